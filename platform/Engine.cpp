@@ -1,0 +1,325 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+
+#include "platform/EngineInternals.h"
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "platform/Time.h"
+
+namespace engine {
+namespace {
+
+Engine* current = nullptr;
+
+// The engine limits one frame's game time, as a stalled device would, so a
+// long hitch cannot queue an unbounded number of physics steps.
+constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
+
+enum UpdateKind { kUpdate, kFixed, kLate };
+
+}  // namespace
+
+Engine::Engine() : in_(std::make_unique<Internals>()) {
+    if (current) {
+        Log::Error("A second engine was created while one exists");
+        std::abort();
+    }
+    current = this;
+    in_->engine = this;
+    Time::Reset();
+    MainThread::MarkCurrent();
+    // Objects made before any scene load land in an untitled scene.
+    Scene untitled{in_->nextSceneHandle++, -1, "Untitled", true};
+    in_->loadedScenes.push_back(untitled);
+    in_->activeScene = untitled.handle;
+}
+
+Engine::~Engine() {
+    // Everything is destroyed with its hooks, so static event listeners unsubscribe.
+    for (auto& slot : in_->objects)
+        if (slot && !slot->transform->Parent()) in_->destroyQueue.push_back(slot.get());
+    ProcessDestroys();
+    for (auto& entry : in_->routines)
+        for (auto h : entry->stack) h.destroy();
+    in_->routines.clear();
+    systems_.clear();
+    in_->objects.clear();
+    current = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!current) {
+        Log::Error("No engine is running");
+        std::abort();
+    }
+    return *current;
+}
+
+Engine* Engine::TryCurrent() { return current; }
+
+Engine::BuildScope::BuildScope() { ++Current().In().buildDepth; }
+Engine::BuildScope::~BuildScope() {
+    auto& in = Current().In();
+    if (--in.buildDepth == 0) in.FlushDeferred();
+}
+
+void Engine::StepFrames(int frames, float realSeconds) {
+    for (int i = 0; i < frames; ++i) Step(realSeconds);
+}
+
+void Engine::StepSeconds(float realSeconds, float frameSeconds) {
+    int frames = static_cast<int>(std::ceil(realSeconds / frameSeconds - 1e-4f));
+    StepFrames(frames, frameSeconds);
+}
+
+void Engine::Step(float realSeconds) {
+    inFrame_ = true;
+    ++Time::frameCount;
+    Time::unscaledDeltaTime = realSeconds;
+    Time::unscaledTime += realSeconds;
+    Time::realtimeSinceStartup += realSeconds;
+    const float frameDelta = std::min(realSeconds, kMaximumDeltaTime) * Time::timeScale;
+
+    MainThread::Drain();
+
+    // Start runs before a component's first physics step as well as its first Update.
+    ProcessPendingStarts();
+    fixedAccumulator_ += frameDelta;
+    while (fixedAccumulator_ + 1e-7 >= Time::fixedDeltaTime && Time::fixedDeltaTime > 0) {
+        fixedAccumulator_ -= Time::fixedDeltaTime;
+        RunFixedStep();
+    }
+
+    Time::deltaTime = frameDelta;
+    Time::time += frameDelta;
+
+    ProcessPendingStarts();
+    RunUpdates(kUpdate);
+    in_->RunRoutines(RoutineWait::Kind::None);
+
+    // Invokes due this frame, in the order they were made.
+    const std::size_t invokeCount = in_->invokes.size();
+    for (std::size_t i = 0; i < invokeCount && i < in_->invokes.size(); ++i) {
+        auto& inv = in_->invokes[i];
+        if (inv.cancelled || !inv.owner) {
+            inv.cancelled = true;
+            continue;
+        }
+        if (Time::frameCount <= inv.createdFrame || Time::time + 1e-9 < inv.at) continue;
+        auto action = inv.action;
+        if (inv.repeat > 0)
+            inv.at += inv.repeat;
+        else
+            inv.cancelled = true;
+        if (action) action();
+    }
+    std::erase_if(in_->invokes, [](const Internals::InvokeEntry& e) { return e.cancelled; });
+
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Update();
+    SceneManager::Tick();
+    RunUpdates(kLate);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate();
+    in_->RunRoutines(RoutineWait::Kind::EndOfFrame);
+
+    for (auto& d : in_->delayedDestroys) {
+        if (Time::time + 1e-9 < d.at) continue;
+        if (d.object) in_->destroyQueue.push_back(d.object);
+        if (d.component) in_->componentDestroyQueue.push_back(d.component);
+        d.at = -1;
+    }
+    std::erase_if(in_->delayedDestroys, [](const auto& d) { return d.at < 0; });
+    ProcessDestroys();
+    SceneManager::EndOfFrame();
+    ProcessDestroys();
+    inFrame_ = false;
+}
+
+void Engine::RunFixedStep() {
+    Time::inFixedTimeStep = true;
+    Time::deltaTime = Time::fixedDeltaTime;
+    Time::fixedTime += Time::fixedDeltaTime;
+    ++in_->fixedStepCount;
+    RunUpdates(kFixed);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep();
+    in_->RunRoutines(RoutineWait::Kind::FixedUpdate);
+    Time::inFixedTimeStep = false;
+}
+
+void Engine::RunUpdates(int which) {
+    auto& list = which == kUpdate ? in_->updateList : which == kFixed ? in_->fixedList : in_->lateList;
+    // Components added during the pass are not started yet, so a snapshot of
+    // the count is enough; destroyed ones leave null holes.
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (!c || !c->running_ || !c->started_) continue;
+        if (which == kUpdate)
+            c->Update();
+        else if (which == kFixed)
+            c->FixedUpdate();
+        else
+            c->LateUpdate();
+    }
+}
+
+void Engine::ProcessPendingStarts() {
+    while (!in_->pendingStart.empty()) {
+        auto batch = std::move(in_->pendingStart);
+        in_->pendingStart.clear();
+        for (auto& ref : batch) {
+            Component* c = ref.Get();
+            // A component disabled before its Start is queued again when re-enabled.
+            if (!c || c->started_ || !c->running_) continue;
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void Engine::ProcessDestroys() {
+    while (!in_->destroyQueue.empty() || !in_->componentDestroyQueue.empty()) {
+        auto objects = std::move(in_->destroyQueue);
+        in_->destroyQueue.clear();
+        for (auto& ref : objects)
+            if (GameObject* go = ref.Get()) in_->DestroyNow(go);
+        auto components = std::move(in_->componentDestroyQueue);
+        in_->componentDestroyQueue.clear();
+        for (auto& ref : components)
+            if (Component* c = ref.Get()) in_->DestroyComponentNow(c);
+    }
+    if (in_->objectsHaveHoles) {
+        std::erase_if(in_->objects, [](const auto& p) { return !p; });
+        for (std::size_t i = 0; i < in_->objects.size(); ++i)
+            in_->objects[i]->engineSlot_ = static_cast<int>(i);
+        in_->objectsHaveHoles = false;
+    }
+    if (in_->listsHaveHoles) {
+        auto compact = [](std::vector<Component*>& list, int Component::*slot) {
+            std::erase(list, nullptr);
+            for (std::size_t i = 0; i < list.size(); ++i) list[i]->*slot = static_cast<int>(i);
+        };
+        compact(in_->updateList, &Component::updateSlot_);
+        compact(in_->fixedList, &Component::fixedSlot_);
+        compact(in_->lateList, &Component::lateSlot_);
+        in_->listsHaveHoles = false;
+    }
+}
+
+void Engine::Broadcast(const std::function<void(Component&)>& call) {
+    std::vector<Ref<Component>> targets;
+    for (auto& go : in_->objects) {
+        if (!go || !go->ActiveInHierarchy()) continue;
+        for (auto& c : go->components_)
+            if (c->awoken_) targets.emplace_back(c.get());
+    }
+    for (auto& ref : targets)
+        if (Component* c = ref.Get()) call(*c);
+}
+
+void Engine::SetApplicationFocus(bool focused) {
+    focused_ = focused;
+    Broadcast([focused](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+void Engine::SetApplicationPause(bool paused) {
+    Broadcast([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Engine::Quit() {
+    if (quitting_) return;
+    quitting_ = true;
+    Broadcast([](Component& c) { c.OnApplicationQuit(); });
+}
+
+// ---- Internals ----
+
+void Engine::Internals::Register(GameObject* object) {
+    object->engineSlot_ = static_cast<int>(objects.size());
+    objects.emplace_back(object);
+}
+
+void Engine::Internals::ActivateComponent(Component* c) {
+    GameObject* go = c->gameObject;
+    if (!go->ActiveInHierarchy() || go->hooksDeferred_ || c->IsDestroyRequested()) return;
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+        if (!go->ActiveInHierarchy()) return;  // Awake may deactivate its object
+    }
+    if (c->enabled_ && !c->running_) {
+        c->running_ = true;
+        c->OnEnable();
+        if (!c->started_) pendingStart.emplace_back(c);
+    }
+}
+
+void Engine::Internals::DeactivateComponent(Component* c) {
+    if (!c->running_) return;
+    c->running_ = false;
+    StopRoutinesOf(c);
+    c->OnDisable();
+}
+
+void Engine::Internals::DestroyNow(GameObject* object) {
+    Ref<GameObject> self(object);
+    object->destroyRequested_ = true;
+    auto children = object->transform->Children();
+    for (Transform* child : children)
+        if (child->gameObject) DestroyNow(child->gameObject);
+    if (!self) return;
+    for (auto& c : object->components_) {
+        c->destroyRequested_ = true;
+        DeactivateComponent(c.get());
+    }
+    for (auto& c : object->components_)
+        if (c->awoken_) c->OnDestroy();
+    if (!self) return;
+    for (auto& s : engine->systems_) s->OnDestroyObject(object);
+    for (auto& c : object->components_) {
+        StopRoutinesOf(c.get());
+        if (c->updateSlot_ >= 0) updateList[c->updateSlot_] = nullptr;
+        if (c->fixedSlot_ >= 0) fixedList[c->fixedSlot_] = nullptr;
+        if (c->lateSlot_ >= 0) lateList[c->lateSlot_] = nullptr;
+        listsHaveHoles = true;
+    }
+    object->transform->DetachChildren();
+    if (Transform* parent = object->transform->Parent())
+        std::erase(parent->children_, object->transform);
+    object->transform->parent_ = nullptr;
+    int slot = object->engineSlot_;
+    if (slot >= 0 && slot < static_cast<int>(objects.size()) && objects[slot].get() == object) {
+        objects[slot].reset();
+        objectsHaveHoles = true;
+    }
+}
+
+void Engine::Internals::DestroyComponentNow(Component* c) {
+    c->destroyRequested_ = true;
+    DeactivateComponent(c);
+    if (c->awoken_) c->OnDestroy();
+    StopRoutinesOf(c);
+    if (c->updateSlot_ >= 0) updateList[c->updateSlot_] = nullptr;
+    if (c->fixedSlot_ >= 0) fixedList[c->fixedSlot_] = nullptr;
+    if (c->lateSlot_ >= 0) lateList[c->lateSlot_] = nullptr;
+    listsHaveHoles = true;
+    auto& list = c->gameObject->components_;
+    std::erase_if(list, [c](const auto& p) { return p.get() == c; });
+}
+
+void Engine::Internals::FlushDeferred() {
+    auto batch = std::move(deferred);
+    deferred.clear();
+    for (auto& ref : batch)
+        if (GameObject* go = ref.Get()) go->hooksDeferred_ = false;
+    for (auto& ref : batch) {
+        GameObject* go = ref.Get();
+        if (!go || !go->ActiveInHierarchy()) continue;
+        std::vector<Ref<Component>> comps;
+        for (auto& c : go->components_) comps.emplace_back(c.get());
+        for (auto& c : comps)
+            if (c) ActivateComponent(c.Get());
+    }
+}
+
+}  // namespace engine

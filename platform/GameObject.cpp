@@ -1,0 +1,243 @@
+#include "platform/GameObject.h"
+
+#include "platform/Engine.h"
+#include "platform/EngineInternals.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string n) : name(std::move(n)), transform(&transform_), transform_(this) {}
+
+GameObject::~GameObject() {
+    // Components go first: their destructors may still look at the object.
+    components_.clear();
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    auto& in = Engine::Current().In();
+    auto* go = new GameObject(std::move(name));  // owned by the engine from the next line
+    in.Register(go);
+    go->sceneHandle_ = in.buildingScene ? in.buildingScene : in.activeScene;
+    if (in.buildDepth > 0) {
+        go->hooksDeferred_ = true;
+        in.deferred.emplace_back(go);
+    }
+    if (parent) {
+        go->transform_.parent_ = parent;
+        parent->children_.push_back(&go->transform_);
+        go->sceneHandle_ = parent->gameObject->sceneHandle_;
+        go->isTemplate_ = parent->gameObject->isTemplate_;
+    }
+    go->RefreshActiveInHierarchy();
+    return go;
+}
+
+GameObject* GameObject::CreateTemplate(std::string name) {
+    auto& in = Engine::Current().In();
+    auto* go = new GameObject(std::move(name));  // owned by the engine from the next line
+    in.Register(go);
+    go->isTemplate_ = true;
+    go->sceneHandle_ = Engine::Internals::kPersistentScene;
+    return go;
+}
+
+int GameObject::SceneHandle() const { return sceneHandle_; }
+
+void GameObject::Attach(std::unique_ptr<Component> component, const ComponentType& type) {
+    auto& in = Engine::Current().In();
+    Component* c = component.get();
+    c->gameObject = this;
+    c->transform = transform;
+    c->type_ = &type;
+    components_.push_back(std::move(component));
+    if (type.hasUpdate) {
+        c->updateSlot_ = static_cast<int>(in.updateList.size());
+        in.updateList.push_back(c);
+    }
+    if (type.hasFixedUpdate) {
+        c->fixedSlot_ = static_cast<int>(in.fixedList.size());
+        in.fixedList.push_back(c);
+    }
+    if (type.hasLateUpdate) {
+        c->lateSlot_ = static_cast<int>(in.lateList.size());
+        in.lateList.push_back(c);
+    }
+    if (activeInHierarchy_ && !hooksDeferred_) in.ActivateComponent(c);
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    RefreshActiveInHierarchy();
+}
+
+void GameObject::OnParentChanged() {
+    if (Transform* p = transform_.parent_) {
+        // A child belongs to its parent's scene, and a template's child is a template.
+        std::vector<GameObject*> stack{this};
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            g->sceneHandle_ = p->gameObject->sceneHandle_;
+            g->isTemplate_ = p->gameObject->isTemplate_;
+            for (Transform* c : g->transform_.children_) stack.push_back(c->gameObject);
+        }
+    }
+    RefreshActiveInHierarchy();
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+    Transform* parent = transform_.parent_;
+    bool now = activeSelf_ && !isTemplate_ && !IsDestroyRequested() &&
+               (parent ? parent->gameObject->activeInHierarchy_ : true);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    Ref<GameObject> self(this);
+    auto& in = Engine::Current().In();
+    std::vector<Ref<Component>> comps;
+    for (auto& c : components_) comps.emplace_back(c.get());
+    if (now) {
+        for (auto& c : comps)
+            if (c && activeInHierarchy_) in.ActivateComponent(c.Get());
+    } else {
+        for (auto& c : comps)
+            if (c) in.DeactivateComponent(c.Get());
+    }
+    if (!self) return;
+    auto children = transform_.children_;
+    for (Transform* child : children) child->gameObject->RefreshActiveInHierarchy();
+}
+
+GameObject* GameObject::Find(std::string_view n) {
+    for (GameObject* go : detail::LiveObjects())
+        if (go->ActiveInHierarchy() && go->name == n) return go;
+    return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view t) {
+    for (GameObject* go : detail::LiveObjects())
+        if (go->ActiveInHierarchy() && go->tag == t) return go;
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) {
+    std::vector<GameObject*> out;
+    for (GameObject* go : detail::LiveObjects())
+        if (go->ActiveInHierarchy() && go->tag == t) out.push_back(go);
+    return out;
+}
+
+namespace detail {
+
+std::vector<GameObject*> LiveObjects() {
+    std::vector<GameObject*> out;
+    Engine* e = Engine::TryCurrent();
+    if (!e) return out;
+    auto& objects = e->In().objects;
+    out.reserve(objects.size());
+    for (auto& go : objects)
+        if (go && !go->IsTemplate() && !go->IsDestroyRequested()) out.push_back(go.get());
+    return out;
+}
+
+int ComponentIndex(const GameObject* object, const Component* component) {
+    const auto& list = object->Components();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == component) return static_cast<int>(i);
+    return -1;
+}
+
+Component* ComponentAt(const GameObject* object, int index) {
+    const auto& list = object->Components();
+    return index >= 0 && index < static_cast<int>(list.size()) ? list[index].get() : nullptr;
+}
+
+}  // namespace detail
+
+GameObject* GameObject::CopyTree(const GameObject* original) {
+    GameObject* copy = Create(original->name, nullptr);
+    copy->tag = original->tag;
+    copy->layer = original->layer;
+    copy->activeSelf_ = original->activeSelf_;
+    copy->transform_.localPosition_ = original->transform_.localPosition_;
+    copy->transform_.localRotation_ = original->transform_.localRotation_;
+    copy->transform_.localScale_ = original->transform_.localScale_;
+    for (const auto& c : original->components_) {
+        if (c->IsDestroyRequested()) continue;
+        std::unique_ptr<Component> clone = c->type_->clone(*c);
+        if (!clone) {
+            Log::Error("Cannot copy a component of '" + original->name + "'");
+            continue;
+        }
+        copy->Attach(std::move(clone), *c->type_);
+    }
+    for (Transform* child : original->transform_.children_)
+        CopyTree(child->gameObject)->transform->SetParent(copy->transform, false);
+    copy->RefreshActiveInHierarchy();
+    return copy;
+}
+
+GameObject* Instantiate(const GameObject* original, Transform* parent) {
+    if (!original) {
+        Log::Error("Instantiate of a missing object");
+        return nullptr;
+    }
+    Engine::BuildScope scope;  // the whole copy exists before any Awake
+    GameObject* copy = GameObject::CopyTree(original);
+    if (parent) copy->transform->SetParent(parent, false);
+    return copy;
+}
+
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
+                        Transform* parent) {
+    if (!original) {
+        Log::Error("Instantiate of a missing object");
+        return nullptr;
+    }
+    Engine::BuildScope scope;
+    GameObject* copy = GameObject::CopyTree(original);
+    if (parent) copy->transform->SetParent(parent, false);
+    copy->transform->SetPosition(position);
+    copy->transform->SetRotation(rotation);
+    return copy;
+}
+
+void Destroy(GameObject* object, float delaySeconds) {
+    if (!object) return;
+    auto& in = Engine::Current().In();
+    if (delaySeconds > 0) {
+        in.delayedDestroys.push_back({object, nullptr, Time::time + delaySeconds});
+        return;
+    }
+    if (object->IsDestroyRequested()) return;
+    in.destroyQueue.emplace_back(object);
+}
+
+void Destroy(Component* component, float delaySeconds) {
+    if (!component) return;
+    auto& in = Engine::Current().In();
+    if (delaySeconds > 0) {
+        in.delayedDestroys.push_back({nullptr, component, Time::time + delaySeconds});
+        return;
+    }
+    in.componentDestroyQueue.emplace_back(component);
+}
+
+void DestroyImmediate(GameObject* object) {
+    if (object) Engine::Current().In().DestroyNow(object);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    GameObject* root = object->transform->Root()->gameObject;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->sceneHandle_ = Engine::Internals::kPersistentScene;
+        for (Transform* c : g->transform->Children()) stack.push_back(c->gameObject);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,200 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/Ref.h"
+#include "platform/Transform.h"
+
+namespace engine {
+
+// An object in a scene: a name, a tag, a layer, an active flag and a
+// transform, owning its components. Created through Create (in the scene being
+// built, else the active scene) or as a copy of a template with Instantiate;
+// freed by Destroy at the end of the frame. The engine owns it: keep a
+// Ref<GameObject> rather than a raw pointer across frames.
+class GameObject final : public Object {
+public:
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    Transform* const transform;
+
+    static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+    // A template (what a designer would keep as a prefab): never part of a
+    // scene, never active in the world, found by no search; only copied.
+    static GameObject* CreateTemplate(std::string name);
+
+    ~GameObject() override;
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+    bool IsTemplate() const { return isTemplate_; }
+    bool CompareTag(std::string_view t) const { return tag == t; }
+    // Handle of the scene the object belongs to (its root's scene).
+    int SceneHandle() const;
+
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c), ComponentType::Of<T>());
+        return raw;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (Transform* child : transform->Children())
+            if (T* t = child->gameObject->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (Transform* t = transform; t; t = t->Parent())
+            if (T* c = t->gameObject->GetComponent<T>()) return c;
+        return nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    // Searches over the active objects of every loaded scene, in creation order.
+    static GameObject* Find(std::string_view name);
+    static GameObject* FindWithTag(std::string_view tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+private:
+    friend class Engine;
+    friend class Transform;
+
+    friend GameObject* Instantiate(const GameObject*, Transform*);
+    friend GameObject* Instantiate(const GameObject*, Vector3, Quaternion, Transform*);
+    friend void DontDestroyOnLoad(GameObject*);
+
+    explicit GameObject(std::string name);
+    static GameObject* CopyTree(const GameObject* original);
+    void Attach(std::unique_ptr<Component> component, const ComponentType& type);
+    void OnParentChanged();
+    void RefreshActiveInHierarchy();
+
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return;
+        for (T* t : GetComponents<T>()) out.push_back(t);
+        for (Transform* child : transform->Children())
+            child->gameObject->CollectInChildren<T>(out, includeInactive);
+    }
+
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool isTemplate_ = false;
+    int sceneHandle_ = 0;
+    int engineSlot_ = -1;
+    bool hooksDeferred_ = false;  // created in an open build scope
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return gameObject->GetComponentInParent<T>();
+}
+
+// Copies a template or scene object with its components and children. The
+// copy's components are copied with their copy constructors, so references
+// they hold still name what the original named; a component that needs its
+// own children finds them in Awake.
+GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
+// Instantiates the component's object and returns the matching component of the copy.
+template <class T>
+T* Instantiate(const T* original, Vector3 position, Quaternion rotation,
+               Transform* parent = nullptr);
+template <class T>
+T* Instantiate(const T* original, Transform* parent = nullptr);
+
+// Destroys at the end of the frame (after `delaySeconds` of game time when given).
+void Destroy(GameObject* object, float delaySeconds = 0.0f);
+void Destroy(Component* component, float delaySeconds = 0.0f);
+// Frees at once, with the hooks; for tests and tools, never from a hook.
+void DestroyImmediate(GameObject* object);
+void DontDestroyOnLoad(GameObject* object);
+
+namespace detail {
+std::vector<GameObject*> LiveObjects();
+int ComponentIndex(const GameObject* object, const Component* component);
+Component* ComponentAt(const GameObject* object, int index);
+}  // namespace detail
+
+// The first component of the type on an active object of any loaded scene.
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    for (GameObject* go : detail::LiveObjects()) {
+        if (!includeInactive && !go->ActiveInHierarchy()) continue;
+        if (T* t = go->GetComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    for (GameObject* go : detail::LiveObjects()) {
+        if (!includeInactive && !go->ActiveInHierarchy()) continue;
+        for (T* t : go->GetComponents<T>()) out.push_back(t);
+    }
+    return out;
+}
+
+template <class T>
+T* Instantiate(const T* original, Vector3 position, Quaternion rotation, Transform* parent) {
+    int index = detail::ComponentIndex(original->gameObject, original);
+    GameObject* copy = Instantiate(original->gameObject, position, rotation, parent);
+    return copy ? dynamic_cast<T*>(detail::ComponentAt(copy, index)) : nullptr;
+}
+
+template <class T>
+T* Instantiate(const T* original, Transform* parent) {
+    int index = detail::ComponentIndex(original->gameObject, original);
+    GameObject* copy = Instantiate(original->gameObject, parent);
+    return copy ? dynamic_cast<T*>(detail::ComponentAt(copy, index)) : nullptr;
+}
+
+}  // namespace engine

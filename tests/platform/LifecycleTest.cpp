@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Time.h"
+
+namespace {
+
+using engine::Engine;
+using engine::GameObject;
+
+std::vector<std::string> journal;
+
+// Writes every hook it receives to the journal, prefixed by its label.
+class Recorder : public engine::Component {
+public:
+    std::string label = "r";
+    void Awake() override { journal.push_back(label + ".Awake"); }
+    void OnEnable() override { journal.push_back(label + ".OnEnable"); }
+    void Start() override { journal.push_back(label + ".Start"); }
+    void Update() override { journal.push_back(label + ".Update"); }
+    void FixedUpdate() override {
+        journal.push_back(label + ".FixedUpdate dt=" + std::to_string(engine::Time::deltaTime));
+    }
+    void LateUpdate() override { journal.push_back(label + ".LateUpdate"); }
+    void OnDisable() override { journal.push_back(label + ".OnDisable"); }
+    void OnDestroy() override { journal.push_back(label + ".OnDestroy"); }
+};
+
+// A component without per-frame hooks is never put on the update lists.
+class Quiet : public engine::Component {};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal.clear(); }
+    Engine engine;
+};
+
+Recorder* AddRecorder(GameObject* go, std::string label) {
+    auto* r = go->AddComponent<Recorder>();
+    r->label = std::move(label);
+    return r;
+}
+
+TEST_F(LifecycleTest, HooksRunInEngineOrder) {
+    GameObject* go;
+    {
+        Engine::BuildScope scope;  // fields are set before Awake, as in a scene
+        go = GameObject::Create("a");
+        AddRecorder(go, "a");
+        EXPECT_TRUE(journal.empty());
+    }
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    journal.clear();
+
+    engine.Step(0.02f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Start", "a.FixedUpdate dt=0.020000", "a.Update",
+                                                 "a.LateUpdate"}));
+    journal.clear();
+
+    engine::Destroy(go);
+    EXPECT_TRUE(journal.empty()) << "destruction waits for the end of the frame";
+    engine.Step(0.01f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.OnDisable",
+                                                 "a.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, CreationHooksOfAScopeRunBeforeAnyStart) {
+    {
+        Engine::BuildScope scope;
+        AddRecorder(GameObject::Create("a"), "a");
+        AddRecorder(GameObject::Create("b"), "b");
+    }
+    engine.Step(0.01f);
+    std::vector<std::string> creation(journal.begin(), journal.begin() + 4);
+    EXPECT_EQ(creation, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    EXPECT_EQ(journal[4], "a.Start");
+    EXPECT_EQ(journal[5], "b.Start");
+}
+
+TEST_F(LifecycleTest, InactiveObjectWaitsForFirstActivation) {
+    GameObject* parent = GameObject::Create("parent");
+    parent->SetActive(false);
+    GameObject* child = GameObject::Create("child", parent->transform);
+    AddRecorder(child, "c");
+    engine.StepFrames(3);
+    EXPECT_TRUE(journal.empty()) << "nothing runs under an inactive parent";
+
+    parent->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    engine.Step(0.01f);
+    EXPECT_EQ(journal[2], "c.Start");
+
+    journal.clear();
+    parent->SetActive(false);
+    parent->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.OnDisable", "c.OnEnable"}))
+        << "Awake and Start run once";
+}
+
+TEST_F(LifecycleTest, DisabledComponentStartsWhenFirstEnabled) {
+    Recorder* r;
+    {
+        Engine::BuildScope scope;
+        r = AddRecorder(GameObject::Create("a"), "a");
+        r->SetEnabled(false);
+    }
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake"})) << "Awake does not wait for enabling";
+    engine.StepFrames(2);
+    EXPECT_EQ(journal.size(), 1u);
+    r->SetEnabled(true);
+    engine.Step(0.02f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start",
+                                                 "a.FixedUpdate dt=0.020000", "a.Update",
+                                                 "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
+    struct Case {
+        float timeScale;
+        int frames;
+        int expectedSteps;
+    };
+    for (Case c : {Case{1.0f, 10, 8}, Case{0.5f, 10, 4}, Case{0.0f, 10, 0}, Case{2.0f, 6, 10}}) {
+        journal.clear();
+        GameObject* go = GameObject::Create("f");
+        AddRecorder(go, "f");
+        engine::Time::timeScale = c.timeScale;
+        engine.StepFrames(c.frames, 1.0f / 60.0f);
+        int steps = 0;
+        for (auto& line : journal) steps += line.rfind("f.FixedUpdate", 0) == 0;
+        EXPECT_NEAR(steps, c.expectedSteps, 1) << "time scale " << c.timeScale;
+        engine::Destroy(go);
+        engine::Time::timeScale = 1.0f;
+        engine.Step(0.0f);
+    }
+}
+
+TEST_F(LifecycleTest, WeakHandlesReadAbsentAfterDestruction) {
+    GameObject* go = GameObject::Create("a");
+    auto* quiet = go->AddComponent<Quiet>();
+    engine::Ref<GameObject> objectRef(go);
+    engine::Ref<Quiet> componentRef(quiet);
+    engine::Ref<engine::Transform> transformRef(go->transform);
+
+    engine::Destroy(go);
+    EXPECT_TRUE(objectRef) << "still there until the end of the frame";
+    engine.Step(0.01f);
+    EXPECT_FALSE(objectRef);
+    EXPECT_FALSE(componentRef);
+    EXPECT_FALSE(transformRef);
+    EXPECT_EQ(objectRef.Get(), nullptr);
+
+    // A new object may reuse the slot; the old handle must not name it.
+    GameObject* other = GameObject::Create("b");
+    EXPECT_FALSE(objectRef);
+    EXPECT_NE(engine::Ref<GameObject>(other).Id(), objectRef.Id());
+}
+
+TEST_F(LifecycleTest, DestroyingAParentTakesItsChildrenAndComponentsCanGoAlone) {
+    GameObject* parent = GameObject::Create("p");
+    GameObject* child = GameObject::Create("c", parent->transform);
+    AddRecorder(parent, "p");
+    Recorder* extra = AddRecorder(child, "c");
+    engine::Ref<GameObject> childRef(child);
+    engine.Step(0.01f);
+    journal.clear();
+
+    engine::Destroy(extra);
+    engine.Step(0.01f);
+    EXPECT_EQ(child->GetComponent<Recorder>(), nullptr);
+    EXPECT_TRUE(childRef);
+
+    engine::Destroy(parent);
+    engine.Step(0.01f);
+    EXPECT_FALSE(childRef);
+}
+
+TEST_F(LifecycleTest, InstantiateCopiesComponentsChildrenAndPlacement) {
+    GameObject* tmpl = GameObject::CreateTemplate("customer");
+    tmpl->tag = "Customer";
+    AddRecorder(tmpl, "t");
+    GameObject::Create("hat", tmpl->transform)->transform->SetLocalPosition({0, 2, 0});
+    engine.StepFrames(2);
+    EXPECT_TRUE(journal.empty()) << "templates never run";
+    EXPECT_EQ(GameObject::FindWithTag("Customer"), nullptr);
+
+    GameObject* copy = engine::Instantiate(tmpl, {5, 0, 1}, engine::Quaternion::identity());
+    EXPECT_EQ(journal, (std::vector<std::string>{"t.Awake", "t.OnEnable"}));
+    EXPECT_EQ(copy->tag, "Customer");
+    ASSERT_EQ(copy->transform->ChildCount(), 1);
+    EXPECT_EQ(copy->transform->GetChild(0)->Position(), engine::Vector3(5, 2, 1));
+    EXPECT_TRUE(copy->transform->GetChild(0)->gameObject->ActiveInHierarchy());
+    EXPECT_EQ(GameObject::FindWithTag("Customer"), copy);
+    EXPECT_EQ(engine::FindObjectOfType<Recorder>(), copy->GetComponent<Recorder>());
+}
+
+TEST_F(LifecycleTest, ApplicationEventsReachActiveComponents) {
+    struct Listener : engine::Component {
+        std::vector<std::string> seen;
+        void OnApplicationFocus(bool f) override { seen.push_back(f ? "focus" : "blur"); }
+        void OnApplicationPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+        void OnApplicationQuit() override { seen.push_back("quit"); }
+    };
+    auto* on = GameObject::Create("on")->AddComponent<Listener>();
+    GameObject* offObject = GameObject::Create("off");
+    auto* off = offObject->AddComponent<Listener>();
+    offObject->SetActive(false);
+    engine.SetApplicationFocus(false);
+    engine.SetApplicationPause(true);
+    engine.Quit();
+    EXPECT_EQ(on->seen, (std::vector<std::string>{"blur", "pause", "quit"}));
+    EXPECT_TRUE(off->seen.empty());
+}
+
+}  // namespace

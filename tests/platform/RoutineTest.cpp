@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Time.h"
+
+namespace {
+
+using engine::Engine;
+using engine::GameObject;
+using engine::Routine;
+
+class Host : public engine::Component {};
+
+class RoutineTest : public ::testing::Test {
+public:
+    Engine engine;
+    Host* host = GameObject::Create("host")->AddComponent<Host>();
+    std::vector<std::string> log;
+};
+
+TEST_F(RoutineTest, RunsToFirstAwaitAtOnceAndResumesOnLaterFrames) {
+    auto body = [this]() -> Routine {
+        log.push_back("start@" + std::to_string(engine::Time::frameCount));
+        co_await engine::NextFrame();
+        log.push_back("next@" + std::to_string(engine::Time::frameCount));
+        co_await engine::WaitForEndOfFrame();
+        log.push_back("end@" + std::to_string(engine::Time::frameCount));
+    };
+    host->StartCoroutine(body());
+    EXPECT_EQ(log, (std::vector<std::string>{"start@0"}));
+    engine.Step(0.01f);
+    EXPECT_EQ(log, (std::vector<std::string>{"start@0", "next@1", "end@1"}));
+}
+
+TEST_F(RoutineTest, WaitsInGameTimeStandStillAtTimeScaleZero) {
+    struct Case {
+        const char* name;
+        std::function<Routine(bool&)> make;
+        bool doneWhilePaused;
+    };
+    std::vector<Case> cases = {
+        {"game seconds",
+         [](bool& done) -> Routine {
+             co_await engine::WaitForSeconds(0.5);
+             done = true;
+         },
+         false},
+        {"real seconds",
+         [](bool& done) -> Routine {
+             co_await engine::WaitForSecondsRealtime(0.5);
+             done = true;
+         },
+         true},
+    };
+    for (auto& c : cases) {
+        bool done = false;
+        engine::Time::timeScale = 0.0f;
+        host->StartCoroutine(c.make(done));
+        engine.StepSeconds(1.0f);
+        EXPECT_EQ(done, c.doneWhilePaused) << c.name;
+        engine::Time::timeScale = 1.0f;
+        engine.StepSeconds(0.6f);
+        EXPECT_TRUE(done) << c.name;
+    }
+}
+
+TEST_F(RoutineTest, SecondsWaitResumesOnTheFirstFrameItIsOver) {
+    double resumedAt = -1;
+    auto body = [&]() -> Routine {
+        co_await engine::WaitForSeconds(0.1);
+        resumedAt = engine::Time::time;
+    };
+    host->StartCoroutine(body());
+    engine.StepFrames(5, 0.02f);
+    EXPECT_LT(resumedAt, 0);
+    engine.Step(0.02f);
+    EXPECT_NEAR(resumedAt, 0.12, 1e-6) << "0.1 s is reached on the sixth 20 ms frame";
+}
+
+TEST_F(RoutineTest, NestedRoutineFinishesBeforeItsCaller) {
+    auto inner = [this]() -> Routine {
+        log.push_back("inner begins");
+        co_await engine::NextFrame();
+        log.push_back("inner ends");
+    };
+    auto outer = [&, this]() -> Routine {
+        log.push_back("outer begins");
+        co_await inner();
+        log.push_back("outer ends");
+    };
+    host->StartCoroutine(outer());
+    EXPECT_EQ(log, (std::vector<std::string>{"outer begins", "inner begins"}));
+    engine.Step(0.01f);
+    EXPECT_EQ(log, (std::vector<std::string>{"outer begins", "inner begins", "inner ends",
+                                             "outer ends"}));
+}
+
+TEST_F(RoutineTest, StopsWithItsComponent) {
+    struct Case {
+        const char* name;
+        std::function<void(RoutineTest&)> stop;
+        int ticksAfter;  // destruction waits for the end of the frame
+    };
+    std::vector<Case> cases = {
+        {"disable", [](RoutineTest& t) { t.host->SetEnabled(false); }, 1},
+        {"deactivate", [](RoutineTest& t) { t.host->gameObject->SetActive(false); }, 1},
+        {"stop all", [](RoutineTest& t) { t.host->StopAllCoroutines(); }, 1},
+        {"destroy", [](RoutineTest& t) { engine::Destroy(t.host->gameObject); }, 2},
+    };
+    for (auto& c : cases) {
+        host = GameObject::Create("host")->AddComponent<Host>();
+        int ticks = 0;
+        auto body = [&]() -> Routine {
+            for (;;) {
+                co_await engine::NextFrame();
+                ++ticks;
+            }
+        };
+        host->StartCoroutine(body());
+        engine.Step(0.01f);
+        EXPECT_EQ(ticks, 1) << c.name;
+        c.stop(*this);
+        engine.StepFrames(3);
+        EXPECT_EQ(ticks, c.ticksAfter) << c.name;
+    }
+}
+
+TEST_F(RoutineTest, ConditionWaitsAndHandleStop) {
+    int counter = 0;
+    bool until = false, whileDone = false;
+    auto untilBody = [&]() -> Routine {
+        co_await engine::WaitUntil([&] { return counter >= 3; });
+        until = true;
+    };
+    auto whileBody = [&]() -> Routine {
+        co_await engine::WaitWhile([&] { return counter < 2; });
+        whileDone = true;
+    };
+    host->StartCoroutine(untilBody());
+    host->StartCoroutine(whileBody());
+    bool stoppedRan = false;
+    auto stopped = [&]() -> Routine {
+        co_await engine::NextFrame();
+        stoppedRan = true;
+    };
+    auto handle = host->StartCoroutine(stopped());
+    host->StopCoroutine(handle);
+    for (int i = 0; i < 4; ++i) {
+        ++counter;
+        engine.Step(0.01f);
+        EXPECT_EQ(whileDone, counter >= 2) << counter;
+        EXPECT_EQ(until, counter >= 3) << counter;
+    }
+    EXPECT_FALSE(stoppedRan);
+}
+
+TEST_F(RoutineTest, InvokeAndInvokeRepeatingByName) {
+    int once = 0, repeated = 0;
+    host->Invoke("once", [&] { ++once; }, 0.1f);
+    host->InvokeRepeating("tick", [&] { ++repeated; }, 0.0f, 0.25f);
+    EXPECT_TRUE(host->IsInvoking("tick"));
+    engine.StepSeconds(1.0f, 0.05f);
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(repeated, 5);  // at 0.05 (the first frame after the call), 0.25, 0.5, 0.75, 1.0
+    host->CancelInvoke("tick");
+    engine.StepSeconds(1.0f, 0.05f);
+    EXPECT_EQ(repeated, 5);
+    EXPECT_FALSE(host->IsInvoking("tick"));
+}
+
+}  // namespace
