@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class ICrashReporter;
+
+enum class TarvelonLogLevel { Debug = 1, Prod = 2 };
+
+// The SDK's tagged logger. Lines reach the engine log as "<tag> message" only
+// while the level is Debug (switched by remote configuration); independently,
+// every line becomes a breadcrumb on the crash reporter once that is ready.
+// All state is static; main thread only.
+//
+// Callers must not pass secrets or signatures in messages; long bodies go
+// through Shorten first.
+class TarvelonLog {
+public:
+    // Answers the crash reporter of the SDK core's adapter slot, or null when
+    // there is no core or the slot is empty. Set by the core.
+    using CrashReporterSource = std::function<ICrashReporter*()>;
+
+    // Creates the logger with `level` when none exists yet; later calls return
+    // it unchanged.
+    static TarvelonLog& GetInstance(TarvelonLogLevel level = TarvelonLogLevel::Prod);
+    static void UpdateLogLevel(TarvelonLogLevel level);
+    static TarvelonLogLevel CurrentLogLevel() { return currentLogLevel; }
+    static bool IsLoggingEnabled() { return isLoggingEnabled; }
+
+    static void Log(std::string_view tag, std::string_view message);
+    static void LogError(std::string_view tag, std::string_view message, bool isCritical = false);
+
+    // Sets a crash-report custom key; none is stored as the empty string.
+    static void LogCustomKey(const std::string& key, std::optional<std::string> value);
+
+    // Called by the crash adapter when its start-up check ends.
+    static void OnCrashReporterReady();
+    static void OnCrashReporterUnavailable(std::string_view reason);
+
+    static void SetCrashReporterSource(CrashReporterSource source);
+    // Run once when the reporter becomes ready, before the collected keys are
+    // flushed, so the core's baseline keys go out with them.
+    static void SetBaselineKeysWriter(std::function<void()> writer);
+    // The registered reporter whether or not it is available; may be null.
+    static ICrashReporter* CrashReporter();
+    static bool IsCrashReporterReady();
+
+    // `text` cut to at most `maxBytes` bytes (never inside a UTF-8 sequence)
+    // followed by "... [N bytes]" when it is longer; for logging bodies.
+    static std::string Shorten(std::string_view text, std::size_t maxBytes);
+
+    // Back to the state of a fresh process: no logger, Prod, no reporter, and
+    // an empty crash context. For tests only.
+    static void ResetForTests();
+
+    static const char* LevelName(TarvelonLogLevel level);
+
+private:
+    TarvelonLog() = default;
+    static void Create(TarvelonLogLevel level);
+    static void AddBreadcrumb(std::string_view level, std::string_view tag,
+                              std::string_view message);
+
+    static inline bool created = false;
+    static inline TarvelonLogLevel currentLogLevel = TarvelonLogLevel::Prod;
+    static inline bool isLoggingEnabled = false;
+    static inline bool crashReporterReadyNotified = false;
+    static inline bool crashReporterUnavailableLogged = false;
+    static inline CrashReporterSource crashReporterSource;
+    static inline std::function<void()> baselineKeysWriter;
+};
