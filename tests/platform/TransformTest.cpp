@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "platform/Random.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Vector3;
+
+void ExpectNear(Vector3 a, Vector3 b, const char* what) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-4f) << what;
+    EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
+}
+
+TEST(TransformTest, EulerAnglesRoundTrip) {
+    const Vector3 cases[] = {{0, 0, 0}, {0, 90, 0}, {30, 45, 60}, {10, 200, 350}, {80, 10, 5}};
+    for (Vector3 e : cases) {
+        Quaternion q = Quaternion::Euler(e);
+        Quaternion back = Quaternion::Euler(q.EulerAngles());
+        EXPECT_TRUE(q == back) << e.ToString();
+    }
+    // Yaw of 90 degrees turns forward (+z) into right (+x).
+    ExpectNear(Quaternion::Euler(0, 90, 0) * Vector3::forward(), Vector3::right(), "yaw");
+}
+
+TEST(TransformTest, ReparentingKeepsWorldOrLocalPlacement) {
+    engine::Engine engine;
+    GameObject* parent = GameObject::Create("parent");
+    parent->transform->SetPosition({10, 0, 0});
+    parent->transform->SetRotation(Quaternion::Euler(0, 90, 0));
+    parent->transform->SetLocalScale({2, 2, 2});
+
+    GameObject* a = GameObject::Create("a");
+    a->transform->SetPosition({10, 0, 5});
+    a->transform->SetParent(parent->transform, true);
+    ExpectNear(a->transform->Position(), {10, 0, 5}, "world stays");
+    ExpectNear(a->transform->LossyScale(), {1, 1, 1}, "world scale stays");
+
+    GameObject* b = GameObject::Create("b");
+    b->transform->SetLocalPosition({0, 0, 1});
+    b->transform->SetParent(parent->transform, false);
+    ExpectNear(b->transform->Position(), {12, 0, 0}, "local kept: rotated and scaled by the parent");
+    ExpectNear(parent->transform->InverseTransformPoint(b->transform->Position()), {0, 0, 1},
+               "inverse");
+
+    EXPECT_EQ(parent->transform->Find("b"), b->transform);
+    b->transform->SetAsFirstSibling();
+    EXPECT_EQ(parent->transform->GetChild(0), b->transform);
+    parent->transform->SetParent(b->transform);  // a cycle is refused
+    EXPECT_EQ(parent->transform->Parent(), nullptr);
+}
+
+TEST(RandomTest, SeededSequencesRepeatAndStayInRange) {
+    engine::Random::InitState(7);
+    std::vector<int> first;
+    for (int i = 0; i < 50; ++i) first.push_back(engine::Random::Range(0, 10));
+    engine::Random::InitState(7);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(engine::Random::Range(0, 10), first[i]);
+
+    bool sawMin = false, sawMax = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = engine::Random::Range(-3, 3);
+        ASSERT_GE(v, -3);
+        ASSERT_LT(v, 3);
+        int w = engine::Random::RangeInclusive(1, 3);
+        ASSERT_GE(w, 1);
+        ASSERT_LE(w, 3);
+        sawMin |= w == 1;
+        sawMax |= w == 3;
+        float f = engine::Random::Range(1.0f, 3.0f);
+        ASSERT_GE(f, 1.0f);
+        ASSERT_LE(f, 3.0f);
+        ASSERT_LE(engine::Random::InsideUnitCircle().SqrMagnitude(), 1.0f);
+    }
+    EXPECT_TRUE(sawMin && sawMax);
+    EXPECT_EQ(engine::Random::Range(5, 5), 5) << "an empty range gives its minimum";
+}
+
+}  // namespace
