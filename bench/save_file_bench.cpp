@@ -1,0 +1,135 @@
+// Cost of the save file at the size a late game reaches: 500 keys of the
+// kinds the game stores (counters, prices, flags, names, dates, small lists).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/DateTime.h"
+#include "platform/SaveFile.h"
+
+namespace {
+
+constexpr int kKeys = 500;
+
+// A fresh data folder for one benchmark, removed at its end.
+class TemporaryDataFolder {
+public:
+    TemporaryDataFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "restaurant-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+        engine::Application::SetPersistentDataPath(path_);
+    }
+    ~TemporaryDataFolder() {
+        engine::Application::SetPersistentDataPath({});
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryDataFolder(const TemporaryDataFolder&) = delete;
+    TemporaryDataFolder& operator=(const TemporaryDataFolder&) = delete;
+
+private:
+    std::string path_;
+};
+
+std::string KeyOf(int i) {
+    return "key_" + std::to_string(i);
+}
+
+// Mostly ints, as the game's counters and prices are.
+void SaveValue(engine::SaveFile& save, int i) {
+    const std::string key = KeyOf(i);
+    switch (i % 10) {
+        case 0:
+            save.Save(key, 0.5f * static_cast<float>(i));
+            break;
+        case 1:
+            save.Save(key, i % 3 == 0);
+            break;
+        case 2:
+            save.Save(key, "name of entry " + std::to_string(i));
+            break;
+        case 3:
+            save.Save(key, engine::DateTime(2024, 3, 5, 14, 7, 9).AddSeconds(i));
+            break;
+        case 4:
+            save.Save(key, std::vector<int>{i, i + 1, i + 2, i + 3});
+            break;
+        default:
+            save.Save(key, i * 37);
+            break;
+    }
+}
+
+void Fill(engine::SaveFile& save) {
+    engine::SaveFile::Batch batch(save);
+    for (int i = 0; i < kKeys; ++i) SaveValue(save, i);
+}
+
+// One Save into a file of 500 keys: the whole file is replaced atomically
+// (temporary file, fsync, rename), which is what a lone Save costs the game.
+void BM_SaveOneKeyIntoFileOf500Keys(benchmark::State& state) {
+    TemporaryDataFolder folder;
+    engine::SaveFile save("bench.json");
+    Fill(save);
+    int i = 0;
+    for (auto _ : state) save.Save("score", ++i);
+}
+BENCHMARK(BM_SaveOneKeyIntoFileOf500Keys)->Unit(benchmark::kMicrosecond);
+
+// The full save: all 500 keys inside one Batch, one file write at its end.
+void BM_SaveAll500KeysInOneBatch(benchmark::State& state) {
+    TemporaryDataFolder folder;
+    engine::SaveFile save("bench.json");
+    for (auto _ : state) Fill(save);
+}
+BENCHMARK(BM_SaveAll500KeysInOneBatch)->Unit(benchmark::kMicrosecond);
+
+// Opening the file at start-up (read and parse) and reading every key.
+void BM_OpenAndLoad500Keys(benchmark::State& state) {
+    TemporaryDataFolder folder;
+    {
+        engine::SaveFile save("bench.json");
+        Fill(save);
+    }
+    for (auto _ : state) {
+        const engine::SaveFile save("bench.json");
+        long long sum = 0;
+        for (int i = 0; i < kKeys; ++i)
+            if (i % 10 >= 5) sum += save.Load(KeyOf(i), 0);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_OpenAndLoad500Keys)->Unit(benchmark::kMicrosecond);
+
+// Reading from the open document, as the game does during play.
+void BM_Load500KeysFromTheOpenFile(benchmark::State& state) {
+    TemporaryDataFolder folder;
+    engine::SaveFile save("bench.json");
+    Fill(save);
+    for (auto _ : state) {
+        long long sum = 0;
+        for (int i = 0; i < kKeys; ++i)
+            if (i % 10 >= 5) sum += save.Load(KeyOf(i), 0);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_Load500KeysFromTheOpenFile)->Unit(benchmark::kMicrosecond);
+
+// Changing 500 values in memory without writing (the part of a Save before
+// the disk): a lower bound for the batch above.
+void BM_Change500KeysInMemory(benchmark::State& state) {
+    TemporaryDataFolder folder;
+    engine::SaveFile save("bench.json");
+    engine::SaveFile::Batch heldOpen(save);
+    for (auto _ : state) {
+        for (int i = 0; i < kKeys; ++i) SaveValue(save, i);
+    }
+}
+BENCHMARK(BM_Change500KeysInMemory)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

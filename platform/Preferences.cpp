@@ -1,0 +1,149 @@
+#include "platform/Preferences.h"
+
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <optional>
+
+#include "platform/Application.h"
+#include "platform/Files.h"
+#include "platform/JsonStore.h"
+#include "platform/Log.h"
+
+namespace engine {
+namespace {
+
+struct State {
+    std::mutex mutex;
+    std::optional<JsonStore> store;
+    // The data folder the store belongs to.
+    std::string folder;
+    bool unsaved = false;
+};
+
+State& TheState() {
+    static State state;
+    return state;
+}
+
+// Under the state's lock.
+nlohmann::json& Root(State& state) {
+    const std::string folder = Application::PersistentDataPath();
+    if (state.store && folder != state.folder) {
+        if (state.unsaved)
+            Log::Warning("Preferences: the data folder changed to " + folder +
+                         "; unsaved preferences of " + state.folder + " are dropped");
+        state.store.reset();
+    }
+    if (!state.store) {
+        state.store.emplace(Files::PathFor(Preferences::FileName));
+        state.folder = folder;
+        state.unsaved = false;
+    }
+    return state.store->Root();
+}
+
+template <class Read>
+auto Get(const std::string& key, Read read) {
+    auto& state = TheState();
+    std::lock_guard lock(state.mutex);
+    const auto& root = Root(state);
+    const auto it = root.find(key);
+    return read(it == root.end() ? nullptr : &*it);
+}
+
+void Set(const std::string& key, nlohmann::json value) {
+    auto& state = TheState();
+    std::lock_guard lock(state.mutex);
+    Root(state)[key] = std::move(value);
+    state.unsaved = true;
+}
+
+void WrongType(const std::string& key, const char* wanted) {
+    Log::Warning("Preferences: '" + key + "' does not hold " + wanted + "; using the default");
+}
+
+}  // namespace
+
+int Preferences::GetInt(const std::string& key, int defaultValue) {
+    return Get(key, [&](const nlohmann::json* value) {
+        if (value == nullptr) return defaultValue;
+        if (value->is_number_integer()) {
+            if (value->is_number_unsigned()) {
+                if (const auto v = value->get<std::uint64_t>(); std::in_range<int>(v))
+                    return static_cast<int>(v);
+            } else if (const auto v = value->get<std::int64_t>(); std::in_range<int>(v)) {
+                return static_cast<int>(v);
+            }
+        }
+        WrongType(key, "an int");
+        return defaultValue;
+    });
+}
+
+float Preferences::GetFloat(const std::string& key, float defaultValue) {
+    return Get(key, [&](const nlohmann::json* value) {
+        if (value == nullptr) return defaultValue;
+        if (value->is_number()) {
+            const double v = value->get<double>();
+            if (std::fabs(v) <= std::numeric_limits<float>::max()) return static_cast<float>(v);
+        }
+        WrongType(key, "a float");
+        return defaultValue;
+    });
+}
+
+std::string Preferences::GetString(const std::string& key, const std::string& defaultValue) {
+    return Get(key, [&](const nlohmann::json* value) {
+        if (value == nullptr) return defaultValue;
+        if (value->is_string()) return value->get<std::string>();
+        WrongType(key, "a text");
+        return defaultValue;
+    });
+}
+
+void Preferences::SetInt(const std::string& key, int value) {
+    Set(key, value);
+}
+void Preferences::SetFloat(const std::string& key, float value) {
+    Set(key, value);
+}
+void Preferences::SetString(const std::string& key, const std::string& value) {
+    Set(key, value);
+}
+
+bool Preferences::HasKey(const std::string& key) {
+    return Get(key, [](const nlohmann::json* value) { return value != nullptr; });
+}
+
+void Preferences::DeleteKey(const std::string& key) {
+    auto& state = TheState();
+    std::lock_guard lock(state.mutex);
+    if (Root(state).erase(key) > 0) state.unsaved = true;
+}
+
+void Preferences::DeleteAll() {
+    auto& state = TheState();
+    std::lock_guard lock(state.mutex);
+    auto& root = Root(state);
+    if (!root.empty()) state.unsaved = true;
+    root = nlohmann::json::object();
+}
+
+bool Preferences::Save() {
+    auto& state = TheState();
+    std::lock_guard lock(state.mutex);
+    Root(state);
+    if (!state.store->Write()) return false;
+    state.unsaved = false;
+    return true;
+}
+
+void Preferences::Reload() {
+    auto& state = TheState();
+    std::lock_guard lock(state.mutex);
+    state.store.reset();
+    state.unsaved = false;
+}
+
+}  // namespace engine

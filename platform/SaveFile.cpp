@@ -1,0 +1,112 @@
+#include "platform/SaveFile.h"
+
+#include <map>
+#include <mutex>
+
+#include "platform/Files.h"
+#include "platform/JsonStore.h"
+#include "platform/Log.h"
+
+namespace engine {
+
+struct SaveFile::Document {
+    explicit Document(std::string path) : store(std::move(path)) {}
+
+    void Changed() {
+        if (batchDepth > 0) {
+            dirty = true;
+            return;
+        }
+        Flush();
+    }
+
+    // A failed write stays dirty, so the end of a batch tries again.
+    void Flush() { dirty = !store.Write(); }
+
+    JsonStore store;
+    int batchDepth = 0;
+    bool dirty = false;
+};
+
+SaveKeyNotFound::SaveKeyNotFound(const std::string& fileName, const std::string& key)
+    : std::runtime_error("save key '" + key + "' not found in " + fileName), key_(key) {}
+
+SaveFile::SaveFile(std::string fileName)
+    : fileName_(std::move(fileName)), document_(Open(Files::PathFor(fileName_))) {}
+
+std::shared_ptr<SaveFile::Document> SaveFile::Open(std::string path) {
+    // A refused name gets a private document that is never written.
+    if (path.empty()) return std::make_shared<Document>(std::string());
+    static std::mutex mutex;
+    static std::map<std::string, std::weak_ptr<Document>> open;
+    std::lock_guard lock(mutex);
+    std::erase_if(open, [](const auto& entry) { return entry.second.expired(); });
+    auto& slot = open[path];
+    auto document = slot.lock();
+    if (!document) {
+        document = std::make_shared<Document>(std::move(path));
+        slot = document;
+    }
+    return document;
+}
+
+const std::string& SaveFile::Path() const {
+    return document_->store.Path();
+}
+
+bool SaveFile::KeyExists(const std::string& key) const {
+    return Find(key) != nullptr;
+}
+
+std::vector<std::string> SaveFile::Keys() const {
+    std::vector<std::string> keys;
+    const auto& root = document_->store.Root();
+    keys.reserve(root.size());
+    for (const auto& item : root.items()) keys.push_back(item.key());
+    return keys;
+}
+
+void SaveFile::DeleteKey(const std::string& key) {
+    if (document_->store.Root().erase(key) > 0) document_->Changed();
+}
+
+void SaveFile::DeleteFile() {
+    document_->store.DeleteFile();
+    // What is deleted stays deleted: a batch around this has nothing to write.
+    document_->dirty = false;
+}
+
+const nlohmann::json* SaveFile::Find(const std::string& key) const {
+    const auto& root = document_->store.Root();
+    const auto it = root.find(key);
+    return it == root.end() ? nullptr : &*it;
+}
+
+void SaveFile::Put(const std::string& key, nlohmann::json value) {
+    document_->store.Root()[key] = std::move(value);
+    document_->Changed();
+}
+
+void SaveFile::ReportWrongType(const std::string& key, const char* what) const {
+    Log::Warning("SaveFile: the key '" + key + "' in " + fileName_ +
+                 " holds a value of another type (" + what + "); using the default");
+}
+
+void SaveFile::ReportNotSaved(const std::string& key, const char* what) const {
+    Log::Error("SaveFile: the key '" + key + "' of " + fileName_ + " was not saved: " + what);
+}
+
+void SaveFile::ReportMissing(const std::string& key) const {
+    Log::Error("SaveFile: the key '" + key + "' is not in " + fileName_);
+    throw SaveKeyNotFound(fileName_, key);
+}
+
+SaveFile::Batch::Batch(SaveFile& file) : document_(file.document_) {
+    ++document_->batchDepth;
+}
+
+SaveFile::Batch::~Batch() {
+    if (--document_->batchDepth == 0 && document_->dirty) document_->Flush();
+}
+
+}  // namespace engine

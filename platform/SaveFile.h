@@ -1,0 +1,188 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/DateTime.h"
+
+namespace engine {
+
+// Thrown by SaveFile::Load(key) when the key is absent (after an error line).
+class SaveKeyNotFound : public std::runtime_error {
+public:
+    SaveKeyNotFound(const std::string& fileName, const std::string& key);
+    const std::string& Key() const { return key_; }
+
+private:
+    std::string key_;
+};
+
+// The game's key-value save file: one JSON object under the persistent data
+// folder, each key holding a value of any type nlohmann can convert. Values
+// are stored as nlohmann writes them:
+// - numbers, booleans and texts as themselves; DateTime as its round-trip
+//   text, so its kind survives;
+// - lists and fixed arrays as arrays (a 2-D array as an array of arrays);
+// - maps with text keys as objects; maps with any other key, enumerations
+//   included, as arrays of [key, value] pairs, an enumeration key being its
+//   enumerator's integer (or its name, where the enumeration declares
+//   NLOHMANN_JSON_SERIALIZE_ENUM);
+// - records by field name, through their to_json/from_json (declare them with
+//   NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT so that missing fields
+//   keep their defaults and unknown ones are ignored).
+//
+// Reading: a missing key gives the default without a word; a value of
+// another type (or out of the requested number's range) gives the default
+// and a warning, never an exception. Load without a default logs an error and
+// throws SaveKeyNotFound for a missing key, and gives T{} (with the warning)
+// for a value of another type.
+//
+// Writing: the document lives in memory; every Save and DeleteKey replaces
+// the whole file atomically at once, except inside a Batch, which writes once
+// when the outermost Batch of that file ends; group the saves of one moment
+// (a full save, a level change) in a Batch. DeleteFile removes the file.
+// All SaveFile objects of one path share one document, so each sees the
+// others' writes; a file that no object holds is read again when opened, so
+// keep one object for the run. A damaged file is reported once, kept aside
+// and the save starts empty (see JsonStore). Main thread only.
+class SaveFile {
+public:
+    // The file's name under the persistent data folder, resolved now.
+    explicit SaveFile(std::string fileName = "save.json");
+
+    const std::string& FileName() const { return fileName_; }
+    // Empty when the name was refused; such a save file lives in memory only.
+    const std::string& Path() const;
+
+    bool KeyExists(const std::string& key) const;
+    // Sorted.
+    std::vector<std::string> Keys() const;
+
+    template <class T>
+    T Load(const std::string& key) const;
+    template <class T>
+    T Load(const std::string& key, T defaultValue) const;
+    std::string Load(const std::string& key, const char* defaultValue) const {
+        return Load<std::string>(key, std::string(defaultValue));
+    }
+    // None for a missing key or a value of another type (the latter logged).
+    template <class T>
+    std::optional<T> TryLoad(const std::string& key) const;
+
+    template <class T>
+    void Save(const std::string& key, const T& value);
+    void DeleteKey(const std::string& key);
+    // Removes the file and every key (for every object sharing it).
+    void DeleteFile();
+
+private:
+    struct Document;
+
+public:
+    // Defers the writes of a file until the outermost Batch of it ends:
+    //     { SaveFile::Batch batch(save); save.Save(...); save.Save(...); }
+    class Batch {
+    public:
+        explicit Batch(SaveFile& file);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        std::shared_ptr<Document> document_;
+    };
+
+private:
+    static std::shared_ptr<Document> Open(std::string path);
+    const nlohmann::json* Find(const std::string& key) const;
+    void Put(const std::string& key, nlohmann::json value);
+    void ReportWrongType(const std::string& key, const char* what) const;
+    void ReportNotSaved(const std::string& key, const char* what) const;
+    [[noreturn]] void ReportMissing(const std::string& key) const;
+
+    template <class T>
+    static bool FitsScalar(const nlohmann::json& value);
+
+    std::string fileName_;
+    std::shared_ptr<Document> document_;
+};
+
+// ---- templates ----
+
+// nlohmann converts freely between booleans and numbers and narrows numbers
+// without checking, so a top-level scalar is checked first: a true is not an
+// int, and 5e9 is not an int either.
+template <class T>
+bool SaveFile::FitsScalar(const nlohmann::json& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return value.is_boolean();
+    } else if constexpr (std::is_integral_v<T>) {
+        if (value.is_number_unsigned()) return std::in_range<T>(value.get<std::uint64_t>());
+        if (value.is_number_integer()) return std::in_range<T>(value.get<std::int64_t>());
+        if (value.is_number_float()) {
+            const double d = value.get<double>();
+            return d == std::trunc(d) && d >= static_cast<double>(std::numeric_limits<T>::min()) &&
+                   d < static_cast<double>(std::numeric_limits<T>::max()) + 1.0;
+        }
+        return false;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!value.is_number()) return false;
+        return std::fabs(value.get<double>()) <= static_cast<double>(std::numeric_limits<T>::max());
+    } else {
+        return true;
+    }
+}
+
+template <class T>
+std::optional<T> SaveFile::TryLoad(const std::string& key) const {
+    const nlohmann::json* value = Find(key);
+    if (value == nullptr) return std::nullopt;
+    if (!FitsScalar<T>(*value)) {
+        ReportWrongType(key, value->type_name());
+        return std::nullopt;
+    }
+    try {
+        return value->get<T>();
+    } catch (const std::exception& error) {
+        ReportWrongType(key, error.what());
+        return std::nullopt;
+    }
+}
+
+template <class T>
+T SaveFile::Load(const std::string& key) const {
+    if (Find(key) == nullptr) ReportMissing(key);
+    auto value = TryLoad<T>(key);
+    return value ? std::move(*value) : T{};
+}
+
+template <class T>
+T SaveFile::Load(const std::string& key, T defaultValue) const {
+    auto value = TryLoad<T>(key);
+    return value ? std::move(*value) : std::move(defaultValue);
+}
+
+template <class T>
+void SaveFile::Save(const std::string& key, const T& value) {
+    nlohmann::json stored;
+    try {
+        stored = value;
+    } catch (const std::exception& error) {
+        ReportNotSaved(key, error.what());
+        return;
+    }
+    Put(key, std::move(stored));
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#include "platform/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "StorageFixtures.h"
+
+namespace engine {
+namespace {
+
+using testing::ScopedTimeZone;
+
+class ClockTest : public ::testing::Test {
+protected:
+    void TearDown() override { Clock::UseSystem(); }
+};
+
+std::int64_t SystemMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+TEST_F(ClockTest, SetFreezesBothReadings) {
+    ScopedTimeZone zone("EST5EDT,M3.2.0,M11.1.0");
+    struct Case {
+        const char* name;
+        DateTime set;
+        DateTime utc;
+        DateTime local;
+    };
+    const Case cases[] = {
+        {"utc winter", DateTime(2024, 1, 15, 12, 0, 0, DateTimeKind::Utc),
+         DateTime(2024, 1, 15, 12, 0, 0), DateTime(2024, 1, 15, 7, 0, 0)},
+        {"utc summer", DateTime(2024, 7, 15, 12, 0, 0, DateTimeKind::Utc),
+         DateTime(2024, 7, 15, 12, 0, 0), DateTime(2024, 7, 15, 8, 0, 0)},
+        {"local is converted", DateTime(2024, 1, 15, 7, 0, 0, DateTimeKind::Local),
+         DateTime(2024, 1, 15, 12, 0, 0), DateTime(2024, 1, 15, 7, 0, 0)},
+        {"unspecified is utc", DateTime(2024, 1, 15, 12, 0, 0), DateTime(2024, 1, 15, 12, 0, 0),
+         DateTime(2024, 1, 15, 7, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        Clock::Set(c.set);
+        EXPECT_TRUE(Clock::IsFrozen());
+        EXPECT_EQ(Clock::UtcNow().Ticks(), c.utc.Ticks()) << c.name;
+        EXPECT_EQ(Clock::UtcNow().Kind(), DateTimeKind::Utc) << c.name;
+        EXPECT_EQ(Clock::Now().Ticks(), c.local.Ticks()) << c.name;
+        EXPECT_EQ(Clock::Now().Kind(), DateTimeKind::Local) << c.name;
+        EXPECT_EQ(Clock::UnixMilliseconds(), c.utc.WithKind(DateTimeKind::Utc).ToUnixMilliseconds())
+            << c.name;
+    }
+}
+
+// Offline time and cooldowns are differences of readings, so the clock must
+// move exactly as told, backwards too (a player setting the phone back).
+TEST_F(ClockTest, AdvanceMovesTheFrozenClockBothWays) {
+    const DateTime start(2024, 3, 5, 23, 59, 30, DateTimeKind::Utc);
+    Clock::Set(start);
+    struct Step {
+        double seconds;
+        double sinceStart;
+    };
+    const Step steps[] = {{89, 89}, {0.25, 89.25}, {-3600, -3510.75}, {86400, 82889.25}};
+    for (const auto& step : steps) {
+        Clock::Advance(step.seconds);
+        EXPECT_DOUBLE_EQ((Clock::UtcNow() - start).TotalSeconds(), step.sinceStart) << step.seconds;
+    }
+    Clock::Advance(TimeSpan::FromMinutes(-1));
+    EXPECT_DOUBLE_EQ((Clock::UtcNow() - start).TotalSeconds(), 82829.25);
+}
+
+TEST_F(ClockTest, SystemClockByDefaultAndAfterUseSystem) {
+    const auto check = [] {
+        EXPECT_FALSE(Clock::IsFrozen());
+        // The two reads are microseconds apart; a minute of slack absorbs any scheduling.
+        EXPECT_LT(std::llabs(Clock::UnixMilliseconds() - SystemMilliseconds()), 60'000);
+        EXPECT_LT(std::llabs(Clock::Now().ToUnixMilliseconds() - SystemMilliseconds()), 60'000);
+    };
+    check();
+    Clock::Set(DateTime(2001, 1, 1, DateTimeKind::Utc));
+    Clock::UseSystem();
+    check();
+}
+
+TEST_F(ClockTest, AdvanceOnTheSystemClockFreezesFromNow) {
+    const std::int64_t before = SystemMilliseconds();
+    Clock::Advance(-7200);
+    EXPECT_TRUE(Clock::IsFrozen());
+    const std::int64_t frozen = Clock::UnixMilliseconds();
+    EXPECT_LT(std::llabs(frozen - (before - 7'200'000)), 60'000);
+    EXPECT_EQ(Clock::UnixMilliseconds(), frozen);
+}
+
+}  // namespace
+}  // namespace engine
