@@ -1,0 +1,85 @@
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/tween/Sequence.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/TweenSystem.h"
+
+namespace {
+
+using engine::Ease;
+using engine::GameObject;
+using engine::LoopType;
+using engine::Sequence;
+using engine::Transform;
+namespace Tween = engine::Tween;
+using engine::TweenHandle;
+
+constexpr int kTweens = 1000;
+constexpr int kFrames = 60;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The kinds the game runs most: moves, pops, spins and small sequences.
+void StartMix(Transform* t, int i) {
+    const float x = static_cast<float>(i % 50);
+    switch (i % 4) {
+        case 0:
+            Tween::Move(t, {x, 1, 0}, 1).SetLoops(-1, LoopType::Yoyo);
+            break;
+        case 1:
+            Tween::Scale(t, 1.4f, 0.5f).SetEase(Ease::OutBack).SetLoops(-1, LoopType::Yoyo);
+            break;
+        case 2:
+            Tween::RotateLocal(t, {0, 360, 0}, 2, engine::RotateMode::Beyond360)
+                .SetEase(Ease::Linear)
+                .SetLoops(-1, LoopType::Incremental);
+            break;
+        default:
+            Sequence::Create()
+                .Append(Tween::Jump(t, {x, 0, 2}, 2, 1, 0.5f))
+                .Join(Tween::PunchScale(t, {0.3f, 0.3f, 0.3f}, 0.5f, 2, 0.2f))
+                .AppendCallback([] {})
+                .AppendInterval(0.2f)
+                .SetLoops(-1);
+            break;
+    }
+}
+
+// 1,000 endless tweens on 1,000 objects, 60 frames per iteration.
+void BM_ThousandTweensSixtyFrames(benchmark::State& state) {
+    engine::Engine engine;
+    for (int i = 0; i < kTweens; ++i) StartMix(GameObject::Create("tweened")->transform, i);
+    engine.Step(kFrame);
+    for (auto _ : state) engine.StepFrames(kFrames, kFrame);
+    state.SetItemsProcessed(state.iterations() * kTweens * kFrames);
+}
+BENCHMARK(BM_ThousandTweensSixtyFrames)->Unit(benchmark::kMillisecond);
+
+// 1,000 one-second tweens started and played to their end, so starting and
+// removing them is measured with the stepping.
+void BM_ThousandTweensStartedAndFinished(benchmark::State& state) {
+    engine::Engine engine;
+    std::vector<Transform*> transforms;
+    for (int i = 0; i < kTweens; ++i)
+        transforms.push_back(GameObject::Create("tweened")->transform);
+    for (auto _ : state) {
+        for (int i = 0; i < kTweens; ++i) {
+            Transform* t = transforms[static_cast<std::size_t>(i)];
+            if (i % 2)
+                Tween::Move(t, {0, static_cast<float>(i % 7), 0}, 1).OnComplete([] {});
+            else
+                Sequence::Create()
+                    .Append(Tween::ScaleY(t, 1.2f, 0.5f))
+                    .Append(Tween::ScaleY(t, 1.0f, 0.5f));
+        }
+        engine.StepFrames(kFrames, kFrame);
+    }
+    if (engine.GetSystem<engine::TweenSystem>().ActiveCount() != 0)
+        state.SkipWithError("tweens were left running");
+    state.SetItemsProcessed(state.iterations() * kTweens * kFrames);
+}
+BENCHMARK(BM_ThousandTweensStartedAndFinished)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,301 @@
+#pragma once
+
+// Private machinery of tweens, shared by the tween source files only.
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/Ref.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/Sequence.h"
+#include "platform/tween/TweenHandle.h"
+
+namespace engine::detail {
+
+// Playheads are doubles so that endless loops keep their precision for days;
+// this tolerance absorbs the rounding of sums of float durations.
+inline constexpr double kTimeEpsilon = 1e-6;
+
+struct EaseChoice {
+    Ease kind = Ease::OutQuad;
+    std::function<float(float)> custom;  // set: overrides `kind`
+
+    bool IsLinear() const { return !custom && kind == Ease::Linear; }
+    // A custom ease that yields NaN falls back to linear progress.
+    float Apply(float t) const {
+        if (!custom) return EaseValue(kind, t);
+        float v = custom(t);
+        return std::isnan(v) ? t : v;
+    }
+};
+
+class SequenceCore;
+
+struct GotoOptions {
+    bool silent = false;          // no callbacks (rewinding a restarted loop)
+    bool stopAtCycleEnd = false;  // completing an endless tween
+};
+
+// One tween or sequence. Time runs through `Goto`, which moves the playhead
+// (delay included) forward or backward, crossing loop boundaries one by one
+// so that every loop's callbacks run even when a frame spans several.
+class TweenCore {
+public:
+    virtual ~TweenCore() = default;
+
+    // Settings.
+    double duration = 0.0;  // one loop, seconds
+    int loops = 1;          // < 0: endless
+    LoopType loopType = LoopType::Restart;
+    double delay = 0.0;
+    EaseChoice ease;
+    bool relative = false;
+    bool ignoreTimeScale = false;
+    Ref<const Object> target;  // absent once destroyed
+    bool hasTarget = false;    // a target was given
+    std::function<void()> onUpdate, onStepComplete, onComplete;
+
+    // State.
+    SequenceCore* parent = nullptr;  // the sequence that owns this one, if nested
+    bool killed = false;
+    bool completed = false;
+    bool paused = false;
+    bool began = false;        // start values read
+    bool placed = false;       // the playhead was set at least once
+    bool cycleDone = false;    // the end of `cycle` was reached and reported
+    bool beforeStart = false;  // a zero-length tween moved back before its place
+    bool busy = false;         // stepping: a Complete from its own callbacks waits
+    bool completeRequested = false;
+    double time = 0.0;  // playhead, delay included
+    long long cycle = 0;
+
+    virtual bool IsSequence() const { return false; }
+    int Loops() const { return duration > 0.0 ? (loops == 0 ? 1 : loops) : 1; }
+    // Delay plus every loop; infinite when endless.
+    double Total() const;
+    bool HasMoreCycles() const;
+    // Killed, or inside a killed sequence.
+    bool Dead() const;
+    bool Live() const { return !Dead() && !completed; }
+    TweenCore& Root();
+    bool TargetLost() const { return hasTarget && !target; }
+
+    void Goto(double to, GotoOptions options = {});
+    // Top-level: to the end with callbacks, then gone. Nested: the same for
+    // this tween alone, then it stops while its sequence goes on.
+    void CompleteNow();
+    // Frees callbacks and captured state once nobody can run them.
+    virtual void Release();
+
+protected:
+    // Reads the start values.
+    virtual void Begin() {}
+    // Entering the next loop going forward.
+    virtual void BeginCycle() {}
+    // Entering the previous loop going backward, at its end.
+    virtual void EnterCycleFromEnd() {}
+    // Shows `within` seconds (0..duration) into loop `cycle`.
+    virtual void Render(long long cycle, double within, bool silent) = 0;
+    // Linear progress 0..1 through a loop after the yoyo turn, before easing.
+    float CycleProgress(long long cycle, double within) const;
+};
+
+// Arithmetic of the value types a tween can move.
+template <class T>
+struct Algebra;
+
+template <>
+struct Algebra<float> {
+    static float Add(float a, float b) { return a + b; }
+    static float Change(float from, float to) { return to - from; }
+    // Exact at both ends, unlike a + (b - a) * t.
+    static float Mix(float a, float b, float t) { return a * (1.0f - t) + b * t; }
+    static float Offset(float v, float change, long long n) {
+        return v + change * static_cast<float>(n);
+    }
+};
+
+template <>
+struct Algebra<int> {
+    static int Add(int a, int b) { return a + b; }
+    static int Change(int from, int to) { return to - from; }
+    static int Mix(int a, int b, float t) {
+        return static_cast<int>(std::lround(double(a) * (1.0 - t) + double(b) * t));
+    }
+    static int Offset(int v, int change, long long n) {
+        return static_cast<int>(v + static_cast<long long>(change) * n);
+    }
+};
+
+template <>
+struct Algebra<Vector2> {
+    static Vector2 Add(Vector2 a, Vector2 b) { return a + b; }
+    static Vector2 Change(Vector2 from, Vector2 to) { return to - from; }
+    static Vector2 Mix(Vector2 a, Vector2 b, float t) {
+        return {Algebra<float>::Mix(a.x, b.x, t), Algebra<float>::Mix(a.y, b.y, t)};
+    }
+    static Vector2 Offset(Vector2 v, Vector2 change, long long n) {
+        return v + change * static_cast<float>(n);
+    }
+};
+
+template <>
+struct Algebra<Vector3> {
+    static Vector3 Add(Vector3 a, Vector3 b) { return a + b; }
+    static Vector3 Change(Vector3 from, Vector3 to) { return to - from; }
+    static Vector3 Mix(Vector3 a, Vector3 b, float t) {
+        return {Algebra<float>::Mix(a.x, b.x, t), Algebra<float>::Mix(a.y, b.y, t),
+                Algebra<float>::Mix(a.z, b.z, t)};
+    }
+    static Vector3 Offset(Vector3 v, Vector3 change, long long n) {
+        return v + change * static_cast<float>(n);
+    }
+};
+
+template <>
+struct Algebra<Color> {
+    static Color Add(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
+    static Color Change(Color from, Color to) {
+        return {to.r - from.r, to.g - from.g, to.b - from.b, to.a - from.a};
+    }
+    static Color Mix(Color a, Color b, float t) {
+        using F = Algebra<float>;
+        return {F::Mix(a.r, b.r, t), F::Mix(a.g, b.g, t), F::Mix(a.b, b.b, t), F::Mix(a.a, b.a, t)};
+    }
+    static Color Offset(Color v, Color change, long long n) {
+        float k = static_cast<float>(n);
+        return {v.r + change.r * k, v.g + change.g * k, v.b + change.b * k, v.a + change.a * k};
+    }
+};
+
+// Rotations: "adding" turns by the second rotation about the first's own axes.
+template <>
+struct Algebra<Quaternion> {
+    static Quaternion Add(Quaternion a, Quaternion b) { return (a * b).Normalized(); }
+    static Quaternion Change(Quaternion from, Quaternion to) {
+        return (to * from.Inverse()).Normalized();
+    }
+    static Quaternion Mix(Quaternion a, Quaternion b, float t) {
+        if (t <= 0.0f) return a;
+        if (t >= 1.0f) return b;
+        return Quaternion::Slerp(a, b, t);
+    }
+    static Quaternion Offset(Quaternion v, Quaternion change, long long n);
+};
+
+// A tween of one value through a getter and a setter.
+template <class T>
+class ValueCore : public TweenCore {
+public:
+    std::function<T()> getter;
+    std::function<void(T)> setter;
+    T endValue{};
+    // When set, gives the end value from the start value as the tween begins.
+    std::function<T(const T& start)> resolveEnd;
+
+    void Release() override {
+        TweenCore::Release();
+        getter = nullptr;
+        setter = nullptr;
+        resolveEnd = nullptr;
+    }
+
+protected:
+    T start_{}, end_{}, change_{};
+
+    void Begin() override {
+        if (TargetLost() || !getter) return;
+        start_ = getter();
+        if (resolveEnd)
+            end_ = resolveEnd(start_);
+        else
+            end_ = relative ? Algebra<T>::Add(start_, endValue) : endValue;
+        change_ = Algebra<T>::Change(start_, end_);
+        OnBegin();
+    }
+    virtual void OnBegin() {}
+
+    // The value at eased progress `e` of loop `n`.
+    virtual T Compute(float e, long long n) const {
+        if (loopType == LoopType::Incremental && n > 0)
+            return Algebra<T>::Mix(Algebra<T>::Offset(start_, change_, n),
+                                   Algebra<T>::Offset(end_, change_, n), e);
+        return Algebra<T>::Mix(start_, end_, e);
+    }
+
+    void Render(long long n, double within, bool silent) override {
+        if (TargetLost() || !setter) return;
+        setter(Compute(ease.Apply(CycleProgress(n, within)), n));
+        if (!silent && onUpdate) onUpdate();
+    }
+};
+
+// A timeline of nested tweens and callbacks.
+class SequenceCore : public TweenCore {
+public:
+    struct Item {
+        double start = 0.0;
+        std::shared_ptr<TweenCore> tween;  // null for a callback
+        std::function<void()> callback;
+    };
+
+    std::vector<Item> items;  // sorted by start; equal starts keep insertion order
+    double joinAt = 0.0;      // where Join places the next tween
+    // Playhead on the timeline; negative at the start of a loop, so callbacks
+    // at time 0 run when it first moves.
+    double position = -1.0;
+    bool movingBack = false;
+
+    SequenceCore() { ease.kind = Ease::Linear; }
+    bool IsSequence() const override { return true; }
+    void Insert(Item item);
+    // Whether a nested tween's part is still to come, in this loop or a later one.
+    bool StillNeeds(const Item& item) const;
+    void Release() override;
+
+protected:
+    void BeginCycle() override;
+    void EnterCycleFromEnd() override;
+    void Render(long long cycle, double within, bool silent) override;
+    void MovePlayhead(double to, bool silent);
+    void MoveStraight(double to, bool silent);
+};
+
+// Whether a tween must die because a target is gone, `lost(core)` telling
+// for one core with a target. A sequence forgets nested tweens whose part is
+// over instead of dying for them.
+template <class Lost>
+bool MustDie(TweenCore& core, const Lost& lost) {
+    if (core.hasTarget && lost(core)) return true;
+    if (!core.IsSequence()) return false;
+    auto& sequence = static_cast<SequenceCore&>(core);
+    for (auto& item : sequence.items) {
+        if (!item.tween || item.tween->killed) continue;
+        if (!MustDie(*item.tween, lost)) continue;
+        if (sequence.StillNeeds(item)) return true;
+        item.tween->killed = true;
+    }
+    return false;
+}
+
+// The way from handles to their tweens and back, for the tween sources only.
+struct TweenAccess {
+    template <class Self>
+    static const std::shared_ptr<TweenCore>& Core(const BasicTween<Self>& handle) {
+        return handle.core_;
+    }
+    static TweenHandle Handle(std::shared_ptr<TweenCore> core) {
+        return TweenHandle(std::move(core));
+    }
+    static Sequence SequenceHandle(std::shared_ptr<TweenCore> core) {
+        return Sequence(std::move(core));
+    }
+    // Registers a new tween with the running engine's tween system.
+    static TweenHandle Start(std::shared_ptr<TweenCore> core, float duration, const Object* target);
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,141 @@
+#include "platform/tween/TweenSystem.h"
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "platform/tween/TweenCore.h"
+
+namespace engine {
+namespace {
+
+using detail::SequenceCore;
+using detail::TweenCore;
+
+bool Matches(const TweenCore& core, const std::vector<ObjectId>& ids) {
+    return core.hasTarget && std::find(ids.begin(), ids.end(), core.target.Id()) != ids.end();
+}
+
+// Kills (or completes) the nested tweens of `sequence` that aim at `ids`.
+int KillNested(SequenceCore& sequence, const std::vector<ObjectId>& ids, bool complete) {
+    int count = 0;
+    for (std::size_t i = 0; i < sequence.items.size(); ++i) {
+        TweenCore* t = sequence.items[i].tween.get();
+        if (!t || t->killed) continue;
+        if (Matches(*t, ids)) {
+            // Completing may wait for the end of the tween's own step.
+            if (complete)
+                t->CompleteNow();
+            else
+                t->killed = true;
+            ++count;
+        } else if (t->IsSequence()) {
+            count += KillNested(static_cast<SequenceCore&>(*t), ids, complete);
+        }
+    }
+    return count;
+}
+
+bool AimsAt(const TweenCore& core, ObjectId id) {
+    if (core.killed) return false;
+    if (core.hasTarget && core.target.Id() == id) return true;
+    if (!core.IsSequence()) return false;
+    for (const auto& item : static_cast<const SequenceCore&>(core).items)
+        if (item.tween && AimsAt(*item.tween, id)) return true;
+    return false;
+}
+
+}  // namespace
+
+TweenSystem::~TweenSystem() {
+    // Handles may outlive the engine: they must find their tweens dead and
+    // holding nothing that points into the freed world.
+    for (auto& t : tweens_) {
+        t->killed = true;
+        t->Release();
+    }
+}
+
+void TweenSystem::Add(std::shared_ptr<detail::TweenCore> tween) {
+    tween->ease.kind = tween->IsSequence() ? Ease::Linear : defaultEase;
+    tweens_.push_back(std::move(tween));
+}
+
+void TweenSystem::Update() {
+    const auto targetGone = [](const TweenCore& c) { return !c.target; };
+    // Tweens started by callbacks during this pass wait for the next frame.
+    const std::size_t count = tweens_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        TweenCore* t = tweens_[i].get();
+        if (t->parent || !t->Live()) continue;
+        if (detail::MustDie(*t, targetGone)) {
+            t->killed = true;
+            continue;
+        }
+        if (t->paused) continue;
+        const float dt = t->ignoreTimeScale ? Time::unscaledDeltaTime : Time::deltaTime;
+        t->busy = true;
+        t->Goto(t->time + dt);
+        t->busy = false;
+        if (t->completeRequested && t->Live()) t->CompleteNow();
+    }
+    Sweep();
+}
+
+void TweenSystem::Sweep() {
+    std::erase_if(tweens_, [](const std::shared_ptr<TweenCore>& t) {
+        if (t->parent) return true;  // its sequence owns it now
+        if (t->Live()) return false;
+        t->Release();
+        return true;
+    });
+}
+
+void TweenSystem::OnDestroyObject(GameObject* object) {
+    if (tweens_.empty()) return;
+    std::vector<ObjectId> ids{object->Id(), object->transform->Id()};
+    for (const auto& c : object->Components()) ids.push_back(c->Id());
+    const auto destroyed = [&ids](const TweenCore& c) { return Matches(c, ids); };
+    for (std::size_t i = 0; i < tweens_.size(); ++i) {
+        TweenCore* t = tweens_[i].get();
+        if (t->parent || !t->Live()) continue;
+        if (detail::MustDie(*t, destroyed)) t->killed = true;
+    }
+}
+
+int TweenSystem::ActiveCount() const {
+    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(),
+                                          [](const auto& t) { return !t->parent && t->Live(); }));
+}
+
+int TweenSystem::KillTweensOf(const Object* target, bool complete) {
+    if (!target) return 0;
+    std::vector<ObjectId> ids{target->Id()};
+    if (auto* go = dynamic_cast<const GameObject*>(target)) ids.push_back(go->transform->Id());
+    int count = 0;
+    // By index: completing runs callbacks, which may start tweens.
+    for (std::size_t i = 0; i < tweens_.size(); ++i) {
+        TweenCore* t = tweens_[i].get();
+        if (t->parent || !t->Live()) continue;
+        if (Matches(*t, ids)) {
+            // Completing may wait for the end of the tween's own step.
+            if (complete)
+                t->CompleteNow();
+            else
+                t->killed = true;
+            ++count;
+        } else if (t->IsSequence()) {
+            count += KillNested(static_cast<SequenceCore&>(*t), ids, complete);
+        }
+    }
+    return count;
+}
+
+bool TweenSystem::IsTweening(const Object* target) const {
+    if (!target) return false;
+    const ObjectId id = target->Id();
+    return std::any_of(tweens_.begin(), tweens_.end(),
+                       [id](const auto& t) { return !t->parent && t->Live() && AimsAt(*t, id); });
+}
+
+}  // namespace engine
