@@ -5,7 +5,9 @@
 #include "platform/EngineInternals.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/Preferences.h"
 #include "platform/Time.h"
+#include "platform/async/TaskScheduler.h"
 
 namespace engine {
 namespace {
@@ -45,6 +47,7 @@ Engine::~Engine() {
     in_->routines.clear();
     systems_.clear();
     in_->objects.clear();
+    TaskScheduler::Reset();
     current = nullptr;
 }
 
@@ -93,6 +96,7 @@ void Engine::Step(float realSeconds) {
 
     Time::deltaTime = frameDelta;
     Time::time += frameDelta;
+    TaskScheduler::Tick();
 
     ProcessPendingStarts();
     RunUpdates(kUpdate);
@@ -224,12 +228,15 @@ void Engine::SetApplicationFocus(bool focused) {
 
 void Engine::SetApplicationPause(bool paused) {
     Broadcast([paused](Component& c) { c.OnApplicationPause(paused); });
+    // As on a device, preferences reach the disk when the app is paused or quits.
+    if (paused) Preferences::Save();
 }
 
 void Engine::Quit() {
     if (quitting_) return;
     quitting_ = true;
     Broadcast([](Component& c) { c.OnApplicationQuit(); });
+    Preferences::Save();
 }
 
 // ---- Internals ----
