@@ -1,0 +1,192 @@
+#include "platform/nav/NavMeshAgent.h"
+
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Transform.h"
+#include "platform/nav/NavMeshSystem.h"
+
+namespace engine {
+namespace {
+
+// Warp accepts a point this far (ground plane) from the walkable area.
+constexpr float kWarpReach = 1.0f;
+// A hand move smaller than this (squared) is float noise, not a move.
+constexpr float kMovedSqr = 1e-8f;
+
+float FlatDistance(Vector3 a, Vector3 b) {
+    return Vector2::Distance({a.x, a.z}, {b.x, b.z});
+}
+
+}  // namespace
+
+NavMeshAgent::NavMeshAgent(const NavMeshAgent& other)
+    : Component(other),
+      speed(other.speed),
+      acceleration(other.acceleration),
+      angularSpeed(other.angularSpeed),
+      stoppingDistance(other.stoppingDistance),
+      isStopped(other.isStopped),
+      updateRotation(other.updateRotation) {}
+
+bool NavMeshAgent::SetDestination(Vector3 target) {
+    if (!IsActiveAndEnabled()) {
+        Log::Warning("SetDestination needs an active and enabled agent; '" + Name() + "' is not");
+        return false;
+    }
+    requested_ = destination_ = target;
+    pending_ = true;
+    return true;
+}
+
+void NavMeshAgent::ResetPath() {
+    pending_ = false;
+    hasPath_ = false;
+    corners_.clear();
+    next_ = 0;
+    velocity_ = Vector3{};
+    currentSpeed_ = 0.0f;
+    remaining_ = 0.0f;
+}
+
+bool NavMeshAgent::Warp(Vector3 position) {
+    NavMeshHit hit;
+    if (!Engine::Current().GetSystem<NavMeshSystem>().SamplePosition(position, kWarpReach, &hit))
+        return false;
+    ResetPath();
+    transform->SetPosition(hit.position);
+    lastPosition_ = transform->Position();
+    return true;
+}
+
+float NavMeshAgent::RemainingDistance() const {
+    if (pending_) return Vector3::Distance(transform->Position(), requested_);
+    return remaining_;
+}
+
+std::vector<Vector3> NavMeshAgent::PathCorners() const {
+    std::vector<Vector3> out;
+    if (!hasPath_) return out;
+    out.push_back(transform->Position());
+    for (std::size_t i = next_; i < corners_.size(); ++i) out.push_back(corners_[i]);
+    return out;
+}
+
+bool NavMeshAgent::IsOnNavMesh() const {
+    NavMeshHit hit;
+    return Engine::Current().GetSystem<NavMeshSystem>().SamplePosition(transform->Position(), 1e-3f,
+                                                                       &hit);
+}
+
+void NavMeshAgent::OnEnable() {
+    lastPosition_ = transform->Position();
+    Engine::Current().GetSystem<NavMeshSystem>().AddAgent(this);
+}
+
+void NavMeshAgent::OnDisable() {
+    ResetPath();
+    if (auto* system = Engine::Current().FindSystem<NavMeshSystem>()) system->RemoveAgent(this);
+}
+
+void NavMeshAgent::OnWalkableAreaChanged() {
+    if (hasPath_) pending_ = true;
+}
+
+void NavMeshAgent::Arrive() {
+    hasPath_ = false;
+    corners_.clear();
+    next_ = 0;
+    velocity_ = Vector3{};
+    currentSpeed_ = 0.0f;
+}
+
+void NavMeshAgent::Plan() {
+    pending_ = false;
+    const Vector3 here = transform->Position();
+    std::vector<Vector3> corners;
+    status_ = Engine::Current().GetSystem<NavMeshSystem>().Plan(here, requested_, &corners);
+    if (status_ == NavMeshPathStatus::PathInvalid || corners.empty()) {
+        Log::Warning("NavMeshAgent '" + Name() + "' found no walkable area to plan a path on");
+        ResetPath();
+        status_ = NavMeshPathStatus::PathInvalid;
+        return;
+    }
+    destination_ = status_ == NavMeshPathStatus::PathComplete ? corners.back() : requested_;
+    // The walk starts where the agent stands, onto the area first when it is off it.
+    if (FlatDistance(corners.front(), here) < 1e-4f)
+        corners.front() = here;
+    else
+        corners.insert(corners.begin(), here);
+    corners_ = std::move(corners);
+    next_ = 1;
+    remaining_ = 0.0f;
+    for (std::size_t i = 1; i < corners_.size(); ++i)
+        remaining_ += Vector3::Distance(corners_[i - 1], corners_[i]);
+    hasPath_ = true;
+    if (remaining_ <= std::max(stoppingDistance, 0.0f) + 1e-6f) {
+        if (stoppingDistance <= 0.0f) transform->SetPosition(corners_.back());
+        Arrive();
+    }
+}
+
+void NavMeshAgent::Step(float dt) {
+    if (!IsActiveAndEnabled()) return;
+    if (hasPath_ && (transform->Position() - lastPosition_).SqrMagnitude() > kMovedSqr)
+        pending_ = true;
+    if (pending_) Plan();
+    if (!hasPath_ || isStopped || dt <= 0.0f) {
+        velocity_ = Vector3{};
+        if (dt > 0.0f) currentSpeed_ = 0.0f;
+        lastPosition_ = transform->Position();
+        return;
+    }
+
+    const float top = std::max(speed, 0.0f);
+    currentSpeed_ =
+        acceleration > 0.0f ? Mathf::MoveTowards(currentSpeed_, top, acceleration * dt) : top;
+    const float stopAt = std::max(stoppingDistance, 0.0f);
+    const float budget = currentSpeed_ * dt;
+    const float allowed = std::max(remaining_ - stopAt, 0.0f);
+    const bool finishing = budget >= allowed - 1e-5f;
+    const Vector3 start = transform->Position();
+    Vector3 pos = start;
+
+    if (finishing && stopAt <= 0.0f) {
+        pos = corners_.back();  // exactly, with no rounding left over
+        next_ = corners_.size();
+    } else {
+        float travel = std::min(budget, allowed);
+        while (travel > 0.0f && next_ < corners_.size()) {
+            const Vector3 target = corners_[next_];
+            const float d = Vector3::Distance(pos, target);
+            if (d <= travel) {
+                pos = target;
+                travel -= d;
+                ++next_;
+            } else {
+                pos = pos + (target - pos) * (travel / d);
+                travel = 0.0f;
+            }
+        }
+    }
+    remaining_ = 0.0f;
+    Vector3 from = pos;
+    for (std::size_t i = next_; i < corners_.size(); ++i) {
+        remaining_ += Vector3::Distance(from, corners_[i]);
+        from = corners_[i];
+    }
+
+    transform->SetPosition(pos);
+    velocity_ = (pos - start) / dt;
+    Vector3 flat{pos.x - start.x, 0.0f, pos.z - start.z};
+    if (updateRotation && angularSpeed > 0.0f && flat.SqrMagnitude() > 1e-12f) {
+        Quaternion target = Quaternion::LookRotation(flat.Normalized());
+        transform->SetRotation(
+            Quaternion::RotateTowards(transform->Rotation(), target, angularSpeed * dt));
+    }
+    if (finishing) Arrive();
+    lastPosition_ = transform->Position();
+}
+
+}  // namespace engine

@@ -1,0 +1,172 @@
+#include "platform/nav/NavMeshSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Time.h"
+#include "platform/Transform.h"
+#include "platform/nav/NavGeometry.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshObstacle.h"
+#include "platform/nav/WalkableArea.h"
+
+namespace engine {
+
+struct NavMeshSystem::Impl {
+    std::vector<NavMeshAgent*> agents;
+    std::vector<WalkableArea*> areas;
+    std::vector<NavMeshObstacle*> obstacles;
+    float agentRadius = 0.5f;
+    detail::NavWorld world;
+    // Everything the region was built from, to notice when any of it moves.
+    std::vector<float> builtFrom;
+    bool built = false;
+    // While agents step the region holds still, so planning skips the check.
+    bool stepping = false;
+
+    std::vector<float> Signature() const;
+    void Rebuild();
+};
+
+namespace {
+
+void Append(std::vector<float>& out, Vector3 v) {
+    out.insert(out.end(), {v.x, v.y, v.z});
+}
+
+detail::NavPoint Flat(Vector3 v) {
+    return {v.x, v.z};
+}
+
+}  // namespace
+
+std::vector<float> NavMeshSystem::Impl::Signature() const {
+    std::vector<float> s;
+    s.push_back(agentRadius);
+    s.push_back(static_cast<float>(areas.size()));
+    for (const WalkableArea* a : areas) {
+        std::vector<Vector3> outline = a->WorldOutline();
+        s.push_back(static_cast<float>(outline.size()));
+        for (Vector3 p : outline) Append(s, p);
+    }
+    s.push_back(static_cast<float>(obstacles.size()));
+    for (const NavMeshObstacle* o : obstacles)
+        for (Vector3 p : o->WorldCorners()) Append(s, p);
+    return s;
+}
+
+void NavMeshSystem::Impl::Rebuild() {
+    std::vector<detail::NavAreaInput> areaInputs;
+    for (const WalkableArea* a : areas) {
+        detail::NavAreaInput in;
+        double ySum = 0.0;
+        std::vector<Vector3> outline = a->WorldOutline();
+        for (Vector3 p : outline) {
+            in.outline.push_back(Flat(p));
+            ySum += p.y;
+        }
+        in.y = outline.empty() ? 0.0 : ySum / static_cast<double>(outline.size());
+        areaInputs.push_back(std::move(in));
+    }
+    std::vector<std::vector<detail::NavPoint>> obstacleInputs;
+    for (const NavMeshObstacle* o : obstacles) {
+        std::vector<detail::NavPoint> pts;
+        for (Vector3 p : o->WorldCorners()) pts.push_back(Flat(p));
+        obstacleInputs.push_back(std::move(pts));
+    }
+    world.Build(areaInputs, obstacleInputs, agentRadius);
+    builtFrom = Signature();
+    built = true;
+}
+
+NavMeshSystem::NavMeshSystem() : impl_(std::make_unique<Impl>()) {}
+NavMeshSystem::~NavMeshSystem() = default;
+
+void NavMeshSystem::AddAgent(NavMeshAgent* agent) {
+    if (std::find(impl_->agents.begin(), impl_->agents.end(), agent) == impl_->agents.end())
+        impl_->agents.push_back(agent);
+}
+void NavMeshSystem::RemoveAgent(NavMeshAgent* agent) {
+    std::erase(impl_->agents, agent);
+}
+void NavMeshSystem::AddArea(WalkableArea* area) {
+    if (std::find(impl_->areas.begin(), impl_->areas.end(), area) == impl_->areas.end())
+        impl_->areas.push_back(area);
+}
+void NavMeshSystem::RemoveArea(WalkableArea* area) {
+    std::erase(impl_->areas, area);
+}
+void NavMeshSystem::AddObstacle(NavMeshObstacle* obstacle) {
+    if (std::find(impl_->obstacles.begin(), impl_->obstacles.end(), obstacle) ==
+        impl_->obstacles.end())
+        impl_->obstacles.push_back(obstacle);
+}
+void NavMeshSystem::RemoveObstacle(NavMeshObstacle* obstacle) {
+    std::erase(impl_->obstacles, obstacle);
+}
+
+float NavMeshSystem::AgentRadius() const {
+    return impl_->agentRadius;
+}
+void NavMeshSystem::SetAgentRadius(float radius) {
+    impl_->agentRadius = std::isfinite(radius) ? std::max(radius, 0.0f) : 0.0f;
+}
+
+const detail::NavWorld& NavMeshSystem::World() {
+    auto& s = *impl_;
+    if (!s.built || (!s.stepping && s.Signature() != s.builtFrom)) {
+        s.Rebuild();
+        // Paths planned on the old shape may now cross an obstacle.
+        for (NavMeshAgent* agent : s.agents) agent->OnWalkableAreaChanged();
+    }
+    return s.world;
+}
+
+void NavMeshSystem::Bake() {
+    impl_->built = false;
+    World();
+}
+
+bool NavMeshSystem::SamplePosition(Vector3 point, float maxDistance, NavMeshHit* hit) {
+    NavMeshHit result;
+    const detail::NavWorld& w = World();
+    detail::NavPoint found;
+    if (!std::isnan(maxDistance) && w.Nearest(Flat(point), maxDistance, &found)) {
+        result.position = {static_cast<float>(found.x), static_cast<float>(w.HeightAt(found)),
+                           static_cast<float>(found.z)};
+        result.distance = Vector3::Distance(point, result.position);
+        result.hit = true;
+    }
+    if (hit) *hit = result;
+    return result.hit;
+}
+
+NavMeshPathStatus NavMeshSystem::Plan(Vector3 from, Vector3 to, std::vector<Vector3>* corners) {
+    corners->clear();
+    const detail::NavWorld& w = World();
+    detail::NavPoint start, goal;
+    constexpr double kAnywhere = std::numeric_limits<double>::infinity();
+    if (!w.Nearest(Flat(from), kAnywhere, &start) || !w.Nearest(Flat(to), kAnywhere, &goal))
+        return NavMeshPathStatus::PathInvalid;
+    std::vector<detail::NavPoint> pts;
+    auto result = w.FindPath(start, goal, &pts);
+    if (result == detail::NavWorld::Result::Invalid) return NavMeshPathStatus::PathInvalid;
+    for (detail::NavPoint p : pts)
+        corners->push_back(
+            {static_cast<float>(p.x), static_cast<float>(w.HeightAt(p)), static_cast<float>(p.z)});
+    return result == detail::NavWorld::Result::Complete ? NavMeshPathStatus::PathComplete
+                                                        : NavMeshPathStatus::PathPartial;
+}
+
+void NavMeshSystem::Update() {
+    auto& s = *impl_;
+    if (s.agents.empty()) return;
+    World();
+    const float dt = Time::deltaTime;
+    // Agents do not call game code while stepping, so the list holds still.
+    s.stepping = true;
+    for (NavMeshAgent* agent : s.agents) agent->Step(dt);
+    s.stepping = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#include "platform/physics/BoxCollider.h"
+
+#include "platform/Transform.h"
+#include "platform/physics/Geometry.h"
+
+namespace engine {
+
+detail::WorldShape BoxCollider::ComputeWorldShape() const {
+    Vector3 half = Vector3::Scale(size, transform->LossyScale()) * 0.5f;
+    return detail::WorldShape::Box(transform->TransformPoint(center), transform->Rotation(), half);
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/physics/Geometry.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine {
+
+Rigidbody* Collider::AttachedRigidbody() const {
+    for (Transform* t = transform; t; t = t->Parent())
+        if (Rigidbody* body = t->gameObject->GetComponent<Rigidbody>())
+            return body->IsActiveAndEnabled() ? body : nullptr;
+    return nullptr;
+}
+
+Bounds Collider::GetBounds() const {
+    return ComputeWorldShape().Aabb();
+}
+
+Vector3 Collider::ClosestPoint(Vector3 position) const {
+    return detail::ClosestPoint(ComputeWorldShape(), position);
+}
+
+bool Collider::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance) const {
+    float distance = 0.0f;
+    Vector3 normal;
+    if (!detail::RayShape(ComputeWorldShape(), ray.origin, ray.direction, maxDistance, &distance,
+                          &normal))
+        return false;
+    if (hit) {
+        hit->point = ray.GetPoint(distance);
+        hit->normal = normal;
+        hit->distance = distance;
+        hit->collider = const_cast<Collider*>(this);
+        hit->rigidbody = AttachedRigidbody();
+        hit->transform = transform;
+    }
+    return true;
+}
+
+void Collider::OnEnable() {
+    Engine::Current().GetSystem<PhysicsSystem>().AddCollider(this);
+}
+
+void Collider::OnDisable() {
+    if (auto* system = Engine::Current().FindSystem<PhysicsSystem>()) system->RemoveCollider(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,630 @@
+#include "platform/physics/PhysicsSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <compare>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Ref.h"
+#include "platform/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Geometry.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine {
+namespace {
+
+constexpr int kResolvePasses = 4;
+// Overlaps shallower than this are left alone, so a resolved body rests
+// exactly on the surface instead of jittering.
+constexpr float kPenetrationSlop = 1e-5f;
+// How much of a contact normal (squared) must lie along a body's free axes
+// for the contact to be resolved; a floor under a body that may not move
+// vertically is left alone rather than shoving the body sideways.
+constexpr float kMinFreeShare = 0.3f;
+constexpr int kMaxGridCells = 1 << 16;
+constexpr int kMaxCellsPerItem = 64;
+
+struct Entry {
+    Collider* collider;
+    Rigidbody* body;  // null for a static collider
+    detail::WorldShape shape;
+    Bounds aabb;
+    int layer;
+    bool trigger;
+    bool dynamic;  // has a non-kinematic body
+    // The body's velocity before contacts took any of it away, so callbacks
+    // see how hard a body hit.
+    Vector3 velocity;
+};
+
+// A uniform grid over the ground plane (x/z) holding entry indices, laid out
+// as one array per cell (counting sort). Entries spanning many cells (floors,
+// long walls) are kept aside and offered to every query.
+class Grid {
+public:
+    void Build(const std::vector<Entry>& entries) {
+        items_.clear();
+        big_.clear();
+        start_.clear();
+        nx_ = nz_ = 0;
+        stamp_.assign(entries.size(), 0);
+        query_ = 0;
+        if (entries.empty()) return;
+        float sizeSum = 0.0f;
+        float minX = INFINITY, minZ = INFINITY, maxX = -INFINITY, maxZ = -INFINITY;
+        for (const Entry& e : entries) {
+            Vector3 lo = e.aabb.Min(), hi = e.aabb.Max();
+            sizeSum += std::max(hi.x - lo.x, hi.z - lo.z);
+            minX = std::min(minX, lo.x);
+            minZ = std::min(minZ, lo.z);
+            maxX = std::max(maxX, hi.x);
+            maxZ = std::max(maxZ, hi.z);
+        }
+        if (!std::isfinite(minX + minZ + maxX + maxZ)) {
+            for (std::size_t i = 0; i < entries.size(); ++i) big_.push_back(static_cast<int>(i));
+            return;
+        }
+        cell_ = std::max(sizeSum / static_cast<float>(entries.size()), 0.5f);
+        minX_ = minX;
+        minZ_ = minZ;
+        for (;;) {
+            nx_ = static_cast<int>((maxX - minX) / cell_) + 1;
+            nz_ = static_cast<int>((maxZ - minZ) / cell_) + 1;
+            if (static_cast<long long>(nx_) * nz_ <= kMaxGridCells) break;
+            cell_ *= 2.0f;
+        }
+        start_.assign(static_cast<std::size_t>(nx_ * nz_) + 1, 0);
+        std::vector<int> small;
+        small.reserve(entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            int x0, z0, x1, z1;
+            Range(entries[i].aabb, &x0, &z0, &x1, &z1);
+            if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCellsPerItem) {
+                big_.push_back(static_cast<int>(i));
+                continue;
+            }
+            small.push_back(static_cast<int>(i));
+            for (int z = z0; z <= z1; ++z)
+                for (int x = x0; x <= x1; ++x) ++start_[static_cast<std::size_t>(z * nx_ + x) + 1];
+        }
+        for (std::size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
+        items_.resize(static_cast<std::size_t>(start_.back()));
+        std::vector<int> fill(start_.begin(), start_.end() - 1);
+        for (int i : small) {
+            int x0, z0, x1, z1;
+            Range(entries[static_cast<std::size_t>(i)].aabb, &x0, &z0, &x1, &z1);
+            for (int z = z0; z <= z1; ++z)
+                for (int x = x0; x <= x1; ++x)
+                    items_[static_cast<std::size_t>(
+                        fill[static_cast<std::size_t>(z * nx_ + x)]++)] = i;
+        }
+    }
+
+    // Calls f(index) once for every entry whose cells meet `bounds`.
+    template <class F>
+    void Query(const Bounds& bounds, F&& f) {
+        if (++query_ == 0) {
+            std::fill(stamp_.begin(), stamp_.end(), 0);
+            query_ = 1;
+        }
+        auto visit = [&](int i) {
+            auto& s = stamp_[static_cast<std::size_t>(i)];
+            if (s == query_) return;
+            s = query_;
+            f(i);
+        };
+        if (nx_ > 0) {
+            int x0, z0, x1, z1;
+            Range(bounds, &x0, &z0, &x1, &z1);
+            for (int z = z0; z <= z1; ++z)
+                for (int x = x0; x <= x1; ++x) {
+                    std::size_t c = static_cast<std::size_t>(z * nx_ + x);
+                    for (int k = start_[c]; k < start_[c + 1]; ++k)
+                        visit(items_[static_cast<std::size_t>(k)]);
+                }
+        }
+        for (int i : big_) visit(i);
+    }
+
+private:
+    void Range(const Bounds& b, int* x0, int* z0, int* x1, int* z1) const {
+        Vector3 lo = b.Min(), hi = b.Max();
+        auto cellOf = [this](float v, float origin, int n) {
+            float c = std::floor((v - origin) / cell_);
+            if (!(c >= 0.0f)) return 0;
+            return std::min(static_cast<int>(c), n - 1);
+        };
+        *x0 = cellOf(lo.x, minX_, nx_);
+        *x1 = cellOf(hi.x, minX_, nx_);
+        *z0 = cellOf(lo.z, minZ_, nz_);
+        *z1 = cellOf(hi.z, minZ_, nz_);
+    }
+
+    float cell_ = 1.0f, minX_ = 0.0f, minZ_ = 0.0f;
+    int nx_ = 0, nz_ = 0;
+    std::vector<int> start_, items_, big_;
+    std::vector<uint32_t> stamp_;
+    uint32_t query_ = 0;
+};
+
+struct PairKey {
+    uint64_t a, b;  // collider orders, a < b
+    auto operator<=>(const PairKey&) const = default;
+};
+
+// What a pair last looked like, for the callbacks of both sides.
+struct ContactInfo {
+    Vector3 point;
+    Vector3 normal;  // from b toward a
+    float separation = 0.0f;
+    Vector3 relativeVelocity;  // a's body minus b's
+};
+
+struct PairState {
+    Ref<Collider> a, b;
+    bool trigger = false;
+    // Which sides have heard the enter, so an exit goes only to them.
+    bool enteredA = false, enteredB = false;
+    uint64_t generation = 0;
+    ContactInfo contact;
+};
+
+enum class EventKind { Enter, Stay, Exit };
+
+struct ContactEvent {
+    EventKind kind;
+    PairKey key;
+    uint64_t generation;
+    bool trigger;
+    Ref<Collider> a, b;
+    bool toA, toB;  // exits only
+    ContactInfo contact;
+};
+
+struct Found {
+    PairKey key;
+    Collider* a;
+    Collider* b;
+    bool trigger;
+    ContactInfo contact;
+};
+
+Vector3 BodyVelocity(const Rigidbody* body) {
+    return body ? body->velocity : Vector3{};
+}
+
+bool ReportsTriggers(QueryTriggerInteraction q, bool global) {
+    return q == QueryTriggerInteraction::Collide ||
+           (q == QueryTriggerInteraction::UseGlobal && global);
+}
+
+bool InMask(const Collider* c, int layerMask) {
+    return (LayerMask::Bit(c->gameObject->layer) & layerMask) != 0;
+}
+
+}  // namespace
+
+struct PhysicsSystem::Impl {
+    // Registered (enabled) colliders and bodies, sorted by order.
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
+    uint64_t nextOrder = 1;
+    uint64_t nextGeneration = 1;
+    uint32_t layerRows[LayerMask::kLayerCount];
+
+    std::vector<Entry> entries;
+    // The entries of each body, to refresh its shapes after a push.
+    std::unordered_map<const Rigidbody*, std::vector<std::size_t>> bodyEntries;
+    Grid grid;
+    std::map<PairKey, PairState> contacts;
+    std::vector<ContactEvent> queue;
+    bool dispatching = false;
+
+    template <class T>
+    static void InsertByOrder(std::vector<T*>& list, T* item) {
+        auto less = [](T* x, T* y) { return OrderOf(x) < OrderOf(y); };
+        auto it = std::lower_bound(list.begin(), list.end(), item, less);
+        if (it == list.end() || *it != item) list.insert(it, item);
+    }
+    template <class T>
+    static void EraseByOrder(std::vector<T*>& list, T* item) {
+        auto less = [](T* x, T* y) { return OrderOf(x) < OrderOf(y); };
+        auto it = std::lower_bound(list.begin(), list.end(), item, less);
+        if (it != list.end() && *it == item) list.erase(it);
+    }
+    static bool PushBody(Rigidbody* body, Vector3 normal, float depth);
+
+    void GatherEntries();
+    void RefreshBody(const Rigidbody* body);
+    void Resolve(const PhysicsSystem& settings);
+    std::vector<Found> FindContacts(const PhysicsSystem& settings);
+    void Diff(const std::vector<Found>& found);
+    void Dispatch();
+    void Deliver(const ContactEvent& e);
+    void CallSide(Collider* self, Collider* other, EventKind kind, bool trigger,
+                  const ContactInfo& contact, bool selfIsA);
+};
+
+uint64_t& PhysicsSystem::OrderOf(Collider* collider) {
+    return collider->order_;
+}
+uint64_t& PhysicsSystem::OrderOf(Rigidbody* body) {
+    return body->order_;
+}
+void PhysicsSystem::Integrate(Rigidbody* body, float dt, Vector3 gravity) {
+    body->Integrate(dt, gravity);
+}
+Vector3 PhysicsSystem::Constrain(const Rigidbody* body, Vector3 v) {
+    return body->Constrain(v);
+}
+
+PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {
+    std::fill(std::begin(impl_->layerRows), std::end(impl_->layerRows), ~0u);
+}
+
+PhysicsSystem::~PhysicsSystem() = default;
+
+void PhysicsSystem::AddCollider(Collider* collider) {
+    if (collider->order_ == 0) collider->order_ = impl_->nextOrder++;
+    Impl::InsertByOrder(impl_->colliders, collider);
+}
+
+void PhysicsSystem::RemoveCollider(Collider* collider) {
+    auto& s = *impl_;
+    Impl::EraseByOrder(s.colliders, collider);
+    const uint64_t order = collider->order_;
+    for (auto it = s.contacts.begin(); it != s.contacts.end();) {
+        if (it->first.a != order && it->first.b != order) {
+            ++it;
+            continue;
+        }
+        const PairState& p = it->second;
+        s.queue.push_back({EventKind::Exit, it->first, p.generation, p.trigger, p.a, p.b,
+                           p.enteredA, p.enteredB, p.contact});
+        it = s.contacts.erase(it);
+    }
+    s.Dispatch();
+}
+
+void PhysicsSystem::AddBody(Rigidbody* body) {
+    if (body->order_ == 0) body->order_ = impl_->nextOrder++;
+    Impl::InsertByOrder(impl_->bodies, body);
+}
+
+void PhysicsSystem::RemoveBody(Rigidbody* body) {
+    Impl::EraseByOrder(impl_->bodies, body);
+}
+
+void PhysicsSystem::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (layer1 < 0 || layer1 >= LayerMask::kLayerCount || layer2 < 0 ||
+        layer2 >= LayerMask::kLayerCount) {
+        Log::Error("IgnoreLayerCollision: layers must be 0-31, got " + std::to_string(layer1) +
+                   " and " + std::to_string(layer2));
+        return;
+    }
+    auto set = [&](int row, int column) {
+        uint32_t bit = 1u << column;
+        impl_->layerRows[row] =
+            ignore ? (impl_->layerRows[row] & ~bit) : (impl_->layerRows[row] | bit);
+    };
+    set(layer1, layer2);
+    set(layer2, layer1);
+}
+
+bool PhysicsSystem::LayersCollide(int layer1, int layer2) const {
+    if (layer1 < 0 || layer1 >= LayerMask::kLayerCount || layer2 < 0 ||
+        layer2 >= LayerMask::kLayerCount)
+        return false;
+    return (impl_->layerRows[layer1] >> layer2) & 1u;
+}
+
+void PhysicsSystem::FixedStep() {
+    auto& s = *impl_;
+    const float dt = Time::fixedDeltaTime;
+    // No callbacks run before Dispatch, so the lists hold still until then.
+    for (Rigidbody* body : s.bodies) Integrate(body, dt, gravity);
+    s.GatherEntries();
+    s.Resolve(*this);
+    s.Diff(s.FindContacts(*this));
+    s.entries.clear();
+    s.bodyEntries.clear();
+    s.Dispatch();
+}
+
+void PhysicsSystem::Impl::GatherEntries() {
+    entries.clear();
+    bodyEntries.clear();
+    entries.reserve(colliders.size());
+    for (Collider* c : colliders) {
+        Rigidbody* body = c->AttachedRigidbody();
+        detail::WorldShape shape = c->ComputeWorldShape();
+        if (body) bodyEntries[body].push_back(entries.size());
+        entries.push_back({c, body, shape, shape.Aabb(), c->gameObject->layer, c->isTrigger,
+                           body && !body->isKinematic, BodyVelocity(body)});
+    }
+}
+
+void PhysicsSystem::Impl::RefreshBody(const Rigidbody* body) {
+    for (std::size_t i : bodyEntries[body]) {
+        Entry& e = entries[i];
+        e.shape = e.collider->ComputeWorldShape();
+        e.aabb = e.shape.Aabb();
+    }
+}
+
+// Moves a dynamic body out along `normal` by `depth` within its free axes,
+// and takes away the velocity that pointed into the contact.
+bool PhysicsSystem::Impl::PushBody(Rigidbody* body, Vector3 normal, float depth) {
+    const Vector3 dir = Constrain(body, normal);
+    // For a unit normal with some axes masked, dot(dir, normal) = |dir|².
+    const float along = Vector3::Dot(dir, normal);
+    if (along < kMinFreeShare) return false;
+    Transform* t = body->transform;
+    t->SetPosition(t->Position() + dir * (depth / along));
+    const float into = Vector3::Dot(body->velocity, normal);
+    if (into < 0.0f) body->velocity = Constrain(body, body->velocity - normal * into);
+    return true;
+}
+
+void PhysicsSystem::Impl::Resolve(const PhysicsSystem& settings) {
+    bool anyDynamic = false;
+    for (const Entry& e : entries) anyDynamic = anyDynamic || (e.dynamic && !e.trigger);
+    if (!anyDynamic) return;
+    for (int pass = 0; pass < kResolvePasses; ++pass) {
+        grid.Build(entries);
+        bool moved = false;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (!entries[i].dynamic || entries[i].trigger) continue;
+            std::vector<int> candidates;
+            grid.Query(entries[i].aabb, [&](int j) {
+                if (static_cast<std::size_t>(j) != i) candidates.push_back(j);
+            });
+            for (int j : candidates) {
+                Entry& self = entries[i];
+                Entry& other = entries[static_cast<std::size_t>(j)];
+                if (other.trigger || other.body == self.body ||
+                    !settings.LayersCollide(self.layer, other.layer) ||
+                    !self.aabb.Intersects(other.aabb))
+                    continue;
+                detail::ShapeContact c = detail::Contact(self.shape, other.shape);
+                if (c.distance >= -kPenetrationSlop) continue;
+                const float depth = -c.distance;
+                float share = 1.0f;
+                if (other.dynamic) {
+                    float inv1 = 1.0f / std::max(self.body->mass, 1e-6f);
+                    float inv2 = 1.0f / std::max(other.body->mass, 1e-6f);
+                    share = inv1 / (inv1 + inv2);
+                }
+                Rigidbody* selfBody = self.body;
+                Rigidbody* otherBody = other.dynamic ? other.body : nullptr;
+                bool pushed = PushBody(selfBody, c.normal, depth * share);
+                if (otherBody)
+                    pushed = PushBody(otherBody, -c.normal, depth * (1.0f - share)) || pushed;
+                if (!pushed) continue;
+                moved = true;
+                RefreshBody(selfBody);
+                if (otherBody) RefreshBody(otherBody);
+            }
+        }
+        if (!moved) break;
+    }
+}
+
+std::vector<Found> PhysicsSystem::Impl::FindContacts(const PhysicsSystem& settings) {
+    std::vector<Found> found;
+    grid.Build(entries);
+    const float offset = std::max(settings.contactOffset, 0.0f);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i].body) continue;
+        Bounds probe = entries[i].aabb;
+        probe.Expand(offset * 2.0f);
+        grid.Query(probe, [&](int jj) {
+            const std::size_t j = static_cast<std::size_t>(jj);
+            const Entry& e = entries[i];
+            const Entry& o = entries[j];
+            // Pairs of two bodies are taken from the earlier side only.
+            if (j == i || o.body == e.body || (o.body && j < i)) return;
+            if (!settings.LayersCollide(e.layer, o.layer)) return;
+            const bool trigger = e.trigger || o.trigger;
+            if (!trigger && !e.dynamic && !o.dynamic) return;
+            const float margin = trigger ? 0.0f : offset;
+            if (!probe.Intersects(o.aabb)) return;
+            detail::ShapeContact c = detail::Contact(e.shape, o.shape);
+            if (c.distance > margin) return;
+            const bool selfFirst = i < j;
+            const Entry& a = selfFirst ? e : o;
+            const Entry& b = selfFirst ? o : e;
+            ContactInfo info{c.point, selfFirst ? c.normal : -c.normal, c.distance,
+                             a.velocity - b.velocity};
+            found.push_back({{OrderOf(a.collider), OrderOf(b.collider)},
+                             a.collider,
+                             b.collider,
+                             trigger,
+                             info});
+        });
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Found& x, const Found& y) { return x.key < y.key; });
+    return found;
+}
+
+void PhysicsSystem::Impl::Diff(const std::vector<Found>& found) {
+    std::vector<ContactEvent> exits, enters, stays;
+    auto exitOf = [](const PairKey& key, const PairState& p) {
+        return ContactEvent{EventKind::Exit, key,        p.generation, p.trigger, p.a, p.b,
+                            p.enteredA,      p.enteredB, p.contact};
+    };
+    auto begin = [&](const Found& f) {
+        PairState p;
+        p.a = f.a;
+        p.b = f.b;
+        p.trigger = f.trigger;
+        p.generation = nextGeneration++;
+        p.contact = f.contact;
+        enters.push_back(
+            {EventKind::Enter, f.key, p.generation, f.trigger, p.a, p.b, false, false, f.contact});
+        contacts[f.key] = p;
+    };
+    auto it = contacts.begin();
+    std::size_t k = 0;
+    while (it != contacts.end() || k < found.size()) {
+        if (k == found.size() || (it != contacts.end() && it->first < found[k].key)) {
+            exits.push_back(exitOf(it->first, it->second));
+            it = contacts.erase(it);
+        } else if (it == contacts.end() || found[k].key < it->first) {
+            begin(found[k++]);
+        } else {
+            PairState& p = it->second;
+            const Found& f = found[k++];
+            ++it;
+            if (p.trigger != f.trigger) {
+                // isTrigger changed: the old kind of contact ends, the new begins.
+                exits.push_back(exitOf(f.key, p));
+                begin(f);
+            } else {
+                p.contact = f.contact;
+                stays.push_back({EventKind::Stay, f.key, p.generation, p.trigger, p.a, p.b, false,
+                                 false, f.contact});
+            }
+        }
+    }
+    for (auto* group : {&exits, &enters, &stays})
+        queue.insert(queue.end(), group->begin(), group->end());
+}
+
+void PhysicsSystem::Impl::Dispatch() {
+    // A callback that ends contacts (by disabling a collider) adds their
+    // exits to the queue; the loop already running delivers them next.
+    if (dispatching) return;
+    dispatching = true;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        ContactEvent e = queue[i];
+        Deliver(e);
+    }
+    queue.clear();
+    dispatching = false;
+}
+
+void PhysicsSystem::Impl::Deliver(const ContactEvent& e) {
+    Collider* a = e.a.Get();
+    Collider* b = e.b.Get();
+    if (!a || !b) return;
+    if (e.kind == EventKind::Exit) {
+        if (e.toA) CallSide(a, b, e.kind, e.trigger, e.contact, true);
+        if (e.toB && e.a && e.b) CallSide(b, a, e.kind, e.trigger, e.contact, false);
+        return;
+    }
+    // Enters and stays go out only while their contact is still the one
+    // they were raised for; each side is checked again after the other ran.
+    auto live = [&]() -> PairState* {
+        auto it = contacts.find(e.key);
+        return it != contacts.end() && it->second.generation == e.generation ? &it->second
+                                                                             : nullptr;
+    };
+    PairState* p = live();
+    if (!p) return;
+    if (e.kind == EventKind::Enter) p->enteredA = true;
+    if (p->enteredA) CallSide(a, b, e.kind, e.trigger, e.contact, true);
+    p = live();
+    if (!p || !e.a || !e.b) return;
+    if (e.kind == EventKind::Enter) p->enteredB = true;
+    if (p->enteredB) CallSide(b, a, e.kind, e.trigger, e.contact, false);
+}
+
+void PhysicsSystem::Impl::CallSide(Collider* self, Collider* other, EventKind kind, bool trigger,
+                                   const ContactInfo& contact, bool selfIsA) {
+    // The collider's object hears, and so does its body's object when the
+    // collider sits on a child of it.
+    std::vector<Ref<Component>> targets;
+    GameObject* go = self->gameObject;
+    for (const auto& c : go->Components()) targets.emplace_back(c.get());
+    Rigidbody* body = self->AttachedRigidbody();
+    if (body && body->gameObject != go)
+        for (const auto& c : body->gameObject->Components()) targets.emplace_back(c.get());
+
+    Collision collision;
+    if (!trigger) {
+        collision.collider = other;
+        collision.rigidbody = other->AttachedRigidbody();
+        collision.gameObject = other->gameObject;
+        collision.transform = other->transform;
+        collision.relativeVelocity = selfIsA ? contact.relativeVelocity : -contact.relativeVelocity;
+        collision.contacts.push_back({contact.point, selfIsA ? contact.normal : -contact.normal,
+                                      contact.separation, self, other});
+    }
+    Ref<Collider> otherRef(other);
+    for (const auto& ref : targets) {
+        Component* c = ref.Get();
+        if (!c || !c->IsActiveAndEnabled() || c->IsDestroyRequested() ||
+            !c->gameObject->ActiveInHierarchy())
+            continue;
+        if (!otherRef) return;
+        switch (kind) {
+            case EventKind::Enter:
+                trigger ? c->OnTriggerEnter(other) : c->OnCollisionEnter(collision);
+                break;
+            case EventKind::Stay:
+                trigger ? c->OnTriggerStay(other) : c->OnCollisionStay(collision);
+                break;
+            case EventKind::Exit:
+                trigger ? c->OnTriggerExit(other) : c->OnCollisionExit(collision);
+                break;
+        }
+    }
+}
+
+std::vector<RaycastHit> PhysicsSystem::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
+                                                  QueryTriggerInteraction triggers) const {
+    std::vector<RaycastHit> hits;
+    const bool withTriggers = ReportsTriggers(triggers, queriesHitTriggers);
+    for (Collider* c : impl_->colliders) {
+        if (!InMask(c, layerMask) || (c->isTrigger && !withTriggers)) continue;
+        RaycastHit hit;
+        if (c->Raycast(ray, &hit, maxDistance)) hits.push_back(hit);
+    }
+    // Stable: equal distances keep the enabling order.
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& x, const RaycastHit& y) {
+        return x.distance < y.distance;
+    });
+    return hits;
+}
+
+bool PhysicsSystem::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, int layerMask,
+                            QueryTriggerInteraction triggers) const {
+    const bool withTriggers = ReportsTriggers(triggers, queriesHitTriggers);
+    bool any = false;
+    RaycastHit best;
+    for (Collider* c : impl_->colliders) {
+        if (!InMask(c, layerMask) || (c->isTrigger && !withTriggers)) continue;
+        RaycastHit h;
+        if (c->Raycast(ray, &h, maxDistance) && (!any || h.distance < best.distance)) {
+            best = h;
+            any = true;
+        }
+    }
+    if (any && hit) *hit = best;
+    return any;
+}
+
+std::vector<Collider*> PhysicsSystem::Overlap(const detail::WorldShape& shape, int layerMask,
+                                              QueryTriggerInteraction triggers) const {
+    std::vector<Collider*> out;
+    const bool withTriggers = ReportsTriggers(triggers, queriesHitTriggers);
+    const Bounds bounds = shape.Aabb();
+    for (Collider* c : impl_->colliders) {
+        if (!InMask(c, layerMask) || (c->isTrigger && !withTriggers)) continue;
+        detail::WorldShape other = c->ComputeWorldShape();
+        if (!bounds.Intersects(other.Aabb())) continue;
+        if (detail::Contact(shape, other).distance <= 0.0f) out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace engine

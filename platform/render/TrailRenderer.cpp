@@ -1,0 +1,23 @@
+#include "platform/render/TrailRenderer.h"
+
+#include <algorithm>
+
+#include "platform/Time.h"
+#include "platform/Transform.h"
+
+namespace engine {
+
+void TrailRenderer::OnEnable() {
+    points_.clear();
+}
+
+void TrailRenderer::LateUpdate() {
+    const double now = Time::time;
+    std::erase_if(points_, [&](const Point& p) { return now - p.time > double(time); });
+    if (!emitting) return;
+    Vector3 at = transform->Position();
+    if (points_.empty() || Vector3::Distance(points_.back().position, at) >= minVertexDistance)
+        points_.push_back({at, now});
+}
+
+}  // namespace engine

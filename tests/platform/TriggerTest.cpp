@@ -1,0 +1,392 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace {
+
+using engine::BoxCollider;
+using engine::Collider;
+using engine::Collision;
+using engine::Engine;
+using engine::GameObject;
+using engine::Rigidbody;
+using engine::SphereCollider;
+using engine::Vector3;
+
+using Journal = std::vector<std::string>;
+
+// Writes every contact callback it hears as "<object> <callback> <other object>".
+class ContactLog : public engine::Component {
+public:
+    Journal* out = nullptr;
+    void OnTriggerEnter(Collider* o) override { Add("TriggerEnter", o); }
+    void OnTriggerStay(Collider* o) override { Add("TriggerStay", o); }
+    void OnTriggerExit(Collider* o) override { Add("TriggerExit", o); }
+    void OnCollisionEnter(const Collision& c) override { Add("CollisionEnter", c.collider); }
+    void OnCollisionStay(const Collision& c) override { Add("CollisionStay", c.collider); }
+    void OnCollisionExit(const Collision& c) override { Add("CollisionExit", c.collider); }
+
+private:
+    void Add(const char* what, Collider* other) {
+        out->push_back(gameObject->name + " " + what + " " + other->gameObject->name);
+    }
+};
+
+// Picks up what it touches by switching the other collider off, as the
+// player does with money.
+class Collector : public engine::Component {
+public:
+    Journal* out = nullptr;
+    void OnTriggerEnter(Collider* other) override {
+        out->push_back("collect begin");
+        other->SetEnabled(false);
+        out->push_back("collect end");
+    }
+    void OnTriggerExit(Collider* other) override {
+        out->push_back("collector exit " + other->gameObject->name);
+    }
+};
+
+enum class Body { None, Kinematic, Dynamic };
+
+class TriggerTest : public ::testing::Test {
+protected:
+    // Declared before the engine: the engine's teardown still delivers exits.
+    Journal journal;
+    Engine engine;
+
+    GameObject* Make(const std::string& name, Vector3 position, Body body = Body::None) {
+        GameObject* go = GameObject::Create(name);
+        go->transform->SetPosition(position);
+        go->AddComponent<ContactLog>()->out = &journal;
+        if (body != Body::None)
+            go->AddComponent<Rigidbody>()->isKinematic = body == Body::Kinematic;
+        return go;
+    }
+    SphereCollider* Ball(GameObject* go, bool trigger = false) {
+        auto* c = go->AddComponent<SphereCollider>();
+        c->isTrigger = trigger;
+        return c;
+    }
+    BoxCollider* Box(GameObject* go, Vector3 size, bool trigger) {
+        auto* c = go->AddComponent<BoxCollider>();
+        c->size = size;
+        c->isTrigger = trigger;
+        return c;
+    }
+    // Runs exactly one physics step and returns what it raised.
+    Journal StepOnce() {
+        journal.clear();
+        engine.Step(engine::Time::fixedDeltaTime);
+        return journal;
+    }
+};
+
+// A ball carried through a 2-unit zone, 0.1 per step from x = -3.05: it
+// overlaps the zone from step 16 (x = -1.45) to step 45 (x = 1.45).
+struct PairCase {
+    const char* name;
+    Body ballBody;
+    bool ballTrigger;
+    Body zoneBody;
+    bool zoneTrigger;
+    bool ignoreLayers;
+    const char* kind;  // "Trigger", "Collision" or nullptr for no callbacks
+};
+
+void PrintTo(const PairCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TriggerPairTest : public TriggerTest, public ::testing::WithParamInterface<PairCase> {};
+
+TEST_P(TriggerPairTest, RaisesEnterOnceStayWhileTouchingAndExitOnce) {
+    const PairCase& c = GetParam();
+    GameObject* zone = Make("zone", {0, 0, 0}, c.zoneBody);
+    Box(zone, {2, 2, 2}, c.zoneTrigger);
+    GameObject* ball = Make("ball", {-3.05f, 0, 0}, c.ballBody);
+    Ball(ball, c.ballTrigger);
+    if (c.ignoreLayers) {
+        zone->layer = 8;
+        ball->layer = 9;
+        engine::Physics::IgnoreLayerCollision(8, 9);
+    }
+    const std::string kind = c.kind ? c.kind : "";
+    for (int step = 1; step <= 50; ++step) {
+        // Placed by hand each step: the test fixes where the ball is, and a
+        // solid zone pushing a dynamic ball out leaves it touching.
+        ball->transform->SetPosition({-3.05f + 0.1f * step, 0, 0});
+        Journal got = StepOnce();
+        Journal want;
+        std::string what = step == 16 ? "Enter" : step == 46 ? "Exit" : "Stay";
+        if (c.kind && step >= 16 && step <= 46)
+            want = {"zone " + kind + what + " ball", "ball " + kind + what + " zone"};
+        ASSERT_EQ(got, want) << c.name << ", step " << step;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, TriggerPairTest,
+    ::testing::Values(PairCase{"dynamic ball, static trigger", Body::Dynamic, false, Body::None,
+                               true, false, "Trigger"},
+                      PairCase{"kinematic ball, static trigger", Body::Kinematic, false, Body::None,
+                               true, false, "Trigger"},
+                      PairCase{"trigger ball on a kinematic body, static solid", Body::Kinematic,
+                               true, Body::None, false, false, "Trigger"},
+                      PairCase{"static trigger, static ball", Body::None, false, Body::None, true,
+                               false, nullptr},
+                      PairCase{"ignored layers", Body::Dynamic, false, Body::None, true, true,
+                               nullptr},
+                      PairCase{"dynamic ball, static solid", Body::Dynamic, false, Body::None,
+                               false, false, "Collision"},
+                      PairCase{"dynamic ball, kinematic solid", Body::Dynamic, false,
+                               Body::Kinematic, false, false, "Collision"},
+                      PairCase{"kinematic ball, static solid", Body::Kinematic, false, Body::None,
+                               false, false, nullptr},
+                      PairCase{"kinematic ball, kinematic solid", Body::Kinematic, false,
+                               Body::Kinematic, false, false, nullptr}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+// How a contact can end without anything moving apart.
+struct EndCase {
+    const char* name;
+    void (*end)(GameObject* zone, GameObject* ball);
+    bool needsStep;  // the change takes effect at the end of a frame or the next step
+    Journal exits;
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TriggerEndTest : public TriggerTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(TriggerEndTest, RaisesTheExitsOnceAndThenNothing) {
+    const EndCase& c = GetParam();
+    GameObject* zone = Make("zone", {0, 0, 0});
+    Box(zone, {2, 2, 2}, true);
+    GameObject* ball = Make("ball", {0.5f, 0, 0}, Body::Dynamic);
+    Ball(ball);
+    ASSERT_EQ(StepOnce(), (Journal{"zone TriggerEnter ball", "ball TriggerEnter zone"}));
+
+    journal.clear();
+    c.end(zone, ball);
+    if (c.needsStep) {
+        engine.Step(engine::Time::fixedDeltaTime);
+        // The step still sees the pair before the end of the frame applies.
+        std::erase_if(journal, [](const std::string& l) { return l.find("Stay") != l.npos; });
+    }
+    EXPECT_EQ(journal, c.exits) << c.name;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(StepOnce(), Journal{}) << c.name << ": nothing after";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, TriggerEndTest,
+    ::testing::Values(EndCase{"zone collider disabled",
+                              [](GameObject* zone, GameObject*) {
+                                  zone->GetComponent<BoxCollider>()->SetEnabled(false);
+                              },
+                              false,
+                              {"zone TriggerExit ball", "ball TriggerExit zone"}},
+                      EndCase{"ball collider disabled",
+                              [](GameObject*, GameObject* ball) {
+                                  ball->GetComponent<SphereCollider>()->SetEnabled(false);
+                              },
+                              false,
+                              {"zone TriggerExit ball", "ball TriggerExit zone"}},
+                      EndCase{"zone deactivated",
+                              [](GameObject* zone, GameObject*) { zone->SetActive(false); },
+                              false,
+                              {"ball TriggerExit zone"}},
+                      EndCase{"ball deactivated",
+                              [](GameObject*, GameObject* ball) { ball->SetActive(false); },
+                              false,
+                              {"zone TriggerExit ball"}},
+                      EndCase{"zone destroyed at once",
+                              [](GameObject* zone, GameObject*) { engine::DestroyImmediate(zone); },
+                              false,
+                              {"ball TriggerExit zone"}},
+                      EndCase{"ball destroyed at the end of the frame",
+                              [](GameObject*, GameObject* ball) { engine::Destroy(ball); },
+                              true,
+                              {"zone TriggerExit ball"}},
+                      EndCase{"zone collider destroyed",
+                              [](GameObject* zone, GameObject*) {
+                                  engine::Destroy(zone->GetComponent<BoxCollider>());
+                              },
+                              true,
+                              {"zone TriggerExit ball", "ball TriggerExit zone"}},
+                      EndCase{"ball's body disabled, leaving two static colliders",
+                              [](GameObject*, GameObject* ball) {
+                                  ball->GetComponent<Rigidbody>()->SetEnabled(false);
+                              },
+                              true,
+                              {"zone TriggerExit ball", "ball TriggerExit zone"}}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+struct CollectCase {
+    const char* name;
+    bool moneyFirst;  // decides which side of the pair hears first
+    Journal want;
+};
+
+void PrintTo(const CollectCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TriggerCollectTest : public TriggerTest, public ::testing::WithParamInterface<CollectCase> {};
+
+TEST_P(TriggerCollectTest, ExitOfACollectedPickupComesAfterTheEnterReturns) {
+    const CollectCase& c = GetParam();
+    auto makeMoney = [&] { Ball(Make("money", {0, 0, 0}), true); };
+    if (c.moneyFirst) makeMoney();
+    GameObject* player = GameObject::Create("player");
+    player->AddComponent<Rigidbody>();
+    player->AddComponent<SphereCollider>();
+    player->AddComponent<Collector>()->out = &journal;
+    if (!c.moneyFirst) makeMoney();
+
+    EXPECT_EQ(StepOnce(), c.want) << c.name;
+    EXPECT_EQ(StepOnce(), Journal{}) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, TriggerCollectTest,
+    ::testing::Values(CollectCase{"player first",
+                                  false,
+                                  {"collect begin", "collect end", "collector exit money"}},
+                      // The money's own object heard the enter, so it hears the exit too.
+                      CollectCase{"money first",
+                                  true,
+                                  {"money TriggerEnter player", "collect begin", "collect end",
+                                   "money TriggerExit player", "collector exit money"}}));
+
+TEST_F(TriggerTest, LeavingOneZoneForAnotherInOneStepExitsBeforeItEnters) {
+    GameObject* second = Make("second", {10, 0, 0});  // enabled first, still heard second
+    Box(second, {2, 2, 2}, true);
+    GameObject* first = Make("first", {0, 0, 0});
+    Box(first, {2, 2, 2}, true);
+    GameObject* ball = Make("ball", {0, 0, 0}, Body::Kinematic);
+    Ball(ball);
+    StepOnce();
+    ball->transform->SetPosition({10, 0, 0});
+    EXPECT_EQ(StepOnce(), (Journal{"first TriggerExit ball", "ball TriggerExit first",
+                                   "second TriggerEnter ball", "ball TriggerEnter second"}));
+}
+
+TEST_F(TriggerTest, ACopyOfAZoneIsAZoneOfItsOwn) {
+    GameObject* zone = Make("zone", {0, 0, 0});
+    Box(zone, {2, 2, 2}, true);
+    GameObject* copy = engine::Instantiate(zone, Vector3{10, 0, 0}, engine::Quaternion::identity());
+    copy->name = "copy";
+    GameObject* ball = Make("ball", {0, 0, 0}, Body::Kinematic);
+    Ball(ball);
+    EXPECT_EQ(StepOnce(), (Journal{"zone TriggerEnter ball", "ball TriggerEnter zone"}));
+    ball->transform->SetPosition({10, 0, 0});
+    EXPECT_EQ(StepOnce(), (Journal{"zone TriggerExit ball", "ball TriggerExit zone",
+                                   "copy TriggerEnter ball", "ball TriggerEnter copy"}));
+}
+
+TEST_F(TriggerTest, AColliderOnAChildOfABodyIsHeardByTheChildAndTheBodysObject) {
+    GameObject* zone = Make("zone", {0, 0, 0});
+    Box(zone, {2, 2, 2}, true);
+    GameObject* player = Make("player", {5, 0, 0}, Body::Dynamic);
+    GameObject* feet = Make("feet", {5, 0, 0});
+    feet->transform->SetParent(player->transform);
+    Ball(feet);
+    player->transform->SetPosition({0.5f, 0, 0});
+    EXPECT_EQ(StepOnce(), (Journal{"zone TriggerEnter feet", "feet TriggerEnter zone",
+                                   "player TriggerEnter zone"}));
+}
+
+TEST_F(TriggerTest, SwitchingIsTriggerMidContactEndsOneKindAndBeginsTheOther) {
+    GameObject* zone = Make("zone", {0, 0, 0});
+    BoxCollider* box = Box(zone, {2, 2, 2}, true);
+    GameObject* ball = Make("ball", {0.5f, 0, 0}, Body::Kinematic);
+    Ball(ball, true);
+    StepOnce();
+    ball->GetComponent<Rigidbody>()->isKinematic = false;
+    ball->GetComponent<SphereCollider>()->isTrigger = false;
+    box->isTrigger = false;
+    EXPECT_EQ(StepOnce(), (Journal{"zone TriggerExit ball", "ball TriggerExit zone",
+                                   "zone CollisionEnter ball", "ball CollisionEnter zone"}));
+}
+
+// Records what a solid contact carried.
+class CollisionProbe : public engine::Component {
+public:
+    std::vector<Collision> seen;
+    void OnCollisionEnter(const Collision& c) override { seen.push_back(c); }
+};
+
+TEST_F(TriggerTest, ACollisionDescribesTheOtherSideAsSeenFromEachObject) {
+    GameObject* wall = GameObject::Create("wall");
+    wall->AddComponent<BoxCollider>()->size = {1, 4, 10};
+    auto* wallProbe = wall->AddComponent<CollisionProbe>();
+    GameObject* ball = GameObject::Create("ball");
+    ball->transform->SetPosition({-1.05f, 0, 0});
+    auto* body = ball->AddComponent<Rigidbody>();
+    auto* sphere = ball->AddComponent<SphereCollider>();
+    auto* ballProbe = ball->AddComponent<CollisionProbe>();
+    body->velocity = {5, 0, 0};
+    engine.Step(engine::Time::fixedDeltaTime);
+
+    ASSERT_EQ(ballProbe->seen.size(), 1u);
+    ASSERT_EQ(wallProbe->seen.size(), 1u);
+    const Collision& fromBall = ballProbe->seen[0];
+    EXPECT_EQ(fromBall.gameObject, wall);
+    EXPECT_EQ(fromBall.collider, wall->GetComponent<BoxCollider>());
+    EXPECT_EQ(fromBall.rigidbody, nullptr);
+    EXPECT_EQ(fromBall.GetContact(0).thisCollider, sphere);
+    EXPECT_NEAR(fromBall.GetContact(0).normal.x, -1.0f, 1e-4f)
+        << "points from the wall to the ball";
+    EXPECT_NEAR(fromBall.GetContact(0).point.x, -0.5f, 1e-3f);
+    EXPECT_NEAR(fromBall.relativeVelocity.x, 5.0f, 1e-4f) << "the speed it hit with";
+    const Collision& fromWall = wallProbe->seen[0];
+    EXPECT_EQ(fromWall.gameObject, ball);
+    EXPECT_EQ(fromWall.rigidbody, body);
+    EXPECT_NEAR(fromWall.GetContact(0).normal.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(fromWall.relativeVelocity.x, -5.0f, 1e-4f);
+}
+
+TEST_F(TriggerTest, ABodyPressedAgainstAWallStaysInContactUntilItMovesAway) {
+    GameObject* wall = Make("wall", {0, 0, 0});
+    Box(wall, {1, 4, 10}, false);
+    GameObject* ball = Make("ball", {-1.05f, 0, 0}, Body::Dynamic);
+    Ball(ball);
+    auto* body = ball->GetComponent<Rigidbody>();
+    body->velocity = {5, 0, 0};
+    EXPECT_EQ(StepOnce(), (Journal{"wall CollisionEnter ball", "ball CollisionEnter wall"}));
+    for (int i = 0; i < 5; ++i) {
+        body->velocity = {5, 0, 0};
+        EXPECT_EQ(StepOnce(), (Journal{"wall CollisionStay ball", "ball CollisionStay wall"}));
+    }
+    body->velocity = {0, 0, 0};
+    EXPECT_EQ(StepOnce(), (Journal{"wall CollisionStay ball", "ball CollisionStay wall"}))
+        << "resting against it is still touching";
+    body->velocity = {-5, 0, 0};
+    EXPECT_EQ(StepOnce(), (Journal{"wall CollisionExit ball", "ball CollisionExit wall"}));
+}
+
+}  // namespace

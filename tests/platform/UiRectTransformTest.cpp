@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+namespace {
+
+using namespace engine;
+
+class UiRectTransformTest : public ::testing::Test {
+protected:
+    UiRectTransformTest() {
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* p = GameObject::Create("Panel", canvas->transform);
+        panel = p->AddComponent<RectTransform>();
+        panel->SetSizeDelta({400, 300});
+        child = GameObject::Create("Child", p->transform)->AddComponent<RectTransform>();
+    }
+    Engine engine;
+    RectTransform* panel;
+    RectTransform* child;
+};
+
+TEST_F(UiRectTransformTest, PlacementFollowsAnchorsAndPivot) {
+    struct Case {
+        Vector2 anchorMin, anchorMax, pivot, sizeDelta, anchored;
+        Vector2 size;
+        Vector2 bottomLeft;  // screen pixels; the panel spans x 340..740, y 810..1110
+    };
+    const Case cases[] = {
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {100, 50}, {490, 935}},
+        {{0, 0}, {0, 0}, {0, 0}, {100, 50}, {10, 20}, {100, 50}, {350, 830}},
+        {{1, 1}, {1, 1}, {1, 1}, {100, 50}, {0, 0}, {100, 50}, {640, 1060}},
+        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -20}, {0, 0}, {380, 280}, {350, 820}},
+        {{0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {0, 5}, {400, 40}, {340, 815}},
+    };
+    for (const Case& c : cases) {
+        child->SetAnchors(c.anchorMin, c.anchorMax);
+        child->SetPivot(c.pivot);
+        child->SetSizeDelta(c.sizeDelta);
+        child->SetAnchoredPosition(c.anchored);
+        EXPECT_EQ(child->Size(), c.size);
+        EXPECT_EQ(child->GetScreenCorners()[0], c.bottomLeft)
+            << c.bottomLeft.x << "," << c.bottomLeft.y;
+        EXPECT_EQ(child->AnchoredPosition(), c.anchored);
+    }
+}
+
+TEST_F(UiRectTransformTest, ResizingKeepsTheAnchoredPositionsBelow) {
+    child->SetAnchors({1, 0}, {1, 0});
+    child->SetPivot({1, 0});
+    child->SetAnchoredPosition({-10, 10});
+    GameObject* grand = GameObject::Create("Grand", child->transform);
+    auto* g = grand->AddComponent<RectTransform>();
+    g->SetAnchors({0, 0}, {1, 1});
+    g->SetSizeDelta({0, 0});
+    g->SetAnchoredPosition({3, 4});
+
+    panel->SetSizeDelta({800, 600});
+    EXPECT_EQ(child->AnchoredPosition(), (Vector2{-10, 10}));
+    EXPECT_EQ(child->GetScreenCorners()[3], (Vector2{540 + 400 - 10, 960 - 300 + 10}))
+        << "still 10 units inside the panel's bottom-right corner";
+    child->SetSizeDelta({50, 50});
+    EXPECT_EQ(g->AnchoredPosition(), (Vector2{3, 4}));
+    EXPECT_EQ(g->Size(), (Vector2{50, 50}));
+}
+
+TEST_F(UiRectTransformTest, MovingTheTransformMovesTheAnchoredPosition) {
+    child->SetAnchoredPosition({0, 0});
+    child->transform->SetPosition({540, 960 + 25, 0});  // placed in screen pixels
+    EXPECT_EQ(child->AnchoredPosition(), (Vector2{0, 25}));
+    child->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 70);
+    EXPECT_EQ(child->Size().x, 70);
+    EXPECT_TRUE(child->ContainsScreenPoint({540 + 34, 985}));
+    EXPECT_FALSE(child->ContainsScreenPoint({540 + 36, 985}));
+}
+
+}  // namespace
