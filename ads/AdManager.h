@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/Singleton.h"
+
+// The game's interstitial pacing on top of the ad-mediation wrapper.
+class AdManager : public Singleton<AdManager> {
+public:
+    static constexpr std::string_view TypeName = "AdIntegration.AdManager";
+
+    bool isQuilloAdsInitialized = false;
+    // Seconds; the countdown's length and what is left of it (may run below 0).
+    float interstitialCountDown = 60.0f;
+    float interstitialCounter = 60.0f;
+
+    // Shows an interstitial only once the countdown has run out.
+    void ShowInterstitialIfCan();
+    void ShowInterstitial();
+
+private:
+    // No ad-mediation wrapper is wired in yet, so no interstitial is ever ready.
+    bool IsInterstitialReady() const { return false; }
+    void ResetInterstitialCounter() { interstitialCounter = interstitialCountDown; }
+};

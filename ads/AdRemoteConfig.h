@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Singleton.h"
+
+// A range of values from `min` up to but not including `max`, and what it costs.
+struct ValueRange {
+    int min = 0;
+    int max = 0;
+    int cost = 0;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ValueRange, min, max, cost)
+
+// The remote document "AdConfig".
+struct AdRemoteConfigData {
+    std::vector<ValueRange> rewardedAdCosts;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(AdRemoteConfigData, rewardedAdCosts)
+
+// The game's ad configuration, read once when the object is created; every
+// getter answers its default while the document is absent.
+class AdRemoteConfig : public Singleton<AdRemoteConfig> {
+public:
+    static constexpr std::string_view TypeName = "AdRemoteConfig";
+
+    std::optional<AdRemoteConfigData> remoteData;
+
+    void Awake() override;
+
+    // The cost of the first range of `rewardedAdCosts` holding `price`, else `defaultCost`.
+    int GetRewardedAdCost(int price, int defaultCost) const;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/ScriptableBase.h"
+#include "core/Upgrade.h"
+
+// The player's per-land upgrade tables, row L being the effect at level L.
+class PlayerUpgrades : public ScriptableBase {
+public:
+    struct ExtraMoneyPickupDistance : Upgrade {
+        static constexpr std::string_view TypeName = "ExtraMoneyPickupDistance";
+        float extraDistance = 0.0f;  // world units added to the pickup distance
+
+        ExtraMoneyPickupDistance() = default;
+        ExtraMoneyPickupDistance(float distance, int price) : Upgrade{price}, extraDistance(distance) {}
+        NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(ExtraMoneyPickupDistance, extraDistance, buyPrice)
+    };
+
+    struct FasterFoodPickup : Upgrade {
+        static constexpr std::string_view TypeName = "FasterFoodPickup";
+        float extraSpeedPercentage = 0.0f;
+
+        FasterFoodPickup() = default;
+        FasterFoodPickup(float percentage, int price) : Upgrade{price}, extraSpeedPercentage(percentage) {}
+        NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(FasterFoodPickup, extraSpeedPercentage, buyPrice)
+    };
+
+    std::vector<ExtraMoneyPickupDistance> moneyPickupDistanceLevels;
+    std::vector<FasterFoodPickup> fasterFoodPickupLevels;
+
+    std::string_view AssetTypeName() const override { return "PlayerUpgrades"; }
+
+    ExtraMoneyPickupDistance GetMoneyPickupDistance(int level) const;
+    FasterFoodPickup GetFasterFoodPickup(int level) const;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PlayerUpgrades, moneyPickupDistanceLevels,
+                                                fasterFoodPickupLevels)

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+// The shape of every JSON document of the game in remote configuration:
+// {"value": X}, X an object for a record type or an array for a list type.
+template <class T>
+struct RemoteConfigJSONWrapper {
+    T value{};
+};
+
+template <class T>
+void to_json(nlohmann::json& json, const RemoteConfigJSONWrapper<T>& wrapper) {
+    json = nlohmann::json{{"value", wrapper.value}};
+}
+
+template <class T>
+void from_json(const nlohmann::json& json, RemoteConfigJSONWrapper<T>& wrapper) {
+    json.at("value").get_to(wrapper.value);
+}

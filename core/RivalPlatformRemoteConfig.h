@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+// One income bracket of a rival restaurant.
+struct ProgressData {
+    // The bracket applies once the player's lifetime money is above this.
+    int minPlayerScoreForActivation = 0;
+    // Whole percentages of the player's income, drawn from [min, max).
+    int incomePercentageMin = 0;
+    int incomePercentageMax = 0;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ProgressData, minPlayerScoreForActivation,
+                                                incomePercentageMin, incomePercentageMax)
+
+// One element of the remote list "RivalPlatformSettings", matched to a
+// rival's asset by `name`.
+struct RivalPlatformRemoteConfig {
+    std::string name;
+    std::string displayName;
+    int initialScore = 0;
+    int tablePrice = 0;
+    int waiterPrice = 0;
+    int extendPartPrice = 0;
+    int maxWaiterNumber = 5;
+    std::string country;
+    std::vector<ProgressData> progressDatas;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(RivalPlatformRemoteConfig, name, displayName,
+                                                initialScore, tablePrice, waiterPrice,
+                                                extendPartPrice, maxWaiterNumber, country,
+                                                progressDatas)

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/GameObject.h"
+
+// The hub of the collectible boosts: the static events through which the
+// player, the pickups and the boost managers talk about boosts.
+class BoostManager : public engine::Component {
+public:
+    // The player's collider left a pickup's trigger. Carries the pickup.
+    static inline engine::Event<engine::GameObject*> onPlayerExitBoost;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/Component.h"
+
+// The wheel of fortune.
+class WheelOfFortuneManager : public engine::Component {
+public:
+    // True while the wheel is open; the player does not walk meanwhile.
+    // Process-wide: tests set it back themselves.
+    static inline bool isWheelActive = false;
+
+    void Start() override { isWheelActive = false; }
+};

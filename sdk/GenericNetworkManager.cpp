@@ -1,0 +1,93 @@
+#include "sdk/GenericNetworkManager.h"
+
+#include "platform/net/Url.h"
+#include "sdk/TarvelonCore.h"
+#include "sdk/TarvelonLog.h"
+#include "sdk/Utils.h"
+
+namespace sdknet {
+namespace {
+
+constexpr const char* kTag = "WEB_REQUEST";
+// Bodies are cut in log lines only, never on the wire.
+constexpr std::size_t kLoggedBodyBytes = 512;
+
+}  // namespace
+
+struct InFlightRequest::State {
+    std::optional<engine::WebResponse> response;
+    engine::WebRequestHandle handle;
+};
+
+InFlightRequest::InFlightRequest(const engine::WebRequest& request)
+    : state_(std::make_shared<State>()) {
+    state_->handle = request.Send(
+        [state = state_](engine::WebResponse response) { state->response = std::move(response); });
+}
+
+InFlightRequest::~InFlightRequest() {
+    if (!state_->response) state_->handle.Abort();
+}
+
+bool InFlightRequest::Done() const {
+    return state_->response.has_value();
+}
+
+engine::WebResponse& InFlightRequest::Response() {
+    return *state_->response;
+}
+
+void InFlightRequest::Abort() {
+    state_->handle.Abort();
+}
+
+void LogRequest(const std::string& url, const std::optional<std::string>& body,
+                const engine::WebResponse& response) {
+    TarvelonLog::Log(kTag, "URL: " + engine::Url::ForLog(url));
+    TarvelonLog::Log(kTag, "BODY:" + (body ? TarvelonLog::Shorten(*body, kLoggedBodyBytes)
+                                           : std::string("null")));
+    TarvelonLog::Log(kTag, "RES CODE:" + std::to_string(response.status));
+    if (response.texture) {
+        TarvelonLog::Log(kTag,
+                         "RES BODY:<image, " + std::to_string(response.body.size()) + " bytes>");
+    } else if (response.status != 0) {
+        TarvelonLog::Log(kTag, "RES BODY:" + TarvelonLog::Shorten(response.body, kLoggedBodyBytes));
+    }
+}
+
+void LogRequestError(const engine::WebResponse& response) {
+    TarvelonLog::LogError(kTag, std::string("Request Error (") + engine::ToString(response.error) +
+                                    "): " + response.errorMessage);
+}
+
+std::string FailureText(const engine::WebResponse& response) {
+    if (response.error == engine::WebError::Protocol && !response.body.empty())
+        return response.body;
+    return response.errorMessage;
+}
+
+}  // namespace sdknet
+
+NetworkManagerBase::NetworkManagerBase() {
+    if (TarvelonCore* core = TarvelonCore::Instance()) {
+        _gameID = core->gameID;
+        _gameSecret = core->GameSecret();
+    }
+}
+
+NetworkManagerBase::NetworkManagerBase(std::string gameId, std::string gameSecret)
+    : _gameID(std::move(gameId)), _gameSecret(std::move(gameSecret)) {}
+
+engine::WebRequest NetworkManagerBase::CreateRequest(const std::string& url,
+                                                     const std::optional<std::string>& body,
+                                                     bool isPut) const {
+    engine::WebRequest request;
+    request.url = url;
+    request.method = isPut ? "PUT" : (body ? "POST" : "GET");
+    request.body = body;
+    request.headers = {{"Content-Type", "application/json"},
+                       {"Content-Encoding", "gzip"},
+                       {"Authorization", Utils::SignString(body.value_or(""), _gameSecret)},
+                       {"GameID", _gameID}};
+    return request;
+}

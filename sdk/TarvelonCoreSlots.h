@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "sdk/OpenResponse.h"
+#include "sdk/TarvelonData.h"
+#include "sdk/requests/RequestRecords.h"
+
+// The parts of the SDK that plug into TarvelonCore. The core creates a
+// stand-in for each at creation; the real one replaces it through the core's
+// Set... call before the loader starts the core (an adapter loader's start-up
+// hook is the place). All run on the main thread.
+
+// The send queue: sending, retries and the queue file.
+class ITarvelonRequestQueue {
+public:
+    virtual ~ITarvelonRequestQueue() = default;
+    // Every producer's entry point.
+    virtual void AddToQueue(TarvelonRequest request) = 0;
+    // The sending pass: after every frame once the SDK is ready and sending is
+    // allowed (force false), and once forced when focus is lost.
+    virtual void ProcessQueues(bool force) = 0;
+    // At focus loss, right after the forced pass.
+    virtual void SaveQueues() = 0;
+    // When the core first runs and when focus comes back.
+    virtual void RebuildQueue() = 0;
+};
+
+// Until the real queue is in: keeps every request in memory, in order, and
+// sends nothing.
+class HeldRequestQueue : public ITarvelonRequestQueue {
+public:
+    void AddToQueue(TarvelonRequest request) override { held.push_back(std::move(request)); }
+    void ProcessQueues(bool /*force*/) override {}
+    void SaveQueues() override {}
+    void RebuildQueue() override {}
+
+    std::deque<TarvelonRequest> held;
+};
+
+// The compliance gates after the open response.
+class ITarvelonComplianceGates {
+public:
+    virtual ~ITarvelonComplianceGates() = default;
+    // The open response the gates decide on (set again after every answer).
+    virtual void SetOpenResponse(const OpenResponse& response) = 0;
+    // True when an update is required: start-up stops for the run.
+    virtual bool CheckForceUpdate() = 0;
+    virtual void ShowBlockedPopUp() = 0;
+    // True when the player is blocked: start-up stops for the run.
+    virtual bool IsBlocked() const = 0;
+    // The terms-and-privacy step, ending in `onOpen`.
+    virtual void ShowTosAndPp(std::function<void(const OnOpenResult&)> onOpen) = 0;
+    // An answer from a native dialog or a popup, by action name.
+    virtual void UserConsentAction(const std::string& action) = 0;
+};
+
+// Until the real gates are in: nothing stops start-up and no terms are asked.
+class PassThroughComplianceGates : public ITarvelonComplianceGates {
+public:
+    void SetOpenResponse(const OpenResponse& response) override { openResponse = response; }
+    bool CheckForceUpdate() override { return false; }
+    void ShowBlockedPopUp() override {}
+    bool IsBlocked() const override { return false; }
+    void ShowTosAndPp(std::function<void(const OnOpenResult&)> onOpen) override;
+    void UserConsentAction(const std::string& action) override;
+
+    OpenResponse openResponse;
+};
+
+// Play counters, monitoring and milestone events, as far as the core drives them.
+class ITarvelonPlayCounters {
+public:
+    virtual ~ITarvelonPlayCounters() = default;
+    // The counter store's creation at SDK start: counts this run as a session.
+    virtual void StartRun() = 0;
+    // Focus came back after more than focus_interval: a new session.
+    virtual void StartNewSession() = 0;
+    virtual std::int32_t TotalSessionCount() const = 0;
+    // InitUtilities: the version record.
+    virtual void CreateVersionRecord() = 0;
+    // At focus loss, with the total play time.
+    virtual void SendTimeSpendEvents(std::int64_t minutes) = 0;
+    virtual void LogBatteryLevel(bool sessionStart) = 0;
+    // The record queued to "/v3/monitoring" at focus loss.
+    virtual MonitoringData CreateMonitoringData() = 0;
+    // Each frame while the SDK is ready and monitoring is on.
+    virtual void MonitoringSample() = 0;
+    virtual void FetchDynamicEvents() = 0;
+};
+
+// Until the real stores are in: the lifetime and daily session counts in the
+// preferences ("tarvelon_total_session_count", "tarvelon_daily_session_count",
+// "tarvelon_last_recorded_date") and the battery levels; no milestones.
+class BasicPlayCounters : public ITarvelonPlayCounters {
+public:
+    void StartRun() override;
+    void StartNewSession() override;
+    std::int32_t TotalSessionCount() const override;
+    void CreateVersionRecord() override {}
+    void SendTimeSpendEvents(std::int64_t /*minutes*/) override {}
+    void LogBatteryLevel(bool sessionStart) override;
+    MonitoringData CreateMonitoringData() override;
+    void MonitoringSample() override {}
+    void FetchDynamicEvents() override {}
+
+    float sessionStartBatteryLevel = 0.0f;
+    float sessionEndBatteryLevel = 0.0f;
+
+private:
+    static void IncrementTotal();
+    static void IncrementDaily();
+};
+
+// Remote storage and collectibles. Without one the storage gate is open.
+class ITarvelonStorage {
+public:
+    virtual ~ITarvelonStorage() = default;
+    // Starts both requests; each sets its done flag on the core when it ends.
+    virtual void RequestRemoteStorage() = 0;
+    // At focus loss, once the storage was loaded.
+    virtual void SaveRemoteStorage() = 0;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The SDK's credentials and identifiers from the publisher. None of these is
+// ever written to a log.
+struct TarvelonThirdPartyIds {
+    std::string gameID;      // 64 hexadecimal characters
+    std::string gameSecret;  // 64 hexadecimal characters; signs every backend body
+    std::string appEventsAppId;
+    std::string appEventsClientToken;
+    std::string attributionAppToken;
+    std::string supportDeskDomain;
+    std::string supportDeskAppId;
+};
+
+// The SDK's settings: identifiers, service roots (with their scheme, no
+// trailing "/") and the legal pages. Read once, on first use, from
+// "sdk_settings.json" in the assets folder (the folder set by
+// SetSettingsPath; else RESTAURANT_ASSETS_DIR; else "assets" beside the
+// executable). Members missing from the file keep the built-in defaults; a
+// missing or damaged file is logged once and the defaults stay. Main thread.
+class TarvelonSettings {
+public:
+    TarvelonThirdPartyIds ids;
+    std::string apiRoot = "https://api.tarvelon.example";
+    std::string devApiRoot = "https://api-dev.tarvelon.example";
+    std::string liveOpsRoot = "https://liveops.tarvelon.example";
+    std::string pushRoot = "https://push.tarvelon.example";
+    std::string termsOfServiceUrl = "https://tarvelon.example/terms";
+    std::string privacyPolicyUrl = "https://tarvelon.example/privacy";
+
+    static constexpr const char* FileName = "sdk_settings.json";
+
+    static const TarvelonSettings& Get();
+    // Reads this file instead (forgets what was read before); a later Get reads it.
+    static void SetSettingsPath(std::string path);
+    // Points the SDK at another backend, e.g. "http://127.0.0.1:8080". Kept
+    // across later loads of the file. False (logged, nothing changed) when the
+    // text is not an http or https URL.
+    static bool SetBackendRoot(const std::string& url);
+    // Replaces the whole settings (tests, tools); no file is read afterwards.
+    static void Set(TarvelonSettings settings);
+    // Back to "not read yet", no path, no backend override.
+    static void Reset();
+
+    // Fills `settings` from a settings document; false with `error` set when
+    // the text is not a JSON object of the expected shape.
+    static bool Parse(const std::string& text, TarvelonSettings& settings, std::string& error);
+
+private:
+    static TarvelonSettings Load();
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+#include "sdk/OpenResponse.h"
+
+// The loader of the first scene: shows the loading screen (the scene object
+// named "loader"), starts the SDK core, waits for the open callback and the
+// consent step, then has the core load the boot scene once the minimum time
+// ("tarvelon_minimum_time_to_load_gamescene") has passed since it started.
+class TarvelonUI : public engine::Component {
+public:
+    static constexpr int TargetFrameRate = 60;
+
+    // The loader of the current first scene, or null.
+    static TarvelonUI* Instance();
+    // Engine time when the loader started.
+    static double StartTime() { return _startTime; }
+
+    engine::Ref<engine::GameObject> loaderUI;
+
+    // Starts the SDK as the facade's Init does: the log line, the counter
+    // store's start-up bookkeeping, then the core's Init.
+    static void InitSdk();
+
+    // The core's callbacks.
+    void OnInitialized();
+    void OnOpen(const OnOpenResult& result);
+    void OnRemoteConfigLoaded();
+    // After the terms were accepted: on to the consent step.
+    void PlayGame();
+    // The consent-platform step; `status` is the advertising-tracking answer, when one came.
+    void LoadGameSceneWithCmp(std::optional<std::string> status = std::nullopt);
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    // Static: the consent platform may call back once the loader is gone.
+    static void AttributionSharing(bool isEea);
+    static void LoadGameScene();
+
+    static inline double _startTime = 0.0;
+};

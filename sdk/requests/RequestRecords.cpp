@@ -1,0 +1,154 @@
+#include "sdk/requests/RequestRecords.h"
+
+#include <string>
+
+#include "sdk/TarvelonConstants.h"
+#include "sdk/TarvelonCore.h"
+#include "sdk/Utils.h"
+#include "sdk/requests/JsonFields.h"
+
+namespace {
+
+std::int64_t CurrentSessionId() {
+    TarvelonCore* core = TarvelonCore::Instance();
+    return core ? core->GetCurrentSession().start_time : 0;
+}
+
+template <class R>
+R Filled() {
+    R record;
+    record.FillBaseData(CurrentSessionId());
+    return record;
+}
+
+std::string Numbered(const char* prefix, std::size_t index) {
+    return prefix + std::to_string(index + 1);
+}
+
+}  // namespace
+
+SessionData SessionData::Create() {
+    SessionData session;
+    session.start_time = Utils::Timestamp();
+    session.FillBaseData(session.start_time);
+    return session;
+}
+
+void SessionData::ToJson(nlohmann::json& json) const {
+    BaseData::ToJson(json);
+    json["start_time"] = start_time;
+    json["end_time"] = end_time;
+}
+
+EventData EventData::Create() {
+    return Filled<EventData>();
+}
+
+void EventData::ToJson(nlohmann::json& json) const {
+    BaseData::ToJson(json);
+    json["type"] = type;
+    json["level"] = level;
+    sdkjson::Write(json, "level_id", level_id);
+    json["level_time"] = level_time;
+    json["ltv"] = ltv;
+    for (std::size_t i = 0; i < Slots; ++i) {
+        sdkjson::Write(json, Numbered("key_string", i).c_str(), key_string[i]);
+        sdkjson::Write(json, Numbered("value_string", i).c_str(), value_string[i]);
+        sdkjson::Write(json, Numbered("key_int", i).c_str(), key_int[i]);
+        json[Numbered("value_int", i)] = value_int[i];
+        sdkjson::Write(json, Numbered("key_double", i).c_str(), key_double[i]);
+        json[Numbered("value_double", i)] = value_double[i];
+    }
+    sdkjson::Write(json, "custom_data", custom_data);
+    sdkjson::Write(json, "user_state", user_state);
+}
+
+OpenData OpenData::Create() {
+    return Filled<OpenData>();
+}
+
+void OpenData::ToJson(nlohmann::json& json) const {
+    BaseData::ToJson(json);
+    json["is_old_user"] = is_old_user;
+    json["gdpr_supported"] = gdpr_supported;
+    sdkjson::Write(json, "hash", hash);
+    sdkjson::Write(json, "tc_string", tc_string);
+    json["ios_age_range_data"] = ios_age_range_data;
+    json["android_age_range_data"] = android_age_range_data;
+}
+
+TransactionData TransactionData::Create() {
+    return Filled<TransactionData>();
+}
+
+void TransactionData::ToJson(nlohmann::json& json) const {
+    BaseData::ToJson(json);
+    json["type"] = type;
+    json["amount"] = amount;
+    json["final_amount"] = final_amount;
+    json["source"] = source;
+    json["level"] = level;
+}
+
+MonitoringData MonitoringData::Create() {
+    return Filled<MonitoringData>();
+}
+
+void MonitoringData::ToJson(nlohmann::json& json) const {
+    BaseData::ToJson(json);
+    json["fpsLogs"] = fpsLogs;
+    json["currentLevelLog"] = currentLevelLog;
+    json["systemMemory"] = systemMemory;
+    json["memoryUsage"] = memoryUsage;
+    json["memoryUsagePercentage"] = memoryUsagePercentage;
+    json["sessionStartBatteryLevel"] = sessionStartBatteryLevel;
+    json["sessionEndBatteryLevel"] = sessionEndBatteryLevel;
+}
+
+NewUserRequest NewUserRequest::Create() {
+    NewUserRequest request = Filled<NewUserRequest>();
+    request.tc_string = Utils::ReadFromFile(TarvelonConstants::TC_STRING);
+    return request;
+}
+
+void NewUserRequest::ToJson(nlohmann::json& json) const {
+    BaseData::ToJson(json);
+    sdkjson::Write(json, "tc_string", tc_string);
+}
+
+ComplianceRequestData ComplianceRequestData::Create() {
+    return Filled<ComplianceRequestData>();
+}
+
+CcpaGdprStatusRequestData CcpaGdprStatusRequestData::Create(bool accepted) {
+    CcpaGdprStatusRequestData request = Filled<CcpaGdprStatusRequestData>();
+    request.accepted = accepted;
+    return request;
+}
+
+void CcpaGdprStatusRequestData::ToJson(nlohmann::json& json) const {
+    BaseData::ToJson(json);
+    json["accepted"] = accepted;
+}
+
+SyncHexarPlayerIdData SyncHexarPlayerIdData::Create(std::string hexarPlayerId) {
+    SyncHexarPlayerIdData request = Filled<SyncHexarPlayerIdData>();
+    request.hexar_player_id = std::move(hexarPlayerId);
+    return request;
+}
+
+void SyncHexarPlayerIdData::ToJson(nlohmann::json& json) const {
+    BaseData::ToJson(json);
+    json["hexar_player_id"] = hexar_player_id;
+}
+
+void from_json(const nlohmann::json& json, NewUserResponse& response) {
+    sdkjson::RequireObject(json, "user response");
+    sdkjson::Read(json, "user_id", response.user_id);
+}
+
+void from_json(const nlohmann::json& json, HealthCheckResponse& response) {
+    sdkjson::RequireObject(json, "health check response");
+    sdkjson::Read(json, "retry_period", response.retry_period);
+    sdkjson::Read(json, "retry_count", response.retry_count);
+}

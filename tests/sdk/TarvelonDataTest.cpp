@@ -1,0 +1,143 @@
+#include "sdk/TarvelonData.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "sdk/OpenResponse.h"
+#include "sdk/SdkTestSupport.h"
+#include "sdk/requests/RequestRecords.h"
+
+namespace sdktest {
+namespace {
+
+using nlohmann::json;
+
+class TarvelonDataTest : public SdkFixture {};
+class OpenResponseTest : public SdkFixture {};
+
+TEST_F(TarvelonDataTest, EnvelopeIsFilledFromTheCore) {
+    TarvelonCore* core = engine::GameObject::Create("Core")->AddComponent<TarvelonCore>();
+    core->userId = "user-9";
+    core->idfa = "ad";
+    core->consentStatus = "denied";
+    core->attributionId = "attr";
+    core->installTime = 111;
+    core->mirrorData = {MirrorData{"k", "v"}};
+    RemoteConfig::GetInstance().SetTag("segment-a");
+    core->eventOrder = 5;
+
+    EventData first = EventData::Create();
+    EventData second = EventData::Create();
+    json a;
+    first.ToJson(a);
+    json b;
+    second.ToJson(b);
+
+    EXPECT_EQ(a.at("platform"), "android");
+    EXPECT_EQ(a.at("session_id"), core->GetCurrentSession().start_time);
+    EXPECT_EQ(a.at("user_id"), "user-9");
+    EXPECT_EQ(a.at("tarvelon_id"), "user-9");
+    EXPECT_EQ(a.at("idfa"), "ad");
+    EXPECT_EQ(a.at("adid"), "attr");
+    EXPECT_EQ(a.at("consent_status"), "denied");
+    EXPECT_EQ(a.at("install_time"), 111);
+    EXPECT_EQ(a.at("user_tag"), "segment-a");
+    EXPECT_EQ(a.at("sdk_version"), "2026.09.2");
+    EXPECT_EQ(a.at("mendora_version"), "2026.09.2");
+    EXPECT_EQ(a.at("lang"), "EN");
+    EXPECT_EQ(a.at("timezone_offset"), "00:00:00") << "tests run in UTC";
+    EXPECT_EQ(a.at("mirror_data"), json::parse(R"([{"key":"k","value":"v"}])"));
+    EXPECT_EQ(b.at("order").get<int>(), a.at("order").get<int>() + 1)
+        << "each record takes the next order";
+    // Unused parameter slots are null, their numbers 0.
+    EXPECT_TRUE(a.at("key_string1").is_null());
+    EXPECT_TRUE(a.at("value_string8").is_null());
+    EXPECT_EQ(a.at("value_int8"), 0);
+    EXPECT_TRUE(a.at("custom_data").is_null());
+}
+
+TEST_F(TarvelonDataTest, TransportWrapperAndQueuedRequestKeepTheirNames) {
+    const TarvelonData wrapped = TarvelonData::Wrap(R"({"a":1})", 42);
+    EXPECT_EQ(
+        json::parse(wrapped.ToJsonString()),
+        json::parse(
+            R"({"data":"{\"a\":1}","current_session_id":42,"is_offline":false,"is_fail":false})"));
+
+    TarvelonRequest request = TarvelonRequest::Create("http://127.0.0.1/v3/event", "{}");
+    request.tryCount = 3;
+    request.lastTryTS = 99;
+    request.isOffline = true;
+    request.statusCode = 500;
+    const json stored = request;
+    EXPECT_EQ(stored, json::parse(R"({"url":"http://127.0.0.1/v3/event","data":"{}","tryCount":3,
+                                      "lastTryTS":99,"isOffline":true,"statusCode":500})"));
+    const TarvelonRequest back = stored.get<TarvelonRequest>();
+    EXPECT_EQ(back.url, request.url);
+    EXPECT_EQ(back.tryCount, 3);
+    EXPECT_EQ(back.statusCode, 500);
+}
+
+TEST_F(OpenResponseTest, MissingAndNullMembersKeepTheirDefaults) {
+    const auto parsed = OpenResponse::Parse(
+        R"({"user_id":"u","internal_config":{"focus_interval":12,"monitoring_enabled":null},
+            "compliance":{"tos":{"required":true,"consent_text_action_button":"OK"}},
+            "mirror_data":null,"unknown_member":[1,2,3],
+            "segment_config":{"segments":[{"name":"s"}]}})",
+        "TEST");
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->user_id, "u");
+    EXPECT_EQ(parsed->internal_config.focus_interval, 12.0f);
+    EXPECT_TRUE(parsed->internal_config.monitoring_enabled);
+    EXPECT_TRUE(parsed->internal_config.storage_remote_enabled);
+    EXPECT_EQ(parsed->internal_config.consent_text_action_button, "Agree to Terms");
+    ASSERT_TRUE(parsed->compliance.tos);
+    EXPECT_TRUE(parsed->compliance.tos->required);
+    EXPECT_FALSE(parsed->compliance.blocked);
+    EXPECT_TRUE(parsed->mirror_data.empty());
+    EXPECT_TRUE(parsed->ad_config.ad_event_enabled);
+
+    // What other parts read without the core looking survives the cache.
+    const auto again = OpenResponse::Parse(parsed->ToJsonString(), "TEST");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->segment_config, json::parse(R"({"segments":[{"name":"s"}]})"));
+    EXPECT_EQ(again->internal_config.focus_interval, 12.0f);
+    EXPECT_TRUE(again->compliance.tos->required);
+}
+
+TEST_F(OpenResponseTest, UnreadableAnswersAreRejected) {
+    for (const char* text : {"", "not json", "[1,2]", R"({"user_id":5})",
+                             R"({"internal_config":"x"})", R"({"compliance":{"tos":7}})"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(OpenResponse::Parse(text, "TEST"));
+    }
+}
+
+TEST_F(OpenResponseTest, AdConfigListParameters) {
+    struct Case {
+        const char* parameters;
+        std::vector<std::string> expected;
+    };
+    const std::vector<std::string> def = {"2", "4", "8", "16"};
+    for (const Case& c : {
+             Case{R"([])", def},
+             Case{R"([{"key":"other","value":"1"}])", def},
+             Case{R"([{"key":"retry_periods","value":"1,1,30"}])", {"1", "1", "30"}},
+             Case{R"([{"key":"retry_periods","value":null}])", def},
+             Case{R"([{"key":"retry_periods","value":""}])", {""}},
+             Case{R"([{"key":"retry_periods","value":"5"},{"key":"retry_periods","value":"6"}])",
+                  {"5"}},
+         }) {
+        SCOPED_TRACE(c.parameters);
+        const auto parsed = OpenResponse::Parse(
+            std::string(R"({"ad_config":{"parameters":)") + c.parameters + "}}", "TEST");
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(parsed->ad_config.GetList("retry_periods", def), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace sdktest
