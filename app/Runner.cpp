@@ -1,15 +1,118 @@
 #include "app/Runner.h"
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
+#include <nlohmann/json.hpp>
+
+#include "app/GameSummary.h"
+#include "app/Options.h"
+#include "platform/Application.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "scenes/Scenes.h"
+#include "sdk/RemoteConfig.h"
 
 namespace app {
+namespace {
 
-int RunGame(int, char**) {
-    engine::Engine engine;
-    engine.StepFrames(60);
-    std::printf("{\"frames\": 60}\n");
+std::atomic<bool> stopRequested{false};
+
+void OnSignal(int) { stopRequested = true; }
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+bool PreloadRemoteConfig(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read remote configuration file '" + path + "'";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!RemoteConfig::GetInstance().LoadFlatObject(text.str())) {
+        error = "remote configuration file '" + path + "' is not a JSON object of key to text";
+        return false;
+    }
+    return true;
+}
+
+nlohmann::ordered_json Summary(long long frames, double wallSeconds) {
+    nlohmann::ordered_json s;
+    s["gameSeconds"] = engine::Time::time;
+    s["frames"] = frames;
+    s["wallSeconds"] = wallSeconds;
+    s["scene"] = engine::SceneManager::GetActiveScene().buildIndex;
+    AddGameSummaryFields(s);
+    return s;
+}
+
+}  // namespace
+
+int RunGame(int argc, char** argv) {
+    std::string error;
+    auto options = ParseOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "restaurant: %s\n%s", error.c_str(), UsageText().c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::printf("%s", UsageText().c_str());
+        return 0;
+    }
+    if (options->dataDir) engine::Application::SetPersistentDataPath(*options->dataDir);
+    if (options->remoteConfigFile && !PreloadRemoteConfig(*options->remoteConfigFile, error)) {
+        std::fprintf(stderr, "restaurant: %s\n", error.c_str());
+        return 2;
+    }
+    engine::Random::InitState(options->seed.value_or(
+        static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count())));
+    if (options->headless) engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    scenes::SceneOptions sceneOptions;
+    sceneOptions.autoplay = options->autoplay;
+    sceneOptions.backend = options->backend;
+    scenes::RegisterScenes(sceneOptions);
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    long long frames = 0;
+    {
+        engine::Engine engine;
+        engine::SceneManager::LoadScene(0);
+        double nextStatus = options->statusEvery;
+        auto nextFrame = std::chrono::steady_clock::now();
+        while (!stopRequested) {
+            if (options->duration && engine::Time::time >= *options->duration) break;
+            engine.Step(kFrameSeconds);
+            ++frames;
+            if (options->statusEvery > 0 && engine::Time::time >= nextStatus) {
+                nextStatus += options->statusEvery;
+                std::printf("%s\n", Summary(frames, 0).dump().c_str());
+                std::fflush(stdout);
+            }
+            if (!options->headless) {
+                // The interactive runner paces frames to the wall clock.
+                nextFrame += std::chrono::microseconds(16667);
+                std::this_thread::sleep_until(nextFrame);
+            }
+        }
+        // Leaving the app: everything saves as on a phone sent to the background.
+        engine.SetApplicationFocus(false);
+        engine.SetApplicationPause(true);
+        engine.Quit();
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        if (options->summary) std::printf("%s\n", Summary(frames, wall).dump().c_str());
+    }
     return 0;
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+// The runner's command line.
+struct Options {
+    bool headless = false;
+    bool autoplay = false;
+    bool summary = false;
+    bool help = false;
+    std::optional<double> duration;  // seconds of game time
+    double statusEvery = 0;          // seconds of game time between status lines; 0: none
+    std::optional<std::string> dataDir;
+    std::optional<unsigned> seed;
+    std::optional<std::string> remoteConfigFile;
+    std::optional<std::string> backend;
+};
+
+// Parses argv; on a bad flag returns nothing and writes the reason to `error`.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+std::string UsageText();
+
+}  // namespace app

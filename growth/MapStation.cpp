@@ -1,0 +1,52 @@
+#include "growth/MapStation.h"
+
+#include "growth/MapTransition.h"
+#include "platform/Time.h"
+#include "platform/physics/Collider.h"
+#include "presentation/Tutorial.h"
+
+namespace {
+
+[[maybe_unused]] engine::GameObject* AsObject(engine::GameObject* object) { return object; }
+[[maybe_unused]] engine::GameObject* AsObject(const engine::Ref<engine::GameObject>& object) { return object.Get(); }
+
+// The onboarding's arrow that points at the map pad, when it has one.
+template <class T>
+engine::GameObject* MapPadArrow(T* tutorial) {
+    if constexpr (requires { tutorial->mapObjectArrow; })
+        return AsObject(tutorial->mapObjectArrow);
+    else
+        return nullptr;
+}
+
+}  // namespace
+
+void MapStation::PlaySpawnParticles() { StartCoroutine(SpawnParticlesRoutine()); }
+
+engine::Routine MapStation::SpawnParticlesRoutine() {
+    if (spawnParticles) spawnParticles->SetActive(true);
+    co_await engine::WaitForSeconds(0.5);
+}
+
+void MapStation::OnTriggerEnter(engine::Collider* other) {
+    if (!other || !other->CompareTag("Player")) return;
+    playerColliding = true;
+    if (engine::GameObject* arrow = MapPadArrow(Tutorial::I())) arrow->SetActive(false);
+    onPlayerCollision.Invoke();
+    onPlayerCollisionStatic.Invoke();
+}
+
+void MapStation::OnTriggerExit(engine::Collider* other) {
+    if (!other || !other->CompareTag("Player")) return;
+    playerColliding = false;
+    mapOpenDelay = 0.0f;
+}
+
+void MapStation::Update() {
+    if (!playerColliding || MapTransition::isMapOn) return;
+    mapOpenDelay += engine::Time::deltaTime;
+    if (mapOpenDelay < MapOpenSeconds) return;
+    MapTransition::I()->ApplyTransition();
+    playerColliding = false;
+    mapOpenDelay = 0.0f;
+}

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameSummary.h"
+#include "core/LevelManager.h"
+#include "core/RemoteConfigUtils.h"
+#include "core/SaveManager.h"
+#include "core/SceneLoader.h"
+#include "core/Score.h"
+#include "core/ScriptableBase.h"
+#include "growth/MapStation.h"
+#include "growth/MapTransition.h"
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/SaveFile.h"
+#include "platform/SceneManager.h"
+#include "platform/Time.h"
+#include "presentation/Tutorial.h"
+#include "scenes/Scenes.h"
+#include "sdk/RemoteConfig.h"
+#include "sdk/Tarvelon.h"
+
+namespace {
+
+// Runs of the real game: the registered scenes from build index 0 on, stepped
+// at 1/60 s, with a data folder of their own that outlives a run.
+class GameRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "restaurant-run-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        engine::Application::SetPersistentDataPath(dir);
+        ScriptableBase::SetAssetsFolder(
+            (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets").string());
+        Reset();
+        scenes::RegisterScenes({});
+    }
+
+    void TearDown() override {
+        engine.reset();
+        Reset();
+        engine::SceneManager::ClearRegistry();
+        ScriptableBase::SetAssetsFolder({});
+        engine::Application::SetPersistentDataPath({});
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    static void Reset() {
+        RemoteConfig::GetInstance().Clear();
+        RemoteConfigUtils::ResetReportedKeys();
+        Tarvelon::ClearReports();
+        SceneLoader::isSingleLevel = SceneLoader::isLevelBased = SceneLoader::isResourceBased = false;
+        LevelManager::levelIndex = 1;
+        LevelManager::infiniteLoop = true;
+        Tutorial::skipTutorial = false;
+        MapTransition::isMapOn = false;
+        MapTransition::currentLand = LandType::BurgerLand;
+        MapTransition::onLandSwitched.Clear();
+        MapTransition::onMapOpened.Clear();
+        MapStation::onPlayerCollisionStatic.Clear();
+        Score::onScoreIncreases.Clear();
+    }
+
+    // One run of `seconds` of game time; returns the active build index.
+    int Run(float seconds, std::optional<std::string> levelOptions = std::nullopt) {
+        Quit();
+        Reset();
+        if (levelOptions)
+            RemoteConfig::GetInstance().SetValue(
+                "levelOptions", "{\"value\": {\"activeLevelType\": \"" + *levelOptions + "\"}}");
+        engine.emplace();
+        engine::SceneManager::LoadScene(0);
+        engine->StepSeconds(seconds);
+        return engine::SceneManager::GetActiveScene().buildIndex;
+    }
+
+    // Leaving as the runner does.
+    void Quit() {
+        if (!engine) return;
+        engine->SetApplicationFocus(false);
+        engine->SetApplicationPause(true);
+        engine->Quit();
+        engine.reset();
+    }
+
+    std::string dir;
+    std::optional<engine::Engine> engine;
+};
+
+TEST_F(GameRunTest, AFreshGamePlaysTheSingleLevel) {
+    EXPECT_EQ(Run(10.0f), 2);
+    EXPECT_TRUE(SceneLoader::isSingleLevel);
+    ASSERT_FALSE(Tarvelon::Reports().empty());
+    EXPECT_EQ(Tarvelon::Reports().back().type, Tarvelon::LEVEL_STARTED);
+    EXPECT_EQ(engine::SaveFile().TryLoad<int>("LastSceneIndex"), 2);
+}
+
+TEST_F(GameRunTest, TheStyleIsFixedAtTheFirstStart) {
+    EXPECT_EQ(Run(10.0f, "resourceBased"), 3);
+    EXPECT_EQ(Run(10.0f, "landBasedLevels"), 3);
+    EXPECT_EQ(Run(10.0f), 3);
+}
+
+TEST_F(GameRunTest, LandBasedLevelsResumeInTheirScene) {
+    EXPECT_EQ(Run(10.0f, "landBasedLevels"), 4);
+    LevelManager::LoadNextScene();
+    engine->Step(1 / 60.f);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 5);
+    EXPECT_EQ(Run(10.0f, "landBasedLevels"), 5);
+    // Past the last land-based level the game goes round to the first.
+    LevelManager::LoadNextScene();
+    engine->Step(1 / 60.f);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 4);
+}
+
+TEST_F(GameRunTest, TheWalletSurvivesARestart) {
+    ASSERT_EQ(Run(10.0f), 2);
+    Score::I()->IncreaseScore(125);
+    ASSERT_EQ(Run(10.0f), 2);
+    EXPECT_EQ(Score::I()->score, 125);
+    EXPECT_EQ(Score::I()->lifetimeScore, 125);
+
+    nlohmann::ordered_json summary;
+    app::AddGameSummaryFields(summary);
+    EXPECT_EQ(summary["levelIndex"], 1);
+    EXPECT_EQ(summary["score"], 125);
+    EXPECT_EQ(summary["lifetimeScore"], 125);
+    EXPECT_EQ(summary["currentLand"], "BurgerLand");
+}
+
+TEST_F(GameRunTest, ThePlayerOnTheMapPadOpensTheMap) {
+    ASSERT_EQ(Run(10.0f), 2);
+    engine::GameObject* player = engine::GameObject::FindWithTag("Player");
+    engine::GameObject* pad = engine::GameObject::Find("MapStation");
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(pad, nullptr);
+    player->transform->SetPosition(pad->transform->Position());
+    engine->StepSeconds(1.2f);
+    EXPECT_TRUE(MapTransition::isMapOn);
+    EXPECT_TRUE(engine::GameObject::Find("MapCamera") != nullptr);
+    MapTransition::I()->GoToBurger();
+    EXPECT_FALSE(MapTransition::isMapOn);
+}
+
+}  // namespace
