@@ -12,3 +12,8 @@ void AdManager::ShowInterstitial() {
     engine::Log::Info("Showing Interstitial");
     ResetInterstitialCounter();
 }
+
+void AdManager::ShowRewarded() {
+    if (!IsRewardedVideoAvailable()) return;
+    ResetInterstitialCounter();
+}

@@ -17,9 +17,13 @@ public:
     // Shows an interstitial only once the countdown has run out.
     void ShowInterstitialIfCan();
     void ShowInterstitial();
+    // Shows a rewarded ad when one is available; the asking button gets the result.
+    void ShowRewarded();
+    bool IsRewardedVideoAvailable() const { return false; }
 
 private:
-    // No ad-mediation wrapper is wired in yet, so no interstitial is ever ready.
+    // No ad-mediation wrapper is wired in yet, so no interstitial or rewarded
+    // ad is ever ready.
     bool IsInterstitialReady() const { return false; }
     void ResetInterstitialCounter() { interstitialCounter = interstitialCountDown; }
 };

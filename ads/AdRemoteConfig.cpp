@@ -12,3 +12,11 @@ int AdRemoteConfig::GetRewardedAdCost(int price, int defaultCost) const {
         if (range.min <= price && price < range.max) return range.cost;
     return defaultCost;
 }
+
+bool AdRemoteConfig::GetShowOnFirstFoodPickup(bool defaultValue) const {
+    return remoteData ? remoteData->interstitial.showOnFirstFoodPickup : defaultValue;
+}
+
+int AdRemoteConfig::GetShowOnFirstFoodPickupMinFood(int defaultValue) const {
+    return remoteData ? remoteData->interstitial.showOnFirstFoodPickupMinFood : defaultValue;
+}

@@ -16,11 +16,21 @@ struct ValueRange {
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ValueRange, min, max, cost)
 
+// The "interstitial" block of "AdConfig".
+struct InterstitialConfigData {
+    bool showOnLastFoodServed = false;
+    bool showOnFirstFoodPickup = false;
+    int showOnFirstFoodPickupMinFood = 3;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(InterstitialConfigData, showOnLastFoodServed,
+                                                showOnFirstFoodPickup, showOnFirstFoodPickupMinFood)
+
 // The remote document "AdConfig".
 struct AdRemoteConfigData {
     std::vector<ValueRange> rewardedAdCosts;
+    InterstitialConfigData interstitial;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(AdRemoteConfigData, rewardedAdCosts)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(AdRemoteConfigData, rewardedAdCosts, interstitial)
 
 // The game's ad configuration, read once when the object is created; every
 // getter answers its default while the document is absent.
@@ -34,4 +44,7 @@ public:
 
     // The cost of the first range of `rewardedAdCosts` holding `price`, else `defaultCost`.
     int GetRewardedAdCost(int price, int defaultCost) const;
+    // The interstitial block's switches, each its default while the document is absent.
+    bool GetShowOnFirstFoodPickup(bool defaultValue) const;
+    int GetShowOnFirstFoodPickupMinFood(int defaultValue) const;
 };

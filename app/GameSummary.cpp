@@ -3,9 +3,19 @@
 #include "core/GameTypes.h"
 #include "core/LevelManager.h"
 #include "core/Score.h"
+#include "core/carrying/Player.h"
+#include "core/kitchen/ResourceProcessorUpgradePopup.h"
+#include "core/kitchen/ResourceWorker.h"
+#include "core/service/PlatformBase.h"
+#include "core/service/TableUnlock.h"
+#include "core/service/WaiterBase.h"
+#include "core/purchase/NewPlatformUnlock.h"
+#include "growth/PlatformParts.h"
 #include "growth/MapTransition.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "sdk/TarvelonCore.h"
+#include "sdk/events/TarvelonRequestQueue.h"
 
 namespace app {
 
@@ -19,6 +29,48 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
         }
     }
     summary["currentLand"] = EnumName(MapTransition::currentLand);
+    summary["customersServed"] = PlatformBase::customersServed;
+    if (engine::Engine::TryCurrent()) {
+        int tablesUnlocked = 0;
+        for (const TableUnlock* tile : engine::FindObjectsOfType<TableUnlock>(true))
+            if (tile->IsUnlocked()) ++tablesUnlocked;
+        summary["tablesUnlocked"] = tablesUnlocked;
+        summary["waiters"] = engine::FindObjectsOfType<WaiterBase>().size();
+        int platformsUnlocked = 0;
+        for (const NewPlatformUnlock* tile : engine::FindObjectsOfType<NewPlatformUnlock>(true))
+            if (tile->IsUnlocked()) ++platformsUnlocked;
+        summary["platformsUnlocked"] = platformsUnlocked;
+        int extensionParts = 0;
+        for (const PlatformParts* parts : engine::FindObjectsOfType<PlatformParts>(true))
+            extensionParts += parts->extendPartCount;
+        summary["extensionParts"] = extensionParts;
+        // The kitchen of resource-based levels: machine levels summed, workers bought.
+        int machineLevels = 0;
+        for (const ResourceProcessorUpgradePopup* pad : engine::FindObjectsOfType<ResourceProcessorUpgradePopup>(true))
+            machineLevels += pad->level;
+        summary["kitchenMachineLevels"] = machineLevels;
+        int workers = 0;
+        for (const ResourceWorker* worker : engine::FindObjectsOfType<ResourceWorker>(true))
+            if (worker->isActive) ++workers;
+        summary["resourceWorkers"] = workers;
+        // What the player carries now.
+        if (const v2::Player* player = engine::FindObjectOfType<v2::Player>(true))
+            summary["foodOnTray"] = player->foodOnTray.size();
+    }
+    // The SDK's start-up: ready, and whether the backend's answer (or its
+    // confirmed cache) is in force rather than a fallback.
+    if (const TarvelonCore* sdk = TarvelonCore::Instance()) {
+        summary["sdkReady"] = sdk->sdkIsReady;
+        summary["sdkOpenSucceeded"] = sdk->openRequestSucceded;
+    }
+    // The send queue: posts the backend accepted, and what is still unsent.
+    if (TarvelonCore* sdk = TarvelonCore::Instance()) {
+        if (const auto* queue = dynamic_cast<const TarvelonRequestQueue*>(&sdk->RequestQueue())) {
+            summary["sdkRequestsDelivered"] = queue->DeliveredCount();
+            summary["sdkRequestsUnsent"] =
+                queue->Queue().size() + queue->FailedQueue().size() + queue->InFlightCount();
+        }
+    }
 }
 
 }  // namespace app

@@ -1,15 +1,18 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string_view>
+
+#include "platform/net/Url.h"
 
 namespace app {
 namespace {
 
 bool ParseDouble(std::string_view text, double& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && out >= 0;
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out) && out >= 0;
 }
 
 bool ParseUnsigned(std::string_view text, unsigned& out) {
@@ -23,12 +26,13 @@ std::string UsageText() {
     return "usage: restaurant [flags]\n"
            "  --headless            run as fast as possible with 1/60 s frames\n"
            "  --autoplay            let the autopilot play with the on-screen stick\n"
-           "  --duration S          stop after S seconds of game time\n"
+           "  --duration S          stop after S seconds of game time (headless default 300)\n"
            "  --status S            print a status line every S seconds of game time\n"
            "  --data-dir DIR        folder of the save file and the SDK's files\n"
            "  --seed N              seed all randomness\n"
            "  --remote-config FILE  preload remote configuration from a JSON object\n"
-           "  --backend URL         the publisher backend's root\n"
+           "  --backend URL         the publisher backend's root (default: the SDK settings\n"
+           "                        file's, none in the shipped build: the SDK runs offline)\n"
            "  --summary             print one line of JSON on exit\n"
            "  --help                this text\n";
 }
@@ -81,12 +85,18 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.remoteConfigFile = std::string(v);
         } else if (flag == "--backend") {
             if (!value(v)) return std::nullopt;
+            const auto parts = engine::Url::Parse(v);
+            if (!parts || (parts->scheme != "http" && parts->scheme != "https")) {
+                error = "--backend takes an http or https URL such as http://127.0.0.1:8080";
+                return std::nullopt;
+            }
             o.backend = std::string(v);
         } else {
             error = "unknown flag '" + std::string(flag) + "'";
             return std::nullopt;
         }
     }
+    if (o.headless && !o.duration) o.duration = Options::DefaultHeadlessDuration;
     return o;
 }
 

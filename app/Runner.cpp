@@ -3,20 +3,25 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "app/Autopilot.h"
 #include "app/GameSummary.h"
 #include "app/Options.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/MainThread.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
+#include "platform/net/WebRequest.h"
 #include "scenes/Scenes.h"
 #include "sdk/RemoteConfig.h"
 
@@ -44,6 +49,27 @@ bool PreloadRemoteConfig(const std::string& path, std::string& error) {
     return true;
 }
 
+// The data folder must exist (made now when missing) and take files, or the
+// run would lose every save.
+bool PrepareDataDir(const std::string& path, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (!std::filesystem::is_directory(path, ec)) {
+        error = "data folder '" + path + "' is not a folder that can be created";
+        return false;
+    }
+    const std::filesystem::path probe = std::filesystem::path(path) / ".restaurant-write-check";
+    {
+        std::ofstream out(probe);
+        if (!out) {
+            error = "data folder '" + path + "' is not writable";
+            return false;
+        }
+    }
+    std::filesystem::remove(probe, ec);
+    return true;
+}
+
 nlohmann::ordered_json Summary(long long frames, double wallSeconds) {
     nlohmann::ordered_json s;
     s["gameSeconds"] = engine::Time::time;
@@ -67,7 +93,13 @@ int RunGame(int argc, char** argv) {
         std::printf("%s", UsageText().c_str());
         return 0;
     }
-    if (options->dataDir) engine::Application::SetPersistentDataPath(*options->dataDir);
+    if (options->dataDir) {
+        if (!PrepareDataDir(*options->dataDir, error)) {
+            std::fprintf(stderr, "restaurant: %s\n", error.c_str());
+            return 2;
+        }
+        engine::Application::SetPersistentDataPath(*options->dataDir);
+    }
     if (options->remoteConfigFile && !PreloadRemoteConfig(*options->remoteConfigFile, error)) {
         std::fprintf(stderr, "restaurant: %s\n", error.c_str());
         return 2;
@@ -88,11 +120,20 @@ int RunGame(int argc, char** argv) {
     long long frames = 0;
     {
         engine::Engine engine;
+        std::optional<Autopilot> autopilot;
+        if (options->autoplay) autopilot.emplace();
         engine::SceneManager::LoadScene(0);
         double nextStatus = options->statusEvery;
         auto nextFrame = std::chrono::steady_clock::now();
         while (!stopRequested) {
             if (options->duration && engine::Time::time >= *options->duration) break;
+            // Headless frames outrun the network: while the first scene waits
+            // on the backend, let its answers arrive in real time, or the SDK's
+            // 10 s bound (game time) would pass in a few milliseconds.
+            if (options->headless && engine::SceneManager::GetActiveScene().buildIndex == 0 &&
+                engine::WebRequest::InFlight() > 0 && engine::MainThread::Pending() == 0)
+                engine::MainThread::WaitForWork(0.05);
+            if (autopilot) autopilot->Tick();
             engine.Step(kFrameSeconds);
             ++frames;
             if (options->statusEvery > 0 && engine::Time::time >= nextStatus) {

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -13,6 +15,8 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/tween/Sequence.h"
+#include "platform/tween/Tween.h"
 
 namespace {
 
@@ -22,6 +26,7 @@ constexpr int kAgents = 200;
 constexpr int kTables = 60;
 constexpr int kColliders = 500;
 constexpr float kHalfFloor = 40.0f;
+constexpr int kTweens = 1000;
 
 Vector3 RandomSpot() {
     return {Random::Range(-kHalfFloor, kHalfFloor), 0.0f, Random::Range(-kHalfFloor, kHalfFloor)};
@@ -97,5 +102,48 @@ void BM_WorldSixtyFrames(benchmark::State& state) {
     state.counters["colliders"] = kColliders;
 }
 BENCHMARK(BM_WorldSixtyFrames)->Unit(benchmark::kMillisecond);
+
+// The same world with 1,000 endless tweens on it at once: money bobbing and
+// turning, customers' punches and jumps, as a busy restaurant has them.
+void StartTweens() {
+    std::vector<GameObject*> targets;
+    for (GameObject* go : detail::LiveObjects())
+        if (go->name == "money" || go->name == "customer") targets.push_back(go);
+    for (int i = 0; i < kTweens; ++i) {
+        Transform* t = targets[static_cast<std::size_t>(i) % targets.size()]->transform;
+        switch (i % 4) {
+            case 0:
+                Tween::MoveY(t, t->Position().y + 0.3f, 0.6f).SetLoops(-1, LoopType::Yoyo);
+                break;
+            case 1:
+                Tween::Rotate(t, {0, 360, 0}, 2.0f, RotateMode::Beyond360)
+                    .SetEase(Ease::Linear)
+                    .SetLoops(-1, LoopType::Incremental);
+                break;
+            case 2:
+                Tween::PunchScale(t, {0.2f, 0.2f, 0.2f}, 0.4f).SetLoops(-1);
+                break;
+            default:
+                Sequence::Create()
+                    .Append(Tween::ScaleY(t, 1.1f, 0.3f))
+                    .Append(Tween::ScaleY(t, 1.0f, 0.3f))
+                    .AppendInterval(0.2f)
+                    .SetLoops(-1);
+                break;
+        }
+    }
+}
+
+void BM_WorldWithThousandTweensSixtyFrames(benchmark::State& state) {
+    Engine engine;
+    BuildWorld();
+    StartTweens();
+    engine.Step(1.0f / 60.0f);
+    for (auto _ : state) engine.StepFrames(60, 1.0f / 60.0f);
+    state.counters["agents"] = kAgents;
+    state.counters["colliders"] = kColliders;
+    state.counters["tweens"] = kTweens;
+}
+BENCHMARK(BM_WorldWithThousandTweensSixtyFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace

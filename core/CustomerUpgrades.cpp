@@ -1,7 +1,8 @@
 #include "core/CustomerUpgrades.h"
 
 int CustomerUpgrades::GetExtraPayLevelCount() const {
-    if (auto remote = RemoteConfigUtils::GetRemoteJSONValue<std::vector<ExtraPay>>(TableKey<ExtraPay>()))
+    if (auto remote =
+            RemoteConfigUtils::GetRemoteJSONValue<std::vector<ExtraPay>>(TableKey<ExtraPay>()))
         return static_cast<int>(remote->size());
     return static_cast<int>(extraPayLevels.size());
 }

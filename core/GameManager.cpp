@@ -16,7 +16,9 @@ engine::Routine RunAfter(std::function<void()> action, double seconds, engine::O
 
 }  // namespace
 
-void GameManager::Awake() { SetState(GameState::INIT); }
+void GameManager::Awake() {
+    SetState(GameState::INIT);
+}
 
 void GameManager::InvokeDelegate(std::function<void()> action, float seconds,
                                  const engine::Object* owner) {
@@ -38,4 +40,6 @@ void GameManager::AssertNotNull(std::span<const engine::Object* const> objects) 
     }
 }
 
-void GameManager::OnApplicationFocus(bool focused) { engine::Time::timeScale = focused ? 1.0f : 0.0f; }
+void GameManager::OnApplicationFocus(bool focused) {
+    engine::Time::timeScale = focused ? 1.0f : 0.0f;
+}

@@ -2,7 +2,9 @@
 
 #include "platform/SceneManager.h"
 
-void LevelManager::Awake() { SetState(LevelState::INIT); }
+void LevelManager::Awake() {
+    SetState(LevelState::INIT);
+}
 
 void LevelManager::OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode) {
     PersistentManagerBase::OnSceneLoaded(scene, mode);

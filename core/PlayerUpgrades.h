@@ -16,8 +16,10 @@ public:
         float extraDistance = 0.0f;  // world units added to the pickup distance
 
         ExtraMoneyPickupDistance() = default;
-        ExtraMoneyPickupDistance(float distance, int price) : Upgrade{price}, extraDistance(distance) {}
-        NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(ExtraMoneyPickupDistance, extraDistance, buyPrice)
+        ExtraMoneyPickupDistance(float distance, int price)
+            : Upgrade{price}, extraDistance(distance) {}
+        NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(ExtraMoneyPickupDistance, extraDistance,
+                                                    buyPrice)
     };
 
     struct FasterFoodPickup : Upgrade {
@@ -25,8 +27,10 @@ public:
         float extraSpeedPercentage = 0.0f;
 
         FasterFoodPickup() = default;
-        FasterFoodPickup(float percentage, int price) : Upgrade{price}, extraSpeedPercentage(percentage) {}
-        NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(FasterFoodPickup, extraSpeedPercentage, buyPrice)
+        FasterFoodPickup(float percentage, int price)
+            : Upgrade{price}, extraSpeedPercentage(percentage) {}
+        NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(FasterFoodPickup, extraSpeedPercentage,
+                                                    buyPrice)
     };
 
     std::vector<ExtraMoneyPickupDistance> moneyPickupDistanceLevels;

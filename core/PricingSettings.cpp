@@ -29,8 +29,8 @@ int PricingSettings::PlatformCustomerPay() const {
 }
 
 int PricingSettings::GetLevelBasedCustomerPay(PlatformType type) const {
-    auto records =
-        RemoteConfigUtils::GetRemoteJSONValue<std::vector<LevelBasedCustomerPay>>(LEVEL_BASED_CUSTOMER_PAY);
+    auto records = RemoteConfigUtils::GetRemoteJSONValue<std::vector<LevelBasedCustomerPay>>(
+        LEVEL_BASED_CUSTOMER_PAY);
     if (!records) return platformCustomerPay;
     const std::string name = EnumName(type);
     for (const auto& record : *records)
@@ -44,16 +44,18 @@ int PricingSettings::PlatformVipCustomerPay() const {
 }
 
 std::vector<int> PricingSettings::PlatformExtend() const {
-    const std::vector<int> source = SceneLoader::isLevelBased
-                                        ? GetLevelBasedExtendPrices()
-                                        : GetRemoteValueJSONList(GetKey(PLATFORM_EXTEND_PRICES), platformExtend);
+    const std::vector<int> source =
+        SceneLoader::isLevelBased
+            ? GetLevelBasedExtendPrices()
+            : GetRemoteValueJSONList(GetKey(PLATFORM_EXTEND_PRICES), platformExtend);
     return GetCombinedList(source, platformExtend);
 }
 
 std::vector<int> PricingSettings::TableUnlock() const {
-    const std::vector<int> source = SceneLoader::isLevelBased
-                                        ? GetLevelBasedTablePrices()
-                                        : GetRemoteValueJSONList(GetKey(TABLE_UNLOCK_PRICES), tableUnlock);
+    const std::vector<int> source =
+        SceneLoader::isLevelBased
+            ? GetLevelBasedTablePrices()
+            : GetRemoteValueJSONList(GetKey(TABLE_UNLOCK_PRICES), tableUnlock);
     return GetCombinedList(source, tableUnlock);
 }
 
@@ -62,12 +64,14 @@ int PricingSettings::ReceptionUnlock() const {
 }
 
 std::vector<int> PricingSettings::WaiterPrices() const {
-    return GetCombinedList(GetRemoteValueJSONList(GetKey(WAITER_PRICES), waiterPrices), waiterPrices);
+    return GetCombinedList(GetRemoteValueJSONList(GetKey(WAITER_PRICES), waiterPrices),
+                           waiterPrices);
 }
 
 std::optional<LevelBasedExtendAndTablePrices> PricingSettings::LevelBasedPrices() const {
-    auto records = RemoteConfigUtils::GetRemoteJSONValue<std::vector<LevelBasedExtendAndTablePrices>>(
-        LEVEL_BASED_EXTEND_AND_TABLE_PRICES);
+    auto records =
+        RemoteConfigUtils::GetRemoteJSONValue<std::vector<LevelBasedExtendAndTablePrices>>(
+            LEVEL_BASED_EXTEND_AND_TABLE_PRICES);
     if (!records) return std::nullopt;
     const std::string name = EnumName(platformType);
     for (auto& record : *records)

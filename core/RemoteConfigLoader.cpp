@@ -4,7 +4,9 @@
 #include "platform/Math.h"
 #include "platform/Time.h"
 
-void RemoteConfigLoader::Start() { SetGameSpeed(); }
+void RemoteConfigLoader::Start() {
+    SetGameSpeed();
+}
 
 void RemoteConfigLoader::SetGameSpeed() {
     const float speed = RemoteConfigUtils::GetRemoteFloatValue("GameSpeed", 1.0f);

@@ -206,6 +206,10 @@ void SaveManager::Save() {
 }
 
 void SaveManager::SaveUpgradeLevels() {
+    if (saveFrozen) {
+        ReportFrozen("upgrade save");
+        return;
+    }
     UpgradeManager::I()->Save();
 }
 

@@ -135,6 +135,7 @@ public:
     // it is until the next gameplay scene brings a new manager.
     void ClearAllDataBeforeNextLevel();
     bool IsSaveFrozen() const { return saveFrozen; }
+    // Skipped after ClearAllDataBeforeNextLevel, as the full save is.
     void SaveUpgradeLevels();
 
     // ---- Typed operations ----

@@ -42,9 +42,12 @@ void SceneLoader::Start() {
 
 int SceneLoader::BuildIndexFor(LevelStyle style) {
     switch (style) {
-        case LevelStyle::singleLevel: return SingleLevelBuildIndex;
-        case LevelStyle::resourceBased: return ResourceBasedBuildIndex;
-        case LevelStyle::landBasedLevels: break;
+        case LevelStyle::singleLevel:
+            return SingleLevelBuildIndex;
+        case LevelStyle::resourceBased:
+            return ResourceBasedBuildIndex;
+        case LevelStyle::landBasedLevels:
+            break;
     }
     const int stored = SaveManager::LoadIfExists<int>(LevelLoader::LAST_SCENE_INDEX, 0);
     if (stored == 0) return FirstLandBasedBuildIndex;
@@ -89,7 +92,8 @@ engine::Routine SceneLoader::LoadSceneAsync(int buildIndex) {
     bool activateNow = false;
     while (!operation->isDone) {
         if (activateNow) operation->allowSceneActivation = true;
-        if (fillBar) fillBar->SetFillAmount(engine::Mathf::Clamp01(operation->progress / kLoadedProgress));
+        if (fillBar)
+            fillBar->SetFillAmount(engine::Mathf::Clamp01(operation->progress / kLoadedProgress));
         if (operation->progress >= kLoadedProgress - 1e-4f) activateNow = true;
         co_await engine::WaitForEndOfFrame();
     }

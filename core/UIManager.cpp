@@ -8,7 +8,9 @@ void UIManager::Awake() {
     stateHandle = OnStateChange.Subscribe([this] { ShowStatePanels(); });
 }
 
-void UIManager::OnDestroy() { OnStateChange.Unsubscribe(stateHandle); }
+void UIManager::OnDestroy() {
+    OnStateChange.Unsubscribe(stateHandle);
+}
 
 void UIManager::ShowStatePanels() {
     if (winUI) winUI->SetActive(state == UIState::WON);
@@ -19,7 +21,9 @@ void UIManager::IncreaseScore(int amount, engine::Vector3 position, MoneyType ty
     MoneyAnimation(amount, position, type);
 }
 
-void UIManager::DecreaseScore(int amount) { Score::I()->DecreaseScore(amount); }
+void UIManager::DecreaseScore(int amount) {
+    Score::I()->DecreaseScore(amount);
+}
 
 void UIManager::MoneyAnimation(int amount, engine::Vector3 position, MoneyType type) {
     if (type != MoneyType::DOLLAR && type != MoneyType::GOLD) return;
@@ -34,18 +38,23 @@ void UIManager::MoneyAnimation(int amount, engine::Vector3 position, MoneyType t
         Arrive(amount);
         return;
     }
-    copy->transform->SetPosition({engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f, 0.0f});
+    copy->transform->SetPosition(
+        {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f, 0.0f});
     engine::Vector3 target = copy->transform->Position();
-    if (moneyUItable) target = moneyUItable->transform->Position() - engine::Vector3::up() * LandingDrop;
+    if (moneyUItable)
+        target = moneyUItable->transform->Position() - engine::Vector3::up() * LandingDrop;
 
     std::erase_if(flights, [](const engine::TweenHandle& t) { return !t.IsActive(); });
     engine::Ref<UIManager> self(this);
     engine::Ref<engine::GameObject> flying(copy);
-    flights.push_back(engine::Tween::Move(copy->transform, target, FlySeconds).OnComplete([self, flying, amount] {
-        if (flying) engine::Destroy(flying.Get());
-        if (self) self->Arrive(amount);
-        else Score::I()->IncreaseScore(amount);
-    }));
+    flights.push_back(
+        engine::Tween::Move(copy->transform, target, FlySeconds).OnComplete([self, flying, amount] {
+            if (flying) engine::Destroy(flying.Get());
+            if (self)
+                self->Arrive(amount);
+            else
+                Score::I()->IncreaseScore(amount);
+        }));
 }
 
 void UIManager::Arrive(int amount) {
@@ -53,7 +62,8 @@ void UIManager::Arrive(int amount) {
     if (!canPop || !scoreUI || scoreUI->transform->ChildCount() == 0) return;
     canPop = false;
     engine::Ref<UIManager> self(this);
-    engine::Tween::PunchScale(scoreUI->transform->GetChild(0), {0.1f, 0.1f, 0.1f}, PunchSeconds, 10, 1.0f)
+    engine::Tween::PunchScale(scoreUI->transform->GetChild(0), {0.1f, 0.1f, 0.1f}, PunchSeconds, 10,
+                              1.0f)
         .OnComplete([self] {
             if (self) self->canPop = true;
         });
@@ -71,4 +81,6 @@ void UIManager::OnApplicationFocus(bool focused) {
     if (!focused) LandFlyingMoney();
 }
 
-void UIManager::OnApplicationQuit() { LandFlyingMoney(); }
+void UIManager::OnApplicationQuit() {
+    LandFlyingMoney();
+}

@@ -10,11 +10,15 @@
 namespace {
 
 // A level read from a damaged file may be anything; one more never overflows.
-int NextLevel(int level) { return level == std::numeric_limits<int>::max() ? level : level + 1; }
+int NextLevel(int level) {
+    return level == std::numeric_limits<int>::max() ? level : level + 1;
+}
 
 }  // namespace
 
-void UpgradeManager::Awake() { Load(); }
+void UpgradeManager::Awake() {
+    Load();
+}
 
 std::string UpgradeManager::GetSaveKey(const std::string& key) {
     if (!LevelLoader::IsMultiLevelEnabled()) return key;
@@ -32,13 +36,15 @@ void UpgradeManager::Load() {
     load(SaveManager::MONEY_MAGNET_UPGRADE_LEVEL, playerMoneyPickupDistanceLevels);
     load(SaveManager::PLAYER_FASTER_FOOD_PICKUP_UPGRADE_LEVEL, playerFasterFoodPickupLevels);
     load(SaveManager::WAITER_SPEED_UPGRADE_LEVEL_PER_PLATFORM, waiterSpeedUpgradeLevels);
-    load(SaveManager::WAITER_MONEY_COLLECT_UPGRADE_LEVEL_PER_PLATFORM, waiterMoneyCollectUpgradeLevels);
+    load(SaveManager::WAITER_MONEY_COLLECT_UPGRADE_LEVEL_PER_PLATFORM,
+         waiterMoneyCollectUpgradeLevels);
 }
 
 void UpgradeManager::Save() {
     engine::SaveFile file;
     engine::SaveFile::Batch batch(file);
-    file.Save(GetSaveKey(SaveManager::CUSTOMER_PAYMENT_UPGRADE_LEVEL), customerPaymentUpgradeLevels);
+    file.Save(GetSaveKey(SaveManager::CUSTOMER_PAYMENT_UPGRADE_LEVEL),
+              customerPaymentUpgradeLevels);
     file.Save(GetSaveKey(SaveManager::CUSTOMER_SPEED_UPGRADE_LEVEL), customerSpeedUpgradeLevels);
     file.Save(GetSaveKey(SaveManager::MONEY_MAGNET_UPGRADE_LEVEL), playerMoneyPickupDistanceLevels);
     file.Save(GetSaveKey(SaveManager::PLAYER_FASTER_FOOD_PICKUP_UPGRADE_LEVEL),

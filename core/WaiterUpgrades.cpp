@@ -4,11 +4,12 @@ WaiterUpgrades::ExtraSpeed WaiterUpgrades::GetExtraSpeed(int level) const {
     return RowForLevel(extraSpeedLevels, level);
 }
 
-WaiterUpgrades::WaiterMoneyCollect WaiterUpgrades::GetMoneyCollectUpgrade(int level,
-                                                                         PlatformType platform) const {
+WaiterUpgrades::WaiterMoneyCollect WaiterUpgrades::GetMoneyCollectUpgrade(
+    int level, PlatformType platform) const {
     if (level < 0 || !moneyCollectConfig) return WaiterMoneyCollect(false, 0);
-    auto remote = RemoteConfigUtils::GetRemoteJSONValue<std::vector<WaiterMoneyCollectUpgradeRemoteConfig>>(
-        TableKey<WaiterMoneyCollect>());
+    auto remote =
+        RemoteConfigUtils::GetRemoteJSONValue<std::vector<WaiterMoneyCollectUpgradeRemoteConfig>>(
+            TableKey<WaiterMoneyCollect>());
     if (!remote) return *moneyCollectConfig;
     const std::string name = EnumName(platform);
     for (const auto& element : *remote)

@@ -37,8 +37,10 @@ public:
         bool moneyCollectEnabled = false;
 
         WaiterMoneyCollect() = default;
-        WaiterMoneyCollect(bool enabled, int price) : Upgrade{price}, moneyCollectEnabled(enabled) {}
-        NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(WaiterMoneyCollect, moneyCollectEnabled, buyPrice)
+        WaiterMoneyCollect(bool enabled, int price)
+            : Upgrade{price}, moneyCollectEnabled(enabled) {}
+        NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(WaiterMoneyCollect, moneyCollectEnabled,
+                                                    buyPrice)
     };
 
     std::vector<ExtraSpeed> extraSpeedLevels;

@@ -2,4 +2,6 @@
 
 #include "growth/MapTransition.h"
 
-void CurrentLandSetter::Start() { MapTransition::currentLand = land; }
+void CurrentLandSetter::Start() {
+    MapTransition::currentLand = land;
+}

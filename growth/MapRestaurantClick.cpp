@@ -7,8 +7,8 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/EventSystem.h"
 
 namespace {
 
@@ -29,7 +29,9 @@ constexpr int kMousePointer = -1;
 
 }  // namespace
 
-void MapRestaurantClick::Awake() { fingerID = 0; }
+void MapRestaurantClick::Awake() {
+    fingerID = 0;
+}
 
 void MapRestaurantClick::PointerDown(engine::Vector2 screen, bool overUI) {
     if (overUI) return;
@@ -54,7 +56,8 @@ void MapRestaurantClick::Update() {
     // The primary mouse button and the first finger both count as the pointer.
     const engine::Vector3 mouse = engine::Input::mousePosition();
     if (engine::Input::GetMouseButtonDown(0) && HitsObject(gameObject, {mouse.x, mouse.y}))
-        PointerDown({mouse.x, mouse.y}, engine::EventSystem::IsPointerOverGameObject(kMousePointer));
+        PointerDown({mouse.x, mouse.y},
+                    engine::EventSystem::IsPointerOverGameObject(kMousePointer));
     if (engine::Input::GetMouseButtonUp(0))
         PointerUp({mouse.x, mouse.y}, engine::EventSystem::IsPointerOverGameObject(kMousePointer));
     for (const engine::Touch& touch : engine::Input::touches()) {

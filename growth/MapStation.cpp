@@ -5,23 +5,9 @@
 #include "platform/physics/Collider.h"
 #include "presentation/Tutorial.h"
 
-namespace {
-
-[[maybe_unused]] engine::GameObject* AsObject(engine::GameObject* object) { return object; }
-[[maybe_unused]] engine::GameObject* AsObject(const engine::Ref<engine::GameObject>& object) { return object.Get(); }
-
-// The onboarding's arrow that points at the map pad, when it has one.
-template <class T>
-engine::GameObject* MapPadArrow(T* tutorial) {
-    if constexpr (requires { tutorial->mapObjectArrow; })
-        return AsObject(tutorial->mapObjectArrow);
-    else
-        return nullptr;
+void MapStation::PlaySpawnParticles() {
+    StartCoroutine(SpawnParticlesRoutine());
 }
-
-}  // namespace
-
-void MapStation::PlaySpawnParticles() { StartCoroutine(SpawnParticlesRoutine()); }
 
 engine::Routine MapStation::SpawnParticlesRoutine() {
     if (spawnParticles) spawnParticles->SetActive(true);
@@ -31,7 +17,7 @@ engine::Routine MapStation::SpawnParticlesRoutine() {
 void MapStation::OnTriggerEnter(engine::Collider* other) {
     if (!other || !other->CompareTag("Player")) return;
     playerColliding = true;
-    if (engine::GameObject* arrow = MapPadArrow(Tutorial::I())) arrow->SetActive(false);
+    if (engine::GameObject* arrow = Tutorial::I()->mapObjectArrow.Get()) arrow->SetActive(false);
     onPlayerCollision.Invoke();
     onPlayerCollisionStatic.Invoke();
 }

@@ -7,22 +7,13 @@
 
 namespace {
 
-[[maybe_unused]] engine::GameObject* AsObject(engine::GameObject* object) { return object; }
-[[maybe_unused]] engine::GameObject* AsObject(const engine::Ref<engine::GameObject>& object) { return object.Get(); }
-
-template <class T>
-engine::GameObject* RivalGroupOf(T* tutorial) {
-    if constexpr (requires { tutorial->rivalPlatforms; })
-        return AsObject(tutorial->rivalPlatforms);
-    else
-        return nullptr;
-}
-
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object) object->SetActive(active);
 }
 
-bool LandBought(LandType land) { return SaveManager::I()->LoadNewLand(land); }
+bool LandBought(LandType land) {
+    return SaveManager::I()->LoadNewLand(land);
+}
 
 }  // namespace
 
@@ -39,7 +30,9 @@ void MapTransition::OnEnable() {
         this, [this](LandType land) { MapRestaurantChoose(land); });
 }
 
-void MapTransition::OnDisable() { MapRestaurantClick::onMapShopClicked.Unsubscribe(shopClickedHandle); }
+void MapTransition::OnDisable() {
+    MapRestaurantClick::onMapShopClicked.Unsubscribe(shopClickedHandle);
+}
 
 void MapTransition::OpenMap() {
     if (!isMapOn) ApplyTransition();
@@ -77,7 +70,9 @@ void MapTransition::MapRestaurantClickManager() {
     SetActive(mapRestaurantClickWine, LandBought(LandType::WineLand));
 }
 
-engine::GameObject* MapTransition::RivalPlatformsGroup() { return RivalGroupOf(Tutorial::I()); }
+engine::GameObject* MapTransition::RivalPlatformsGroup() {
+    return Tutorial::I()->rivalPlatforms.Get();
+}
 
 void MapTransition::ActivateMapObjects() {
     engine::GameObject* rivals = RivalPlatformsGroup();
@@ -110,16 +105,29 @@ void MapTransition::SwitchTo(LandType land, engine::Vector3 arrival) {
     SetActive(joystickCanvas, true);
 }
 
-void MapTransition::GoToBurger() { SwitchTo(LandType::BurgerLand, burgerSpawnPos); }
-void MapTransition::GoToBBQ() { SwitchTo(LandType::BBQLand, bbqSpawnPos); }
-void MapTransition::GoToWine() { SwitchTo(LandType::WineLand, wineSpawnPos); }
+void MapTransition::GoToBurger() {
+    SwitchTo(LandType::BurgerLand, burgerSpawnPos);
+}
+void MapTransition::GoToBBQ() {
+    SwitchTo(LandType::BBQLand, bbqSpawnPos);
+}
+void MapTransition::GoToWine() {
+    SwitchTo(LandType::WineLand, wineSpawnPos);
+}
 
 void MapTransition::MapRestaurantChoose(LandType land) {
     switch (land) {
-        case LandType::BurgerLand: GoToBurger(); break;
-        case LandType::BBQLand: GoToBBQ(); break;
-        case LandType::WineLand: GoToWine(); break;
-        default: break;
+        case LandType::BurgerLand:
+            GoToBurger();
+            break;
+        case LandType::BBQLand:
+            GoToBBQ();
+            break;
+        case LandType::WineLand:
+            GoToWine();
+            break;
+        default:
+            break;
     }
 }
 

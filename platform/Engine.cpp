@@ -1,6 +1,8 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "platform/EngineInternals.h"
 #include "platform/Log.h"
@@ -59,9 +61,13 @@ Engine& Engine::Current() {
     return *current;
 }
 
-Engine* Engine::TryCurrent() { return current; }
+Engine* Engine::TryCurrent() {
+    return current;
+}
 
-Engine::BuildScope::BuildScope() { ++Current().In().buildDepth; }
+Engine::BuildScope::BuildScope() {
+    ++Current().In().buildDepth;
+}
 Engine::BuildScope::~BuildScope() {
     auto& in = Current().In();
     if (--in.buildDepth == 0) in.FlushDeferred();
@@ -77,12 +83,29 @@ void Engine::StepSeconds(float realSeconds, float frameSeconds) {
 }
 
 void Engine::Step(float realSeconds) {
+    // A broken wall-clock reading must not poison every clock for the rest of the run.
+    if (!std::isfinite(realSeconds) || realSeconds < 0.0f) {
+        Log::Warning("Engine::Step was given " + std::to_string(realSeconds) +
+                     " s; the frame runs with 0 s");
+        realSeconds = 0.0f;
+    }
     inFrame_ = true;
     ++Time::frameCount;
     Time::unscaledDeltaTime = realSeconds;
     Time::unscaledTime += realSeconds;
     Time::realtimeSinceStartup += realSeconds;
-    const float frameDelta = std::min(realSeconds, kMaximumDeltaTime) * Time::timeScale;
+    // A negative or broken time scale would run game time backwards; it stops it instead.
+    float scale = Time::timeScale;
+    if (!std::isfinite(scale) || scale < 0.0f) {
+        if (!badScaleReported_)
+            Log::Warning("Time::timeScale " + std::to_string(scale) +
+                         " is not a usable scale; game time stands still");
+        badScaleReported_ = true;
+        scale = 0.0f;
+    } else {
+        badScaleReported_ = false;
+    }
+    const float frameDelta = std::min(realSeconds, kMaximumDeltaTime) * scale;
 
     MainThread::Drain();
 
@@ -151,7 +174,9 @@ void Engine::RunFixedStep() {
 }
 
 void Engine::RunUpdates(int which) {
-    auto& list = which == kUpdate ? in_->updateList : which == kFixed ? in_->fixedList : in_->lateList;
+    auto& list = which == kUpdate  ? in_->updateList
+                 : which == kFixed ? in_->fixedList
+                                   : in_->lateList;
     // Components added during the pass are not started yet, so a snapshot of
     // the count is enough; destroyed ones leave null holes.
     const std::size_t count = list.size();

@@ -97,6 +97,7 @@ private:
     bool inFrame_ = false;
     bool focused_ = true;
     bool quitting_ = false;
+    bool badScaleReported_ = false;
 };
 
 }  // namespace engine

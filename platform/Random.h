@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
+#include "platform/Log.h"
 #include "platform/Math.h"
 
 namespace engine {
@@ -26,7 +28,18 @@ public:
 
     template <class T>
     static const T& Element(const std::vector<T>& items) {
-        return items[static_cast<std::size_t>(Range(0, static_cast<int>(items.size())))];
+        const T* pick = ElementOrNull(items);
+        if (!pick) {
+            Log::Error("Random::Element was asked to pick from an empty list");
+            std::abort();
+        }
+        return *pick;
+    }
+    // Null for an empty list, which draws nothing.
+    template <class T>
+    static const T* ElementOrNull(const std::vector<T>& items) {
+        if (items.empty()) return nullptr;
+        return &items[static_cast<std::size_t>(Range(0, static_cast<int>(items.size())))];
     }
 
     static uint32_t NextUInt();

@@ -7,7 +7,9 @@
 
 namespace scenes {
 
-void FirstSceneLoader::Start() { StartCoroutine(LoadBootScene()); }
+void FirstSceneLoader::Start() {
+    StartCoroutine(LoadBootScene());
+}
 
 engine::Routine FirstSceneLoader::LoadBootScene() {
     const float seconds = ReadRemote(SdkRemoteKeys::MinimumTimeToLoadGameScene);

@@ -1,11 +1,15 @@
+#include "scenes/CarryingFeature.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/GrowthFeature.h"
+#include "scenes/KitchenFeature.h"
+#include "scenes/ServiceFeature.h"
 
 namespace scenes {
 
 // Each feature adds its objects to every gameplay scene: append its builder
 // here (declared in its own scenes/ header).
 const std::vector<GameplayFeature>& GameplayFeatures() {
-    static const std::vector<GameplayFeature> features = {};
+    static const std::vector<GameplayFeature> features = {BuildCarrying, BuildService, BuildGrowth, BuildKitchen};
     return features;
 }
 

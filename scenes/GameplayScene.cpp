@@ -93,9 +93,11 @@ void BuildHud(GameplayScene& scene) {
 
     // The money counter at the top left; its first child is what gets punched.
     engine::GameObject* scoreUI = UiObject("ScoreUI", hud, {-330.0f, 860.0f}, {360.0f, 100.0f});
-    engine::GameObject* icon = UiObject("MoneyIcon", scoreUI->transform, {-130.0f, 0.0f}, {80.0f, 80.0f});
+    engine::GameObject* icon =
+        UiObject("MoneyIcon", scoreUI->transform, {-130.0f, 0.0f}, {80.0f, 80.0f});
     icon->AddComponent<engine::Image>()->sprite = "money";
-    engine::GameObject* label = UiObject("ScoreText", scoreUI->transform, {40.0f, 0.0f}, {240.0f, 80.0f});
+    engine::GameObject* label =
+        UiObject("ScoreText", scoreUI->transform, {40.0f, 0.0f}, {240.0f, 80.0f});
     auto* text = label->AddComponent<engine::Text>();
     text->text = "$0";
     text->fontSize = 56.0f;
@@ -120,16 +122,22 @@ void BuildHud(GameplayScene& scene) {
     mapButton->onClick.AddListener(map, [map] { map->MapButtonClick(); });
 
     // The land-navigation panel; its sliding part rests closed off to the right.
-    engine::GameObject* panel = UiObject("MapNavigationPanel", hud, {0.0f, 0.0f}, {1080.0f, 1920.0f});
+    engine::GameObject* panel =
+        UiObject("MapNavigationPanel", hud, {0.0f, 0.0f}, {1080.0f, 1920.0f});
     engine::GameObject* sliding =
-        UiObject("MapNavigation", panel->transform, MapTransition::NavigationClosedPosition, {700.0f, 220.0f});
-    engine::Button* toggle = UiButton("NavigationButton", sliding->transform, {-280.0f, 0.0f}, {120.0f, 120.0f});
+        UiObject("MapNavigation", panel->transform, MapTransition::NavigationClosedPosition,
+                 {700.0f, 220.0f});
+    engine::Button* toggle =
+        UiButton("NavigationButton", sliding->transform, {-280.0f, 0.0f}, {120.0f, 120.0f});
     toggle->onClick.AddListener(map, [map] { map->MapNavigationButtonClick(); });
-    engine::Button* burger = UiButton("GoToBurgerButton", sliding->transform, {-120.0f, 0.0f}, {150.0f, 150.0f});
+    engine::Button* burger =
+        UiButton("GoToBurgerButton", sliding->transform, {-120.0f, 0.0f}, {150.0f, 150.0f});
     burger->onClick.AddListener(map, [map] { map->GoToBurger(); });
-    engine::Button* bbq = UiButton("GoToBBQButton", sliding->transform, {60.0f, 0.0f}, {150.0f, 150.0f});
+    engine::Button* bbq =
+        UiButton("GoToBBQButton", sliding->transform, {60.0f, 0.0f}, {150.0f, 150.0f});
     bbq->onClick.AddListener(map, [map] { map->GoToBBQ(); });
-    engine::Button* wine = UiButton("GoToWineButton", sliding->transform, {240.0f, 0.0f}, {150.0f, 150.0f});
+    engine::Button* wine =
+        UiButton("GoToWineButton", sliding->transform, {240.0f, 0.0f}, {150.0f, 150.0f});
     wine->onClick.AddListener(map, [map] { map->GoToWine(); });
     panel->SetActive(false);
     map->mapNavigationPanel = panel;
@@ -141,7 +149,8 @@ void BuildHud(GameplayScene& scene) {
     // The on-screen stick has a canvas of its own, hidden while the map shows.
     engine::GameObject* stickCanvas = engine::GameObject::Create("JoystickCanvas");
     stickCanvas->AddComponent<engine::Canvas>()->sortingOrder = 1;
-    engine::GameObject* stick = UiObject("Joystick", stickCanvas->transform, {0.0f, -600.0f}, {300.0f, 300.0f});
+    engine::GameObject* stick =
+        UiObject("Joystick", stickCanvas->transform, {0.0f, -600.0f}, {300.0f, 300.0f});
     stick->AddComponent<engine::Joystick>();
     map->joystickCanvas = stickCanvas;
 }
@@ -158,6 +167,8 @@ void BuildWorld(GameplayScene& scene) {
     rivalLand->AddComponent<Land>()->landType = LandType::RivalLand;
     scene.rivalPlatforms = layout.Place("RivalPlatforms", rivalLand->transform);
     scene.rivalPlatforms->SetActive(false);
+    Tutorial* tutorial = scene.managers->GetComponent<Tutorial>();
+    tutorial->rivalPlatforms = scene.rivalPlatforms;
 
     scene.player = layout.Place("Player");
     scene.player->tag = "Player";
@@ -180,10 +191,16 @@ void BuildWorld(GameplayScene& scene) {
     pad->isTrigger = true;
     pad->size = {2.0f, 1.0f, 2.0f};
     auto* station = scene.mapStation->AddComponent<MapStation>();
-    engine::GameObject* particles = engine::GameObject::Create("MapStationParticles", scene.mapStation->transform);
+    engine::GameObject* particles =
+        engine::GameObject::Create("MapStationParticles", scene.mapStation->transform);
     particles->transform->SetLocalPosition({0.0f, 0.5f, 0.0f});
     particles->SetActive(false);
     station->spawnParticles = particles;
+    // The tutorial's arrow over the pad, hidden once the player has stepped on it.
+    engine::GameObject* arrow =
+        engine::GameObject::Create("MapStationArrow", scene.mapStation->transform);
+    arrow->transform->SetLocalPosition({0.0f, 3.0f, 0.0f});
+    tutorial->mapObjectArrow = arrow;
 }
 
 void BuildWorldMap(GameplayScene& scene) {

@@ -4,8 +4,8 @@
 
 namespace scenes {
 
-// Build index 0: the SDK's first scene. Until the SDK brings its own, a
-// loader that opens the boot scene once the minimum loading time has passed.
+// Build index 0: the SDK's first scene: its core and loader, which open the
+// session and hand over to the boot scene.
 void BuildSdkFirstScene(const SceneOptions& options);
 // 1: the boot scene, which chooses the level style and loads its scene.
 void BuildBootScene(const SceneOptions& options);

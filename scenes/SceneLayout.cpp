@@ -31,7 +31,8 @@ SceneLayout SceneLayout::Load(const std::string& name) {
     const std::string path = ScriptableBase::AssetsFolder() + "/scenes/" + name + ".json";
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        engine::Log::Error("Scene layout " + path + " cannot be read; every object stands at its default");
+        engine::Log::Error("Scene layout " + path +
+                           " cannot be read; every object stands at its default");
         SceneLayout empty;
         empty.name_ = name;
         return empty;
@@ -40,7 +41,8 @@ SceneLayout SceneLayout::Load(const std::string& name) {
     text << in.rdbuf();
     nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
     if (document.is_discarded()) {
-        engine::Log::Error("Scene layout " + path + " is not JSON; every object stands at its default");
+        engine::Log::Error("Scene layout " + path +
+                           " is not JSON; every object stands at its default");
         document = nlohmann::json::object();
     }
     return FromJson(document, name);
@@ -62,8 +64,8 @@ SceneLayout SceneLayout::FromJson(const nlohmann::json& document, const std::str
         const std::string objectName = entry["name"].get<std::string>();
         Placement p;
         p.entry = entry;
-        bool ok = ReadVector(entry, "position", p.position) && ReadVector(entry, "rotation", p.rotation) &&
-                  ReadVector(entry, "scale", p.scale);
+        bool ok = ReadVector(entry, "position", p.position) &&
+                  ReadVector(entry, "rotation", p.rotation) && ReadVector(entry, "scale", p.scale);
         if (auto tag = entry.find("tag"); tag != entry.end()) {
             if (tag->is_string())
                 p.tag = tag->get<std::string>();
@@ -93,7 +95,9 @@ const SceneLayout::Placement* SceneLayout::Find(std::string_view objectName) con
     return it == placements_.end() ? nullptr : &it->second;
 }
 
-bool SceneLayout::Has(std::string_view objectName) const { return Find(objectName) != nullptr; }
+bool SceneLayout::Has(std::string_view objectName) const {
+    return Find(objectName) != nullptr;
+}
 
 engine::Vector3 SceneLayout::Position(std::string_view objectName, engine::Vector3 fallback) const {
     if (const Placement* p = Find(objectName)) return p->position;

@@ -6,7 +6,7 @@
 namespace scenes {
 
 struct SceneOptions {
-    bool autoplay = false;                // the autopilot plays in gameplay scenes
+    bool autoplay = false;               // the autopilot plays in gameplay scenes
     std::optional<std::string> backend;  // the publisher backend's root, when given
 };
 

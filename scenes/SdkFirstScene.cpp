@@ -1,11 +1,10 @@
-#include "platform/GameObject.h"
-#include "scenes/FirstSceneLoader.h"
 #include "scenes/SceneBuilders.h"
+#include "sdk/SdkScene.h"
 
 namespace scenes {
 
-void BuildSdkFirstScene(const SceneOptions&) {
-    engine::GameObject::Create("SdkLoader")->AddComponent<FirstSceneLoader>();
+void BuildSdkFirstScene(const SceneOptions& options) {
+    AddSdkCoreToScene(options.backend);
 }
 
 }  // namespace scenes

@@ -1,5 +1,6 @@
 #include "sdk/GenericNetworkManager.h"
 
+#include "platform/MainThread.h"
 #include "platform/net/Url.h"
 #include "sdk/TarvelonCore.h"
 #include "sdk/TarvelonLog.h"
@@ -21,6 +22,18 @@ struct InFlightRequest::State {
 
 InFlightRequest::InFlightRequest(const engine::WebRequest& request)
     : state_(std::make_shared<State>()) {
+    // A bare path: the settings name no server for it (a build without a
+    // backend). It fails as on a device without network, without a socket,
+    // and on a later drain like any answer, so no caller sees it re-entrantly.
+    if (request.url.empty() || request.url.front() == '/') {
+        engine::MainThread::Post([state = state_] {
+            engine::WebResponse response;
+            response.error = engine::WebError::Connection;
+            response.errorMessage = "No backend configured";
+            state->response = std::move(response);
+        });
+        return;
+    }
     state_->handle = request.Send(
         [state = state_](engine::WebResponse response) { state->response = std::move(response); });
 }

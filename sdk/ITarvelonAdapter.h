@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -38,6 +39,8 @@ public:
                             std::function<void(const std::string&)> onDeepLink) = 0;
     virtual void SetDataSharing(bool isEea, bool consentModeV2Enabled,
                                 const ConsentDecisions& decisions) = 0;
+    // A milestone reached, by the attribution service's event token.
+    virtual void TrackAttributionEvent(const std::string& token) = 0;
 };
 
 class IQuilloAdsTarvelonAdapter : public virtual ITarvelonAdapter {};
@@ -89,4 +92,9 @@ public:
     virtual void SetUserId(const std::string& userId) = 0;
 };
 
-class ITarvelonAdsAdapter : public virtual ITarvelonAdapter {};
+class ITarvelonAdsAdapter : public virtual ITarvelonAdapter {
+public:
+    // Level starts, completions and failures for the ad package.
+    virtual void TrackEvent(const std::string& name,
+                            const std::map<std::string, std::string>& values) = 0;
+};

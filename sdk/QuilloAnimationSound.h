@@ -11,10 +11,6 @@ public:
     engine::Ref<engine::AudioSource> _audioSource;
 
     // Silent when remote "animation_sound_enabled" is off or the player
-    // switched the in-game sound off.
+    // switched the in-game sound off (Tarvelon::IsInGameSoundEnabled).
     void PlaySound();
-
-    // The player's in-game sound setting (preference "tarvelon_in_game_sound_enabled", on by
-    // default).
-    static bool IsInGameSoundEnabled();
 };

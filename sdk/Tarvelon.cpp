@@ -1,6 +1,38 @@
 #include "sdk/Tarvelon.h"
 
+#include <map>
+
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "sdk/RemoteConfig.h"
+#include "sdk/TarvelonConstants.h"
+#include "sdk/TarvelonCore.h"
 #include "sdk/TarvelonLog.h"
+#include "sdk/events/LtvManager.h"
+#include "sdk/events/MetaDataUtils.h"
+#include "sdk/events/MonitoringUtils.h"
+#include "sdk/events/TarvelonPlayCounters.h"
+#include "sdk/events/TarvelonRequestQueue.h"
+#include "sdk/events/UserStateManager.h"
+
+namespace {
+
+constexpr const char* kCoreMissing =
+    "The Tarvelon SDK core is missing from the first scene: add TarvelonCore to build index 0";
+
+void TrackLevel(TarvelonCore& core, const std::string& name, std::int32_t level) {
+    if (core.adsAdapter) core.adsAdapter->TrackEvent(name, {{"value", std::to_string(level)}});
+}
+
+Params Strings(std::initializer_list<std::pair<const char*, std::string>> entries) {
+    Params params = Params::New();
+    for (const auto& [key, value] : entries) params.Set(key, value);
+    return params;
+}
+
+}  // namespace
+
+// ---- Reports ----
 
 std::vector<Tarvelon::Report>& Tarvelon::Recorded() {
     static std::vector<Report> reports;
@@ -15,14 +47,369 @@ void Tarvelon::ClearReports() {
     Recorded().clear();
 }
 
+void Tarvelon::ResetForTests() {
+    ClearReports();
+    OnLevelCompleted.Clear();
+    OnDismissOfferUI.Clear();
+    OnOfferClosed.Clear();
+    OnCollectibleClaimed.Clear();
+    OnDeepLink.Clear();
+    OnApplicationFocusTrue.Clear();
+    OnWebViewClosed.Clear();
+    UserStateManager::ResetForTests();
+}
+
+void Tarvelon::Record(const std::string& type, std::int32_t level, const std::string& levelId,
+                      const std::optional<Params>& parameters) {
+    std::vector<Report>& reports = Recorded();
+    // A long session must not grow this without bound: the older half goes.
+    if (reports.size() >= MaxReports)
+        reports.erase(reports.begin(),
+                      reports.begin() + static_cast<std::ptrdiff_t>(MaxReports / 2));
+    reports.push_back({type, level, levelId, parameters});
+}
+
+// ---- Start-up ----
+
+void Tarvelon::InstallEvents(TarvelonCore& core) {
+    if (dynamic_cast<TarvelonRequestQueue*>(&core.RequestQueue()) == nullptr) {
+        auto queue = std::make_unique<TarvelonRequestQueue>();
+        if (auto* held = dynamic_cast<HeldRequestQueue*>(&core.RequestQueue())) {
+            for (TarvelonRequest& request : held->held) queue->AddToQueue(std::move(request));
+            held->held.clear();
+        }
+        // A core that has started read its queue file into the stand-in,
+        // which ignores it; this queue reads it now.
+        const bool started = core.processQueues;
+        TarvelonRequestQueue& installed = *queue;
+        core.SetRequestQueue(std::move(queue));
+        if (started) installed.RebuildQueue();
+    }
+    if (dynamic_cast<TarvelonPlayCounters*>(&core.PlayCounters()) == nullptr)
+        core.SetPlayCounters(std::make_unique<TarvelonPlayCounters>());
+}
+
+void Tarvelon::Init() {
+    TarvelonLog::Log("TARVELON", "Initializing SDK...");
+    TarvelonCore* core = TarvelonCore::Instance();
+    if (core == nullptr) {
+        engine::Log::Warning(kCoreMissing);
+        return;
+    }
+    if (core->InitStarted()) return;
+    InstallEvents(*core);
+    core->PlayCounters().StartRun();
+    core->Init();
+}
+
+// ---- Events ----
+
 void Tarvelon::Event(const std::string& type, std::int32_t level, std::optional<Params> parameters,
                      const std::string& originalLevelId) {
+    CustomEvent(type, level, originalLevelId, 0, std::move(parameters));
+}
+
+void Tarvelon::CustomEvent(const std::string& type, std::int32_t level,
+                           const std::string& originalLevelId, std::int64_t levelTime,
+                           std::optional<Params> parameters) {
+    SendEvent(TarvelonConstants::EVENT, type, level, originalLevelId, levelTime, parameters);
+}
+
+void Tarvelon::AdEvent(const std::string& type, std::int32_t level,
+                       const std::string& originalLevelId, std::int64_t levelTime,
+                       std::optional<Params> parameters) {
+    SendEvent(TarvelonConstants::AD_EVENT, type, level, originalLevelId, levelTime, parameters);
+}
+
+void Tarvelon::SendEvent(const char* path, const std::string& type, std::int32_t level,
+                         const std::string& originalLevelId, std::int64_t levelTime,
+                         const std::optional<Params>& parameters) {
     TarvelonLog::Log("EVENT", "Event: " + type + ", Level: " + std::to_string(level) +
                                   ", Parameters: " + (parameters ? parameters->ToString() : ""));
-    Recorded().push_back({type, level, originalLevelId, std::move(parameters)});
+    Record(type, level, originalLevelId, parameters);
+    TarvelonCore* core = TarvelonCore::Instance();
+    if (core == nullptr) {
+        engine::Log::Warning(kCoreMissing);
+        return;
+    }
+
+    EventData record = EventData::Create();
+    record.type = type;
+    record.level = level;
+    record.ltv = LtvManager::GetInstance().LifeTimeRevenue;
+    record.level_id = originalLevelId.empty()
+                          ? MonitoringUtils::GetInstance().GetCurrentLevel().original_level
+                          : originalLevelId;
+    record.level_time = levelTime;
+    record.user_state = UserStateManager::GetInstance().ToJson();
+    if (parameters) {
+        record.custom_data = parameters->customData;
+        // Params holds at most EventData::Slots of each kind.
+        for (std::size_t i = 0; i < parameters->stringVals.size() && i < EventData::Slots; ++i) {
+            record.key_string[i] = parameters->stringVals[i].first;
+            record.value_string[i] = parameters->stringVals[i].second;
+        }
+        for (std::size_t i = 0; i < parameters->intVals.size() && i < EventData::Slots; ++i) {
+            record.key_int[i] = parameters->intVals[i].first;
+            record.value_int[i] = parameters->intVals[i].second;
+        }
+        for (std::size_t i = 0; i < parameters->doubleVals.size() && i < EventData::Slots; ++i) {
+            record.key_double[i] = parameters->doubleVals[i].first;
+            record.value_double[i] = parameters->doubleVals[i].second;
+        }
+    }
+    core->AddToQueue(path, record);
 }
+
+// ---- Levels ----
 
 void Tarvelon::LevelStarted(std::int32_t level, const std::string& originalLevelId,
                             std::optional<Params> parameters) {
-    Event(LEVEL_STARTED, level, std::move(parameters), originalLevelId);
+    TarvelonCore* core = TarvelonCore::Instance();
+    if (core == nullptr) {
+        // Nothing of the SDK runs without its core: the report is only recorded.
+        CustomEvent(LEVEL_STARTED, level, originalLevelId, 0, std::move(parameters));
+        return;
+    }
+    MetaDataUtils& counters = MetaDataUtils::GetInstance();
+    namespace K = MetaDataKeys;
+    TarvelonLog::LogCustomKey("started_level", std::to_string(level));
+    TarvelonLog::LogCustomKey("started_level_id", originalLevelId);
+    TarvelonLog::LogCustomKey("total_level_completes",
+                              std::to_string(counters.GetLevelCompleteCount()));
+    MonitoringUtils::GetInstance().SetCurrentLevel(level, originalLevelId);
+    MetaDataUtils::SetToPrefs<std::int32_t>(K::CurrentLevel, level);
+    counters.IncrementByOne(K::LevelStartCount);
+    counters.IncrementByOne(K::SessionLevelStartCount);
+    MetaDataUtils::SetToPrefs<std::string>(K::CurrentLevelId, originalLevelId);
+    CustomEvent(LEVEL_STARTED, level, originalLevelId, 0, std::move(parameters));
+    TrackLevel(*core, "level_start", level);
+}
+
+void Tarvelon::LevelCompleted(std::int32_t level, const std::string& originalLevelId,
+                              std::optional<Params> parameters) {
+    TarvelonCore* core = TarvelonCore::Instance();
+    if (core == nullptr) {
+        CustomEvent(LEVEL_COMPLETED, level, originalLevelId, 0, std::move(parameters));
+        return;
+    }
+    MetaDataUtils& counters = MetaDataUtils::GetInstance();
+    namespace K = MetaDataKeys;
+    TarvelonLog::LogCustomKey("last_completed_level", std::to_string(level));
+    TarvelonLog::LogCustomKey("last_completed_level_id", originalLevelId);
+    MetaDataUtils::SetToPrefs<std::int32_t>(K::LastLevel, level);
+    MetaDataUtils::SetToPrefs<std::string>(K::LastLevelState, "SUCCESS");
+    MetaDataUtils::SetToPrefs<std::string>(K::LastLevelId, originalLevelId);
+    counters.IncrementByOne(K::LevelCompleteCount);
+    counters.IncrementByOne(K::SessionLevelCompleteCount);
+    counters.UpdateLastXLevelsFailCount('W');
+    TarvelonLog::LogCustomKey("total_level_completes",
+                              std::to_string(counters.GetLevelCompleteCount()));
+    CustomEvent(LEVEL_COMPLETED, level, originalLevelId, 0, std::move(parameters));
+    TrackLevel(*core, "level_complete", level);
+    OnLevelCompleted.Invoke();
+    if (ReadRemote(SdkRemoteKeys::RateUsShowOnLevelCompleted) == level) RequestRateUs(level);
+}
+
+void Tarvelon::LevelFailed(std::int32_t level, const std::string& originalLevelId,
+                           std::optional<Params> parameters) {
+    TarvelonCore* core = TarvelonCore::Instance();
+    if (core == nullptr) {
+        CustomEvent(LEVEL_FAILED, level, originalLevelId, 0, std::move(parameters));
+        return;
+    }
+    MetaDataUtils& counters = MetaDataUtils::GetInstance();
+    namespace K = MetaDataKeys;
+    TarvelonLog::LogCustomKey("last_failed_level", std::to_string(level));
+    TarvelonLog::LogCustomKey("last_failed_level_id", originalLevelId);
+    TarvelonLog::LogCustomKey("total_level_completes",
+                              std::to_string(counters.GetLevelCompleteCount()));
+    counters.IncrementByOne(K::SessionLevelFailCount);
+    if (counters.GetSessionLevelRecurringFailCount() == 0 || counters.GetLastLevel() == level)
+        counters.IncrementByOne(K::SessionLevelRecurringFailCount);
+    MetaDataUtils::SetToPrefs<std::int32_t>(K::LastLevel, level);
+    MetaDataUtils::SetToPrefs<std::string>(K::LastLevelState, "FAILED");
+    MetaDataUtils::SetToPrefs<std::string>(K::LastLevelId, originalLevelId);
+    counters.UpdateLastXLevelsFailCount('F');
+    CustomEvent(LEVEL_FAILED, level, originalLevelId, 0, std::move(parameters));
+    TrackLevel(*core, "level_failed", level);
+}
+
+// ---- Transactions and ads ----
+
+void Tarvelon::Transaction(const std::string& type, std::int32_t level, std::int64_t amount,
+                           std::int64_t finalAmount, const std::string& source) {
+    TarvelonCore* core = TarvelonCore::Instance();
+    if (core == nullptr) {
+        engine::Log::Warning(kCoreMissing);
+        return;
+    }
+    TransactionData record = TransactionData::Create();
+    record.type = type;
+    record.level = level;
+    record.amount = amount;
+    record.final_amount = finalAmount;
+    record.source = source;
+    core->AddToQueue(TarvelonConstants::TRANSACTION, record);
+}
+
+void Tarvelon::AdEventV2(const std::string& type, const std::string& json) {
+    TarvelonLog::Log("AD", "Event: " + type + " JSON: " + json);
+    TarvelonCore* core = TarvelonCore::Instance();
+    if (core == nullptr) return;
+    if (!core->openResponse.ad_config.ad_callback_logs &&
+        !ReadRemote(SdkRemoteKeys::AdCallbackLogsEnabled))
+        return;
+    Params params = Params::New();
+    params.CustomString(json);
+    AdEvent("AdEvent_" + type, -1, "", 0, params);
+}
+
+void Tarvelon::RewardedEvent(const std::string& eventType, const AdLevel& level,
+                             const std::string& type, const std::string& source,
+                             const std::string& item, const std::string& adUuid,
+                             std::int32_t result, const std::string& mediationInfo) {
+    Params params = Strings({{"ad_placement_category", type},
+                             {"ad_placement_source", source},
+                             {"ad_placement_item", item},
+                             {"mediation_info", mediationInfo + "|" + adUuid}});
+    params.Set("result", result);
+    CustomEvent(eventType, level.level, level.original_level, 0, params);
+}
+
+void Tarvelon::InterstitialEvent(const std::string& eventType, const AdLevel& level,
+                                 const std::string& source, const std::string& adUuid,
+                                 std::int32_t result, const std::string& mediationInfo) {
+    Params params = Strings(
+        {{"ad_placement_source", source}, {"mediation_info", mediationInfo + "|" + adUuid}});
+    params.Set("result", result);
+    CustomEvent(eventType, level.level, level.original_level, 0, params);
+}
+
+void Tarvelon::MergeParams(Params& base, const Params& extra) {
+    auto has = [](const auto& values, const std::string& key) {
+        for (const auto& entry : values)
+            if (entry.first == key) return true;
+        return false;
+    };
+    for (const auto& [key, value] : extra.stringVals)
+        if (!has(base.stringVals, key)) base.Set(key, value);
+    for (const auto& [key, value] : extra.intVals)
+        if (!has(base.intVals, key)) base.Set(key, value);
+    for (const auto& [key, value] : extra.doubleVals)
+        if (!has(base.doubleVals, key)) base.Set(key, value);
+}
+
+void Tarvelon::RewardedImpressionLost(const std::string& type, const std::string& source,
+                                      const std::string& item, std::optional<Params> parameters) {
+    Params params = Strings({{"ad_placement_category", type},
+                             {"ad_placement_source", source},
+                             {"ad_placement_item", item}});
+    if (parameters) MergeParams(params, *parameters);
+    CustomEvent(REWARDED_IMPRESSION_LOST, -1, "", 0, params);
+}
+
+void Tarvelon::IapShopOpened(const std::string& source, std::optional<Params> parameters) {
+    Params params = Strings({{"source", source}});
+    if (parameters) MergeParams(params, *parameters);
+    CustomEvent(IAP_SHOP_OPENED, -1, "", 0, params);
+}
+
+void Tarvelon::IapEvent(const char* name, const std::string& productId, double price,
+                        const std::string& currency, const std::string& source,
+                        const std::optional<Params>& parameters) {
+    Params params =
+        Strings({{"product_id", productId}, {"currency", currency}, {"source", source}});
+    params.Set("price", price);
+    if (parameters) MergeParams(params, *parameters);
+    CustomEvent(name, -1, "", 0, params);
+}
+
+void Tarvelon::IapItemTapped(const std::string& productId, double price,
+                             const std::string& currency, const std::string& source,
+                             std::optional<Params> parameters) {
+    IapEvent(IAP_ITEM_TAPPED, productId, price, currency, source, parameters);
+}
+void Tarvelon::IapPurchaseStarted(const std::string& productId, double price,
+                                  const std::string& currency, const std::string& source,
+                                  std::optional<Params> parameters) {
+    IapEvent(IAP_PURCHASE_STARTED, productId, price, currency, source, parameters);
+}
+void Tarvelon::IapPurchaseCompleted(const std::string& productId, double price,
+                                    const std::string& currency, const std::string& source,
+                                    std::optional<Params> parameters) {
+    IapEvent(IAP_PURCHASE_COMPLETED, productId, price, currency, source, parameters);
+}
+void Tarvelon::IapPurchaseFailed(const std::string& productId, double price,
+                                 const std::string& currency, const std::string& source,
+                                 std::optional<Params> parameters) {
+    IapEvent(IAP_PURCHASE_FAILED, productId, price, currency, source, parameters);
+}
+void Tarvelon::IapPurchaseRestored(const std::string& productId, double price,
+                                   const std::string& currency, const std::string& source,
+                                   std::optional<Params> parameters) {
+    IapEvent(IAP_PURCHASE_RESTORED, productId, price, currency, source, parameters);
+}
+
+// ---- User state and sound ----
+
+void Tarvelon::SetUserState(const std::string& key, std::int32_t value) {
+    UserStateManager::GetInstance().Set(key, value);
+}
+
+void Tarvelon::RemoveUserStateField(const std::string& key) {
+    UserStateManager::GetInstance().Remove(key);
+}
+
+void Tarvelon::ClearUserState() {
+    UserStateManager::GetInstance().Clear();
+}
+
+bool Tarvelon::IsInGameSoundEnabled() {
+    return engine::Preferences::GetInt(SoundPrefsKey, 1) != 0;
+}
+
+void Tarvelon::SetInGameSoundEnabled(bool enabled) {
+    engine::Preferences::SetInt(SoundPrefsKey, enabled ? 1 : 0);
+    engine::Preferences::Save();
+}
+
+engine::Routine Tarvelon::ResetSoundWithDelay() {
+    TarvelonCore* core = TarvelonCore::Instance();
+    if (core == nullptr || !core->isSoundFixEnabled) co_return;
+    co_await engine::WaitForSecondsRealtime(3.0);
+    // The engine keeps no device audio state to re-apply; the reset is the log line.
+    TarvelonLog::Log("SOUND", "Audio configuration reset");
+}
+
+// ---- Rating ----
+
+bool Tarvelon::RequestRateUs(std::int32_t level, const std::string& source) {
+    Event("RateUs_ShowCalled", level, Strings({{"source", source}}));
+    // No platform review component is part of this build: the review is not shown.
+    const bool shown = false;
+    Event(shown ? "RateUs_Shown" : "RateUs_NotShown", level, Strings({{"source", source}}));
+    return shown;
+}
+
+bool Tarvelon::ShowRateUsPopup() {
+    return RequestRateUs(MonitoringUtils::GetInstance().GetCurrentLevel().level, "on_demand");
+}
+
+// ---- Static events ----
+
+void Tarvelon::TriggerApplicationFocusTrue() {
+    if (OnApplicationFocusTrue.ListenerCount() > 0) OnApplicationFocusTrue.Invoke();
+}
+
+void Tarvelon::TriggerDeepLink(const std::string& url) {
+    if (OnDeepLink.ListenerCount() > 0) OnDeepLink.Invoke(url);
+}
+
+void Tarvelon::TriggerWebViewClosed(const std::string& url) {
+    if (OnWebViewClosed.ListenerCount() > 0) OnWebViewClosed.Invoke(url);
+}
+
+void Tarvelon::TriggerCollectibleClaimed() {
+    if (OnCollectibleClaimed.ListenerCount() > 0) OnCollectibleClaimed.Invoke();
 }

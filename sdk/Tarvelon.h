@@ -5,22 +5,123 @@
 #include <string>
 #include <vector>
 
+#include "platform/Event.h"
+#include "platform/Routine.h"
 #include "sdk/Params.h"
 
-// The SDK's static facade for the game: analytics events and level starts.
-// Reports are recorded in order (what the send queue will carry) and logged.
-// Main thread only.
+class TarvelonCore;
+
+// The SDK's static facade: where the game, its analytics tracker and the ad
+// wrapper report what happens. Every report becomes an event or transaction
+// record on the core's send queue; without a core in the first scene a report
+// is logged as a warning and dropped. Main thread only.
 class Tarvelon {
 public:
     static constexpr const char* LEVEL_STARTED = "level_started";
+    static constexpr const char* LEVEL_FAILED = "level_failed";
+    static constexpr const char* LEVEL_COMPLETED = "level_completed";
+    static constexpr const char* REWARDED_IMPRESSION_LOST = "rewarded_impression_lost";
+    static constexpr const char* IAP_SHOP_OPENED = "iap_shop_opened";
+    static constexpr const char* IAP_ITEM_TAPPED = "iap_item_tapped";
+    static constexpr const char* IAP_PURCHASE_STARTED = "iap_purchase_started";
+    static constexpr const char* IAP_PURCHASE_COMPLETED = "iap_purchase_completed";
+    static constexpr const char* IAP_PURCHASE_FAILED = "iap_purchase_failed";
+    static constexpr const char* IAP_PURCHASE_RESTORED = "iap_purchase_restored";
+    static constexpr const char* SoundPrefsKey = "tarvelon_in_game_sound_enabled";
+
+    static inline engine::Event<> OnLevelCompleted;
+    static inline engine::Event<> OnDismissOfferUI;
+    static inline engine::Event<> OnOfferClosed;
+    static inline engine::Event<> OnCollectibleClaimed;
+    static inline engine::Event<const std::string&> OnDeepLink;
+    static inline engine::Event<> OnApplicationFocusTrue;
+    static inline engine::Event<const std::string&> OnWebViewClosed;
+
+    // Starts the SDK from the loader: puts the send queue and the play
+    // counters into the core, counts the run and starts the core.
+    static void Init();
+    // Puts the send queue and the play counters into `core` unless they are
+    // in already; what the core held so far moves to the queue. Idempotent.
+    static void InstallEvents(TarvelonCore& core);
 
     // A custom event with level time 0.
     static void Event(const std::string& type, std::int32_t level,
                       std::optional<Params> parameters = std::nullopt,
                       const std::string& originalLevelId = "");
+    static void CustomEvent(const std::string& type, std::int32_t level,
+                            const std::string& originalLevelId, std::int64_t levelTime,
+                            std::optional<Params> parameters = std::nullopt);
     // Reported once each time a gameplay scene starts.
     static void LevelStarted(std::int32_t level, const std::string& originalLevelId,
                              std::optional<Params> parameters = std::nullopt);
+    static void LevelCompleted(std::int32_t level, const std::string& originalLevelId,
+                               std::optional<Params> parameters = std::nullopt);
+    static void LevelFailed(std::int32_t level, const std::string& originalLevelId,
+                            std::optional<Params> parameters = std::nullopt);
+    static void Transaction(const std::string& type, std::int32_t level, std::int64_t amount,
+                            std::int64_t finalAmount, const std::string& source);
+
+    // Every ad step, queued to the ad-event path while ad-callback logging is on.
+    static void AdEventV2(const std::string& type, const std::string& json);
+    static void AdEvent(const std::string& type, std::int32_t level,
+                        const std::string& originalLevelId, std::int64_t levelTime,
+                        std::optional<Params> parameters = std::nullopt);
+
+    // The level record of the ad wrapper's placement reports.
+    struct AdLevel {
+        std::int32_t level = 0;
+        std::string original_level;
+        std::int64_t level_time = 0;
+    };
+    static void RewardedEvent(const std::string& eventType, const AdLevel& level,
+                              const std::string& type, const std::string& source,
+                              const std::string& item, const std::string& adUuid,
+                              std::int32_t result, const std::string& mediationInfo);
+    static void InterstitialEvent(const std::string& eventType, const AdLevel& level,
+                                  const std::string& source, const std::string& adUuid,
+                                  std::int32_t result, const std::string& mediationInfo);
+    static void RewardedImpressionLost(const std::string& type, const std::string& source,
+                                       const std::string& item,
+                                       std::optional<Params> parameters = std::nullopt);
+    static void IapShopOpened(const std::string& source,
+                              std::optional<Params> parameters = std::nullopt);
+    static void IapItemTapped(const std::string& productId, double price,
+                              const std::string& currency, const std::string& source,
+                              std::optional<Params> parameters = std::nullopt);
+    static void IapPurchaseStarted(const std::string& productId, double price,
+                                   const std::string& currency, const std::string& source,
+                                   std::optional<Params> parameters = std::nullopt);
+    static void IapPurchaseCompleted(const std::string& productId, double price,
+                                     const std::string& currency, const std::string& source,
+                                     std::optional<Params> parameters = std::nullopt);
+    static void IapPurchaseFailed(const std::string& productId, double price,
+                                  const std::string& currency, const std::string& source,
+                                  std::optional<Params> parameters = std::nullopt);
+    static void IapPurchaseRestored(const std::string& productId, double price,
+                                    const std::string& currency, const std::string& source,
+                                    std::optional<Params> parameters = std::nullopt);
+
+    // Keys of `extra` that `base` lacks are added to it.
+    static void MergeParams(Params& base, const Params& extra);
+
+    static void SetUserState(const std::string& key, std::int32_t value);
+    static void RemoveUserStateField(const std::string& key);
+    static void ClearUserState();
+
+    static bool IsInGameSoundEnabled();
+    static void SetInGameSoundEnabled(bool enabled);
+    // After full-screen ads: with the core's sound fix on, waits 3 s first.
+    static engine::Routine ResetSoundWithDelay();
+
+    // The rating request at a level: its events, then the platform's review;
+    // false when the review was not shown.
+    static bool RequestRateUs(std::int32_t level, const std::string& source = "level_completed");
+    static bool ShowRateUsPopup();
+
+    static void TriggerApplicationFocusTrue();
+    static void TriggerDeepLink(const std::string& url);
+    static void TriggerWebViewClosed(const std::string& url);
+    static void TriggerCollectibleClaimed();
 
     struct Report {
         std::string type;
@@ -28,11 +129,22 @@ public:
         std::string levelId;
         std::optional<Params> parameters;
     };
-    // Every report since the start or the last ClearReports, oldest first.
+    // The latest reports (at most MaxReports), oldest first, sent or not.
+    static constexpr std::size_t MaxReports = 512;
     static const std::vector<Report>& Reports();
     // For tests.
     static void ClearReports();
+    // The reports, the facade's static events and the user state. For tests.
+    static void ResetForTests();
 
 private:
     static std::vector<Report>& Recorded();
+    static void Record(const std::string& type, std::int32_t level, const std::string& levelId,
+                       const std::optional<Params>& parameters);
+    static void IapEvent(const char* name, const std::string& productId, double price,
+                         const std::string& currency, const std::string& source,
+                         const std::optional<Params>& parameters);
+    static void SendEvent(const char* path, const std::string& type, std::int32_t level,
+                          const std::string& originalLevelId, std::int64_t levelTime,
+                          const std::optional<Params>& parameters);
 };

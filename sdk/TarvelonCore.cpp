@@ -68,9 +68,6 @@ void TarvelonCore::ResetStaticsForTests() {
     OnInternetConnectionChanged.Clear();
     OnAgeRangeReceived.Clear();
     OnAgeRangeError.Clear();
-    OnApplicationFocusTrue.Clear();
-    OnDeepLinkReceived.Clear();
-    OnWebViewClosedReceived.Clear();
 }
 
 void TarvelonCore::SetRequestQueue(std::unique_ptr<ITarvelonRequestQueue> queue) {
@@ -618,7 +615,7 @@ void TarvelonCore::FocusLost() {
 }
 
 void TarvelonCore::FocusGained() {
-    OnApplicationFocusTrue.Invoke();
+    Tarvelon::TriggerApplicationFocusTrue();
     timeSpend = Utils::ReadLongFromFile(TarvelonConstants::TimeSpend, 0);
     TarvelonLog::LogCustomKey("total_time_spent", std::to_string(timeSpend));
     currentSession = SessionData::Create();
@@ -716,11 +713,11 @@ void TarvelonCore::UserConsentAction(const std::string& action) {
 }
 
 void TarvelonCore::OnDeepLink(const std::string& url) {
-    OnDeepLinkReceived.Invoke(url);
+    Tarvelon::TriggerDeepLink(url);
 }
 
 void TarvelonCore::OnWebViewClosed(const std::string& url) {
-    OnWebViewClosedReceived.Invoke(url);
+    Tarvelon::TriggerWebViewClosed(url);
 }
 
 void TarvelonCore::ShowSecondLayer(const std::string& /*message*/) {

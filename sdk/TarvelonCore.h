@@ -44,10 +44,6 @@ public:
     static inline engine::Event<bool> OnInternetConnectionChanged;
     static inline engine::Event<const std::string&> OnAgeRangeReceived;
     static inline engine::Event<const std::string&> OnAgeRangeError;
-    // Raised by the core for the facade's events of the same names.
-    static inline engine::Event<> OnApplicationFocusTrue;
-    static inline engine::Event<const std::string&> OnDeepLinkReceived;
-    static inline engine::Event<const std::string&> OnWebViewClosedReceived;
 
     // Credentials, copied from the SDK settings by Init.
     std::string gameID;

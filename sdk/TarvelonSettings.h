@@ -16,7 +16,7 @@ struct TarvelonThirdPartyIds {
 };
 
 // The SDK's settings: identifiers, service roots (with their scheme, no
-// trailing "/") and the legal pages. Read once, on first use, from
+// trailing "/"; an empty root names no server) and the legal pages. Read once, on first use, from
 // "sdk_settings.json" in the assets folder (the folder set by
 // SetSettingsPath; else RESTAURANT_ASSETS_DIR; else "assets" beside the
 // executable). Members missing from the file keep the built-in defaults; a
@@ -24,7 +24,9 @@ struct TarvelonThirdPartyIds {
 class TarvelonSettings {
 public:
     TarvelonThirdPartyIds ids;
-    std::string apiRoot = "https://api.tarvelon.example";
+    // Empty: no backend. Every SDK request then fails at once as a
+    // connection error, as on a device without network.
+    std::string apiRoot;
     std::string devApiRoot = "https://api-dev.tarvelon.example";
     std::string liveOpsRoot = "https://liveops.tarvelon.example";
     std::string pushRoot = "https://push.tarvelon.example";

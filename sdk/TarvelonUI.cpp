@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/Time.h"
+#include "sdk/IdfaConsentResult.h"
 #include "sdk/Params.h"
 #include "sdk/RemoteConfig.h"
 #include "sdk/Tarvelon.h"
@@ -47,15 +48,7 @@ void TarvelonUI::Start() {
 }
 
 void TarvelonUI::InitSdk() {
-    TarvelonLog::Log("TARVELON", "Initializing SDK...");
-    TarvelonCore* core = TarvelonCore::Instance();
-    if (!core) {
-        engine::Log::Warning("The Tarvelon SDK core is missing from the first scene");
-        return;
-    }
-    if (core->InitStarted()) return;
-    core->PlayCounters().StartRun();
-    core->Init();
+    Tarvelon::Init();
 }
 
 void TarvelonUI::OnInitialized() {
@@ -87,6 +80,24 @@ void TarvelonUI::OnOpen(const OnOpenResult& result) {
 void TarvelonUI::PlayGame() {
     TarvelonLog::Log(kFlowTag, "3. TARVELONUI - PlayGame - ANDROID");
     LoadGameSceneWithCmp();
+}
+
+void TarvelonUI::StartIDFAListener() {
+    StartCoroutine(CheckIdfaStatus());
+}
+
+engine::Routine TarvelonUI::CheckIdfaStatus() {
+    TarvelonLog::Log(kFlowTag, "X. TARVELONUI - CheckIdfaStatus");
+    const double start = engine::Time::time;
+    const IdfaConsentResult& result = IdfaConsentResult::GetInstance();
+    while (result.GetStatus() == IdfaConsentResult::Status::Waiting &&
+           engine::Time::time - start < 3.0)
+        co_await engine::NextFrame();
+    TarvelonLog::Log(
+        kFlowTag,
+        std::string("XX. TARVELONUI - CheckIdfaStatus: ") +
+            (result.GetStatus() == IdfaConsentResult::Status::Waiting ? "Waiting" : "Resolved"));
+    PlayGame();
 }
 
 void TarvelonUI::LoadGameSceneWithCmp(std::optional<std::string> status) {

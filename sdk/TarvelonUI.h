@@ -6,6 +6,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
+#include "platform/Routine.h"
 #include "sdk/OpenResponse.h"
 
 // The loader of the first scene: shows the loading screen (the scene object
@@ -23,8 +24,7 @@ public:
 
     engine::Ref<engine::GameObject> loaderUI;
 
-    // Starts the SDK as the facade's Init does: the log line, the counter
-    // store's start-up bookkeeping, then the core's Init.
+    // Starts the SDK through the facade's Init (send queue, counters, core).
     static void InitSdk();
 
     // The core's callbacks.
@@ -33,6 +33,9 @@ public:
     void OnRemoteConfigLoaded();
     // After the terms were accepted: on to the consent step.
     void PlayGame();
+    // Waits up to 3 s (game time) for the advertising-id consent answer,
+    // then PlayGame. Nothing in this game starts it.
+    void StartIDFAListener();
     // The consent-platform step; `status` is the advertising-tracking answer, when one came.
     void LoadGameSceneWithCmp(std::optional<std::string> status = std::nullopt);
 
@@ -41,6 +44,7 @@ public:
     void OnDestroy() override;
 
 private:
+    engine::Routine CheckIdfaStatus();
     // Static: the consent platform may call back once the loader is gone.
     static void AttributionSharing(bool isEea);
     static void LoadGameScene();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/Component.h"
@@ -59,7 +60,8 @@ public:
     // Sends the money's value on the HUD fly-in to the wallet, stops its tweens
     // and destroys it. Returns the value (0 for an object without money).
     int CollectMoneyOnCollision(engine::Collider* money);
-    // Destroys everything on the tray and forgets it, foods and boxes alike.
+    // Destroys everything on the tray and forgets it, foods and boxes alike,
+    // so no later search meets a destroyed box.
     void ClearAllFoodOnTray();
     // Hands the carried foods over for a swap: each is detached, moved 50
     // units down out of sight and forgotten. Returns them in pick-up order.
@@ -72,4 +74,9 @@ private:
     // Re-stacks the tray's children, leaving `leaving` (a served food that is
     // still a child) out so the stack keeps no gap.
     void Restack(const engine::GameObject* leaving);
+
+    // Path of the tray below the carrier's object, kept by a copy so that its
+    // Awake can find its own tray rather than the original's.
+    std::string trayPath;
+    bool trayIsSelf = false;
 };

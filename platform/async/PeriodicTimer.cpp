@@ -5,6 +5,7 @@
 #include <exception>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "platform/Log.h"
 
@@ -52,9 +53,16 @@ void PeriodicTimer::Start(double periodSeconds, std::function<void()> tick,
             if (due < now) due = now;  // missed ticks are not made up in a burst
         }
     });
-    std::lock_guard control(control_);
-    shared_ = std::move(shared);
-    thread_ = std::move(thread);
+    // Another thread may have started a timer since the Stop above: the
+    // newest start wins and the one it replaces is halted.
+    std::shared_ptr<Shared> replacedShared;
+    std::thread replacedThread;
+    {
+        std::lock_guard control(control_);
+        replacedShared = std::exchange(shared_, std::move(shared));
+        replacedThread = std::exchange(thread_, std::move(thread));
+    }
+    Halt(replacedShared, replacedThread);
 }
 
 void PeriodicTimer::Stop() {
@@ -66,6 +74,11 @@ void PeriodicTimer::Stop() {
         shared = std::move(shared_);
         thread = std::move(thread_);
     }
+    Halt(shared, thread);
+}
+
+// Ends a timer's thread: joined from elsewhere, let go from its own tick.
+void PeriodicTimer::Halt(const std::shared_ptr<Shared>& shared, std::thread& thread) {
     if (!shared) return;
     {
         std::lock_guard lock(shared->mutex);

@@ -30,6 +30,7 @@ public:
 
 private:
     struct Shared;
+    static void Halt(const std::shared_ptr<Shared>& shared, std::thread& thread);
     mutable std::mutex control_;
     std::shared_ptr<Shared> shared_;
     std::thread thread_;

@@ -12,8 +12,10 @@ namespace {
 
 // Warp accepts a point this far (ground plane) from the walkable area.
 constexpr float kWarpReach = 1.0f;
-// A hand move smaller than this (squared) is float noise, not a move.
-constexpr float kMovedSqr = 1e-8f;
+// A hand move smaller than this on the ground plane is float noise, not a
+// move. Height is left out: paths lie on the ground plane, so a bob or a hop
+// tweened on a walking agent must not cost a new path every frame.
+constexpr float kMoved = 1e-4f;
 
 float FlatDistance(Vector3 a, Vector3 b) {
     return Vector2::Distance({a.x, a.z}, {b.x, b.z});
@@ -132,8 +134,7 @@ void NavMeshAgent::Plan() {
 
 void NavMeshAgent::Step(float dt) {
     if (!IsActiveAndEnabled()) return;
-    if (hasPath_ && (transform->Position() - lastPosition_).SqrMagnitude() > kMovedSqr)
-        pending_ = true;
+    if (hasPath_ && FlatDistance(transform->Position(), lastPosition_) > kMoved) pending_ = true;
     if (pending_) Plan();
     if (!hasPath_ || isStopped || dt <= 0.0f) {
         velocity_ = Vector3{};

@@ -6,6 +6,9 @@
 
 #include "ads/Tracker.h"
 #include "core/CoreFixture.h"
+#include "core/carrying/Player.h"
+#include "growth/MapTransition.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "sdk/Tarvelon.h"
 
@@ -40,6 +43,44 @@ TEST_F(TrackerTest, SendsEveryEventAtLevelOneThroughTheFacade) {
         }
         EXPECT_EQ(log.Contains("tracking event resource_worker_activated"), c.logs);
     }
+}
+
+TEST_F(TrackerTest, ReportsEveryLandSwitchWhileEnabled) {
+    MapTransition::onLandSwitched.Clear();
+    Tracker* tracker = Tracker::I();
+    MapTransition::onLandSwitched.Invoke(LandType::WineLand);
+    ASSERT_EQ(Tarvelon::Reports().size(), 1u);
+    EXPECT_EQ(Tarvelon::Reports()[0].type, "land_switch");
+    ASSERT_TRUE(Tarvelon::Reports()[0].parameters.has_value());
+    EXPECT_EQ(Tarvelon::Reports()[0].parameters->stringVals,
+              (std::vector<std::pair<std::string, std::string>>{{"land_type", "WineLand"}}));
+
+    tracker->SetEnabled(false);
+    MapTransition::onLandSwitched.Invoke(LandType::BBQLand);
+    tracker->SetEnabled(true);
+    MapTransition::onLandSwitched.Invoke(LandType::BurgerLand);
+    ASSERT_EQ(Tarvelon::Reports().size(), 2u);
+    EXPECT_EQ(Tarvelon::Reports()[1].parameters->stringVals[0].second, "BurgerLand");
+    MapTransition::onLandSwitched.Clear();
+}
+
+TEST_F(TrackerTest, ALandSwitchGivesThePlayerTheLandAndEmptiesItsTray) {
+    MapTransition::onLandSwitched.Clear();
+    Tracker::I();
+    engine::GameObject* playerObject = engine::GameObject::Create("Player");
+    engine::GameObject* tray = engine::GameObject::Create("Tray", playerObject->transform);
+    auto* player = playerObject->AddComponent<v2::Player>();
+    player->tray = tray;
+    engine::GameObject* food = engine::GameObject::Create("Burger", tray->transform);
+    player->AddFoodOnTray(food);
+    const engine::Ref<engine::GameObject> carried(food);
+
+    MapTransition::onLandSwitched.Invoke(LandType::BBQLand);
+    engine->Step(1 / 60.f);
+    EXPECT_EQ(player->currentLand, LandType::BBQLand);
+    EXPECT_TRUE(player->foodOnTray.empty());
+    EXPECT_FALSE(carried);
+    MapTransition::onLandSwitched.Clear();
 }
 
 }  // namespace

@@ -57,7 +57,12 @@ TEST_F(GameManagerTest, InvokeDelegateRandWaitsWithinTheRange) {
         bool called = false;
         const double start = engine::Time::time;
         double at = -1;
-        manager->InvokeDelegateRand([&] { called = true; at = engine::Time::time; }, 0.3f, 0.6f);
+        manager->InvokeDelegateRand(
+            [&] {
+                called = true;
+                at = engine::Time::time;
+            },
+            0.3f, 0.6f);
         engine->StepSeconds(0.25f);
         EXPECT_FALSE(called);
         engine->StepSeconds(0.5f);

@@ -18,7 +18,8 @@ protected:
     void SetUp() override {
         StartupTest::SetUp();
         for (int i = 0; i < kSceneCount; ++i)
-            engine::SceneManager::Register(i, "Scene" + std::to_string(i), [](const engine::Scene&) {});
+            engine::SceneManager::Register(i, "Scene" + std::to_string(i),
+                                           [](const engine::Scene&) {});
     }
 
     int ActiveIndex() const { return engine::SceneManager::GetActiveScene().buildIndex; }

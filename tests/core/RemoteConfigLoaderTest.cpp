@@ -19,8 +19,8 @@ TEST_F(RemoteConfigLoaderTest, GameSpeedIsClampedWhenTheSceneStarts) {
         std::optional<std::string> remote;
         float expected;
     };
-    const Case cases[] = {{"5", 2.0f},    {"0.01", 0.1f}, {std::nullopt, 1.0f}, {"1.5", 1.5f},
-                          {"-3", 0.1f},   {"abc", 1.0f},  {"2", 2.0f},          {"0.1", 0.1f}};
+    const Case cases[] = {{"5", 2.0f},  {"0.01", 0.1f}, {std::nullopt, 1.0f}, {"1.5", 1.5f},
+                          {"-3", 0.1f}, {"abc", 1.0f},  {"2", 2.0f},          {"0.1", 0.1f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.remote.value_or("(absent)"));
         Restart();
@@ -39,7 +39,8 @@ TEST_F(RemoteConfigLoaderTest, DocumentsAreServedOrNone) {
     EXPECT_FALSE(RemoteConfigLoader::GetRivalPlatformsRemoteConfig());
 
     SetRemote("CustomerConfig", R"({"value": {"waitBeforeEatMinSeconds": 1.5, "unknown": 3}})");
-    SetRemote("BurgerFirstTablesPricing", R"({"value": {"firstTablePrice": 10, "secondTablePrice": 25}})");
+    SetRemote("BurgerFirstTablesPricing",
+              R"({"value": {"firstTablePrice": 10, "secondTablePrice": 25}})");
     SetRemote("RivalPlatformSettings",
               R"({"value": [{"name": "Taco", "progressDatas": [{"incomePercentageMax": 7}]}]})");
 

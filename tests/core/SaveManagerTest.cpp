@@ -416,6 +416,7 @@ TEST_F(SaveManagerTest, NoSaveReachesTheFreshFileUntilTheNextLevelLoads) {
 
     manager->Save();
     manager->SavePrice("Table_3", 40);
+    manager->SaveUpgradeLevels();
     engine->SetApplicationPause(true);
     Step(61.0f);  // an autosave tick
     EXPECT_EQ(FileJson(), fresh);

@@ -24,7 +24,8 @@ protected:
         StartupTest::SetUp();
         // Indices 0..5 as the game registers them; the gameplay scenes are empty here.
         for (int i = 0; i <= 5; ++i)
-            engine::SceneManager::Register(i, "Scene" + std::to_string(i), [](const engine::Scene&) {});
+            engine::SceneManager::Register(i, "Scene" + std::to_string(i),
+                                           [](const engine::Scene&) {});
         engine::SceneManager::LoadScene(1);
     }
 
@@ -34,7 +35,8 @@ protected:
         fillBar = bar->AddComponent<engine::Image>();
         fillBar->SetFillAmount(0.0f);
         engine::GameObject::Create("SceneLoader")->AddComponent<SceneLoader>()->fillBar = fillBar;
-        for (int frame = 0; frame < 60 && engine::SceneManager::GetActiveScene().buildIndex == 1; ++frame) {
+        for (int frame = 0; frame < 60 && engine::SceneManager::GetActiveScene().buildIndex == 1;
+             ++frame) {
             if (fillBar) fills.push_back(fillBar->FillAmount());
             engine->Step(1 / 60.f);
         }
@@ -51,15 +53,16 @@ protected:
 
 struct ChoiceCase {
     const char* name;
-    std::optional<std::string> remoteStyle;   // levelOptions' activeLevelType
-    std::optional<std::string> storedStyle;   // "SceneOptionsActiveType" before the start
-    std::optional<int> lastSceneIndex;        // stored "LastSceneIndex"
+    std::optional<std::string> remoteStyle;  // levelOptions' activeLevelType
+    std::optional<std::string> storedStyle;  // "SceneOptionsActiveType" before the start
+    std::optional<int> lastSceneIndex;       // stored "LastSceneIndex"
     int expectedScene;
     std::optional<std::string> expectedStored;
     bool single, levelBased, resourceBased;
 };
 
-class SceneLoaderChoiceTest : public SceneLoaderTest, public ::testing::WithParamInterface<ChoiceCase> {};
+class SceneLoaderChoiceTest : public SceneLoaderTest,
+                              public ::testing::WithParamInterface<ChoiceCase> {};
 
 TEST_P(SceneLoaderChoiceTest, ChoosesTheStyleOncePerSaveFile) {
     const ChoiceCase& c = GetParam();
@@ -79,20 +82,82 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SceneLoaderChoiceTest,
     ::testing::Values(
         ChoiceCase{"FirstStartWithoutOptions", {}, {}, {}, 2, "singleLevel", true, false, false},
-        ChoiceCase{"FirstStartResourceBased", "resourceBased", {}, {}, 3, "resourceBased", false, false, true},
-        ChoiceCase{"FirstStartLandBased", "landBasedLevels", {}, {}, 4, "landBasedLevels", false, true, false},
-        ChoiceCase{"LaterStartKeepsTheStoredStyle", "landBasedLevels", "resourceBased", {}, 3,
-                   "resourceBased", false, false, true},
-        ChoiceCase{"StoredEmptyStylePlaysSingle", "resourceBased", "", {}, 2, "", true, false, false},
-        ChoiceCase{"UnknownRemoteStyleIsStoredAsSingle", "arcade", {}, {}, 2, "singleLevel", true, false, false},
-        ChoiceCase{"UnknownStoredStylePlaysSingle", {}, "arcade", {}, 2, "arcade", true, false, false},
-        ChoiceCase{"LandBasedResumesItsScene", {}, "landBasedLevels", 5, 5, "landBasedLevels", false, true, false},
-        ChoiceCase{"LandBasedWithoutSceneStartsAtFour", {}, "landBasedLevels", 0, 4, "landBasedLevels", false,
-                   true, false},
-        ChoiceCase{"LandBasedPastTheBuildStartsAtFour", {}, "landBasedLevels", 99, 4, "landBasedLevels",
-                   false, true, false},
-        ChoiceCase{"LandBasedOnAnotherStylesSceneStartsAtFour", {}, "landBasedLevels", 2, 4,
-                   "landBasedLevels", false, true, false}),
+        ChoiceCase{"FirstStartResourceBased",
+                   "resourceBased",
+                   {},
+                   {},
+                   3,
+                   "resourceBased",
+                   false,
+                   false,
+                   true},
+        ChoiceCase{"FirstStartLandBased",
+                   "landBasedLevels",
+                   {},
+                   {},
+                   4,
+                   "landBasedLevels",
+                   false,
+                   true,
+                   false},
+        ChoiceCase{"LaterStartKeepsTheStoredStyle",
+                   "landBasedLevels",
+                   "resourceBased",
+                   {},
+                   3,
+                   "resourceBased",
+                   false,
+                   false,
+                   true},
+        ChoiceCase{
+            "StoredEmptyStylePlaysSingle", "resourceBased", "", {}, 2, "", true, false, false},
+        ChoiceCase{"UnknownRemoteStyleIsStoredAsSingle",
+                   "arcade",
+                   {},
+                   {},
+                   2,
+                   "singleLevel",
+                   true,
+                   false,
+                   false},
+        ChoiceCase{
+            "UnknownStoredStylePlaysSingle", {}, "arcade", {}, 2, "arcade", true, false, false},
+        ChoiceCase{"LandBasedResumesItsScene",
+                   {},
+                   "landBasedLevels",
+                   5,
+                   5,
+                   "landBasedLevels",
+                   false,
+                   true,
+                   false},
+        ChoiceCase{"LandBasedWithoutSceneStartsAtFour",
+                   {},
+                   "landBasedLevels",
+                   0,
+                   4,
+                   "landBasedLevels",
+                   false,
+                   true,
+                   false},
+        ChoiceCase{"LandBasedPastTheBuildStartsAtFour",
+                   {},
+                   "landBasedLevels",
+                   99,
+                   4,
+                   "landBasedLevels",
+                   false,
+                   true,
+                   false},
+        ChoiceCase{"LandBasedOnAnotherStylesSceneStartsAtFour",
+                   {},
+                   "landBasedLevels",
+                   2,
+                   4,
+                   "landBasedLevels",
+                   false,
+                   true,
+                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneLoaderTest, AnUnknownStyleIsLogged) {

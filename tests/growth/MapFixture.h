@@ -33,13 +33,18 @@ protected:
         panel->SetActive(false);
         map->mapNavigationPanel = panel;
         map->mapRestaurantClickParent = engine::GameObject::Create("Markers");
-        map->mapRestaurantClickBurger = engine::GameObject::Create("Burger", map->mapRestaurantClickParent->transform);
-        map->mapRestaurantClickBBQ = engine::GameObject::Create("BBQ", map->mapRestaurantClickParent->transform);
-        map->mapRestaurantClickWine = engine::GameObject::Create("Wine", map->mapRestaurantClickParent->transform);
+        map->mapRestaurantClickBurger =
+            engine::GameObject::Create("Burger", map->mapRestaurantClickParent->transform);
+        map->mapRestaurantClickBBQ =
+            engine::GameObject::Create("BBQ", map->mapRestaurantClickParent->transform);
+        map->mapRestaurantClickWine =
+            engine::GameObject::Create("Wine", map->mapRestaurantClickParent->transform);
         map->mapRestaurantClickParent->SetActive(false);
-        map->goToBurgerButton = engine::GameObject::Create("GoToBurger")->AddComponent<engine::Button>();
+        map->goToBurgerButton =
+            engine::GameObject::Create("GoToBurger")->AddComponent<engine::Button>();
         map->goToBBQButton = engine::GameObject::Create("GoToBBQ")->AddComponent<engine::Button>();
-        map->goToWineButton = engine::GameObject::Create("GoToWine")->AddComponent<engine::Button>();
+        map->goToWineButton =
+            engine::GameObject::Create("GoToWine")->AddComponent<engine::Button>();
         player = engine::GameObject::Create("Player");
         player->tag = "Player";
         map->player = player;

@@ -4,6 +4,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "presentation/Tutorial.h"
 
 namespace {
 
@@ -36,10 +37,13 @@ protected:
 TEST_F(MapStationTest, StandingOneSecondOpensTheMapOnce) {
     int entries = 0;
     MapStation::onPlayerCollisionStatic.Subscribe([&] { ++entries; });
+    engine::GameObject* arrow = engine::GameObject::Create("MapStationArrow");
+    Tutorial::I()->mapObjectArrow = arrow;
     StepOn();
     engine->StepSeconds(0.9f);
     EXPECT_FALSE(MapTransition::isMapOn);
     EXPECT_EQ(entries, 1);
+    EXPECT_FALSE(arrow->ActiveSelf());
     engine->StepSeconds(0.15f);
     EXPECT_TRUE(MapTransition::isMapOn);
     EXPECT_FALSE(station->playerColliding);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "MapFixture.h"
 #include "core/SceneLoader.h"
 #include "growth/CurrentLandSetter.h"
+#include "presentation/Tutorial.h"
 
 namespace {
 
@@ -21,28 +23,29 @@ TEST_F(MapTransitionTest, TheSwitchEventComesBeforeTheLandChangesAndNeverForTheS
         LandType currentDuringEvent;
     };
     std::vector<Seen> seen;
-    MapTransition::onLandSwitched.Subscribe(
-        [&](LandType land) { seen.push_back({land, MapTransition::currentLand}); });
+    MapTransition::onLandSwitched.Subscribe([&](LandType land) {
+        seen.push_back({land, MapTransition::currentLand});
+    });
 
     struct Step {
-        void (MapTransition::*go)();
+        std::function<void(MapTransition*)> go;
         LandType land;
         engine::Vector3 arrival;
         bool raises;
     };
     const Step steps[] = {
-        {&MapTransition::GoToBBQ, LandType::BBQLand, {70, 0, -8}, true},
-        {&MapTransition::GoToBBQ, LandType::BBQLand, {70, 0, -8}, false},
-        {&MapTransition::GoToWine, LandType::WineLand, {140, 0, -8}, true},
-        {&MapTransition::GoToBurger, LandType::BurgerLand, {0, 0, -8}, true},
-        {&MapTransition::GoToBurger, LandType::BurgerLand, {0, 0, -8}, false},
+        {[](MapTransition* m) { m->GoToBBQ(); }, LandType::BBQLand, {70, 0, -8}, true},
+        {[](MapTransition* m) { m->GoToBBQ(); }, LandType::BBQLand, {70, 0, -8}, false},
+        {[](MapTransition* m) { m->GoToWine(); }, LandType::WineLand, {140, 0, -8}, true},
+        {[](MapTransition* m) { m->GoToBurger(); }, LandType::BurgerLand, {0, 0, -8}, true},
+        {[](MapTransition* m) { m->GoToBurger(); }, LandType::BurgerLand, {0, 0, -8}, false},
     };
     LandType previous = MapTransition::currentLand;
     for (const Step& s : steps) {
         SCOPED_TRACE(EnumName(s.land));
         map->OpenMap();
         seen.clear();
-        (map->*s.go)();
+        s.go(map);
         if (s.raises) {
             ASSERT_EQ(seen.size(), 1u);
             EXPECT_EQ(seen[0].argument, s.land);
@@ -186,11 +189,27 @@ TEST_F(MapTransitionTest, TheStartLandDependsOnTheLevelStyle) {
         MapTransition::currentLand = LandType::BBQLand;
         engine::GameObject* managers = engine::GameObject::Create("Managers");
         managers->AddComponent<MapTransition>();
-        managers->AddComponent<CurrentLandSetter>()->land = c.levelBased ? LandType::WineLand : LandType::BBQLand;
+        managers->AddComponent<CurrentLandSetter>()->land =
+            c.levelBased ? LandType::WineLand : LandType::BBQLand;
         if (!c.levelBased) managers->GetComponent<CurrentLandSetter>()->SetEnabled(false);
         engine->Step(1 / 60.f);
         EXPECT_EQ(MapTransition::currentLand, c.expected);
         EXPECT_FALSE(MapTransition::isMapOn);
+    }
+}
+
+TEST_F(MapTransitionTest, TheFirstOpeningShowsTheRivalsAndTogglesThePark) {
+    engine::GameObject* rivals = engine::GameObject::Create("RivalPlatforms");
+    rivals->SetActive(false);
+    Tutorial::I()->rivalPlatforms = rivals;
+    map->OpenMap();
+    EXPECT_TRUE(rivals->ActiveSelf());
+    EXPECT_TRUE(map->mapPark->ActiveSelf());
+    for (int i = 0; i < 2; ++i) {
+        map->ApplyTransition();
+        map->OpenMap();
+        EXPECT_TRUE(rivals->ActiveSelf());
+        EXPECT_TRUE(map->mapPark->ActiveSelf());
     }
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Time.h"
 
 namespace {
@@ -63,8 +65,8 @@ TEST_F(LifecycleTest, HooksRunInEngineOrder) {
     engine::Destroy(go);
     EXPECT_TRUE(journal.empty()) << "destruction waits for the end of the frame";
     engine.Step(0.01f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.OnDisable",
-                                                 "a.OnDestroy"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, CreationHooksOfAScopeRunBeforeAnyStart) {
@@ -75,7 +77,8 @@ TEST_F(LifecycleTest, CreationHooksOfAScopeRunBeforeAnyStart) {
     }
     engine.Step(0.01f);
     std::vector<std::string> creation(journal.begin(), journal.begin() + 4);
-    EXPECT_EQ(creation, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    EXPECT_EQ(creation,
+              (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
     EXPECT_EQ(journal[4], "a.Start");
     EXPECT_EQ(journal[5], "b.Start");
 }
@@ -112,9 +115,9 @@ TEST_F(LifecycleTest, DisabledComponentStartsWhenFirstEnabled) {
     EXPECT_EQ(journal.size(), 1u);
     r->SetEnabled(true);
     engine.Step(0.02f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start",
-                                                 "a.FixedUpdate dt=0.020000", "a.Update",
-                                                 "a.LateUpdate"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start",
+                                        "a.FixedUpdate dt=0.020000", "a.Update", "a.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
@@ -136,6 +139,33 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
         engine::Time::timeScale = 1.0f;
         engine.Step(0.0f);
     }
+}
+
+TEST_F(LifecycleTest, ABrokenFrameTimeOrTimeScaleLeavesGameTimeStill) {
+    engine.StepFrames(3, 0.1f);
+    const double time = engine::Time::time, real = engine::Time::realtimeSinceStartup;
+    const long long frames = engine::Time::frameCount;
+    engine::LogCapture log;
+    for (float bad :
+         {-1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        engine.Step(bad);
+        EXPECT_EQ(engine::Time::time, time) << bad;
+        EXPECT_EQ(engine::Time::realtimeSinceStartup, real) << bad;
+        EXPECT_EQ(engine::Time::deltaTime, 0.0f) << bad;
+    }
+    EXPECT_EQ(engine::Time::frameCount, frames + 3) << "the frames still run";
+    EXPECT_EQ(log.Count("Engine::Step was given"), 3);
+    engine.Step(0.1f);
+    EXPECT_NEAR(engine::Time::time, time + 0.1, 1e-6);
+
+    for (float bad : {-2.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        engine::Time::timeScale = bad;
+        const double before = engine::Time::time;
+        engine.StepFrames(2, 0.1f);
+        EXPECT_EQ(engine::Time::time, before) << "a time scale of " << bad << " stops game time";
+    }
+    EXPECT_EQ(log.Count("is not a usable scale"), 1) << "reported once while it stays broken";
+    engine::Time::timeScale = 1.0f;
 }
 
 TEST_F(LifecycleTest, WeakHandlesReadAbsentAfterDestruction) {

@@ -185,6 +185,10 @@ struct PaceCase {
     float expectedDistance;
 };
 
+void PrintTo(const PaceCase& c, std::ostream* os) {
+    *os << "speed " << c.speed << " at time scale " << c.timeScale << " for " << c.seconds << " s";
+}
+
 class NavMeshAgentPaceTest : public NavMeshAgentTest,
                              public ::testing::WithParamInterface<PaceCase> {};
 
@@ -202,7 +206,15 @@ TEST_P(NavMeshAgentPaceTest, CoversSpeedTimesScaledTimeAndStopsOnTheDestination)
 INSTANTIATE_TEST_SUITE_P(Paces, NavMeshAgentPaceTest,
                          ::testing::Values(PaceCase{2, 1, 2, 4}, PaceCase{2, 0.5f, 2, 2},
                                            PaceCase{2, 0, 2, 0}, PaceCase{3, 1, 1, 3},
-                                           PaceCase{10, 1, 2, 8}));
+                                           PaceCase{10, 1, 2, 8}),
+                         [](const auto& info) {
+                             const PaceCase& c = info.param;
+                             return "speed_" + std::to_string(static_cast<int>(c.speed)) +
+                                    "_scale_" +
+                                    std::to_string(static_cast<int>(c.timeScale * 100)) +
+                                    "_percent_for_" + std::to_string(static_cast<int>(c.seconds)) +
+                                    "_s";
+                         });
 
 TEST_F(NavMeshAgentTest, SpeedsUpByItsAcceleration) {
     Floor({0, 0, 0}, 40, 40);

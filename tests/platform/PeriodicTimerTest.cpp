@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -72,6 +73,34 @@ TEST(PeriodicTimerTest, StartingAgainReplacesTheRunningSchedule) {
     int firstCount = first.count;
     ASSERT_TRUE(second.WaitFor(2));
     EXPECT_EQ(first.count, firstCount);
+}
+
+// The wrapper's timers are started from callback threads as well as the main
+// one: racing starts leave exactly one schedule running, and no thread behind.
+TEST(PeriodicTimerTest, StartsRacingFromSeveralThreadsLeaveOneSchedule) {
+    constexpr int kThreads = 4;
+    TickCounter counters[kThreads];
+    PeriodicTimer timer;
+    std::vector<std::thread> starters;
+    for (int i = 0; i < kThreads; ++i)
+        starters.emplace_back([&, i] {
+            for (int round = 0; round < 20; ++round)
+                timer.Start(
+                    0.001, [&counters, i] { counters[i].Tick(); }, 0.0);
+        });
+    for (auto& t : starters) t.join();
+    ASSERT_TRUE(timer.IsRunning());
+    timer.Stop();
+    int counts[kThreads];
+    for (int i = 0; i < kThreads; ++i) {
+        std::lock_guard lock(counters[i].mutex);
+        counts[i] = counters[i].count;
+    }
+    std::this_thread::yield();
+    for (int i = 0; i < kThreads; ++i) {
+        std::lock_guard lock(counters[i].mutex);
+        EXPECT_EQ(counters[i].count, counts[i]) << "a replaced schedule still ticks";
+    }
 }
 
 }  // namespace

@@ -64,6 +64,10 @@ struct DriftCase {
     float expectedX;
 };
 
+void PrintTo(const DriftCase& c, std::ostream* os) {
+    *os << "time scale " << c.timeScale << ", " << c.frames << " frames";
+}
+
 class PhysicsDriftTest : public PhysicsTest, public ::testing::WithParamInterface<DriftCase> {};
 
 TEST_P(PhysicsDriftTest, ADynamicBodyMovesByItsVelocityInScaledFixedSteps) {
@@ -77,7 +81,12 @@ TEST_P(PhysicsDriftTest, ADynamicBodyMovesByItsVelocityInScaledFixedSteps) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, PhysicsDriftTest,
                          ::testing::Values(DriftCase{1.0f, 50, 2.0f}, DriftCase{0.5f, 50, 1.0f},
-                                           DriftCase{2.0f, 25, 2.0f}, DriftCase{0.0f, 50, 0.0f}));
+                                           DriftCase{2.0f, 25, 2.0f}, DriftCase{0.0f, 50, 0.0f}),
+                         [](const auto& info) {
+                             return "scale_" +
+                                    std::to_string(static_cast<int>(info.param.timeScale * 100)) +
+                                    "_percent_" + std::to_string(info.param.frames) + "_frames";
+                         });
 
 // One solid in the player's way.
 struct Solid {
@@ -242,6 +251,24 @@ struct ForceCase {
     float expectedVelocity;
 };
 
+const char* ForceModeName(ForceMode mode) {
+    switch (mode) {
+        case ForceMode::Force:
+            return "Force";
+        case ForceMode::Acceleration:
+            return "Acceleration";
+        case ForceMode::Impulse:
+            return "Impulse";
+        case ForceMode::VelocityChange:
+            return "VelocityChange";
+    }
+    return "Unknown";
+}
+
+void PrintTo(const ForceCase& c, std::ostream* os) {
+    *os << ForceModeName(c.mode);
+}
+
 class PhysicsForceTest : public PhysicsTest, public ::testing::WithParamInterface<ForceCase> {};
 
 TEST_P(PhysicsForceTest, AddForceAppliesAtTheNextStepByItsMode) {
@@ -260,7 +287,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, PhysicsForceTest,
                          ::testing::Values(ForceCase{ForceMode::Force, 4.0f / 2.0f * 0.02f},
                                            ForceCase{ForceMode::Acceleration, 4.0f * 0.02f},
                                            ForceCase{ForceMode::Impulse, 4.0f / 2.0f},
-                                           ForceCase{ForceMode::VelocityChange, 4.0f}));
+                                           ForceCase{ForceMode::VelocityChange, 4.0f}),
+                         [](const auto& info) {
+                             return std::string(ForceModeName(info.param.mode));
+                         });
 
 TEST_F(PhysicsTest, AKinematicBodyGoesWhereItIsMovedAndPushesDynamicOnes) {
     Rigidbody* pusher = Ball({0, 0, 0});

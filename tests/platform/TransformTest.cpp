@@ -79,4 +79,18 @@ TEST(RandomTest, SeededSequencesRepeatAndStayInRange) {
     EXPECT_EQ(engine::Random::Range(5, 5), 5) << "an empty range gives its minimum";
 }
 
+TEST(RandomTest, ElementsComeFromTheListAndAnEmptyListGivesNone) {
+    engine::Random::InitState(3);
+    const std::vector<int> items{4, 8, 15};
+    std::vector<bool> seen(3, false);
+    for (int i = 0; i < 300; ++i) {
+        const int* pick = engine::Random::ElementOrNull(items);
+        ASSERT_NE(pick, nullptr);
+        ASSERT_TRUE(pick >= items.data() && pick < items.data() + items.size());
+        seen[static_cast<std::size_t>(pick - items.data())] = true;
+    }
+    EXPECT_EQ(seen, std::vector<bool>(3, true));
+    EXPECT_EQ(engine::Random::ElementOrNull(std::vector<int>{}), nullptr);
+}
+
 }  // namespace

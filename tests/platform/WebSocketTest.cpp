@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@
 #include "support/LoopbackWebSocketServer.h"
 
 namespace engine {
+
+// Found by the test framework through the type's namespace.
+inline void PrintTo(WebSocketState state, std::ostream* os) { *os << ToString(state); }
+
 namespace {
 
 using test::LoopbackWebSocketServer;
@@ -253,7 +258,10 @@ TEST_F(WebSocketTest, ClosingSendsTheStatusAndEndsWithOneClose) {
     Recorder r;
     Open(socket, server, r);
     auto closed = socket.CloseAsync(1000, "Client closed connection");
-    EXPECT_EQ(socket.State(), WebSocketState::CloseSent);
+    // The I/O thread may finish the whole handshake before the state is read.
+    EXPECT_TRUE(socket.State() == WebSocketState::CloseSent ||
+                socket.State() == WebSocketState::Closed)
+        << ToString(socket.State());
     ASSERT_TRUE(PumpUntil([&] { return closed.IsCompleted(); }));
     EXPECT_TRUE(closed.IsCompletedSuccessfully());
     ASSERT_TRUE(server.WaitForClientCloses(1));

@@ -34,12 +34,14 @@ namespace {
 class GameRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "restaurant-run-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "restaurant-run-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         engine::Application::SetPersistentDataPath(dir);
         ScriptableBase::SetAssetsFolder(
-            (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets").string());
+            (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets")
+                .string());
         Reset();
         scenes::RegisterScenes({});
     }
@@ -58,7 +60,8 @@ protected:
         RemoteConfig::GetInstance().Clear();
         RemoteConfigUtils::ResetReportedKeys();
         Tarvelon::ClearReports();
-        SceneLoader::isSingleLevel = SceneLoader::isLevelBased = SceneLoader::isResourceBased = false;
+        SceneLoader::isSingleLevel = SceneLoader::isLevelBased = SceneLoader::isResourceBased =
+            false;
         LevelManager::levelIndex = 1;
         LevelManager::infiniteLoop = true;
         Tutorial::skipTutorial = false;

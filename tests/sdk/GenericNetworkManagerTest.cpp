@@ -258,5 +258,31 @@ TEST_F(GenericNetworkManagerTest, StoppedRoutineAbortsItsRequest) {
     EXPECT_FALSE(outcome.Done()) << "nobody is left to call back";
 }
 
+// Settings that name no backend leave bare paths: they fail as a device
+// without network would, on a later frame, and nothing goes on the wire.
+TEST_F(GenericNetworkManagerTest, WithoutABackendRequestsFailAsOffline) {
+    host->StartCoroutine(manager.PostWithoutResponse(
+        "/v3/event", std::string("{}"), [this](long status) { outcome.success = status; },
+        [this](long status, bool offline, const std::string& text) {
+            outcome.failure = Outcome::Failure{status, offline, text};
+        }));
+    EXPECT_FALSE(outcome.Done()) << "never from inside the caller";
+    WaitForOutcome();
+    ASSERT_TRUE(outcome.failure);
+    EXPECT_EQ(outcome.failure->status, 0);
+    EXPECT_TRUE(outcome.failure->offline);
+    EXPECT_EQ(outcome.failure->text, "No backend configured");
+
+    outcome = {};
+    host->StartCoroutine(manager.PostWithResponse(
+        "/v3/open", std::string("{}"),
+        [this](const GenericResponse<NewUserResponse>& r) { outcome.response = r; },
+        [this](const std::string& e) { outcome.error = e; }));
+    WaitForOutcome();
+    EXPECT_EQ(outcome.error, "Request Error");
+    EXPECT_TRUE(backend.server.Requests().empty());
+    EXPECT_EQ(engine::WebRequest::InFlight(), 0u);
+}
+
 }  // namespace
 }  // namespace sdktest

@@ -294,7 +294,10 @@ TEST_F(TarvelonCoreTest, FocusLossLongerThanTheIntervalCountsANewSession) {
             OpenAnswer("u", ConfigText("t", {}, {}), {{"internal_config", c.internalConfig}})));
         StartUntilReady();
         TarvelonCore* core = TarvelonCore::Instance();
-        auto& queue = static_cast<HeldRequestQueue&>(core->RequestQueue());
+        // A queue that keeps what it is given, to read what focus loss queues.
+        auto held = std::make_unique<HeldRequestQueue>();
+        HeldRequestQueue& queue = *held;
+        core->SetRequestQueue(std::move(held));
         const int sessionsBefore = core->PlayCounters().TotalSessionCount();
         const std::int64_t realSessionBefore = core->realSessionId;
         const std::int64_t sessionStart = core->GetCurrentSession().start_time;

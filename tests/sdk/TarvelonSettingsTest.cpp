@@ -83,7 +83,9 @@ TEST_F(TarvelonSettingsTest, ShippedSettingsFileParses) {
     EXPECT_FALSE(log.Contains("ignored"));
     EXPECT_EQ(s.ids.gameID.size(), 64u);
     EXPECT_EQ(s.ids.gameSecret.size(), 64u);
-    EXPECT_EQ(s.apiRoot.rfind("https://", 0), 0u);
+    // The shipped build names no backend: --backend or this file's "apiRoot" does.
+    EXPECT_EQ(s.apiRoot, "");
+    EXPECT_EQ(s.devApiRoot.rfind("https://", 0), 0u);
 }
 
 TEST_F(TarvelonSettingsTest, DirectStoreUrlsFollowTheDevSwitch) {

@@ -49,6 +49,7 @@ public:
     void SetDataSharing(bool isEea, bool, const ConsentDecisions& decisions) override {
         sharing.push_back({isEea, decisions.attribution});
     }
+    void TrackAttributionEvent(const std::string&) override {}
     std::vector<std::pair<bool, std::optional<bool>>> sharing;
 };
 
@@ -205,6 +206,38 @@ TEST_F(TarvelonUITest, RequiredTermsWaitForPlayGame) {
     TarvelonUI::Instance()->PlayGame();
     StepSeconds(0.1);
     EXPECT_EQ(ActiveBuildIndex(), 1);
+}
+
+// The advertising-id listener goes on to PlayGame when the answer comes, or
+// after 3 s of game time without one.
+TEST_F(TarvelonUITest, IdfaListenerWaitsAtMostThreeSeconds) {
+    struct Case {
+        const char* name;
+        std::optional<double> answerAfter;  // seconds; none: never
+        double loadsBy;
+    };
+    for (const Case& c : {Case{"answered", 0.5, 0.7}, Case{"no answer", std::nullopt, 3.2}}) {
+        SCOPED_TRACE(c.name);
+        LoadWith([](TarvelonCore& core) {
+            auto gates = std::make_unique<ScriptedGates>();
+            gates->termsRequired = true;
+            core.SetComplianceGates(std::move(gates));
+        });
+        ASSERT_TRUE(StepUntil(SdkReady));
+        StepSeconds(1.0);  // past the loader's minimum time
+        TarvelonUI::Instance()->StartIDFAListener();
+        if (c.answerAfter) {
+            StepSeconds(*c.answerAfter);
+            EXPECT_EQ(ActiveBuildIndex(), 0);
+            FakeAndroidBridge::Deliver("setConsentStatus", "authorized");
+        }
+        StepSeconds(c.loadsBy - c.answerAfter.value_or(0.0) - 0.3);
+        EXPECT_EQ(ActiveBuildIndex(), 0) << "still waiting";
+        StepSeconds(0.3);
+        EXPECT_EQ(ActiveBuildIndex(), 1);
+        Restart();
+        IdfaConsentResult::GetInstance().Reset();
+    }
 }
 
 TEST_F(TarvelonUITest, NativeSecondLayerRequestReachesTheConsentPlatform) {

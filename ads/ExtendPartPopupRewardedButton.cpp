@@ -1,0 +1,7 @@
+#include "ads/ExtendPartPopupRewardedButton.h"
+
+#include "growth/ExtendRestaurant.h"
+
+void ExtendPartPopupRewardedButton::OnRewardedFinished() {
+    if (extendRestaurant) extendRestaurant->ExtendPartWithAd();
+}

@@ -1,0 +1,7 @@
+#include "ads/PlatformUnlockPopupRewardedButton.h"
+
+#include "core/purchase/NewPlatformUnlock.h"
+
+void PlatformUnlockPopupRewardedButton::OnRewardedFinished() {
+    if (platformUnlock) platformUnlock->ActivateWithAd();
+}

@@ -1,0 +1,185 @@
+#include "app/Autopilot.h"
+#include "app/KitchenAutopilot.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <vector>
+
+#include "core/Score.h"
+#include "core/carrying/FoodSpawnerBase.h"
+#include "core/carrying/Money.h"
+#include "core/carrying/Player.h"
+#include "core/purchase/NewPlatformUnlock.h"
+#include "core/service/CustomerBase.h"
+#include "core/service/TableBase.h"
+#include "core/service/TableUnlock.h"
+#include "growth/ExtendRestaurant.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+#include "platform/input/Joystick.h"
+
+namespace app {
+namespace {
+
+constexpr double kPlanEverySeconds = 0.2;
+// Most foods it carries ahead of the orders it sees.
+constexpr int kSpareFoods = 2;
+
+float FlatDistance(engine::Vector3 a, engine::Vector3 b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+template <class T, class Pred>
+T* Nearest(const std::vector<T*>& items, engine::Vector3 from, Pred keep) {
+    T* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (T* item : items) {
+        if (!keep(item)) continue;
+        const float d = FlatDistance(from, item->transform->Position());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = item;
+        }
+    }
+    return best;
+}
+
+int Carried(const v2::Player* player, const std::string& tag) {
+    int n = 0;
+    for (const auto& food : const_cast<v2::Player*>(player)->GetFoodOnTray())
+        if (food && !food->IsDestroyRequested() && food->tag == tag) ++n;
+    return n;
+}
+
+bool Waiting(const CustomerBase* c) {
+    return c->state == CustomerState::WANTS_TO_ORDER && c->orderedFood &&
+           const_cast<CustomerBase*>(c)->GetPlayer() != nullptr;
+}
+
+}  // namespace
+
+void Autopilot::Tick() {
+    if (!engine::Engine::TryCurrent()) return;
+    engine::Joystick* stick = engine::FindObjectOfType<engine::Joystick>();
+    engine::GameObject* playerObject = engine::GameObject::FindWithTag("Player");
+    if (!stick || !playerObject || !playerObject->GetComponent<v2::Player>()) return;
+    const engine::Vector3 at = playerObject->transform->Position();
+
+    if (engine::Time::time >= nextPlan_) {
+        nextPlan_ = engine::Time::time + kPlanEverySeconds;
+        Plan(at);
+    }
+    if (!hasTarget_) {
+        stick->SetDirection({0.0f, 0.0f});
+        return;
+    }
+    const float dx = target_.x - at.x, dz = target_.z - at.z;
+    const float distance = std::sqrt(dx * dx + dz * dz);
+    if (distance <= arriveRadius_) {
+        stick->SetDirection({0.0f, 0.0f});
+        return;
+    }
+    // Slow down on the last unit so the player stops on the spot.
+    const float push = std::clamp(distance, 0.35f, 1.0f);
+    stick->SetDirection({dx / distance * push, dz / distance * push});
+}
+
+void Autopilot::Plan(engine::Vector3 from) {
+    hasTarget_ = false;
+    goal_ = "idle";
+    auto* player = engine::GameObject::FindWithTag("Player")->GetComponent<v2::Player>();
+    const Score* wallet = engine::FindObjectOfType<Score>(true);
+    const int money = wallet ? wallet->score : 0;
+    auto go = [this](engine::Vector3 where, float radius, const char* goal) {
+        target_ = where;
+        arriveRadius_ = radius;
+        hasTarget_ = true;
+        goal_ = goal;
+    };
+
+    // 1. A pay tile it can pay for now: a table, a new platform, an extension.
+    const auto tiles = engine::FindObjectsOfType<TableUnlock>();
+    if (TableUnlock* tile = Nearest(tiles, from, [money](TableUnlock* t) {
+            return !t->IsUnlocked() && t->price > 0 && money >= t->price;
+        })) {
+        go(tile->transform->Position(), 0.3f, "tile");
+        return;
+    }
+    const auto platforms = engine::FindObjectsOfType<NewPlatformUnlock>();
+    if (NewPlatformUnlock* tile = Nearest(platforms, from, [money](NewPlatformUnlock* t) {
+            return !t->IsUnlocked() && t->price > 0 && money >= t->price;
+        })) {
+        go(tile->transform->Position(), 0.3f, "platform");
+        return;
+    }
+    const auto pads = engine::FindObjectsOfType<ExtendRestaurant>();
+    if (ExtendRestaurant* pad = Nearest(pads, from, [money](ExtendRestaurant* e) {
+            return e->state == ExtendRestaurantState::INIT &&
+                   !e->gameObject->IsDestroyRequested() && e->price > 0 && money >= e->price;
+        })) {
+        go(pad->transform->Position(), 0.3f, "extend");
+        return;
+    }
+
+    // 2. A waiting customer whose food is on the tray.
+    std::vector<CustomerBase*> waiting;
+    for (CustomerBase* c : engine::FindObjectsOfType<CustomerBase>())
+        if (Waiting(c)) waiting.push_back(c);
+    if (CustomerBase* c = Nearest(waiting, from, [player](CustomerBase* w) {
+            return player->FindFoodOnTray(w->orderedFood.Get()) != nullptr;
+        })) {
+        go(c->transform->Position(), 1.8f, "serve");
+        return;
+    }
+
+    // 3. Money left for the player.
+    const auto coins = engine::FindObjectsOfType<Money>();
+    if (Money* coin = Nearest(coins, from, [](Money* m) {
+            return !m->IsFlying() && (!m->target || m->target->CompareTag("Player"));
+        })) {
+        go(coin->transform->Position(), 2.0f, "money");
+        return;
+    }
+
+    // 3b. On resource-based levels: the kitchen's boxes, pickup pads and upgrades.
+    {
+        std::map<std::string, int> orders;
+        for (CustomerBase* c : waiting) ++orders[c->orderedFood->tag];
+        KitchenGoal kitchen;
+        if (PlanKitchen(player, from, money, orders, kitchen)) {
+            go(kitchen.where, kitchen.radius, kitchen.goal);
+            return;
+        }
+    }
+
+    // 4. The station of a food someone waits for and the tray lacks.
+    std::map<std::string, int> wanted;
+    for (CustomerBase* c : waiting) ++wanted[c->orderedFood->tag];
+    const auto stations = engine::FindObjectsOfType<FoodSpawnerBase>();
+    if (FoodSpawnerBase* station = Nearest(stations, from, [&](FoodSpawnerBase* s) {
+            const engine::GameObject* food = s->GetPrefab();
+            if (!food) return false;
+            auto it = wanted.find(food->tag);
+            return it != wanted.end() && Carried(player, food->tag) < it->second;
+        })) {
+        go(station->transform->Position(), 0.3f, "fetch");
+        return;
+    }
+
+    // 5. Nothing asked for: stock up a little at the nearest station that
+    // feeds a table, so the next order is served at once.
+    int open = 0;
+    for (TableBase* t : engine::FindObjectsOfType<TableBase>()) open += t ? 1 : 0;
+    if (player->GetFoodOnTray().size() < static_cast<std::size_t>(std::min(open, kSpareFoods)))
+        if (FoodSpawnerBase* station = Nearest(
+                stations, from, [](FoodSpawnerBase* s) { return s->GetPrefab() != nullptr; })) {
+            go(station->transform->Position(), 0.3f, "stock");
+            return;
+        }
+}
+
+}  // namespace app

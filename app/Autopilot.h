@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Math.h"
+
+namespace app {
+
+// Plays the gameplay scene like a new player, for tests and demonstrations,
+// through the on-screen stick alone: each frame it picks where to walk (a pay
+// tile it can afford, a customer whose food it carries, money on the floor, the
+// station of a food someone waits for) and deflects the stick toward it. The
+// game's own movement, triggers and pay tiles do the rest.
+class Autopilot {
+public:
+    // Steers for the coming frame; does nothing outside a gameplay scene.
+    void Tick();
+    // What it is walking to now, for status lines ("tile", "serve", ...).
+    const std::string& Goal() const { return goal_; }
+
+private:
+    void Plan(engine::Vector3 from);
+    engine::Vector3 target_{};
+    float arriveRadius_ = 0.5f;
+    bool hasTarget_ = false;
+    double nextPlan_ = 0.0;
+    std::string goal_;
+};
+
+}  // namespace app

@@ -1,0 +1,16 @@
+#include "core/carrying/MovementStateMachine.h"
+
+#include "core/carrying/MovementStates.h"
+#include "presentation/CameraTutorial.h"
+
+namespace v2 {
+
+MovementStateMachine::MovementStateMachine(Player* p, CameraTutorial* cam)
+    : player(p), camTutorial(cam) {}
+
+void MovementStateMachine::Start() {
+    state = std::make_shared<movement::IdleState>(player, camTutorial.Get());
+    state->Start();
+}
+
+}  // namespace v2

@@ -1,0 +1,100 @@
+#include "core/carrying/PlayerFoodSwing.h"
+
+#include <vector>
+
+#include "core/carrying/Player.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+#include "platform/input/Joystick.h"
+
+namespace {
+
+std::vector<engine::Transform*> StackOf(const v2::Player* player) {
+    std::vector<engine::Transform*> out;
+    if (!player || !player->tray) return out;
+    for (engine::Transform* child : player->tray->transform->Children())
+        if (!child->gameObject->IsDestroyRequested()) out.push_back(child);
+    return out;
+}
+
+void Blend(engine::Transform* item, float h, float sway) {
+    engine::Vector3 p = item->LocalPosition();
+    h = engine::Mathf::Clamp01(h);
+    p.x += h * (0.0f - p.x);
+    p.y += h * (sway - p.y);
+    item->SetLocalPosition(p);
+}
+
+}  // namespace
+
+float PlayerFoodSwing::Amplitude(int count) {
+    if (count <= 0) return 0.0f;
+    if (count <= 2) return 0.15f;
+    if (count <= 5) return 0.3f;
+    if (count <= 10) return 0.5f;
+    if (count <= 20) return 0.75f;
+    if (count <= 30) return 1.2f;
+    if (count <= 50) return 4.0f;
+    return static_cast<float>(10 - (90 - count) / 90);
+}
+
+void PlayerFoodSwing::Start() {
+    if (!player) player = GetComponent<v2::Player>();
+}
+
+void PlayerFoodSwing::FixedUpdate() {
+    StartCoroutine(DelayedPass(disabled));
+}
+
+engine::Routine PlayerFoodSwing::DelayedPass(bool straightenOnly) {
+    co_await engine::WaitForSeconds(PassDelaySeconds);
+    if (straightenOnly)
+        StraightenPass();
+    else
+        SwayPass();
+}
+
+void PlayerFoodSwing::SwayPass() {
+    const std::vector<engine::Transform*> stack = StackOf(player.Get());
+    const int n = static_cast<int>(stack.size());
+    if (n == 0) return;
+    const float amplitude = Amplitude(n);
+    const float dt = engine::Time::deltaTime;
+    const bool standing =
+        !player->joystick || player->joystick->Direction().Magnitude() < StandingThreshold;
+    for (int i = 0; i < n; ++i) {
+        float h = 0.0f;
+        float sway = 0.0f;
+        if (standing) {
+            plateSwingLerp = 0.0f;
+            if (i == 0 && plateBackSwingLerp < 1.0f)
+                plateBackSwingLerp += plateSwingBackLerpRatio * dt;
+            h = plateBackSwingLerp;
+        } else {
+            plateBackSwingLerp = 0.0f;
+            if (i == 0 && plateSwingLerp < 1.0f) plateSwingLerp += plateSwingLerpRatio * dt;
+            h = plateSwingLerp;
+            sway = curve.Evaluate(static_cast<float>(i + 1) / static_cast<float>(n)) * amplitude;
+        }
+        Blend(stack[static_cast<std::size_t>(i)], h, sway);
+    }
+}
+
+void PlayerFoodSwing::StraightenPass() {
+    const float dt = engine::Time::deltaTime;
+    for (engine::Transform* item : StackOf(player.Get())) {
+        plateSwingLerp = 0.0f;
+        if (plateBackSwingLerp < 1.0f) plateBackSwingLerp += plateSwingBackLerpRatio * dt;
+        Blend(item, 2.0f * plateBackSwingLerp, 0.0f);
+    }
+}
+
+engine::Routine PlayerFoodSwing::DisableSwing() {
+    // The routine runs on the caller; the sway may be gone by the time it resumes.
+    engine::Ref<PlayerFoodSwing> self(this);
+    disabled = true;
+    co_await engine::WaitForSeconds(DisableDelaySeconds);
+    if (self) self->SetEnabled(false);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/Ref.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+
+// The scrolling belt of the burger and pizza machines: each renderer gets a
+// private copy of its first material, whose texture offset then scrolls.
+namespace conveyor_belt {
+
+inline void CopyMaterials(const std::vector<engine::Ref<engine::MeshRenderer>>& renderers,
+                          std::vector<std::shared_ptr<engine::Material>>& copies) {
+    for (const auto& renderer : renderers) {
+        if (!renderer) continue;
+        auto shared = renderer->GetSharedMaterial();
+        auto copy = std::make_shared<engine::Material>(shared ? *shared : engine::Material{});
+        copies.push_back(copy);
+        auto materials = renderer->SharedMaterials();
+        if (materials.empty())
+            materials.push_back(copy);
+        else
+            materials[0] = copy;
+        renderer->SetSharedMaterials(std::move(materials));
+    }
+}
+
+inline void Scroll(const std::vector<engine::Ref<engine::MeshRenderer>>& renderers,
+                   const std::vector<std::shared_ptr<engine::Material>>& copies, float deltaTime,
+                   int direction) {
+    if (renderers.empty()) return;
+    for (const auto& material : copies) {
+        engine::Vector2& offset = material->mainTextureOffset;
+        offset.y -= 2.6f * deltaTime * static_cast<float>(direction);
+        if (offset.y <= -5000.0f) offset.y = 5000.0f;
+    }
+}
+
+}  // namespace conveyor_belt

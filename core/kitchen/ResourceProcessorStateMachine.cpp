@@ -1,0 +1,8 @@
+#include "core/kitchen/ResourceProcessorStateMachine.h"
+
+#include "core/kitchen/ResourceProcessorStates.h"
+
+void ResourceProcessorStateMachine::Start() {
+    state = std::make_shared<resource::IdleState>(r, p, rp, stack);
+    state->Start();
+}

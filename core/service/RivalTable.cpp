@@ -1,0 +1,5 @@
+#include "core/service/RivalTable.h"
+
+void RivalTable::Start() {
+    OnTableActivated.Invoke(this);
+}

@@ -1,0 +1,5 @@
+#include "core/service/RivalVipCustomer.h"
+
+void RivalVipCustomer::Start() {
+    CustomerBase::Start();
+}

@@ -1,0 +1,70 @@
+#include "core/service/Table.h"
+
+#include "core/purchase/TemplateChild.h"
+
+#include "growth/DecorationManager.h"
+#include "growth/DecorationManagerFinder.h"
+#include "growth/TableSettings.h"
+#include "platform/Transform.h"
+
+namespace {
+
+bool Showing(const engine::Ref<engine::GameObject>& sign) {
+    return sign && sign->ActiveSelf();
+}
+
+}  // namespace
+
+// A copy of a template table still names the template's points: take our own.
+void Table::Awake() {
+    BindTemplateChild(sitPosition, transform, "SitPosition");
+    BindTemplateChild(lookPosition, transform, "LookPosition");
+    BindTemplateChild(servePosition, transform, "ServePosition");
+    BindTemplateChild(vipTableSign, transform, "VipTableSign");
+}
+
+void Table::OnEnable() {
+    decorationHandle_ = DecorationManager::onChangeTable.Subscribe(
+        this, [this](PlatformType type, const TableDecorationObject* object, bool preview) {
+            ChangeTableDecoration(type, object, preview);
+        });
+}
+
+void Table::OnDisable() {
+    DecorationManager::onChangeTable.Unsubscribe(decorationHandle_);
+}
+
+void Table::Start() {
+    OnTableActivated.Invoke(this);
+    decorationManager = DecorationManagerFinder::GetDecorationManager(platformType);
+    if (decorationManager)
+        ChangeTableDecoration(platformType, decorationManager->GetTableDecorationInUse(), false);
+}
+
+void Table::ChangeTableDecoration(PlatformType type, const TableDecorationObject* object,
+                                  bool isPreview) {
+    if (type != platformType) return;
+    if (!isPreview)
+        object = decorationManager ? decorationManager->GetTableDecorationInUse() : nullptr;
+
+    auto apply = [this](TableSettings* variant) {
+        if (Showing(vipTableSign) && variant->vipTableSign) variant->vipTableSign->SetActive(true);
+        variant->gameObject->SetActive(true);
+        sitPosition = variant->sitPosition;
+        lookPosition = variant->lookPosition;
+        servePosition = variant->servePosition;
+        vipTableSign = variant->vipTableSign;
+    };
+    for (engine::Transform* child : transform->Children()) {
+        auto* variant = child->gameObject->GetComponent<TableSettings>();
+        if (!variant) continue;
+        const bool match =
+            isFourTable ? variant->tableDecorationObject == object && variant->isFourTable
+                        : variant->tableDecorationObject &&
+                              variant->tableDecorationObject == object && !variant->isFourTable;
+        if (match)
+            apply(variant);
+        else
+            child->gameObject->SetActive(false);
+    }
+}

@@ -1,0 +1,57 @@
+#include "core/service/Waiter.h"
+
+#include "core/Score.h"
+#include "core/UpgradeManager.h"
+#include "core/WaiterUpgrades.h"
+#include "core/carrying/Money.h"
+#include "core/carrying/MoneyValuePopup.h"
+#include "core/service/PlatformBase.h"
+#include "core/service/WaiterStateMachine.h"
+#include "growth/Land.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
+#include "rewards/SpeedBoostManager.h"
+
+LandType Waiter::GetLandType() const {
+    if (land) return land->landType;
+    return platform ? platform->landType : LandType::BurgerLand;
+}
+
+void Waiter::Start() {
+    stateMachine = std::make_unique<WaiterStateMachine>(this, platform.Get());
+    if (activateStateMachineOnStart) stateMachine->Start();
+    if (!SpeedBoostManager::isSpeedBoostActive) speedBoostMultiplier = 1.0f;
+}
+
+void Waiter::Update() {
+    if (stateMachine && stateMachine->state) stateMachine->Update();
+    if (agent) agent->speed = GetWalkSpeed();
+}
+
+float Waiter::GetWalkSpeed() const {
+    float extra = 0.0f;
+    if (upgrades && platform) {
+        const int level =
+            UpgradeManager::I()->GetWaiterSpeedUpgradeLevel(GetLandType(), platform->platformType);
+        extra = upgrades->GetExtraSpeed(level).extraSpeed;
+    }
+    return (baseSpeed + extra) * speedBoostMultiplier;
+}
+
+void Waiter::OnTriggerEnter(engine::Collider* other) {
+    if (!other || !platform || !other->CompareTag("Money")) return;
+    if (!UpgradeManager::I()->CanWaiterPickupMoney(GetLandType(), platform->platformType)) return;
+    if (moneyPopupObject) moneyPopupObject->SetActive(true);
+    WaiterCollectMoneyOnCollision(other, moneyPopup.Get());
+}
+
+int Waiter::WaiterCollectMoneyOnCollision(engine::Collider* money, MoneyValuePopup* label) {
+    Money* m = money ? money->gameObject->GetComponent<Money>() : nullptr;
+    if (!m) return 0;
+    const int value = m->value;
+    Score::I()->IncreaseScore(value);
+    if (label) label->PopUpAnimation(value);
+    m->StopTweens();
+    engine::Destroy(m->gameObject);
+    return value;
+}

@@ -1,0 +1,6 @@
+#include "growth/NewPlatformPart.h"
+
+engine::GameObject* ExtendPartBonusItemBase::Instantiate() const {
+    if (!item) return nullptr;
+    return engine::Instantiate(item.Get(), spawnPosition, item->transform->Rotation());
+}

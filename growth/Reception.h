@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/GameTypes.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+
+// The reception pad where waiters are bought.
+class Reception : public engine::Component {
+public:
+    // A waiter was bought for the platform of this type.
+    static inline engine::Event<PlatformType> onWaiterBought;
+};

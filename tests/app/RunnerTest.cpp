@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Runner.h"
+#include "core/LevelManager.h"
+#include "core/RemoteConfigUtils.h"
+#include "core/SceneLoader.h"
+#include "core/ScriptableBase.h"
+#include "growth/MapTransition.h"
+#include "platform/Application.h"
+#include "platform/Log.h"
+#include "platform/SceneManager.h"
+#include "presentation/Tutorial.h"
+#include "sdk/RemoteConfig.h"
+#include "sdk/Tarvelon.h"
+
+namespace {
+
+// The game's runner in process, as `restaurant --headless --summary` runs it,
+// each run on the same data folder as a new start of the game would be.
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "runner-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        ScriptableBase::SetAssetsFolder(
+            (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets")
+                .string());
+        logLevel = engine::Log::MinimumLevel();
+        Reset();
+    }
+
+    void TearDown() override {
+        Reset();
+        engine::SceneManager::ClearRegistry();
+        ScriptableBase::SetAssetsFolder({});
+        engine::Application::SetPersistentDataPath({});
+        engine::Log::SetMinimumLevel(logLevel);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    // What a new process starts from.
+    static void Reset() {
+        RemoteConfig::GetInstance().Clear();
+        RemoteConfigUtils::ResetReportedKeys();
+        Tarvelon::ClearReports();
+        SceneLoader::isSingleLevel = SceneLoader::isLevelBased = SceneLoader::isResourceBased =
+            false;
+        LevelManager::levelIndex = 1;
+        Tutorial::skipTutorial = false;
+        MapTransition::isMapOn = false;
+        MapTransition::currentLand = LandType::BurgerLand;
+    }
+
+    std::string WriteFile(const std::string& name, const std::string& text) const {
+        const std::string path = dir + "/" + name;
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    struct Result {
+        int code;
+        std::optional<nlohmann::json> summary;
+        std::string err;
+    };
+
+    Result Run(std::vector<std::string> args) {
+        Reset();
+        args.insert(args.begin(), "restaurant");
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int code = app::RunGame(static_cast<int>(argv.size()), argv.data());
+        const std::string out = testing::internal::GetCapturedStdout();
+        Result result{code, std::nullopt, testing::internal::GetCapturedStderr()};
+        if (auto brace = out.rfind('{'); brace != std::string::npos) {
+            auto line = nlohmann::json::parse(out.substr(brace), nullptr, false);
+            if (!line.is_discarded()) result.summary = line;
+        }
+        return result;
+    }
+
+    Result Play(const std::optional<std::string>& remoteConfig = std::nullopt) {
+        std::vector<std::string> args = {"--headless",  "--duration", "10", "--data-dir",
+                                         dir + "/data", "--seed",     "7",  "--summary"};
+        if (remoteConfig) {
+            args.push_back("--remote-config");
+            args.push_back(*remoteConfig);
+        }
+        return Run(args);
+    }
+
+    std::string LevelOptions(const std::string& style) const {
+        const nlohmann::json file = {
+            {"levelOptions", "{\"value\": {\"activeLevelType\": \"" + style + "\"}}"}};
+        return WriteFile(style + ".json", file.dump());
+    }
+
+    std::string dir;
+    engine::LogLevel logLevel{};
+};
+
+TEST_F(RunnerTest, AFreshDataFolderPlaysTheSingleLevelAndASecondRunResumesIt) {
+    Result first = Play();
+    ASSERT_EQ(first.code, 0) << first.err;
+    ASSERT_TRUE(first.summary);
+    for (const char* field : {"gameSeconds", "frames", "wallSeconds", "scene", "levelIndex",
+                              "score", "lifetimeScore", "currentLand"})
+        EXPECT_TRUE(first.summary->contains(field)) << field;
+    EXPECT_EQ(first.summary->at("scene"), 2);
+    EXPECT_EQ(first.summary->at("frames"), 600);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/data/save.json"));
+
+    // The second run starts from the saved file: the style and the saved money.
+    {
+        nlohmann::json save;
+        std::ifstream(dir + "/data/save.json") >> save;
+        save["score"] = 321;
+        std::ofstream(dir + "/data/save.json") << save.dump();
+    }
+    Result second = Play();
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(second.summary->at("scene"), 2);
+    EXPECT_EQ(second.summary->at("score"), 321);
+}
+
+TEST_F(RunnerTest, AHeadlessRunWithoutADurationStillEnds) {
+    Result r = Run({"--headless", "--data-dir", dir + "/data", "--summary"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NEAR(r.summary->at("gameSeconds").get<double>(), 300.0, 0.05);
+}
+
+TEST_F(RunnerTest, TheRemoteStyleOfTheFirstStartStays) {
+    Result first = Play(LevelOptions("resourceBased"));
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(first.summary->at("scene"), 3);
+    Result second = Play(LevelOptions("landBasedLevels"));
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(second.summary->at("scene"), 3);
+}
+
+TEST_F(RunnerTest, BadArgumentsExitWithTwoAndSayWhy) {
+    const std::string notAFolder = WriteFile("plain-file", "x");
+    const std::string notJson = WriteFile("bad-config.json", "levelOptions = 1");
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {"unknown flag", {"--fast"}, "unknown flag '--fast'"},
+        {"missing value", {"--duration"}, "--duration needs a value"},
+        {"bad number", {"--duration", "ten"}, "--duration takes a number"},
+        {"endless number", {"--duration", "inf"}, "--duration takes a number"},
+        {"bad seed", {"--seed", "-3"}, "--seed takes a whole number"},
+        {"unreadable remote config", {"--remote-config", dir + "/none.json"}, "cannot read"},
+        {"remote config not JSON", {"--remote-config", notJson}, "not a JSON object"},
+        {"data folder is a file", {"--data-dir", notAFolder}, "data folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Result r = Run(c.args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_FALSE(r.summary);
+    }
+}
+
+}  // namespace

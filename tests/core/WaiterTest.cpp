@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "core/WaiterUpgrades.h"
+#include "core/carrying/BurgerSpawner.h"
+#include "core/kitchen/BurgerResourceProcessor.h"
+#include "platform/physics/BoxCollider.h"
+#include "tests/core/ServiceFixture.h"
+
+namespace service_test {
+namespace {
+
+class WaiterTest : public ServiceTest {
+protected:
+    // A burger station whose waiter pickup point is its child, as the platform expects.
+    void AddStation(engine::Vector3 at) {
+        engine::GameObject* object = engine::GameObject::Create("BurgerStation");
+        object->transform->SetPosition(at);
+        object->AddComponent<engine::BoxCollider>()->isTrigger = true;
+        object->AddComponent<BurgerSpawner>()->burgerPrefab = burger;
+        engine::GameObject* point =
+            engine::GameObject::Create("WaiterPickupPoint", object->transform);
+        point->transform->SetLocalPosition({0.0f, 0.0f, -1.0f});
+        platform->waiterFoodPickupPoints = {point};
+    }
+
+    Waiter* NewWaiter() { return dynamic_cast<Waiter*>(platform->InstantiateWaiter()); }
+};
+
+TEST_F(WaiterTest, FetchesTheFoodAndTheCustomerTakesIt) {
+    AddStation({8.0f, 0.0f, -4.0f});
+    Waiter* w = NewWaiter();
+    ASSERT_NE(w, nullptr);
+    Customer* c = SeatedCustomer();
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return c->waiter.Get() == w; }, 2.0f));
+    EXPECT_EQ(c->serveState, ServeState::WAITER_SERVING);
+    ASSERT_TRUE(StepUntil([&] { return c->state == CustomerState::SERVED; }, 20.0f));
+    EXPECT_EQ(w->FindFoodOnTray(burger), nullptr);
+    ASSERT_TRUE(StepUntil([&] { return !MoneyObjects().empty(); }, 10.0f));
+    EXPECT_EQ(PlatformBase::customersServed, 1);
+}
+
+TEST_F(WaiterTest, TwoWaitersNeverTakeOneCustomer) {
+    AddStation({8.0f, 0.0f, -4.0f});
+    Waiter* first = NewWaiter();
+    Waiter* second = NewWaiter();
+    Customer* c = SeatedCustomer();
+    ASSERT_NE(c, nullptr);
+    int taking = 0;
+    StepUntil(
+        [&] {
+            taking = (first->customer ? 1 : 0) + (second->customer ? 1 : 0);
+            EXPECT_LE(taking, 1);
+            return c->state != CustomerState::WANTS_TO_ORDER;
+        },
+        20.0f);
+    EXPECT_EQ(c->state, CustomerState::SERVED);
+    EXPECT_EQ(first->state == WaiterState::IDLE || second->state == WaiterState::IDLE, true);
+}
+
+struct LostCustomerCase {
+    const char* name;
+    bool destroy;  // else the player serves it first
+};
+
+class WaiterLostCustomerTest : public WaiterTest,
+                               public ::testing::WithParamInterface<LostCustomerCase> {};
+
+TEST_P(WaiterLostCustomerTest, GoesBackToIdleWithoutTheCustomer) {
+    // No station: the waiter walks to its pickup point and never gets food.
+    platform->waiterFoodPickupPoints = {Point("Nowhere", {30.0f, 0.0f, 30.0f})};
+    Waiter* w = NewWaiter();
+    Customer* c = SeatedCustomer();
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return w->state == WaiterState::PICKUP_FOOD; }, 10.0f));
+    if (GetParam().destroy) {
+        engine::Destroy(c->gameObject);
+    } else {
+        Carry(player, burger);
+        player->transform->SetPosition(c->transform->Position() +
+                                       engine::Vector3{1.0f, 0.0f, 0.0f});
+    }
+    Step(0.2f);
+    EXPECT_EQ(w->state, WaiterState::IDLE);
+    EXPECT_FALSE(w->customer);
+    Step(2.0f);
+    EXPECT_EQ(w->state, WaiterState::IDLE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WaiterLostCustomerTest,
+                         ::testing::Values(LostCustomerCase{"CustomerDestroyed", true},
+                                           LostCustomerCase{"ServedByThePlayer", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WaiterTest, KitchenFoodReservedForAGoneCustomerIsFreedAgain) {
+    SceneLoader::isResourceBased = true;
+    engine::GameObject* machineObject = engine::GameObject::Create("BurgerMachine");
+    machineObject->transform->SetPosition({20.0f, 0.0f, 20.0f});
+    auto* machine = machineObject->AddComponent<BurgerResourceProcessor>();
+    machine->foodPrefab = burger;
+    machine->stack.avaliableFoods.emplace_back(engine::Instantiate(burger));
+    platform->resourceProcessors = {machine};
+    platform->waiterFoodPickupPoints = {Point("Nowhere", {30.0f, 0.0f, 30.0f})};
+    Waiter* w = NewWaiter();
+    Customer* c = SeatedCustomer();
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return w->state == WaiterState::PICKUP_FOOD; }, 10.0f));
+    engine::GameObject* reserved = machine->stack.GetMatchedFoodForWaiter(w);
+    ASSERT_NE(reserved, nullptr);
+    engine::Destroy(c->gameObject);
+    Step(0.2f);
+    EXPECT_EQ(w->state, WaiterState::IDLE);
+    EXPECT_EQ(machine->stack.GetMatchedFoodForWaiter(w), nullptr);
+    EXPECT_FALSE(machine->stack.IsReserved(reserved)) << "the food is anyone's again";
+}
+
+TEST_F(WaiterTest, WalkSpeedWithUpgradeAndSpeedBoost) {
+    Waiter* w = NewWaiter();
+    engine->Step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(w->GetWalkSpeed(), 3.5f);
+    w->upgrades = std::make_shared<WaiterUpgrades>();
+    w->upgrades->extraSpeedLevels = {{1.0f, 100}};
+    UpgradeManager::I()->IncreaseWaiterSpeedUpgradeLevel(LandType::BurgerLand,
+                                                         PlatformType::Burger);
+    Waiter::speedBoostMultiplier = 1.5f;
+    EXPECT_FLOAT_EQ(w->GetWalkSpeed(), 6.75f);
+}
+
+TEST_F(WaiterTest, CollectsItsMoneyStraightIntoTheWallet) {
+    UpgradeManager::I()->IncreaseWaiterMoneyCollectUpgrade(LandType::BurgerLand,
+                                                           PlatformType::Burger);
+    Waiter* w = NewWaiter();
+    engine->Step(1.0f / 60.0f);
+    Money* coin = spawner->Spawn({12.0f, 2.3f, 0.0f});
+    coin->target = w;
+    coin->value = 7;
+    const int before = wallet->score;
+    ASSERT_TRUE(StepUntil([&] { return MoneyObjects().empty(); }, 10.0f))
+        << "flies to the waiter from afar";
+    EXPECT_EQ(wallet->score, before + 7);
+}
+
+}  // namespace
+}  // namespace service_test

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/LevelManager.h"
+#include "core/RemoteConfigUtils.h"
+#include "core/SceneLoader.h"
+#include "core/Score.h"
+#include "core/ScriptableBase.h"
+#include "core/carrying/FoodSpawnerBase.h"
+#include "core/carrying/Money.h"
+#include "core/carrying/MoneySpawner.h"
+#include "core/carrying/Player.h"
+#include "core/carrying/Server.h"
+#include "growth/MapTransition.h"
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/SceneManager.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+#include "platform/input/Joystick.h"
+#include "presentation/Tutorial.h"
+#include "scenes/Scenes.h"
+#include "sdk/RemoteConfig.h"
+#include "sdk/Tarvelon.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The single-level scene as the game builds it, driven through the stick.
+class CarryingSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "restaurant-carry-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        engine::Application::SetPersistentDataPath(dir);
+        ScriptableBase::SetAssetsFolder(
+            (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets")
+                .string());
+        Reset();
+        scenes::RegisterScenes({});
+        engine.emplace();
+        engine::SceneManager::LoadScene(0);
+        engine->StepSeconds(6.0f, kFrame);
+        ASSERT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 2);
+        engine::GameObject* object = engine::GameObject::FindWithTag("Player");
+        ASSERT_NE(object, nullptr);
+        player = object->GetComponent<v2::Player>();
+        stick = engine::FindObjectOfType<engine::Joystick>();
+        ASSERT_NE(player, nullptr);
+        ASSERT_NE(stick, nullptr);
+    }
+
+    void TearDown() override {
+        if (engine) {
+            engine->Quit();
+            engine.reset();
+        }
+        Reset();
+        engine::SceneManager::ClearRegistry();
+        ScriptableBase::SetAssetsFolder({});
+        engine::Application::SetPersistentDataPath({});
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    static void Reset() {
+        RemoteConfig::GetInstance().Clear();
+        RemoteConfigUtils::ResetReportedKeys();
+        Tarvelon::ClearReports();
+        SceneLoader::isSingleLevel = SceneLoader::isLevelBased = SceneLoader::isResourceBased =
+            false;
+        LevelManager::levelIndex = 1;
+        Tutorial::skipTutorial = false;
+        MapTransition::isMapOn = false;
+        MapTransition::currentLand = LandType::BurgerLand;
+        v2::Player::ResetStatics();
+        Server::onServe.Clear();
+        Score::onScoreIncreases.Clear();
+    }
+
+    // Steers toward `target` on the ground until within `radius`, or gives up.
+    bool WalkTo(engine::Vector3 target, float radius, float maxSeconds) {
+        const double until = engine::Time::time + maxSeconds;
+        while (engine::Time::time < until) {
+            const engine::Vector3 at = player->transform->Position();
+            const float dx = target.x - at.x, dz = target.z - at.z;
+            const float distance = std::sqrt(dx * dx + dz * dz);
+            if (distance <= radius) {
+                stick->SetDirection({0.0f, 0.0f});
+                return true;
+            }
+            const float push = distance < 1.0f ? 0.35f : 1.0f;
+            stick->SetDirection({dx / distance * push, dz / distance * push});
+            engine->Step(kFrame);
+        }
+        stick->SetDirection({0.0f, 0.0f});
+        return false;
+    }
+
+    std::string dir;
+    std::optional<engine::Engine> engine;
+    v2::Player* player = nullptr;
+    engine::Joystick* stick = nullptr;
+};
+
+TEST_F(CarryingSceneTest, WalkingOntoTheBurgerStationFillsTheTray) {
+    engine::GameObject* station = engine::GameObject::Find("BurgerStation");
+    ASSERT_NE(station, nullptr);
+    auto* spawner = station->GetComponent<FoodSpawnerBase>();
+    ASSERT_NE(spawner, nullptr);
+    EXPECT_TRUE(player->IsTrayEmpty());
+
+    ASSERT_TRUE(WalkTo(station->transform->Position(), 0.3f, 10.0f));
+    engine->StepSeconds(3.6f, kFrame);
+    ASSERT_GE(player->foodOnTray.size(), 3u);
+    for (const auto& food : player->foodOnTray) {
+        ASSERT_TRUE(food);
+        EXPECT_EQ(food->tag, spawner->GetPrefab()->tag);
+        EXPECT_EQ(food->transform->Parent(), player->tray->transform);
+    }
+    EXPECT_TRUE(player->tray->ActiveInHierarchy());
+
+    // Walking off the pad stops the deliveries.
+    const std::size_t carried = player->foodOnTray.size();
+    ASSERT_TRUE(
+        WalkTo(station->transform->Position() + engine::Vector3{0.0f, 0.0f, -5.0f}, 0.3f, 5.0f));
+    engine->StepSeconds(2.0f, kFrame);
+    EXPECT_EQ(player->foodOnTray.size(), carried);
+}
+
+TEST_F(CarryingSceneTest, MoneyDroppedNearThePlayerReachesTheWalletAfterTheFlyIn) {
+    std::vector<std::pair<double, int>> credits;
+    Score::onScoreIncreases.Subscribe(
+        [&](int amount) { credits.emplace_back(engine::Time::time, amount); });
+    const int before = Score::I()->score;
+
+    Money* money =
+        MoneySpawner::I()->Spawn(player->transform->Position() + engine::Vector3{2.0f, 2.0f, 1.0f});
+    ASSERT_NE(money, nullptr);
+    money->value = 20;
+    engine::Ref<engine::GameObject> coin(money->gameObject);
+    double collectedAt = -1.0;
+    for (int i = 0; i < 240 && collectedAt < 0.0; ++i) {
+        engine->Step(kFrame);
+        if (!coin) collectedAt = engine::Time::time;
+    }
+    ASSERT_GE(collectedAt, 0.0) << "the money never reached the player";
+    // Collected, but the icon is still on its way to the counter.
+    EXPECT_EQ(Score::I()->score, before);
+    engine->StepSeconds(1.1f, kFrame);
+    EXPECT_EQ(Score::I()->score, before + 20);
+    ASSERT_FALSE(credits.empty());
+    EXPECT_EQ(credits.back().second, 20);
+    EXPECT_GE(credits.back().first - collectedAt, 0.95);
+}
+
+TEST_F(CarryingSceneTest, MoneyBeyondThePickupDistanceStaysOnTheFloor) {
+    Money* money = MoneySpawner::I()->Spawn(player->transform->Position() +
+                                            engine::Vector3{0.0f, 1.0f, -12.0f});
+    ASSERT_NE(money, nullptr);
+    money->value = 5;
+    engine::Ref<engine::GameObject> coin(money->gameObject);
+    engine->StepSeconds(3.0f, kFrame);
+    ASSERT_TRUE(coin);
+    EXPECT_FALSE(money->IsFlying());
+    ASSERT_TRUE(WalkTo(money->transform->Position(), 4.0f, 5.0f));
+    engine->StepSeconds(1.0f, kFrame);
+    EXPECT_FALSE(coin);
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "core/LevelManager.h"
+#include "core/RemoteConfigUtils.h"
+#include "core/SceneLoader.h"
+#include "core/Score.h"
+#include "core/ScriptableBase.h"
+#include "core/purchase/NewPlatformUnlock.h"
+#include "growth/DestructableArrowBoard.h"
+#include "growth/ExtendRestaurant.h"
+#include "growth/MapTransition.h"
+#include "growth/PlatformParts.h"
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/SceneManager.h"
+#include "presentation/Tutorial.h"
+#include "scenes/Scenes.h"
+#include "sdk/RemoteConfig.h"
+#include "sdk/Tarvelon.h"
+
+namespace {
+
+// The single-level scene as the game builds it: the player standing on its
+// pay tiles buys platforms and parts, and the next run rebuilds them.
+class GrowthSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "restaurant-growth-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        engine::Application::SetPersistentDataPath(dir);
+        ScriptableBase::SetAssetsFolder(
+            (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets")
+                .string());
+        Reset();
+        scenes::RegisterScenes({});
+    }
+
+    void TearDown() override {
+        Quit();
+        Reset();
+        engine::SceneManager::ClearRegistry();
+        ScriptableBase::SetAssetsFolder({});
+        engine::Application::SetPersistentDataPath({});
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    static void Reset() {
+        RemoteConfig::GetInstance().Clear();
+        RemoteConfigUtils::ResetReportedKeys();
+        Tarvelon::ClearReports();
+        SceneLoader::isSingleLevel = SceneLoader::isLevelBased = SceneLoader::isResourceBased =
+            false;
+        LevelManager::levelIndex = 1;
+        Tutorial::skipTutorial = false;
+        MapTransition::isMapOn = false;
+        MapTransition::currentLand = LandType::BurgerLand;
+        NewPlatformUnlock::onPlatformUnlocked.Clear();
+        ExtendRestaurant::onPlatformExtended.Clear();
+        DestructableArrowBoard::onExtend.Clear();
+    }
+
+    void Run(float seconds) {
+        Quit();
+        engine.emplace();
+        engine::SceneManager::LoadScene(0);
+        engine->StepSeconds(seconds);
+        ASSERT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 2);
+    }
+
+    void Quit() {
+        if (!engine) return;
+        engine->SetApplicationPause(true);
+        engine->Quit();
+        engine.reset();
+    }
+
+    // Puts the player on a tile with money to spend and lets it drain.
+    void StandOn(const engine::GameObject* tile, float seconds) {
+        engine::GameObject* player = engine::GameObject::FindWithTag("Player");
+        ASSERT_NE(player, nullptr);
+        Score::I()->IncreaseScore(20000);
+        const engine::Vector3 at = tile->transform->Position();
+        player->transform->SetPosition({at.x, player->transform->Position().y, at.z});
+        engine->StepSeconds(seconds);
+        player->transform->SetPosition({0, player->transform->Position().y, -8});
+        engine->StepSeconds(0.5f);
+    }
+
+    static PlatformParts* PartsOf(const std::string& platform) {
+        engine::GameObject* object = engine::GameObject::Find(platform);
+        return object ? object->GetComponent<PlatformParts>() : nullptr;
+    }
+
+    static ExtendRestaurant* OpenPad(const PlatformParts* parts) {
+        for (ExtendRestaurant* pad : parts->gameObject->GetComponentsInChildren<ExtendRestaurant>())
+            if (pad->state == ExtendRestaurantState::INIT && !pad->gameObject->IsDestroyRequested())
+                return pad;
+        return nullptr;
+    }
+
+    std::string dir;
+    std::optional<engine::Engine> engine;
+};
+
+TEST_F(GrowthSceneTest, StandingOnTheTilesBuysAndTheNextRunRebuilds) {
+    Run(3.0f);
+    PlatformParts* burger = PartsOf("BurgerPlatform");
+    ASSERT_NE(burger, nullptr);
+    ASSERT_NE(OpenPad(burger), nullptr);
+    StandOn(OpenPad(burger)->gameObject, 8.0f);
+    EXPECT_EQ(burger->extendPartCount, 1);
+
+    engine::GameObject* sushiTile = engine::GameObject::Find("SushiUnlock");
+    ASSERT_NE(sushiTile, nullptr);
+    EXPECT_EQ(engine::GameObject::Find("SushiPlatform"), nullptr);  // hidden until bought
+    StandOn(sushiTile, 10.0f);
+    EXPECT_TRUE(sushiTile->GetComponent<NewPlatformUnlock>()->IsUnlocked());
+    ASSERT_NE(engine::GameObject::Find("SushiPlatform"), nullptr);
+
+    Run(3.0f);
+    // Bought platforms open again 1.2 s into the scene.
+    engine->StepSeconds(2.0f);
+    ASSERT_NE(engine::GameObject::Find("SushiPlatform"), nullptr);
+    EXPECT_EQ(engine::GameObject::Find("CafePlatform"), nullptr);
+    burger = PartsOf("BurgerPlatform");
+    ASSERT_NE(burger, nullptr);
+    EXPECT_EQ(burger->extendPartCount, 1);
+    ExtendRestaurant* pad = OpenPad(burger);
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->PriceKey(), "Burgerextend1");
+}
+
+}  // namespace

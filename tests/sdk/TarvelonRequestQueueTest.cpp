@@ -1,0 +1,360 @@
+#include "sdk/events/TarvelonRequestQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "platform/Log.h"
+#include "sdk/TarvelonEventsFixture.h"
+
+namespace sdktest {
+namespace {
+
+TEST(TarvelonRequestQueueBackoffTest, DelayDoublesFromOneSecondAndWrapsAfterSixTries) {
+    struct Case {
+        int tryCount;
+        int delayMs;
+    };
+    const std::vector<Case> cases = {{0, 1000},   {1, 2000},  {2, 4000},  {3, 8000},
+                                     {4, 16000},  {5, 32000}, {6, 1000},  {7, 2000},
+                                     {11, 32000}, {12, 1000}, {600, 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tryCount);
+        EXPECT_EQ(TarvelonRequestQueue::BackoffDelayMs(c.tryCount), c.delayMs);
+        TarvelonRequest request;
+        request.tryCount = c.tryCount;
+        request.lastTryTS = 1'000'000;
+        EXPECT_FALSE(TarvelonRequestQueue::IsDue(request, 1'000'000 + c.delayMs))
+            << "due only once more than the delay has passed";
+        EXPECT_TRUE(TarvelonRequestQueue::IsDue(request, 1'000'000 + c.delayMs + 1));
+    }
+}
+
+class TarvelonRequestQueueTest : public TarvelonEventsFixture {
+protected:
+    // Events, sessions and monitoring records are answered 500 while `down`
+    // holds, 200 otherwise.
+    void RouteThroughSwitch() {
+        for (const char* path : {C::EVENT, C::SESSION, C::MONITORING}) {
+            backend.Route(path, [this] {
+                return down ? test::ScriptedResponse::Status(500, "down")
+                            : test::ScriptedResponse::Ok("{}");
+            });
+        }
+    }
+
+    // The event types among the requests to `path` from index `from` on.
+    std::vector<std::string> TypesSince(const std::string& path, std::size_t from) const {
+        std::vector<std::string> types;
+        const auto requests = backend.RequestsTo(path);
+        for (std::size_t i = from; i < requests.size(); ++i)
+            types.push_back(RecordOf(requests[i]).value("type", ""));
+        return types;
+    }
+
+    std::atomic<bool> down{false};
+};
+
+// The game's event reaches the backend as a signed transport wrapper whose
+// `data` is the record's own JSON text.
+TEST_F(TarvelonRequestQueueTest, EventArrivesDoubleEncodedAndSigned) {
+    StartUntilReady();
+    Params params = Params::New();
+    params.Set("dish", "soup").Set("tables", 4).Set("tip", 1.5);
+    Tarvelon::Event("dish_served", 7, params, "L7");
+    ASSERT_TRUE(StepUntil([&] { return !RecordsAt(C::EVENT, "dish_served").empty(); }));
+
+    for (const auto& request : backend.RequestsTo(C::EVENT)) {
+        if (RecordOf(request).value("type", "") != "dish_served") continue;
+        EXPECT_TRUE(SignedBackend::Signed(request)) << "HMAC of the raw body with the secret";
+        EXPECT_EQ(request.method, "POST");
+        const json wrapper = json::parse(request.body);
+        ASSERT_TRUE(wrapper.at("data").is_string()) << "the record travels as text";
+        EXPECT_EQ(wrapper.at("current_session_id"), Core().GetCurrentSession().start_time);
+        EXPECT_EQ(wrapper.at("is_offline"), false);
+        EXPECT_EQ(wrapper.at("is_fail"), false);
+        const json record = json::parse(wrapper.at("data").get<std::string>());
+        EXPECT_EQ(record.at("level"), 7);
+        EXPECT_EQ(record.at("level_id"), "L7");
+        EXPECT_EQ(record.at("key_string1"), "dish");
+        EXPECT_EQ(record.at("value_string1"), "soup");
+        EXPECT_EQ(record.at("key_int1"), "tables");
+        EXPECT_EQ(record.at("value_int1"), 4);
+        EXPECT_EQ(record.at("key_double1"), "tip");
+        EXPECT_EQ(record.at("value_double1"), 1.5);
+        EXPECT_TRUE(record.at("key_string2").is_null());
+    }
+    EXPECT_EQ(backend.badSignatures, 0);
+    EXPECT_TRUE(Queue().FailedQueue().empty());
+}
+
+// Per-entry mode: an entry the backend refuses waits 2, 4, 8, 16, 32 and then
+// 1 s (its try count after each failure) before its next try, and is marked
+// failed on the wire; once the backend is back it is delivered and forgotten.
+TEST_F(TarvelonRequestQueueTest, RefusedEntryIsRetriedWithBackoff) {
+    AnswerOpen({{"request_logic_enabled", false}});
+    StartUntilReady();
+    ASSERT_TRUE(StepUntil([&] { return Queue().InFlightCount() == 0; }));
+    engine::Clock::Set(engine::DateTime(2030, 3, 1, 12, 0, 0, engine::DateTimeKind::Utc));
+    down = true;
+    RouteThroughSwitch();
+    Tarvelon::Event("retry_me", 1);
+    ASSERT_TRUE(StepUntil([&] { return !Queue().FailedQueue().empty(); }));
+    ASSERT_EQ(Queue().FailedQueue().size(), 1u);
+    EXPECT_EQ(Queue().FailedQueue()[0].statusCode, 500);
+    EXPECT_EQ(Queue().FailedQueue()[0].tryCount, 1);
+
+    const std::vector<int> waitsMs = {2000, 4000, 8000, 16000, 32000, 1000};
+    for (std::size_t i = 0; i < waitsMs.size(); ++i) {
+        SCOPED_TRACE("wait " + std::to_string(i + 1));
+        const std::size_t triesSoFar = RecordsAt(C::EVENT, "retry_me").size();
+        engine::Clock::Advance(waitsMs[i] / 1000.0);
+        StepSeconds(0.1);
+        EXPECT_EQ(RecordsAt(C::EVENT, "retry_me").size(), triesSoFar) << "not due at the delay";
+        engine::Clock::Advance(0.01);
+        ASSERT_TRUE(StepUntil([&] { return RecordsAt(C::EVENT, "retry_me").size() > triesSoFar; }));
+        ASSERT_TRUE(StepUntil([&] { return Queue().InFlightCount() == 0; }));
+        ASSERT_EQ(Queue().FailedQueue().size(), 1u);
+        EXPECT_EQ(Queue().FailedQueue()[0].tryCount, static_cast<int>(i) + 2);
+    }
+    // Retries say so on the wire.
+    const auto requests = backend.RequestsTo(C::EVENT);
+    EXPECT_EQ(json::parse(requests.back().body).at("is_fail"), true);
+
+    down = false;
+    engine::Clock::Advance(2.01);
+    ASSERT_TRUE(
+        StepUntil([&] { return Queue().FailedQueue().empty() && Queue().InFlightCount() == 0; }));
+    EXPECT_EQ(RecordsAt(C::EVENT, "retry_me").size(), 8u);
+}
+
+// The failed list holds at most 250 entries: the next failure is logged and dropped.
+TEST_F(TarvelonRequestQueueTest, FailureBeyondTwoHundredFiftyIsLoggedAndDropped) {
+    AnswerOpen({{"request_logic_enabled", false}});
+    engine::Clock::Set(engine::DateTime(2030, 3, 1, 12, 0, 0, engine::DateTimeKind::Utc));
+    // Tried just now, so none is due while the clock stands still.
+    std::vector<json> entries;
+    for (int i = 0; i < 250; ++i)
+        entries.push_back(Entry(backend.server.Url("/v3/parked"),
+                                "{\"n\":" + std::to_string(i) + "}",
+                                engine::Clock::UnixMilliseconds()));
+    WriteQueueFile(entries);
+    StartUntilReady();
+    ASSERT_TRUE(StepUntil([&] { return Queue().InFlightCount() == 0; }));
+    ASSERT_EQ(Queue().FailedQueue().size(), 250u);
+
+    down = true;
+    RouteThroughSwitch();
+    engine::LogCapture log;
+    Tarvelon::Event("overflow", 1);
+    ASSERT_TRUE(StepUntil([&] { return !RecordsAt(C::EVENT, "overflow").empty(); }));
+    ASSERT_TRUE(StepUntil([&] { return Queue().InFlightCount() == 0; }));
+    EXPECT_EQ(log.Count("Failed Queue size -> 250"), 1);
+    ASSERT_EQ(Queue().FailedQueue().size(), 250u);
+    for (const auto& entry : Queue().FailedQueue())
+        EXPECT_EQ(entry.data.find("overflow"), std::string::npos);
+    EXPECT_TRUE(backend.RequestsTo("/v3/parked").empty());
+}
+
+// A queue file that cannot be read is reported, emptied and read as empty;
+// readable entries next to a bad one survive.
+TEST_F(TarvelonRequestQueueTest, DamagedQueueFileIsReportedOnceAndTreatedAsEmpty) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t restored;
+        const char* logged;
+        bool emptied;
+    };
+    engine::Clock::Set(engine::DateTime(2030, 3, 1, 12, 0, 0, engine::DateTimeKind::Utc));
+    // Tried just now: not due while the clock stands still.
+    const std::string good =
+        Entry("http://127.0.0.1:1/v3/parked", "{}", engine::Clock::UnixMilliseconds()).dump();
+    const std::vector<Case> cases = {
+        {"not JSON", "{\"queue\": [", 0, "Failed to deserialize queue data: ", true},
+        {"binary noise", std::string("\x00\xff\x13garbage", 10), 0,
+         "Failed to deserialize queue data: ", true},
+        {"list of the wrong type", R"({"queue": 5})", 0, "Error rebuilding queue: ", false},
+        {"one bad entry", "{\"queue\": [{\"url\": 3}, " + good + "]}", 1,
+         "Error rebuilding queue: ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRaw(TarvelonRequestQueue::QUEUE_DATA_FILE, c.text);
+        engine::LogCapture log;
+        LoadFirstScene();
+        StepSeconds(0.05);
+        EXPECT_EQ(log.Count(c.logged), 1);
+        EXPECT_EQ(Queue().FailedQueue().size(), c.restored);
+        if (c.emptied) {
+            EXPECT_EQ(ReadRaw(TarvelonRequestQueue::QUEUE_DATA_FILE), "");
+            // Coming back reads the emptied file without a second report.
+            Queue().RebuildQueue();
+            EXPECT_EQ(log.Count(c.logged), 1);
+        }
+        RestartProcess();
+    }
+}
+
+// Batch mode sends at most ten due entries every 3 s, newest first.
+TEST_F(TarvelonRequestQueueTest, BatchModeSendsTenDueEntriesEveryThreeSeconds) {
+    std::vector<json> entries;
+    for (int i = 0; i < 25; ++i)
+        entries.push_back(
+            Entry(backend.server.Url("/v3/batch"), "{\"n\":" + std::to_string(i) + "}"));
+    WriteQueueFile(entries);
+    StartUntilReady();
+    ASSERT_TRUE(StepUntilRequests("/v3/batch", 10, 1.0));
+    StepSeconds(2.5);
+    auto sent = backend.RequestsTo("/v3/batch");
+    ASSERT_EQ(sent.size(), 10u) << "the next batch waits 3 s";
+    std::vector<int> firstBatch;
+    for (const auto& request : sent) firstBatch.push_back(RecordOf(request).at("n"));
+    std::sort(firstBatch.begin(), firstBatch.end());
+    EXPECT_EQ(firstBatch.front(), 15) << "walked from the newest entry";
+    EXPECT_EQ(firstBatch.back(), 24);
+
+    ASSERT_TRUE(StepUntilRequests("/v3/batch", 20, 1.0));
+    StepSeconds(2.5);
+    EXPECT_EQ(backend.RequestsTo("/v3/batch").size(), 20u);
+    ASSERT_TRUE(StepUntilRequests("/v3/batch", 25, 1.0));
+    ASSERT_TRUE(
+        StepUntil([&] { return Queue().FailedQueue().empty() && Queue().InFlightCount() == 0; }));
+    StepSeconds(3.5);
+    EXPECT_EQ(backend.RequestsTo("/v3/batch").size(), 25u) << "each sent once";
+    EXPECT_TRUE(Core().processFailedBatch) << "the batch routine ended";
+}
+
+// While the health check fails, batch mode drops due entries unsent, logging each.
+TEST_F(TarvelonRequestQueueTest, CircuitBreakerDropsDueEntriesAndLogsThem) {
+    backend.Route(C::HEALTH_CHECK, test::ScriptedResponse::Status(503, "unwell"));
+    StartUntilReady();
+    ASSERT_TRUE(StepUntil([] { return TarvelonCore::Instance()->circuitBreakerEnabled; }, 300));
+    Engine().SetApplicationFocus(false);
+    WriteQueueFile({Entry(backend.server.Url("/v3/batch"), "{\"n\":1}"),
+                    Entry(backend.server.Url("/v3/batch"), "{\"n\":2}")});
+    engine::LogCapture log;
+    Engine().SetApplicationFocus(true);
+    StepSeconds(0.5);
+    EXPECT_TRUE(backend.RequestsTo("/v3/batch").empty());
+    EXPECT_EQ(log.Count("circuit breaker on, dropped request: "), 2);
+    EXPECT_TRUE(Queue().FailedQueue().empty());
+}
+
+// Focus loss with the backend down writes every unsent request, those on the
+// wire included, to the queue file; a new process on the same data folder
+// sends them all once the backend is back.
+TEST_F(TarvelonRequestQueueTest, UnsentRequestsSurviveIntoTheNextProcess) {
+    engine::Clock::Set(engine::DateTime(2030, 3, 1, 12, 0, 0, engine::DateTimeKind::Utc));
+    StartUntilReady();
+    ASSERT_TRUE(StepUntil([&] { return Queue().InFlightCount() == 0; }));
+    down = true;
+    RouteThroughSwitch();
+    for (const char* type : {"order_taken", "dish_served", "tip_collected"})
+        Tarvelon::Event(type, 2);
+    ASSERT_TRUE(StepUntil([&] { return Queue().FailedQueue().size() >= 3; }));
+    Tarvelon::Event("still_queued", 2);  // not yet tried when focus goes
+
+    Engine().SetApplicationFocus(false);
+    std::vector<std::string> saved;
+    for (const json& entry : QueueFileEntries())
+        saved.push_back(json::parse(entry.at("data").get<std::string>()).value("type", "session"));
+    for (const char* type : {"order_taken", "dish_served", "tip_collected", "still_queued"})
+        EXPECT_NE(std::find(saved.begin(), saved.end(), type), saved.end()) << type;
+    EXPECT_TRUE(Queue().FailedQueue().empty());
+
+    RestartProcess();
+    down = false;
+    engine::Clock::Advance(60.0);  // the next start, a minute later
+    const std::size_t eventsBefore = backend.RequestsTo(C::EVENT).size();
+    const std::size_t sessionsBefore = backend.RequestsTo(C::SESSION).size();
+    StartUntilReady();
+    auto delivered = [&](const std::string& type) {
+        const auto types = TypesSince(C::EVENT, eventsBefore);
+        return std::find(types.begin(), types.end(), type) != types.end();
+    };
+    ASSERT_TRUE(StepUntil([&] {
+        return delivered("still_queued") && Queue().FailedQueue().empty() &&
+               Queue().InFlightCount() == 0;
+    }));
+    for (const char* type : {"order_taken", "dish_served", "tip_collected", "still_queued"})
+        EXPECT_TRUE(delivered(type)) << type << " is delivered by the next process";
+    EXPECT_GT(backend.RequestsTo(C::SESSION).size(), sessionsBefore)
+        << "the session record of the focus loss too";
+    EXPECT_EQ(backend.badSignatures, 0);
+}
+
+// Coming back rebuilds the failed list from the file and keeps, behind the
+// file's entries, the posts that failed after the file was written.
+TEST_F(TarvelonRequestQueueTest, RebuildKeepsFailuresThatCameAfterTheFile) {
+    AnswerOpen({{"request_logic_enabled", false}});
+    engine::Clock::Set(engine::DateTime(2030, 3, 1, 12, 0, 0, engine::DateTimeKind::Utc));
+    StartUntilReady();
+    ASSERT_TRUE(StepUntil([&] { return Queue().InFlightCount() == 0; }));
+    down = true;
+    RouteThroughSwitch();
+    Tarvelon::Event("late_failure", 1);
+    Engine().Step(1.0f / 60.0f);          // the pass puts it on the wire
+    Engine().SetApplicationFocus(false);  // the file is written while it is in flight
+    ASSERT_TRUE(StepUntil([&] { return Queue().InFlightCount() == 0; }));
+    ASSERT_FALSE(Queue().FailedQueue().empty()) << "failed after the file was written";
+    const std::size_t inFile = QueueFileEntries().size();
+
+    Engine().SetApplicationFocus(true);
+    const auto& failed = Queue().FailedQueue();
+    EXPECT_EQ(failed.size(), inFile) << "the in-flight entry is in the file once, not twice";
+    std::size_t lateCount = 0;
+    for (const auto& entry : failed) {
+        if (entry.data.find("late_failure") != std::string::npos) ++lateCount;
+        EXPECT_EQ(entry.tryCount, 0) << "restored entries are due 1 s after their last try";
+    }
+    EXPECT_EQ(lateCount, 1u);
+}
+
+// Focus that comes back before the posts of the focus loss have answered
+// restores none of them a second time.
+TEST_F(TarvelonRequestQueueTest, FocusBackWhilePostsAreOnTheWireSendsNothingTwice) {
+    AnswerOpen({{"request_logic_enabled", false}});
+    engine::Clock::Set(engine::DateTime(2030, 3, 1, 12, 0, 0, engine::DateTimeKind::Utc));
+    StartUntilReady();
+    ASSERT_TRUE(StepUntil([&] { return Queue().InFlightCount() == 0; }));
+    down = true;
+    RouteThroughSwitch();
+    Tarvelon::Event("on_the_wire", 1);
+    Engine().SetApplicationFocus(false);
+    ASSERT_GT(Queue().InFlightCount(), 0u);
+    Engine().SetApplicationFocus(true);
+    EXPECT_TRUE(Queue().FailedQueue().empty()) << "all of the file is still on the wire";
+    ASSERT_TRUE(StepUntil([&] { return Queue().InFlightCount() == 0; }));
+    std::size_t copies = 0;
+    for (const auto& entry : Queue().FailedQueue())
+        if (entry.data.find("on_the_wire") != std::string::npos) ++copies;
+    EXPECT_EQ(copies, 1u);
+}
+
+// A second focus loss before focus comes back keeps what the first one wrote.
+TEST_F(TarvelonRequestQueueTest, SecondFocusLossKeepsTheFirstOnesFile) {
+    AnswerOpen({{"request_logic_enabled", false}});
+    engine::Clock::Set(engine::DateTime(2030, 3, 1, 12, 0, 0, engine::DateTimeKind::Utc));
+    StartUntilReady();
+    ASSERT_TRUE(StepUntil([&] { return Queue().InFlightCount() == 0; }));
+    down = true;
+    RouteThroughSwitch();
+    Tarvelon::Event("first_loss", 1);
+    ASSERT_TRUE(StepUntil([&] { return !Queue().FailedQueue().empty(); }));
+    Engine().SetApplicationFocus(false);  // written to the file, gone from memory
+    ASSERT_TRUE(StepUntil([&] { return Queue().InFlightCount() == 0; }));
+    Tarvelon::Event("second_loss", 1);
+    Engine().SetApplicationFocus(false);
+    std::vector<std::string> saved;
+    for (const json& entry : QueueFileEntries())
+        saved.push_back(json::parse(entry.at("data").get<std::string>()).value("type", ""));
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), "first_loss"), 1);
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), "second_loss"), 1);
+}
+
+}  // namespace
+}  // namespace sdktest
