@@ -62,7 +62,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             if (!value(v)) return std::nullopt;
             double seconds;
             if (!ParseDouble(v, seconds)) {
-                error = std::string(flag) + " takes a number of seconds, not '" + std::string(v) + "'";
+                error =
+                    std::string(flag) + " takes a number of seconds, not '" + std::string(v) + "'";
                 return std::nullopt;
             }
             if (flag == "--duration")

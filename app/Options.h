@@ -15,7 +15,7 @@ struct Options {
     // A headless run without --duration stops after this much game time
     // rather than spinning until it is killed.
     static constexpr double DefaultHeadlessDuration = 300.0;
-    double statusEvery = 0;          // seconds of game time between status lines; 0: none
+    double statusEvery = 0;  // seconds of game time between status lines; 0: none
     std::optional<std::string> dataDir;
     std::optional<unsigned> seed;
     std::optional<std::string> remoteConfigFile;

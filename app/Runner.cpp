@@ -3,8 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -30,7 +30,9 @@ namespace {
 
 std::atomic<bool> stopRequested{false};
 
-void OnSignal(int) { stopRequested = true; }
+void OnSignal(int) {
+    stopRequested = true;
+}
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 
@@ -108,6 +110,7 @@ int RunGame(int argc, char** argv) {
         static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count())));
     if (options->headless) engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
 
+    stopRequested = false;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
@@ -151,7 +154,8 @@ int RunGame(int argc, char** argv) {
         engine.SetApplicationFocus(false);
         engine.SetApplicationPause(true);
         engine.Quit();
-        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         if (options->summary) std::printf("%s\n", Summary(frames, wall).dump().c_str());
     }
     return 0;

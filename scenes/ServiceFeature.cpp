@@ -111,6 +111,8 @@ engine::GameObject* WaiterTemplate(const std::string& name) {
     engine::GameObject* body = engine::GameObject::Create("Body", t->transform);
     body->AddComponent<engine::Animator>();
     engine::GameObject* tray = Child("Tray", t->transform, {0.0f, 1.2f, 0.6f});
+    // Local z up, as the stations stack foods along the tray's local z.
+    tray->transform->SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
     auto* waiter = t->AddComponent<Waiter>();
     waiter->tray = tray;
     waiter->upgrades = ScriptableBase::Load<WaiterUpgrades>();
