@@ -1,4 +1,5 @@
 #include "app/Autopilot.h"
+#include "app/AutopilotSearch.h"
 #include "app/KitchenAutopilot.h"
 
 #include <algorithm>
@@ -28,25 +29,8 @@ constexpr double kPlanEverySeconds = 0.2;
 // Most foods it carries ahead of the orders it sees.
 constexpr int kSpareFoods = 2;
 
-float FlatDistance(engine::Vector3 a, engine::Vector3 b) {
-    const float dx = a.x - b.x, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dz * dz);
-}
-
-template <class T, class Pred>
-T* Nearest(const std::vector<T*>& items, engine::Vector3 from, Pred keep) {
-    T* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    for (T* item : items) {
-        if (!keep(item)) continue;
-        const float d = FlatDistance(from, item->transform->Position());
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = item;
-        }
-    }
-    return best;
-}
+using autopilot::FlatDistance;
+using autopilot::Nearest;
 
 int Carried(const v2::Player* player, const std::string& tag) {
     int n = 0;

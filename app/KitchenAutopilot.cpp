@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "app/AutopilotSearch.h"
 #include "core/carrying/Player.h"
 #include "core/kitchen/FoodReceiver.h"
 #include "core/kitchen/ResourceDropper.h"
@@ -28,24 +29,14 @@ constexpr int kMostBoxes = 4;
 constexpr int kSpareFoods = 2;
 constexpr float kPadRadius = 0.3f;
 
-float FlatDistance(engine::Vector3 a, engine::Vector3 b) {
-    const float dx = a.x - b.x, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dz * dz);
-}
+using autopilot::FlatDistance;
 
+// Only items present and active in the scene count here.
 template <class T, class Pred>
 T* Nearest(const std::vector<T*>& items, engine::Vector3 from, Pred keep) {
-    T* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    for (T* item : items) {
-        if (!item || !item->gameObject->ActiveInHierarchy() || !keep(item)) continue;
-        const float d = FlatDistance(from, item->transform->Position());
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = item;
-        }
-    }
-    return best;
+    return autopilot::Nearest(items, from, [&keep](T* item) {
+        return item && item->gameObject->ActiveInHierarchy() && keep(item);
+    });
 }
 
 int CarriedBoxes(v2::Player* player, const std::string& tag) {

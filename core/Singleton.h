@@ -41,22 +41,18 @@ T* Create(engine::Ref<T>& store, bool surviveSceneLoads) {
     return t;
 }
 
-}  // namespace singleton_detail
-
-// Base of the scene-wide manager components. `I()` answers the one instance:
-// the cached one while the engine keeps it, else the first active T in the
-// loaded scenes, else a new object made for it. Never null while an engine
-// runs. The lock is re-entrant so creation hooks may use the accessor.
-template <class T>
-class Singleton : public engine::Component {
+// The accessor both singleton bases share; `SurviveSceneLoads` says whether
+// an instance it makes itself outlives scene loads.
+template <class T, bool SurviveSceneLoads>
+class Accessor : public engine::Component {
 public:
     static T* I() {
         static_assert(NamedSingletonType<T>, "a singleton type declares its TypeName");
         std::lock_guard<std::recursive_mutex> lock(m_Lock);
-        if (T* t = singleton_detail::Live(m_Instance)) return t;
+        if (T* t = Live(m_Instance)) return t;
         m_Instance = engine::FindObjectOfType<T>();
-        if (T* t = singleton_detail::Live(m_Instance)) return t;
-        return singleton_detail::Create(m_Instance, false);
+        if (T* t = Live(m_Instance)) return t;
+        return Create(m_Instance, SurviveSceneLoads);
     }
 
     // Forgets the cached instance, so the next access searches again.
@@ -66,10 +62,23 @@ public:
     }
 
 protected:
-    Singleton() = default;
-    Singleton(const Singleton& other) = default;
+    Accessor() = default;
+    Accessor(const Accessor& other) = default;
 
 private:
     static inline std::recursive_mutex m_Lock;
     static inline engine::Ref<T> m_Instance;
+};
+
+}  // namespace singleton_detail
+
+// Base of the scene-wide manager components. `I()` answers the one instance:
+// the cached one while the engine keeps it, else the first active T in the
+// loaded scenes, else a new object made for it. Never null while an engine
+// runs. The lock is re-entrant so creation hooks may use the accessor.
+template <class T>
+class Singleton : public singleton_detail::Accessor<T, false> {
+protected:
+    Singleton() = default;
+    Singleton(const Singleton& other) = default;
 };

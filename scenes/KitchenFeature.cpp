@@ -107,6 +107,16 @@ PadUi MakePadUi(GameplayScene& scene, const std::string& name) {
     return ui;
 }
 
+// Hands a pad's HUD to its upgrade component; the pad kinds name the parts alike.
+template <class Pad>
+void WirePadUi(Pad* pad, const PadUi& ui) {
+    pad->upgradeButton = ui.button;
+    pad->upgradeCostText = ui.cost;
+    pad->levelText = ui.level;
+    pad->adButtonLevelText = ui.adLevel;
+    pad->buyWithAdButton = ui.adButton;
+}
+
 engine::GameObject* Template(const std::string& tag, int layer) {
     engine::GameObject* t = engine::GameObject::CreateTemplate(tag);
     t->tag = tag;
@@ -206,11 +216,7 @@ ResourceProcessorBase* BuildMachine(GameplayScene& scene, Platform* platform,
     popup->resourceProcessor = machine;
     popup->upgradeSettings = ResourceProcessorUpgrades::ForPlatform(platform->platformType);
     const PadUi ui = MakePadUi<ResourceProcessorPopupRewarded>(scene, name + "Upgrade");
-    popup->upgradeButton = ui.button;
-    popup->upgradeCostText = ui.cost;
-    popup->levelText = ui.level;
-    popup->adButtonLevelText = ui.adLevel;
-    popup->buyWithAdButton = ui.adButton;
+    WirePadUi(popup, ui);
     ui.adButton->GetComponent<ResourceProcessorPopupRewarded>()->resourceUpgrade = popup;
     ui.button->onClick.AddListener(popup, [popup] { popup->UpgradeResourceProcessor(); });
     popup->capacityTextRect = nullptr;
@@ -290,11 +296,7 @@ void BuildKitchenOf(GameplayScene& scene, const nlohmann::json& entry, ResourceS
     supplyPopup->resourceTaker = taker;
     const PadUi supplyUi =
         MakePadUi<ResourceSupplyUpgradePopupRewardedButton>(scene, supplyPad->name);
-    supplyPopup->upgradeButton = supplyUi.button;
-    supplyPopup->upgradeCostText = supplyUi.cost;
-    supplyPopup->levelText = supplyUi.level;
-    supplyPopup->adButtonLevelText = supplyUi.adLevel;
-    supplyPopup->buyWithAdButton = supplyUi.adButton;
+    WirePadUi(supplyPopup, supplyUi);
     supplyUi.adButton->GetComponent<ResourceSupplyUpgradePopupRewardedButton>()->supplyUpgrade =
         supplyPopup;
     supplyUi.button->onClick.AddListener(supplyPopup,
@@ -328,11 +330,7 @@ void BuildKitchenOf(GameplayScene& scene, const nlohmann::json& entry, ResourceS
     activator->workerUpgradeParticle = Child("UpgradeParticle", workerPad->transform, {});
     const PadUi workerUi =
         MakePadUi<ResourceWorkerUpgradePopupRewardedButton>(scene, workerPad->name);
-    activator->upgradeButton = workerUi.button;
-    activator->upgradeCostText = workerUi.cost;
-    activator->levelText = workerUi.level;
-    activator->adButtonLevelText = workerUi.adLevel;
-    activator->buyWithAdButton = workerUi.adButton;
+    WirePadUi(activator, workerUi);
     workerUi.adButton->GetComponent<ResourceWorkerUpgradePopupRewardedButton>()->workerUpgrade =
         activator;
 }

@@ -6,6 +6,26 @@
 
 #include "sdk/requests/JsonFields.h"
 
+namespace {
+
+constexpr auto kTarvelonDataMembers = [](auto& r, auto& f) {
+    f("data", r.data);
+    f("current_session_id", r.current_session_id);
+    f("is_offline", r.is_offline);
+    f("is_fail", r.is_fail);
+};
+
+constexpr auto kTarvelonRequestMembers = [](auto& r, auto& f) {
+    f("url", r.url);
+    f("data", r.data);
+    f("tryCount", r.tryCount);
+    f("lastTryTS", r.lastTryTS);
+    f("isOffline", r.isOffline);
+    f("statusCode", r.statusCode);
+};
+
+}  // namespace
+
 TarvelonData TarvelonData::Wrap(std::string recordJson, std::int64_t currentSessionId) {
     TarvelonData wrapped;
     wrapped.data = std::move(recordJson);
@@ -19,18 +39,11 @@ std::string TarvelonData::ToJsonString() const {
 }
 
 void to_json(nlohmann::json& json, const TarvelonData& data) {
-    json = nlohmann::json{{"data", data.data},
-                          {"current_session_id", data.current_session_id},
-                          {"is_offline", data.is_offline},
-                          {"is_fail", data.is_fail}};
+    sdkjson::WriteRecord(json, data, kTarvelonDataMembers);
 }
 
 void from_json(const nlohmann::json& json, TarvelonData& data) {
-    sdkjson::RequireObject(json, "transport record");
-    sdkjson::Read(json, "data", data.data);
-    sdkjson::Read(json, "current_session_id", data.current_session_id);
-    sdkjson::Read(json, "is_offline", data.is_offline);
-    sdkjson::Read(json, "is_fail", data.is_fail);
+    sdkjson::ReadRecord(json, "transport record", data, kTarvelonDataMembers);
 }
 
 TarvelonRequest TarvelonRequest::Create(std::string url, std::string recordJson) {
@@ -41,20 +54,9 @@ TarvelonRequest TarvelonRequest::Create(std::string url, std::string recordJson)
 }
 
 void to_json(nlohmann::json& json, const TarvelonRequest& request) {
-    json = nlohmann::json{{"url", request.url},
-                          {"data", request.data},
-                          {"tryCount", request.tryCount},
-                          {"lastTryTS", request.lastTryTS},
-                          {"isOffline", request.isOffline},
-                          {"statusCode", request.statusCode}};
+    sdkjson::WriteRecord(json, request, kTarvelonRequestMembers);
 }
 
 void from_json(const nlohmann::json& json, TarvelonRequest& request) {
-    sdkjson::RequireObject(json, "queued request");
-    sdkjson::Read(json, "url", request.url);
-    sdkjson::Read(json, "data", request.data);
-    sdkjson::Read(json, "tryCount", request.tryCount);
-    sdkjson::Read(json, "lastTryTS", request.lastTryTS);
-    sdkjson::Read(json, "isOffline", request.isOffline);
-    sdkjson::Read(json, "statusCode", request.statusCode);
+    sdkjson::ReadRecord(json, "queued request", request, kTarvelonRequestMembers);
 }

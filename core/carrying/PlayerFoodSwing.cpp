@@ -3,11 +3,10 @@
 #include <vector>
 
 #include "core/carrying/Player.h"
+#include "core/carrying/StackSway.h"
 #include "platform/GameObject.h"
-#include "platform/Math.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
-#include "platform/input/Joystick.h"
 
 namespace {
 
@@ -17,14 +16,6 @@ std::vector<engine::Transform*> StackOf(const v2::Player* player) {
     for (engine::Transform* child : player->tray->transform->Children())
         if (!child->gameObject->IsDestroyRequested()) out.push_back(child);
     return out;
-}
-
-void Blend(engine::Transform* item, float h, float sway) {
-    engine::Vector3 p = item->LocalPosition();
-    h = engine::Mathf::Clamp01(h);
-    p.x += h * (0.0f - p.x);
-    p.y += h * (sway - p.y);
-    item->SetLocalPosition(p);
 }
 
 }  // namespace
@@ -58,28 +49,11 @@ engine::Routine PlayerFoodSwing::DelayedPass(bool straightenOnly) {
 
 void PlayerFoodSwing::SwayPass() {
     const std::vector<engine::Transform*> stack = StackOf(player.Get());
-    const int n = static_cast<int>(stack.size());
-    if (n == 0) return;
-    const float amplitude = Amplitude(n);
-    const float dt = engine::Time::deltaTime;
-    const bool standing =
-        !player->joystick || player->joystick->Direction().Magnitude() < StandingThreshold;
-    for (int i = 0; i < n; ++i) {
-        float h = 0.0f;
-        float sway = 0.0f;
-        if (standing) {
-            plateSwingLerp = 0.0f;
-            if (i == 0 && plateBackSwingLerp < 1.0f)
-                plateBackSwingLerp += plateSwingBackLerpRatio * dt;
-            h = plateBackSwingLerp;
-        } else {
-            plateBackSwingLerp = 0.0f;
-            if (i == 0 && plateSwingLerp < 1.0f) plateSwingLerp += plateSwingLerpRatio * dt;
-            h = plateSwingLerp;
-            sway = curve.Evaluate(static_cast<float>(i + 1) / static_cast<float>(n)) * amplitude;
-        }
-        Blend(stack[static_cast<std::size_t>(i)], h, sway);
-    }
+    if (stack.empty()) return;
+    stack_sway::Pass(
+        stack, curve, Amplitude(static_cast<int>(stack.size())),
+        stack_sway::IsStanding(*player, StandingThreshold), engine::Time::deltaTime,
+        {plateSwingLerp, plateBackSwingLerp, plateSwingLerpRatio, plateSwingBackLerpRatio});
 }
 
 void PlayerFoodSwing::StraightenPass() {
@@ -87,7 +61,7 @@ void PlayerFoodSwing::StraightenPass() {
     for (engine::Transform* item : StackOf(player.Get())) {
         plateSwingLerp = 0.0f;
         if (plateBackSwingLerp < 1.0f) plateBackSwingLerp += plateSwingBackLerpRatio * dt;
-        Blend(item, 2.0f * plateBackSwingLerp, 0.0f);
+        stack_sway::Blend(item, 2.0f * plateBackSwingLerp, 0.0f);
     }
 }
 

@@ -30,15 +30,6 @@ void BurgerResourceProcessor::Update() {
     BandMaterialOffsetMovement();
 }
 
-void BurgerResourceProcessor::SetBandMaterials() {
-    conveyor_belt::CopyMaterials(bandMeshRenderers, copyBandMaterials);
-}
-
-void BurgerResourceProcessor::BandMaterialOffsetMovement() {
-    conveyor_belt::Scroll(bandMeshRenderers, copyBandMaterials, engine::Time::deltaTime,
-                          bandDirection);
-}
-
 void BurgerResourceProcessor::NewFoodAnimation(engine::GameObject* food) {
     FoodStart start = BeginFoodAnimation(food);
     // The slot's own tint material, which the show fades to red.
@@ -53,11 +44,7 @@ void BurgerResourceProcessor::NewFoodAnimation(engine::GameObject* food) {
     const float s = Speed();
     auto* box = start.box->transform;
     engine::Sequence sequence = NewFoodSequence(food);
-    sequence.Append(engine::Tween::Jump(box, resourceStartPoint, 1.0f, 1, s * 0.35f));
-    sequence.Join(engine::Tween::Scale(box, 1.5f, s * 0.25f));
-    sequence.Append(
-        engine::Tween::Move(box, resourceEndPoint, s * 2.0f).SetEase(engine::Ease::Linear));
-    sequence.Join(engine::Tween::Scale(box, 1.7f, s * 0.9f));
+    AppendBeltRide(sequence, box);
     if (tint) {
         sequence.Join(engine::Tween::Color([tint] { return tint->color; },
                                            [tint](engine::Color c) { tint->color = c; },

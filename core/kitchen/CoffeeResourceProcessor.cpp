@@ -14,12 +14,7 @@ void CoffeeResourceProcessor::NewFoodAnimation(engine::GameObject* food) {
     const float s = Speed();
     auto* box = start.box->transform;
     engine::Sequence sequence = NewFoodSequence(food);
-    sequence.Append(engine::Tween::Jump(box, resourceStartPoint, 2.8f, 1, s * 0.55f));
-    sequence.Join(engine::Tween::Scale(box, 1.5f, s * 0.25f));
-    sequence.Join(engine::Tween::RotateLocal(box,
-                                             box->LocalEulerAngles() + engine::Vector3{0, 0, 720},
-                                             s * 0.5f, engine::RotateMode::Beyond360)
-                      .SetEase(foodFirstJumpEase));
+    AppendSpinJump(sequence, box);
     sequence.Append(
         engine::Tween::Move(box, resourceEndPoint, s * 1.0f).SetEase(engine::Ease::Linear));
     sequence.Join(engine::Tween::Scale(box, 0.2f, s * 0.9f));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Ref.h"
+#include "platform/Time.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -37,5 +38,28 @@ inline void Scroll(const std::vector<engine::Ref<engine::MeshRenderer>>& rendere
         if (offset.y <= -5000.0f) offset.y = 5000.0f;
     }
 }
+
+// The belt members of both machines.
+struct Parts {
+    // Private copies of the belt materials, one per belt renderer.
+    std::vector<std::shared_ptr<engine::Material>> copyBandMaterials;
+    std::vector<engine::Ref<engine::MeshRenderer>> bandMeshRenderers;
+    std::shared_ptr<engine::Material> slotDefaultMat;
+    // +1 or -1.
+    int bandDirection = 1;
+
+    Parts() = default;
+    // A copy makes its own belt material copies at its start.
+    Parts(const Parts& other)
+        : bandMeshRenderers(other.bandMeshRenderers),
+          slotDefaultMat(other.slotDefaultMat),
+          bandDirection(other.bandDirection) {}
+    Parts& operator=(const Parts& other) = default;
+
+    void SetBandMaterials() { CopyMaterials(bandMeshRenderers, copyBandMaterials); }
+    void BandMaterialOffsetMovement() {
+        Scroll(bandMeshRenderers, copyBandMaterials, engine::Time::deltaTime, bandDirection);
+    }
+};
 
 }  // namespace conveyor_belt

@@ -201,3 +201,22 @@ void ResourceProcessorBase::AppendSwapAndFoodPart(engine::Sequence& sequence,
     sequence.Append(engine::Tween::MoveY(t, start.height, s * 0.2f).SetEase(foodFallEase));
     sequence.Join(engine::Tween::Scale(t, scale, s * 0.25f).SetEase(foodScaleUpEase));
 }
+
+void ResourceProcessorBase::AppendBeltRide(engine::Sequence& sequence, engine::Transform* box) {
+    const float s = Speed();
+    sequence.Append(engine::Tween::Jump(box, resourceStartPoint, 1.0f, 1, s * 0.35f));
+    sequence.Join(engine::Tween::Scale(box, 1.5f, s * 0.25f));
+    sequence.Append(
+        engine::Tween::Move(box, resourceEndPoint, s * 2.0f).SetEase(engine::Ease::Linear));
+    sequence.Join(engine::Tween::Scale(box, 1.7f, s * 0.9f));
+}
+
+void ResourceProcessorBase::AppendSpinJump(engine::Sequence& sequence, engine::Transform* box) {
+    const float s = Speed();
+    sequence.Append(engine::Tween::Jump(box, resourceStartPoint, 2.8f, 1, s * 0.55f));
+    sequence.Join(engine::Tween::Scale(box, 1.5f, s * 0.25f));
+    sequence.Join(engine::Tween::RotateLocal(box,
+                                             box->LocalEulerAngles() + engine::Vector3{0, 0, 720},
+                                             s * 0.5f, engine::RotateMode::Beyond360)
+                      .SetEase(foodFirstJumpEase));
+}

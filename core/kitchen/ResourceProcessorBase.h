@@ -17,6 +17,7 @@ namespace engine {
 class Image;
 class RectTransform;
 class Text;
+class Transform;
 }  // namespace engine
 
 enum class ResourceProcessorState { IDLE = 0, PROCESS = 1 };
@@ -105,6 +106,12 @@ protected:
                                engine::GameObject* box, const FoodStart& start, float swapScale);
     // A new sequence for the food, listed in foodAnims.
     engine::Sequence NewFoodSequence(engine::GameObject* food);
+    // The belt machines' ride: the box hops onto the start point, then rides
+    // to the end point while it grows.
+    void AppendBeltRide(engine::Sequence& sequence, engine::Transform* box);
+    // The cup machines' opening: a high hop onto the start point with two
+    // spins about the box's z axis.
+    void AppendSpinJump(engine::Sequence& sequence, engine::Transform* box);
 
 private:
     engine::GameObject* CreateFood();

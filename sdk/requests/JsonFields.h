@@ -45,6 +45,47 @@ void Write(nlohmann::json& object, const char* name, const std::optional<T>& fie
         object[name] = nullptr;
 }
 
+// A record whose members are listed once, by a callable `members(record, f)`
+// that calls f("name", record.member) for each plain member and
+// f.Raw("name", record.member) for each kept as raw JSON; the same list then
+// writes and reads it.
+struct RecordWriter {
+    nlohmann::json& object;
+    template <class T>
+    void operator()(const char* name, const T& field) const {
+        object[name] = field;
+    }
+    template <class T>
+    void operator()(const char* name, const std::optional<T>& field) const {
+        Write(object, name, field);
+    }
+    void Raw(const char* name, const nlohmann::json& field) const { object[name] = field; }
+};
+
+struct RecordReader {
+    const nlohmann::json& object;
+    template <class T>
+    void operator()(const char* name, T& field) const {
+        Read(object, name, field);
+    }
+    void Raw(const char* name, nlohmann::json& field) const { ReadRaw(object, name, field); }
+};
+
+template <class R, class Members>
+void WriteRecord(nlohmann::json& json, const R& record, const Members& members) {
+    json = nlohmann::json::object();
+    RecordWriter writer{json};
+    members(record, writer);
+}
+
+template <class R, class Members>
+void ReadRecord(const nlohmann::json& json, const char* recordName, R& record,
+                const Members& members) {
+    RequireObject(json, recordName);
+    RecordReader reader{json};
+    members(record, reader);
+}
+
 // Compact text; bytes that are not UTF-8 become U+FFFD instead of throwing.
 inline std::string Dump(const nlohmann::json& json) {
     return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

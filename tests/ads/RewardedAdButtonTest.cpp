@@ -66,6 +66,10 @@ struct ResultCase {
     int granted;
 };
 
+void PrintTo(const ResultCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RewardedAdButtonResultTest : public RewardedAdButtonTest,
                                    public ::testing::WithParamInterface<ResultCase> {};
 

@@ -1,30 +1,16 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <atomic>
-#include <filesystem>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/Runner.h"
-#include "core/LevelManager.h"
-#include "core/RemoteConfigUtils.h"
-#include "core/SceneLoader.h"
-#include "core/ScriptableBase.h"
-#include "growth/MapTransition.h"
-#include "platform/Application.h"
-#include "platform/Log.h"
-#include "platform/SceneManager.h"
 #include "platform/crypto/Crypto.h"
-#include "presentation/Tutorial.h"
-#include "sdk/RemoteConfig.h"
-#include "sdk/Tarvelon.h"
-#include "sdk/TarvelonCore.h"
-#include "sdk/TarvelonLog.h"
+#include "scenes/GameRunFixture.h"
 #include "sdk/TarvelonSettings.h"
-#include "sdk/android/TarvelonAndroid.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace {
@@ -34,48 +20,14 @@ constexpr const char* kSecret = "7d6c5b4a39281706f5e4d3c2b1a09f8e7d6c5b4a3928170
 
 // The game's runner, in process, against a backend on 127.0.0.1 that signs
 // off every request it accepts.
-class RunnerBackendTest : public ::testing::Test {
+class RunnerBackendTest : public test::GameRunFixture {
 protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "runner-sdk-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        ScriptableBase::SetAssetsFolder(
-            (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets")
-                .string());
-        logLevel = engine::Log::MinimumLevel();
-        Reset();
+        GameRunFixture::SetUp();
         server.Route("", "/v3/open", [this](const test::RecordedRequest& request) {
             return Checked(request, test::ScriptedResponse::Ok(OpenAnswer()));
         });
         server.SetDefault(test::ScriptedResponse::Ok("{}"));
-    }
-
-    void TearDown() override {
-        Reset();
-        engine::SceneManager::ClearRegistry();
-        ScriptableBase::SetAssetsFolder({});
-        engine::Application::SetPersistentDataPath({});
-        engine::Log::SetMinimumLevel(logLevel);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-
-    static void Reset() {
-        TarvelonCore::ResetStaticsForTests();
-        TarvelonLog::ResetForTests();
-        TarvelonAndroid::Reset();
-        TarvelonSettings::Reset();
-        RemoteConfig::GetInstance().Clear();
-        RemoteConfigUtils::ResetReportedKeys();
-        Tarvelon::ClearReports();
-        SceneLoader::isSingleLevel = SceneLoader::isLevelBased = SceneLoader::isResourceBased =
-            false;
-        LevelManager::levelIndex = 1;
-        Tutorial::skipTutorial = false;
-        MapTransition::isMapOn = false;
-        MapTransition::currentLand = LandType::BurgerLand;
     }
 
     // The backend's remote configuration picks the resource-based style.
@@ -122,8 +74,6 @@ protected:
 
     test::LoopbackHttpServer server;
     std::atomic<int> badSignatures{0};
-    std::string dir;
-    engine::LogLevel logLevel{};
 };
 
 TEST_F(RunnerBackendTest, BackendConfigurationChoosesTheGame) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,58 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Runner.h"
-#include "core/LevelManager.h"
-#include "core/RemoteConfigUtils.h"
-#include "core/SceneLoader.h"
-#include "core/ScriptableBase.h"
-#include "growth/MapTransition.h"
-#include "platform/Application.h"
-#include "platform/Log.h"
-#include "platform/SceneManager.h"
-#include "presentation/Tutorial.h"
-#include "sdk/RemoteConfig.h"
-#include "sdk/Tarvelon.h"
+#include "scenes/GameRunFixture.h"
 
 namespace {
 
 // The game's runner in process, as `restaurant --headless --summary` runs it,
 // each run on the same data folder as a new start of the game would be.
-class RunnerTest : public ::testing::Test {
+class RunnerTest : public test::GameRunFixture {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "runner-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        ScriptableBase::SetAssetsFolder(
-            (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets")
-                .string());
-        logLevel = engine::Log::MinimumLevel();
-        Reset();
-    }
-
-    void TearDown() override {
-        Reset();
-        engine::SceneManager::ClearRegistry();
-        ScriptableBase::SetAssetsFolder({});
-        engine::Application::SetPersistentDataPath({});
-        engine::Log::SetMinimumLevel(logLevel);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-
-    // What a new process starts from.
-    static void Reset() {
-        RemoteConfig::GetInstance().Clear();
-        RemoteConfigUtils::ResetReportedKeys();
-        Tarvelon::ClearReports();
-        SceneLoader::isSingleLevel = SceneLoader::isLevelBased = SceneLoader::isResourceBased =
-            false;
-        LevelManager::levelIndex = 1;
-        Tutorial::skipTutorial = false;
-        MapTransition::isMapOn = false;
-        MapTransition::currentLand = LandType::BurgerLand;
-    }
-
     std::string WriteFile(const std::string& name, const std::string& text) const {
         const std::string path = dir + "/" + name;
         std::ofstream(path) << text;
@@ -75,7 +30,7 @@ protected:
     };
 
     Result Run(std::vector<std::string> args) {
-        Reset();
+        ResetStatics();
         args.insert(args.begin(), "restaurant");
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -106,9 +61,6 @@ protected:
             {"levelOptions", "{\"value\": {\"activeLevelType\": \"" + style + "\"}}"}};
         return WriteFile(style + ".json", file.dump());
     }
-
-    std::string dir;
-    engine::LogLevel logLevel{};
 };
 
 TEST_F(RunnerTest, AFreshDataFolderPlaysTheSingleLevelAndASecondRunResumesIt) {

@@ -47,6 +47,10 @@ struct HandOverCase {
     bool servedByWaiter;
 };
 
+void PrintTo(const HandOverCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CustomerHandOverTest : public CustomerStateMachineTest,
                              public ::testing::WithParamInterface<HandOverCase> {};
 
@@ -101,6 +105,10 @@ struct EatCase {
     float boost;            // speed-boost multiplier, 0 when no boost runs
     float expectedSeconds;  // from the hand-over's landing to the money drop
 };
+
+void PrintTo(const EatCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CustomerEatTest : public CustomerStateMachineTest,
                         public ::testing::WithParamInterface<EatCase> {};

@@ -20,6 +20,10 @@ struct MoneyCase {
     bool toWaiter;
 };
 
+void PrintTo(const MoneyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CustomerMoneyTest : public ServiceTest, public ::testing::WithParamInterface<MoneyCase> {};
 
 TEST_P(CustomerMoneyTest, DropsFiveMoneyObjectsOfOneValue) {

@@ -79,6 +79,10 @@ struct PeriodCase {
     float upgradePercent;  // 0: no level bought
 };
 
+void PrintTo(const PeriodCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FoodStationPeriodTest : public FoodStationTest,
                               public ::testing::WithParamInterface<PeriodCase> {};
 

@@ -155,6 +155,10 @@ struct TimelineCase {
     float settleAt;
 };
 
+void PrintTo(const TimelineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class KitchenTimelineTest : public KitchenMachineTest,
                             public ::testing::WithParamInterface<TimelineCase> {};
 
@@ -232,6 +236,10 @@ struct StartStockCase {
     int orders;
     int foods;
 };
+
+void PrintTo(const StartStockCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KitchenStartStockTest : public KitchenTest,
                               public ::testing::WithParamInterface<StartStockCase> {};

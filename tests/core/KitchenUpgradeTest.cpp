@@ -88,6 +88,10 @@ struct PriceCase {
     bool ad;
 };
 
+void PrintTo(const PriceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class KitchenUpgradePriceTest : public KitchenUpgradeTest,
                                 public ::testing::WithParamInterface<PriceCase> {};
 

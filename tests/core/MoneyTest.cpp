@@ -66,6 +66,10 @@ struct FlightCase {
     bool flies;
 };
 
+void PrintTo(const FlightCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MoneyFlightTest : public MoneyTest, public ::testing::WithParamInterface<FlightCase> {};
 
 TEST_P(MoneyFlightTest, MoneyFliesToItsCollector) {
@@ -124,6 +128,10 @@ struct LifetimeCase {
     float aliveAt;              // seconds after the drop; < 0: not checked
     float goneAt;               // < 0: never gone
 };
+
+void PrintTo(const LifetimeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MoneyLifetimeTest : public MoneyTest, public ::testing::WithParamInterface<LifetimeCase> {};
 
@@ -234,6 +242,10 @@ struct GoldenCase {
     bool* flag;
     bool shown;
 };
+
+void PrintTo(const GoldenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MoneyGoldenLabelTest : public MoneyTest, public ::testing::WithParamInterface<GoldenCase> {};
 

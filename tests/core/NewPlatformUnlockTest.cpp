@@ -222,6 +222,10 @@ struct KeyCase {
     const char* flagKey;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class NewPlatformUnlockKeyTest : public NewPlatformUnlockTest,
                                  public ::testing::WithParamInterface<KeyCase> {};
 
@@ -246,6 +250,10 @@ struct SavedPriceCase {
     int saved;
     int starts;
 };
+
+void PrintTo(const SavedPriceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NewPlatformUnlockPriceTest : public NewPlatformUnlockTest,
                                    public ::testing::WithParamInterface<SavedPriceCase> {};
@@ -292,6 +300,10 @@ struct TruckCase {
     bool reopened;  // Activate(false)
     bool filled;
 };
+
+void PrintTo(const TruckCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NewPlatformUnlockTruckTest : public NewPlatformUnlockTest,
                                    public ::testing::WithParamInterface<TruckCase> {

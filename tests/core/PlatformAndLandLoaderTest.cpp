@@ -23,6 +23,10 @@ struct ReopenCase {
     std::vector<double> opensAt;  // game seconds after the start, per bought tile
 };
 
+void PrintTo(const ReopenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PlatformAndLandLoaderTest : public PurchaseTest,
                                   public ::testing::WithParamInterface<ReopenCase> {};
 
@@ -85,6 +89,10 @@ struct LimitCase {
     int limit;
     int levelBasedCount;
 };
+
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PlatformExtendLimitTest : public PurchaseTest,
                                 public ::testing::WithParamInterface<LimitCase> {};

@@ -52,6 +52,10 @@ struct VipCase {
     const char* expected;
 };
 
+void PrintTo(const VipCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PlatformVipTest : public PlatformTest, public ::testing::WithParamInterface<VipCase> {};
 
 TEST_P(PlatformVipTest, VipComesAsTheThresholdsNextCustomer) {
@@ -86,6 +90,10 @@ struct DepartureCase {
     bool leaveFirst;   // the leave state's removal ran before the destruction
     bool removeTwice;  // and ran twice
 };
+
+void PrintTo(const DepartureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PlatformDepartureTest : public PlatformTest,
                               public ::testing::WithParamInterface<DepartureCase> {};

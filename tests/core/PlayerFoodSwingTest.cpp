@@ -14,6 +14,10 @@ struct AmplitudeCase {
     float original;  // FoodSwing
 };
 
+void PrintTo(const AmplitudeCase& c, std::ostream* os) {
+    *os << "count " << c.count;
+}
+
 class PlayerFoodSwingAmplitudeTest : public ::testing::TestWithParam<AmplitudeCase> {};
 
 TEST_P(PlayerFoodSwingAmplitudeTest, AmplitudeFollowsTheStackSize) {

@@ -53,6 +53,10 @@ struct ThresholdCase {
     bool walkingAfter;
 };
 
+void PrintTo(const ThresholdCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PlayerThresholdTest : public PlayerTest,
                             public ::testing::WithParamInterface<ThresholdCase> {};
 
@@ -108,6 +112,10 @@ struct BlockerCase {
     bool* flag;
 };
 
+void PrintTo(const BlockerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PlayerBlockerTest : public PlayerTest, public ::testing::WithParamInterface<BlockerCase> {};
 
 TEST_P(PlayerBlockerTest, ABlockerHoldsThePlayerStill) {
@@ -138,6 +146,10 @@ struct DistanceCase {
     float magnet;
     float expected;
 };
+
+void PrintTo(const DistanceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PlayerDistanceTest : public PlayerTest, public ::testing::WithParamInterface<DistanceCase> {};
 
@@ -210,6 +222,10 @@ struct BoostCase {
     const char* tag;
     engine::Event<engine::GameObject*, engine::Transform*>* event;
 };
+
+void PrintTo(const BoostCase& c, std::ostream* os) {
+    *os << c.tag;
+}
 
 class PlayerBoostPickupTest : public PlayerTest, public ::testing::WithParamInterface<BoostCase> {};
 

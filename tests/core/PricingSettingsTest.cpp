@@ -36,6 +36,10 @@ struct PricingCase {
     Prices expected;
 };
 
+void PrintTo(const PricingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const char* kLevelBasedPay =
     R"({"value": [{"platformType": "Cafe", "customerPay": 3},
                   {"platformType": "Sushi", "customerPay": 8},

@@ -109,6 +109,10 @@ struct DocumentCase {
     bool logged;
 };
 
+void PrintTo(const DocumentCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RemoteConfigUtilsDocumentTest : public RemoteConfigUtilsTest,
                                       public ::testing::WithParamInterface<DocumentCase> {};
 

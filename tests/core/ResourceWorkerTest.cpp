@@ -179,6 +179,10 @@ struct PadCase {
     float speed;
 };
 
+void PrintTo(const PadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ResourceWorkerPadTest : public ResourceWorkerActivatorTest,
                               public ::testing::WithParamInterface<PadCase> {};
 

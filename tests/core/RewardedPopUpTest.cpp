@@ -23,6 +23,10 @@ struct ModeCase {
     bool popupMode;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RewardedPopUpModeTest : public PurchaseTest,
                               public ::testing::WithParamInterface<ModeCase> {};
 

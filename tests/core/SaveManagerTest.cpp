@@ -171,6 +171,10 @@ struct LevelNumberCase {
     bool skipTutorial;
 };
 
+void PrintTo(const LevelNumberCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SaveManagerLevelNumberTest : public SaveManagerTest,
                                    public ::testing::WithParamInterface<LevelNumberCase> {};
 
@@ -198,6 +202,10 @@ struct FlagCase {
     std::function<bool(const SaveManager&)> load;
     const char* key;  // "" when nothing is stored
 };
+
+void PrintTo(const FlagCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SaveManagerFlagTest : public SaveManagerTest,
                             public ::testing::WithParamInterface<FlagCase> {};
@@ -343,6 +351,10 @@ struct LevelChangeCase {
     json before;
     json after;
 };
+
+void PrintTo(const LevelChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SaveManagerLevelChangeTest : public SaveManagerTest,
                                    public ::testing::WithParamInterface<LevelChangeCase> {};

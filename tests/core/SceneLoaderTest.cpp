@@ -61,6 +61,10 @@ struct ChoiceCase {
     bool single, levelBased, resourceBased;
 };
 
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SceneLoaderChoiceTest : public SceneLoaderTest,
                               public ::testing::WithParamInterface<ChoiceCase> {};
 

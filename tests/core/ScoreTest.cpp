@@ -40,6 +40,10 @@ struct DrainCase {
     int charged;
 };
 
+void PrintTo(const DrainCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ScoreDrainTest : public ScoreTest, public ::testing::WithParamInterface<DrainCase> {};
 
 TEST_P(ScoreDrainTest, ChargesTheStandingTimeSquaredWithinPriceAndWallet) {
@@ -92,6 +96,10 @@ struct ArithmeticCase {
     int amount;
     int expected;
 };
+
+void PrintTo(const ArithmeticCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScoreArithmeticTest : public ScoreTest,
                             public ::testing::WithParamInterface<ArithmeticCase> {};
@@ -156,6 +164,10 @@ struct CountUpCase {
     const char* name;
     bool offline;
 };
+
+void PrintTo(const CountUpCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScoreCountUpTest : public ScoreTest, public ::testing::WithParamInterface<CountUpCase> {
 protected:
@@ -230,6 +242,10 @@ struct AdPriceCase {
     int value;
     int expected;
 };
+
+void PrintTo(const AdPriceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScoreAdPriceTest : public ScoreTest, public ::testing::WithParamInterface<AdPriceCase> {};
 

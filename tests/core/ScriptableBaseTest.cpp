@@ -56,6 +56,10 @@ struct RowCase {
     std::vector<int> prices;
 };
 
+void PrintTo(const RowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const char* kTwoRemotePickups = R"({"value": [{"buyPrice": 900}, {"buyPrice": 901}]})";
 const char* kTwoRemoteExtraPays =
     R"({"value": [{"buyPrice": 900, "extraPay": 7}, {"buyPrice": 901}]})";
@@ -183,6 +187,10 @@ struct AssetFileCase {
     std::vector<int> waiterPrices;
     bool logged;
 };
+
+void PrintTo(const AssetFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScriptableBaseLoadTest : public CoreTest,
                                public ::testing::WithParamInterface<AssetFileCase> {};

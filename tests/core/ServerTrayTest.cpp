@@ -37,6 +37,10 @@ struct SearchCase {
     int expected;  // index into carried, -1 for none
 };
 
+void PrintTo(const SearchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ServerTraySearchTest : public ServerTrayTest,
                              public ::testing::WithParamInterface<SearchCase> {};
 
@@ -69,6 +73,10 @@ struct StackCase {
     float foodYOffset;
     int count;
 };
+
+void PrintTo(const StackCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ServerTrayStackTest : public ServerTrayTest,
                             public ::testing::WithParamInterface<StackCase> {};

@@ -109,6 +109,10 @@ struct SceneLoadCase {
     bool survives;
 };
 
+void PrintTo(const SceneLoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SingletonSceneLoadTest : public SingletonTest,
                                public ::testing::WithParamInterface<SceneLoadCase> {};
 

@@ -55,6 +55,10 @@ struct MachineCase {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const MachineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StateMachineTest : public ::testing::TestWithParam<MachineCase> {};
 
 TEST_P(StateMachineTest, TransitionsComeOnlyFromTheCurrentStatesAnswer) {

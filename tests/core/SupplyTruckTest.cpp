@@ -64,6 +64,10 @@ struct UnloadCase {
     bool doorOpens;
 };
 
+void PrintTo(const UnloadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ResourceSupplyTruckUnloadTest : public ResourceSupplyTruckTest,
                                       public ::testing::WithParamInterface<UnloadCase> {};
 
@@ -111,6 +115,10 @@ struct TourCase {
     bool secondOpen;
     float seconds;
 };
+
+void PrintTo(const TourCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ResourceSupplyTruckTourTest : public ResourceSupplyTruckTest,
                                     public ::testing::WithParamInterface<TourCase> {};

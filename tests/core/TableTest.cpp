@@ -128,6 +128,10 @@ struct SavedPriceCase {
     int expected;
 };
 
+void PrintTo(const SavedPriceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TableSavedPriceTest : public TableTest,
                             public ::testing::WithParamInterface<SavedPriceCase> {};
 
@@ -153,6 +157,10 @@ struct FirstTablePriceCase {
     const char* document;
     int expected;
 };
+
+void PrintTo(const FirstTablePriceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TableFirstPriceTest : public TableTest,
                             public ::testing::WithParamInterface<FirstTablePriceCase> {};

@@ -31,6 +31,10 @@ struct OfflineCase {
     int seconds;
 };
 
+void PrintTo(const OfflineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TimeUtilsOfflineTest : public TimeUtilsTest,
                              public ::testing::WithParamInterface<OfflineCase> {};
 

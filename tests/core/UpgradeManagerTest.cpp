@@ -61,6 +61,10 @@ struct KeyCase {
     const char* key;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class UpgradeManagerKeyTest : public UpgradeManagerTest,
                               public ::testing::WithParamInterface<KeyCase> {};
 

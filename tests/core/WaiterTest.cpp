@@ -63,6 +63,10 @@ struct LostCustomerCase {
     bool destroy;  // else the player serves it first
 };
 
+void PrintTo(const LostCustomerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class WaiterLostCustomerTest : public WaiterTest,
                                public ::testing::WithParamInterface<LostCustomerCase> {};
 

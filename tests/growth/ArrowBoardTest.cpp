@@ -16,6 +16,10 @@ struct SignCase {
     const char* sprite;
 };
 
+void PrintTo(const SignCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ArrowBoardManagerTest : public PartsTest, public ::testing::WithParamInterface<SignCase> {};
 
 TEST_P(ArrowBoardManagerTest, ShowsItsPlatformsFood) {

@@ -153,6 +153,10 @@ struct TemplateCase {
     std::vector<std::string> parts;  // template of each part bought
 };
 
+void PrintTo(const TemplateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ExtendTemplateTest : public PartsTest, public ::testing::WithParamInterface<TemplateCase> {};
 
 TEST_P(ExtendTemplateTest, TheLastPartUsesTheLastTemplate) {

@@ -108,6 +108,10 @@ struct SlotCase {
     PlatformType type;
 };
 
+void PrintTo(const SlotCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PlatformPartsSlotTest : public PartsTest, public ::testing::WithParamInterface<SlotCase> {};
 
 TEST_P(PlatformPartsSlotTest, OutOfRangeSlotsAreIgnored) {

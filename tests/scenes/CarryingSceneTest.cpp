@@ -1,56 +1,34 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
-#include <filesystem>
-#include <optional>
-#include <string>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
-#include "core/LevelManager.h"
-#include "core/RemoteConfigUtils.h"
-#include "core/SceneLoader.h"
 #include "core/Score.h"
-#include "core/ScriptableBase.h"
 #include "core/carrying/FoodSpawnerBase.h"
 #include "core/carrying/Money.h"
 #include "core/carrying/MoneySpawner.h"
 #include "core/carrying/Player.h"
-#include "core/carrying/Server.h"
-#include "growth/MapTransition.h"
-#include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/input/Joystick.h"
-#include "presentation/Tutorial.h"
-#include "scenes/Scenes.h"
-#include "sdk/RemoteConfig.h"
-#include "sdk/Tarvelon.h"
+#include "scenes/GameRunFixture.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
 // The single-level scene as the game builds it, driven through the stick.
-class CarryingSceneTest : public ::testing::Test {
+class CarryingSceneTest : public test::GameRunFixture {
 protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "restaurant-carry-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        engine::Application::SetPersistentDataPath(dir);
-        ScriptableBase::SetAssetsFolder(
-            (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets")
-                .string());
-        Reset();
-        scenes::RegisterScenes({});
-        engine.emplace();
-        engine::SceneManager::LoadScene(0);
-        engine->StepSeconds(6.0f, kFrame);
+        GameRunFixture::SetUp();
+        if (HasFatalFailure()) return;
+        Launch().StepSeconds(6.0f, kFrame);
         ASSERT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 2);
         engine::GameObject* object = engine::GameObject::FindWithTag("Player");
         ASSERT_NE(object, nullptr);
@@ -58,34 +36,6 @@ protected:
         stick = engine::FindObjectOfType<engine::Joystick>();
         ASSERT_NE(player, nullptr);
         ASSERT_NE(stick, nullptr);
-    }
-
-    void TearDown() override {
-        if (engine) {
-            engine->Quit();
-            engine.reset();
-        }
-        Reset();
-        engine::SceneManager::ClearRegistry();
-        ScriptableBase::SetAssetsFolder({});
-        engine::Application::SetPersistentDataPath({});
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-
-    static void Reset() {
-        RemoteConfig::GetInstance().Clear();
-        RemoteConfigUtils::ResetReportedKeys();
-        Tarvelon::ClearReports();
-        SceneLoader::isSingleLevel = SceneLoader::isLevelBased = SceneLoader::isResourceBased =
-            false;
-        LevelManager::levelIndex = 1;
-        Tutorial::skipTutorial = false;
-        MapTransition::isMapOn = false;
-        MapTransition::currentLand = LandType::BurgerLand;
-        v2::Player::ResetStatics();
-        Server::onServe.Clear();
-        Score::onScoreIncreases.Clear();
     }
 
     // Steers toward `target` on the ground until within `radius`, or gives up.
@@ -107,8 +57,6 @@ protected:
         return false;
     }
 
-    std::string dir;
-    std::optional<engine::Engine> engine;
     v2::Player* player = nullptr;
     engine::Joystick* stick = nullptr;
 };

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -9,21 +7,14 @@
 
 #include "app/GameSummary.h"
 #include "core/LevelManager.h"
-#include "core/RemoteConfigUtils.h"
-#include "core/SaveManager.h"
 #include "core/SceneLoader.h"
 #include "core/Score.h"
-#include "core/ScriptableBase.h"
-#include "growth/MapStation.h"
 #include "growth/MapTransition.h"
-#include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/SaveFile.h"
 #include "platform/SceneManager.h"
-#include "platform/Time.h"
-#include "presentation/Tutorial.h"
-#include "scenes/Scenes.h"
+#include "scenes/GameRunFixture.h"
 #include "sdk/RemoteConfig.h"
 #include "sdk/Tarvelon.h"
 
@@ -31,72 +22,18 @@ namespace {
 
 // Runs of the real game: the registered scenes from build index 0 on, stepped
 // at 1/60 s, with a data folder of their own that outlives a run.
-class GameRunTest : public ::testing::Test {
+class GameRunTest : public test::GameRunFixture {
 protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "restaurant-run-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        engine::Application::SetPersistentDataPath(dir);
-        ScriptableBase::SetAssetsFolder(
-            (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets")
-                .string());
-        Reset();
-        scenes::RegisterScenes({});
-    }
-
-    void TearDown() override {
-        engine.reset();
-        Reset();
-        engine::SceneManager::ClearRegistry();
-        ScriptableBase::SetAssetsFolder({});
-        engine::Application::SetPersistentDataPath({});
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-
-    static void Reset() {
-        RemoteConfig::GetInstance().Clear();
-        RemoteConfigUtils::ResetReportedKeys();
-        Tarvelon::ClearReports();
-        SceneLoader::isSingleLevel = SceneLoader::isLevelBased = SceneLoader::isResourceBased =
-            false;
-        LevelManager::levelIndex = 1;
-        LevelManager::infiniteLoop = true;
-        Tutorial::skipTutorial = false;
-        MapTransition::isMapOn = false;
-        MapTransition::currentLand = LandType::BurgerLand;
-        MapTransition::onLandSwitched.Clear();
-        MapTransition::onMapOpened.Clear();
-        MapStation::onPlayerCollisionStatic.Clear();
-        Score::onScoreIncreases.Clear();
-    }
-
     // One run of `seconds` of game time; returns the active build index.
     int Run(float seconds, std::optional<std::string> levelOptions = std::nullopt) {
         Quit();
-        Reset();
+        ResetStatics();
         if (levelOptions)
             RemoteConfig::GetInstance().SetValue(
                 "levelOptions", "{\"value\": {\"activeLevelType\": \"" + *levelOptions + "\"}}");
-        engine.emplace();
-        engine::SceneManager::LoadScene(0);
-        engine->StepSeconds(seconds);
+        Launch().StepSeconds(seconds);
         return engine::SceneManager::GetActiveScene().buildIndex;
     }
-
-    // Leaving as the runner does.
-    void Quit() {
-        if (!engine) return;
-        engine->SetApplicationFocus(false);
-        engine->SetApplicationPause(true);
-        engine->Quit();
-        engine.reset();
-    }
-
-    std::string dir;
-    std::optional<engine::Engine> engine;
 };
 
 TEST_F(GameRunTest, AFreshGamePlaysTheSingleLevel) {

@@ -1,86 +1,27 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <optional>
 #include <string>
 
-#include "core/LevelManager.h"
-#include "core/RemoteConfigUtils.h"
-#include "core/SceneLoader.h"
 #include "core/Score.h"
-#include "core/ScriptableBase.h"
 #include "core/purchase/NewPlatformUnlock.h"
-#include "growth/DestructableArrowBoard.h"
 #include "growth/ExtendRestaurant.h"
-#include "growth/MapTransition.h"
 #include "growth/PlatformParts.h"
-#include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
-#include "presentation/Tutorial.h"
-#include "scenes/Scenes.h"
-#include "sdk/RemoteConfig.h"
-#include "sdk/Tarvelon.h"
+#include "scenes/GameRunFixture.h"
 
 namespace {
 
 // The single-level scene as the game builds it: the player standing on its
 // pay tiles buys platforms and parts, and the next run rebuilds them.
-class GrowthSceneTest : public ::testing::Test {
+class GrowthSceneTest : public test::GameRunFixture {
 protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "restaurant-growth-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        engine::Application::SetPersistentDataPath(dir);
-        ScriptableBase::SetAssetsFolder(
-            (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets")
-                .string());
-        Reset();
-        scenes::RegisterScenes({});
-    }
-
-    void TearDown() override {
-        Quit();
-        Reset();
-        engine::SceneManager::ClearRegistry();
-        ScriptableBase::SetAssetsFolder({});
-        engine::Application::SetPersistentDataPath({});
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-
-    static void Reset() {
-        RemoteConfig::GetInstance().Clear();
-        RemoteConfigUtils::ResetReportedKeys();
-        Tarvelon::ClearReports();
-        SceneLoader::isSingleLevel = SceneLoader::isLevelBased = SceneLoader::isResourceBased =
-            false;
-        LevelManager::levelIndex = 1;
-        Tutorial::skipTutorial = false;
-        MapTransition::isMapOn = false;
-        MapTransition::currentLand = LandType::BurgerLand;
-        NewPlatformUnlock::onPlatformUnlocked.Clear();
-        ExtendRestaurant::onPlatformExtended.Clear();
-        DestructableArrowBoard::onExtend.Clear();
-    }
-
+    // A new start on the same data folder; what the last run set stays set.
     void Run(float seconds) {
         Quit();
-        engine.emplace();
-        engine::SceneManager::LoadScene(0);
-        engine->StepSeconds(seconds);
+        Launch().StepSeconds(seconds);
         ASSERT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 2);
-    }
-
-    void Quit() {
-        if (!engine) return;
-        engine->SetApplicationPause(true);
-        engine->Quit();
-        engine.reset();
     }
 
     // Puts the player on a tile with money to spend and lets it drain.
@@ -106,9 +47,6 @@ protected:
                 return pad;
         return nullptr;
     }
-
-    std::string dir;
-    std::optional<engine::Engine> engine;
 };
 
 TEST_F(GrowthSceneTest, StandingOnTheTilesBuysAndTheNextRunRebuilds) {

@@ -1,89 +1,26 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <optional>
-#include <string>
-
-#include "core/LevelManager.h"
-#include "core/RemoteConfigUtils.h"
-#include "core/SceneLoader.h"
-#include "core/ScriptableBase.h"
-#include "core/kitchen/CustomerOrderTracker.h"
-#include "core/kitchen/ResourceDropper.h"
 #include "core/kitchen/ResourceProcessorBase.h"
 #include "core/kitchen/ResourceTaker.h"
-#include "core/kitchen/ResourceWorkerActivator.h"
 #include "core/service/Platform.h"
-#include "growth/MapTransition.h"
-#include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
 #include "platform/Transform.h"
-#include "presentation/Tutorial.h"
-#include "scenes/Scenes.h"
+#include "scenes/GameRunFixture.h"
 #include "sdk/RemoteConfig.h"
-#include "sdk/Tarvelon.h"
 
 namespace {
 
 // The resource-based scene as the game builds it from the level choice.
-class KitchenSceneTest : public ::testing::Test {
+class KitchenSceneTest : public test::GameRunFixture {
 protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "restaurant-kitchen-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        engine::Application::SetPersistentDataPath(dir);
-        ScriptableBase::SetAssetsFolder(
-            (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets")
-                .string());
-        Reset();
-        scenes::RegisterScenes({});
-    }
-
-    void TearDown() override {
-        if (engine) {
-            engine->Quit();
-            engine.reset();
-        }
-        Reset();
-        engine::SceneManager::ClearRegistry();
-        ScriptableBase::SetAssetsFolder({});
-        engine::Application::SetPersistentDataPath({});
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-
-    static void Reset() {
-        RemoteConfig::GetInstance().Clear();
-        RemoteConfigUtils::ResetReportedKeys();
-        Tarvelon::ClearReports();
-        SceneLoader::isSingleLevel = SceneLoader::isLevelBased = SceneLoader::isResourceBased =
-            false;
-        LevelManager::levelIndex = 1;
-        Tutorial::skipTutorial = false;
-        MapTransition::isMapOn = false;
-        MapTransition::currentLand = LandType::BurgerLand;
-        CustomerOrderTracker::Reset();
-        ResourceTaker::ClearEvents();
-        ResourceDropper::onResourceDropped.Clear();
-        ResourceWorkerActivator::onWorkerUpgraded.Clear();
-    }
-
     void Start() {
         RemoteConfig::GetInstance().SetValue("levelOptions",
                                              R"({"value": {"activeLevelType": "resourceBased"}})");
-        engine.emplace();
-        engine::SceneManager::LoadScene(0);
-        engine->StepSeconds(6.0f);
+        Launch().StepSeconds(6.0f);
         ASSERT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 3);
     }
-
-    std::string dir;
-    std::optional<engine::Engine> engine;
 };
 
 TEST_F(KitchenSceneTest, TruckStocksTheAreaAndTheCarriedBoxesFeedTheMachines) {

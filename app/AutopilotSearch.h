@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Transform.h"
+
+// Where the autopilots head next: distances on the floor, ignoring height.
+namespace app::autopilot {
+
+inline float FlatDistance(engine::Vector3 a, engine::Vector3 b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+// The item nearest to `from` among those `keep` accepts; null when none is.
+template <class T, class Pred>
+T* Nearest(const std::vector<T*>& items, engine::Vector3 from, Pred keep) {
+    T* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (T* item : items) {
+        if (!keep(item)) continue;
+        const float d = FlatDistance(from, item->transform->Position());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = item;
+        }
+    }
+    return best;
+}
+
+}  // namespace app::autopilot

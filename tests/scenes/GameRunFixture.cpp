@@ -1,0 +1,107 @@
+#include "scenes/GameRunFixture.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/LevelManager.h"
+#include "core/RemoteConfigUtils.h"
+#include "core/SceneLoader.h"
+#include "core/Score.h"
+#include "core/ScriptableBase.h"
+#include "core/carrying/Player.h"
+#include "core/carrying/Server.h"
+#include "core/kitchen/CustomerOrderTracker.h"
+#include "core/kitchen/ResourceDropper.h"
+#include "core/kitchen/ResourceTaker.h"
+#include "core/kitchen/ResourceWorkerActivator.h"
+#include "core/purchase/NewPlatformUnlock.h"
+#include "core/service/PlatformBase.h"
+#include "growth/DestructableArrowBoard.h"
+#include "growth/ExtendRestaurant.h"
+#include "growth/MapStation.h"
+#include "growth/MapTransition.h"
+#include "platform/Application.h"
+#include "platform/SceneManager.h"
+#include "presentation/Tutorial.h"
+#include "scenes/Scenes.h"
+#include "sdk/RemoteConfig.h"
+#include "sdk/Tarvelon.h"
+#include "sdk/TarvelonCore.h"
+#include "sdk/TarvelonLog.h"
+#include "sdk/TarvelonSettings.h"
+#include "sdk/android/TarvelonAndroid.h"
+
+namespace test {
+
+void GameRunFixture::SetUp() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "restaurant-run-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    engine::Application::SetPersistentDataPath(dir);
+    ScriptableBase::SetAssetsFolder(
+        (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets")
+            .string());
+    logLevel = engine::Log::MinimumLevel();
+    ResetStatics();
+    scenes::RegisterScenes({});
+}
+
+void GameRunFixture::TearDown() {
+    Quit();
+    ResetStatics();
+    engine::SceneManager::ClearRegistry();
+    ScriptableBase::SetAssetsFolder({});
+    engine::Application::SetPersistentDataPath({});
+    engine::Log::SetMinimumLevel(logLevel);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
+void GameRunFixture::ResetStatics() {
+    TarvelonCore::ResetStaticsForTests();
+    TarvelonLog::ResetForTests();
+    TarvelonAndroid::Reset();
+    TarvelonSettings::Reset();
+    RemoteConfig::GetInstance().Clear();
+    RemoteConfigUtils::ResetReportedKeys();
+    Tarvelon::ClearReports();
+    SceneLoader::isSingleLevel = SceneLoader::isLevelBased = SceneLoader::isResourceBased = false;
+    LevelManager::levelIndex = 1;
+    LevelManager::infiniteLoop = true;
+    Tutorial::skipTutorial = false;
+    MapTransition::isMapOn = false;
+    MapTransition::currentLand = LandType::BurgerLand;
+    MapTransition::onLandSwitched.Clear();
+    MapTransition::onMapOpened.Clear();
+    MapStation::onPlayerCollisionStatic.Clear();
+    Score::onScoreIncreases.Clear();
+    v2::Player::ResetStatics();
+    Server::onServe.Clear();
+    PlatformBase::customersServed = 0;
+    NewPlatformUnlock::onPlatformUnlocked.Clear();
+    ExtendRestaurant::onPlatformExtended.Clear();
+    DestructableArrowBoard::onExtend.Clear();
+    CustomerOrderTracker::Reset();
+    ResourceTaker::ClearEvents();
+    ResourceDropper::onResourceDropped.Clear();
+    ResourceWorkerActivator::onWorkerUpgraded.Clear();
+}
+
+engine::Engine& GameRunFixture::Launch() {
+    engine.emplace();
+    engine::SceneManager::LoadScene(0);
+    return *engine;
+}
+
+void GameRunFixture::Quit() {
+    if (!engine) return;
+    engine->SetApplicationFocus(false);
+    engine->SetApplicationPause(true);
+    engine->Quit();
+    engine.reset();
+}
+
+}  // namespace test
