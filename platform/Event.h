@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +25,22 @@ template <class... Args>
 class Event {
 public:
     using Handler = std::function<void(Args...)>;
+
+    Event() = default;
+    // A copy (a widget instantiated from a template) takes the live listeners,
+    // never the dispatch state of the original.
+    Event(const Event& other) : entries_(other.entries_), nextId_(other.nextId_) {
+        std::erase_if(entries_, [](const Entry& e) { return !e.handler; });
+    }
+    Event& operator=(const Event& other) {
+        if (this != &other) {
+            Clear();
+            for (const auto& e : other.entries_)
+                if (e.handler) entries_.push_back(e);
+            nextId_ = std::max(nextId_, other.nextId_);
+        }
+        return *this;
+    }
 
     EventHandle Subscribe(Handler handler) { return Add(std::move(handler), ObjectId{}, false); }
     EventHandle Subscribe(const Object* owner, Handler handler) {
