@@ -15,7 +15,7 @@
 #include <thread>
 #include <type_traits>
 
-#include "support/TestCertificate.h"
+#include "support/LoopbackListener.h"
 
 namespace test {
 namespace {
@@ -338,18 +338,8 @@ LoopbackWebSocketServer::LoopbackWebSocketServer() : LoopbackWebSocketServer(Opt
 LoopbackWebSocketServer::LoopbackWebSocketServer(Options options)
     : impl_(std::make_unique<Impl>()) {
     impl_->options = options;
-    if (options.tls) {
-        auto cert = TestCertificate::SelfSigned();
-        impl_->certificatePem = cert.certificatePem;
-        impl_->tls = std::make_unique<ssl::context>(ssl::context::tls_server);
-        impl_->tls->use_certificate_chain(net::buffer(cert.certificatePem));
-        impl_->tls->use_private_key(net::buffer(cert.privateKeyPem), ssl::context::pem);
-    }
-    tcp::endpoint endpoint(net::ip::make_address("127.0.0.1"), 0);
-    impl_->acceptor.open(endpoint.protocol());
-    impl_->acceptor.bind(endpoint);
-    impl_->acceptor.listen();
-    impl_->port = impl_->acceptor.local_endpoint().port();
+    if (options.tls) impl_->tls = loopback::ServerTls(impl_->certificatePem);
+    impl_->port = loopback::Listen(impl_->acceptor);
     impl_->Accept();
     impl_->thread = std::thread([impl = impl_.get()] { impl->ioc.run(); });
 }
