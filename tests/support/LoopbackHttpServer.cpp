@@ -305,10 +305,7 @@ LoopbackHttpServer::LoopbackHttpServer() : LoopbackHttpServer(Options{}) {}
 
 LoopbackHttpServer::LoopbackHttpServer(Options options) : impl_(std::make_unique<Impl>()) {
     impl_->options = options;
-    if (options.tls) impl_->tls = loopback::ServerTls(impl_->certificatePem);
-    impl_->port = loopback::Listen(impl_->acceptor);
-    impl_->Accept();
-    impl_->thread = std::thread([impl = impl_.get()] { impl->ioc.run(); });
+    loopback::Start(*impl_);
 }
 
 LoopbackHttpServer::~LoopbackHttpServer() {
@@ -316,21 +313,12 @@ LoopbackHttpServer::~LoopbackHttpServer() {
 }
 
 void LoopbackHttpServer::Stop() {
-    {
-        std::lock_guard lock(impl_->mutex);
-        if (impl_->stopped) return;
-        impl_->stopped = true;
-    }
-    net::post(impl_->ioc, [impl = impl_.get()] {
-        beast::error_code ec;
-        impl->acceptor.close(ec);
+    loopback::Stop(*impl_, [impl = impl_.get()] {
         for (auto& weak : impl->sessions) {
             if (auto s = weak.lock()) s->Close();
         }
         impl->sessions.clear();
-        impl->work.reset();
     });
-    impl_->thread.join();
 }
 
 int LoopbackHttpServer::Port() const {

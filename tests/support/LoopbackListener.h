@@ -7,7 +7,9 @@
 #include <boost/asio/ssl.hpp>
 
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "support/TestCertificate.h"
 
@@ -32,6 +34,34 @@ inline int Listen(boost::asio::ip::tcp::acceptor& acceptor) {
     acceptor.bind(endpoint);
     acceptor.listen();
     return acceptor.local_endpoint().port();
+}
+
+// Both servers keep the same running state (options, ioc, work guard, acceptor,
+// I/O thread, stop flag under a mutex); these start and stop it the same way.
+template <class State>
+void Start(State& state) {
+    if (state.options.tls) state.tls = ServerTls(state.certificatePem);
+    state.port = Listen(state.acceptor);
+    state.Accept();
+    state.thread = std::thread([&state] { state.ioc.run(); });
+}
+
+// Stops accepting, runs `closeConnections` on the I/O thread, lets the loop
+// run dry and joins it. A second call does nothing.
+template <class State, class CloseConnections>
+void Stop(State& state, CloseConnections closeConnections) {
+    {
+        std::lock_guard lock(state.mutex);
+        if (state.stopped) return;
+        state.stopped = true;
+    }
+    boost::asio::post(state.ioc, [&state, closeConnections] {
+        boost::system::error_code ignored;
+        state.acceptor.close(ignored);
+        closeConnections();
+        state.work.reset();
+    });
+    state.thread.join();
 }
 
 }  // namespace test::loopback

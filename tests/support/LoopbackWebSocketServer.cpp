@@ -338,10 +338,7 @@ LoopbackWebSocketServer::LoopbackWebSocketServer() : LoopbackWebSocketServer(Opt
 LoopbackWebSocketServer::LoopbackWebSocketServer(Options options)
     : impl_(std::make_unique<Impl>()) {
     impl_->options = options;
-    if (options.tls) impl_->tls = loopback::ServerTls(impl_->certificatePem);
-    impl_->port = loopback::Listen(impl_->acceptor);
-    impl_->Accept();
-    impl_->thread = std::thread([impl = impl_.get()] { impl->ioc.run(); });
+    loopback::Start(*impl_);
 }
 
 LoopbackWebSocketServer::~LoopbackWebSocketServer() {
@@ -349,22 +346,13 @@ LoopbackWebSocketServer::~LoopbackWebSocketServer() {
 }
 
 void LoopbackWebSocketServer::Stop() {
-    {
-        std::lock_guard lock(impl_->mutex);
-        if (impl_->stopped) return;
-        impl_->stopped = true;
-    }
-    net::post(impl_->ioc, [impl = impl_.get()] {
-        beast::error_code ec;
-        impl->acceptor.close(ec);
+    loopback::Stop(*impl_, [impl = impl_.get()] {
         for (auto& weak : impl->all) {
             if (auto c = weak.lock()) c->Abort();
         }
         impl->all.clear();
         impl->open.clear();
-        impl->work.reset();
     });
-    impl_->thread.join();
 }
 
 int LoopbackWebSocketServer::Port() const {
