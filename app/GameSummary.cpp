@@ -1,5 +1,7 @@
 #include "app/GameSummary.h"
 
+#include "app/AdSummary.h"
+
 #include "core/GameTypes.h"
 #include "core/LevelManager.h"
 #include "core/Score.h"
@@ -71,6 +73,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
                 queue->Queue().size() + queue->FailedQueue().size() + queue->InFlightCount();
         }
     }
+    AddAdSummaryFields(summary);
 }
 
 }  // namespace app

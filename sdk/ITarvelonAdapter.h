@@ -41,9 +41,18 @@ public:
                                 const ConsentDecisions& decisions) = 0;
     // A milestone reached, by the attribution service's event token.
     virtual void TrackAttributionEvent(const std::string& token) = 0;
+
+    // The attribution id: stored in the core (SetAttributionId), then handed
+    // to `callback` when given. The ad wrapper waits for it.
+    virtual void GetAdid(std::function<void(const std::string&)> callback) = 0;
 };
 
-class IQuilloAdsTarvelonAdapter : public virtual ITarvelonAdapter {};
+// The ad wrapper's side of the SDK: lifetime revenue from its impressions.
+class IQuilloAdsTarvelonAdapter : public virtual ITarvelonAdapter {
+public:
+    virtual void LogLtv(double usdPrice, bool isCvServiceEnabled) = 0;
+    virtual void LogIapLtv(double usdPrice) = 0;
+};
 
 class ILiveOpsTarvelonAdapter : public virtual ITarvelonAdapter {
 public:
@@ -84,12 +93,25 @@ public:
     virtual void Start() = 0;
     virtual std::string GameId() const = 0;
     virtual std::string UserId() const = 0;
+
+    // The ad wrapper's reports.
+    virtual void LogAdLoadEvent(const std::string& adUnitId) = 0;
 };
 
 // The crash reporter of the logger (TarvelonLog) is this adapter.
 class ICrashAnalyticsTarvelonAdapter : public virtual ITarvelonAdapter, public ICrashReporter {
 public:
     virtual void SetUserId(const std::string& userId) = 0;
+
+    // Started by the ad wrapper: the outside SDK's start-up check, then
+    // `onInitialized` on the main thread whatever its result.
+    virtual void InitializeCrashAnalytics(std::function<void()> onInitialized) = 0;
+    virtual void SetAnalyticsCollectionEnabled(bool enabled) = 0;
+    // None while the analytics SDK is unavailable or the request failed.
+    virtual void GetAnalyticsInstanceId(
+        std::function<void(const std::optional<std::string>&)> callback) = 0;
+    virtual void SetAnalyticsConsent(bool granted) = 0;
+    virtual void SetCrashReportCollectionEnabled(bool enabled) = 0;
 };
 
 class ITarvelonAdsAdapter : public virtual ITarvelonAdapter {
@@ -97,4 +119,6 @@ public:
     // Level starts, completions and failures for the ad package.
     virtual void TrackEvent(const std::string& name,
                             const std::map<std::string, std::string>& values) = 0;
+    // Starts the ad wrapper's initialisation; the core does not call it in this game.
+    virtual void StartAdManager() = 0;
 };

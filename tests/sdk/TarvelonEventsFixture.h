@@ -26,6 +26,7 @@ public:
     void Initialize(const std::string&, bool, std::function<void(const std::string&)>) override {}
     void SetDataSharing(bool, bool, const ConsentDecisions&) override {}
     void TrackAttributionEvent(const std::string& token) override { tokens.push_back(token); }
+    void GetAdid(std::function<void(const std::string&)>) override {}
 
     std::vector<std::string> tokens;
 };

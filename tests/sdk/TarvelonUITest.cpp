@@ -50,6 +50,7 @@ public:
         sharing.push_back({isEea, decisions.attribution});
     }
     void TrackAttributionEvent(const std::string&) override {}
+    void GetAdid(std::function<void(const std::string&)>) override {}
     std::vector<std::pair<bool, std::optional<bool>>> sharing;
 };
 

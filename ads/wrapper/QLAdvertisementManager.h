@@ -1,0 +1,192 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ads/QLRewardedAdResult.h"
+#include "ads/wrapper/AdRecords.h"
+#include "ads/wrapper/Ilrd.h"
+#include "ads/wrapper/RecentShownEcpms.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Routine.h"
+#include "platform/ads/MediationSdk.h"
+#include "platform/async/ConcurrentQueue.h"
+
+class IAttributionTarvelonAdapter;
+class IAppEventsTarvelonAdapter;
+class IHexarPublishingTarvelonAdapter;
+class ICrashAnalyticsTarvelonAdapter;
+class LtvManager;
+
+// The publisher's ad-mediation wrapper: configures and starts the mediation
+// SDK (the device's, engine::MediationSdk) with consent and remote settings,
+// keeps ads loaded, reports every ad step as an ad event and announces it
+// through its static events. One long-lived object behind Instance(); a
+// second copy destroys itself. Main thread, except the mediation SDK's
+// revenue callbacks, which only queue work for the next frame.
+class QLAdvertisementManager : public engine::Component {
+public:
+    // The live wrapper; when there is none, the first one found in the scene,
+    // else a new object "QLAdvertisementManager" holding one.
+    static QLAdvertisementManager* Instance();
+    // The live wrapper or null; never creates one.
+    static QLAdvertisementManager* Live();
+
+    // ---- Static events (parameterless unless given) ----
+    static inline engine::Event<> OnQuilloAdsSdkInitializedEvent;
+    static inline engine::Event<> OnQuilloAdsAdLoadedEvent;
+    static inline engine::Event<const std::string&> OnQuilloAdsAdFailedEvent;  // message
+    static inline engine::Event<> OnQuilloAdsAdClickedEvent;
+    static inline engine::Event<const std::string&> OnQuilloAdsAdExpandedEvent;   // network
+    static inline engine::Event<const std::string&> OnQuilloAdsAdCollapsedEvent;  // network
+    static inline engine::Event<const std::string&> OnQuilloAdsInterstitialLoadedEvent;  // network
+    static inline engine::Event<const MediationError&> OnQuilloAdsInterstitialFailedEvent;
+    static inline engine::Event<> OnQuilloAdsInterstitialDismissedEvent;
+    static inline engine::Event<const std::string&> OnQuilloAdsInterstitialExpiredEvent;  // never raised
+    static inline engine::Event<> OnQuilloAdsInterstitialShownEvent;
+    static inline engine::Event<> OnQuilloAdsInterstitialAdShowFailedEvent;
+    static inline engine::Event<> OnQuilloAdsInterstitialClickedEvent;
+    static inline engine::Event<const std::string&> OnQuilloAdsRewardedVideoLoadedEvent;  // network
+    // Ad unit id, error message.
+    static inline engine::Event<const std::string&, const std::string&>
+        OnQuilloAdsRewardedVideoFailedEvent;
+    static inline engine::Event<> OnQuilloAdsRewardedVideoShownEvent;
+    static inline engine::Event<> OnQuilloAdsRewardedVideoClickedEvent;
+    static inline engine::Event<> OnQuilloAdsRewardedVideoFailedToPlayEvent;
+    static inline engine::Event<const std::string&>
+        OnQuilloAdsRewardedVideoReceivedRewardEvent;  // network
+    static inline engine::Event<> OnQuilloAdsRewardedVideoClosedEvent;
+    static inline engine::Event<const std::string&>
+        OnQuilloAdsRewardedVideoLeavingApplicationEvent;  // never raised
+    static inline engine::Event<> OnAnalyticsAdapterInitialized;
+
+    // ---- Start-up ----
+    // `isDebugEnabled` is ignored.
+    void init(bool isDebugEnabled);
+    // Keeps the config (a default one when none), sends "ads_init", then InitInternal.
+    void Init(std::optional<AdInitConfig> config);
+    // Settings from the built-in ids, the open response and remote configuration;
+    // may run again (overwrites them). Both arguments are ignored.
+    void InitInternal(const std::string& appKey, bool isDebugEnabled);
+    // Touches Instance only.
+    static void StartAdManager() { Instance(); }
+    // Queues `action` for the next frame's drain; any thread.
+    static void ExecuteOnMainThread(std::function<void()> action);
+
+    // ---- Results and state the game reads ----
+    // Handlers are owner-bound: one whose owner is destroyed is dropped.
+    engine::Event<QLRewardedAdResult> rewardedAdResultCallback;
+    bool IsMediationInitialized() const { return _isMediationInitialized; }
+    // OnQuilloAdsSdkInitializedEvent was raised.
+    bool HasAnnouncedReadiness() const { return readinessAnnounced_; }
+    const std::vector<int>& RetryPeriods() const { return timers; }
+    const std::string& InterstitialAdUnit() const { return _interstitialAdUnit; }
+    const std::string& RewardedVideoAdUnit() const { return _rewardedVideoAdUnit; }
+    const std::string& BannerAdUnit() const { return _bannerAdUnit; }
+    const std::string& BannerBackgroundColor() const { return _bannerBackgroundColor; }
+    const RecentShownEcpms& RecentEcpms() const { return recentEcpms_; }
+
+    // Forgets the live wrapper, the queued actions and every static listener. For tests.
+    static void ResetStaticsForTests();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void InitMediation(const std::string& message);
+    void InitAnalyticsAdapter();
+    void RegisterMediationHandlers();
+    void SubscribeConsent();
+    engine::Routine AttributionIdWhenReady();
+    engine::Routine LoadAdsAfterInitialization();
+    engine::Routine SendSdkInitEvents();
+    void OnSdkInitializedEvent();
+    void OnLevelCompleted() {}
+    // A paid impression, handed over from the revenue callback's thread.
+    void OnImpressionTrackedEvent(const engine::MediationAdInfo& adInfo, const std::string& format);
+    void LogRevenue(const engine::MediationAdInfo& adInfo, const std::string& format);
+    void DrainActions();
+
+    // Requests.
+    std::string FirstUnit(const std::string& single, bool tierFlowOn, const std::string& high) const;
+    void RequestInterstitial(const std::string& adUnitId);
+    void RequestRewardedAd(const std::string& adUnitId);
+
+    // Reports an ad step; interstitial and rewarded records carry the recent eCPMs.
+    void Send(const std::string& eventName, Ilrd record, bool withRecentEcpms = true);
+
+    engine::IMediationSdk& Sdk();
+
+    static inline engine::ConcurrentQueue<std::function<void()>> _actions;
+
+    std::shared_ptr<engine::IMediationSdk> sdk_;
+    std::vector<engine::EventHandle> revenueHandles_;
+    bool isDuplicate_ = false;
+    bool readinessAnnounced_ = false;
+
+    // Mediation state.
+    bool _isMediationInitialized = false;
+    bool _hasInitMediationStarted = false;
+    std::int64_t _mediationInitializeTime = 0;  // ms since 1970
+    bool _isAdFreeDay = false;
+
+    // Settings copied at initialisation.
+    std::string _appKey;
+    std::string _interstitialAdUnit;
+    std::string _rewardedVideoAdUnit;
+    std::string _bannerAdUnit;
+    std::string _interstitialHighAdUnit;
+    std::string _interstitialMidAdUnit;
+    std::string _interstitialNormalAdUnit;
+    std::string _rewardedVideoHighAdUnit;
+    std::string _rewardedVideoMidAdUnit;
+    std::string _rewardedVideoNormalAdUnit;
+    std::string _preBidAppId;
+    std::string _preBidBannerSlotId;
+    std::string _preBidInterstitialVideoSlotId;
+    std::string _preBidRewardedVideoSlotId;
+
+    // Banner.
+    std::string _bannerBackgroundColor;
+    bool _isAdaptiveBannerEnabled = false;
+    bool _isBannerAutoShowEnabled = true;
+
+    // Bid floors, from the open response.
+    bool _isBidFloorEnabled = false;
+    bool _isBidFloorIntEnabled = false;
+    bool _isBidFloorRwEnabled = false;
+    bool _isBidFloorTestFlowEnabled = false;
+
+    // Cycle ids of the ad records.
+    std::int32_t interstitialCycleId = 0;
+    std::int32_t rewardedAdCycleId = 0;
+    std::int32_t bannerAdCycleId = 0;
+
+    // Back-off: seconds per consecutive failure; empty until InitInternal.
+    std::vector<int> timers;
+    std::vector<std::string> defaultTimerList{"2", "4", "8", "16"};
+    bool timersInitialized_ = false;
+
+    bool isFirstVideoInterstitialRequest = true;
+    bool isFirstRewardedVideoRequest = true;
+
+    // Companions and adapters.
+    LtvManager* _ltvManager = nullptr;
+    std::optional<AdInitConfig> _adInitConfig;
+    std::shared_ptr<IAttributionTarvelonAdapter> attributionAdapter_;
+    std::shared_ptr<IAppEventsTarvelonAdapter> appEventsAdapter_;
+    std::shared_ptr<IHexarPublishingTarvelonAdapter> hexarPublishingAdapter_;
+    std::shared_ptr<ICrashAnalyticsTarvelonAdapter> crashAnalyticsAdapter_;
+
+    // eCPM history.
+    RecentShownEcpms recentEcpms_;
+    double _lastRewardedPresenceAt = 0.0;  // real time since start-up, s
+};
