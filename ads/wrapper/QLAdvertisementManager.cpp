@@ -364,7 +364,11 @@ void QLAdvertisementManager::InitAnalyticsAdapter() {
             "no crash-and-analytics adapter (ICrashAnalyticsTarvelonAdapter) is registered");
         return;
     }
-    adapter->InitializeCrashAnalytics([adapter] {
+    // The adapter keeps this callback: it must not keep the adapter.
+    std::weak_ptr<ICrashAnalyticsTarvelonAdapter> weak = adapter;
+    adapter->InitializeCrashAnalytics([weak] {
+        std::shared_ptr<ICrashAnalyticsTarvelonAdapter> adapter = weak.lock();
+        if (!adapter) return;
         TarvelonLog::Log(kAnalyticsTag, "Crash and analytics adapter initialized");
         OnAnalyticsAdapterInitialized.Invoke();
         adapter->SetAnalyticsCollectionEnabled(true);
@@ -390,6 +394,18 @@ void QLAdvertisementManager::InitAnalyticsAdapter() {
             adapter->SetAnalyticsConsent(*decisions.analytics);
         if (decisions.crashReport) adapter->SetCrashReportCollectionEnabled(*decisions.crashReport);
     });
+}
+
+// ---- Ads ----
+
+bool QLAdvertisementManager::CheckMediationInitialized() const {
+    if (!_isMediationInitialized) engine::Log::Error(NotInitializedError);
+    return _isMediationInitialized;
+}
+
+bool QLAdvertisementManager::isRewardedVideoAvailable() {
+    if (!CheckMediationInitialized()) return false;
+    return Sdk().IsRewardedAdReady(_rewardedVideoAdUnit);
 }
 
 // ---- Requests ----

@@ -79,6 +79,15 @@ public:
     // Queues `action` for the next frame's drain; any thread.
     static void ExecuteOnMainThread(std::function<void()> action);
 
+    // ---- Ads ----
+    // The engine error line of an operation refused before the mediation SDK is ready.
+    static constexpr const char* NotInitializedError =
+        "QLAdvertisementManager is not initialized properly! Please make sure that you "
+        "registered OnSdkInitializedEvent event";
+    // False (with the error line) before the mediation SDK is ready; else
+    // whether the rewarded unit is ready.
+    bool isRewardedVideoAvailable();
+
     // ---- Results and state the game reads ----
     // Handlers are owner-bound: one whose owner is destroyed is dropped.
     engine::Event<QLRewardedAdResult> rewardedAdResultCallback;
@@ -124,6 +133,8 @@ private:
     void Send(const std::string& eventName, Ilrd record, bool withRecentEcpms = true);
 
     engine::IMediationSdk& Sdk();
+    // False, with the error line, before the mediation SDK is ready.
+    bool CheckMediationInitialized() const;
 
     static inline engine::ConcurrentQueue<std::function<void()>> _actions;
 

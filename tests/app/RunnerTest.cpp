@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -118,6 +119,8 @@ TEST_F(RunnerTest, BadArgumentsExitWithTwoAndSayWhy) {
         {"unreadable remote config", {"--remote-config", dir + "/none.json"}, "cannot read"},
         {"remote config not JSON", {"--remote-config", notJson}, "not a JSON object"},
         {"data folder is a file", {"--data-dir", notAFolder}, "data folder"},
+        {"unreadable ad network", {"--ad-network", dir + "/none.json"}, "cannot read ad network"},
+        {"ad network not settings", {"--ad-network", notJson}, "is not valid"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,6 +129,25 @@ TEST_F(RunnerTest, BadArgumentsExitWithTwoAndSayWhy) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_FALSE(r.summary);
     }
+}
+
+TEST_F(RunnerTest, TheAdWrapperStartsAndAsksForTheFirstAds) {
+    Result r = Run({"--headless", "--autoplay", "--duration", "60", "--data-dir", dir + "/data",
+                    "--seed", "7", "--summary"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.summary->at("adsInitialized"), true);
+    EXPECT_GE(r.summary->at("adLoadRequests").get<int>(), 2);
+    std::ifstream queue(dir + "/data/TARVELON_DATA_QUEUE_");
+    const std::string saved((std::istreambuf_iterator<char>(queue)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("ads_init"), std::string::npos);
+
+    // A network that never fills still lets the game run; its settings come from the file.
+    const std::string network = WriteFile("network.json", R"({"readySeconds": 50})");
+    Result late = Run({"--headless", "--duration", "20", "--data-dir", dir + "/data2",
+                       "--ad-network", network, "--summary"});
+    ASSERT_EQ(late.code, 0) << late.err;
+    EXPECT_EQ(late.summary->at("adsInitialized"), false) << "the network is not ready yet";
+    EXPECT_EQ(late.summary->at("adLoadRequests"), 0);
 }
 
 }  // namespace

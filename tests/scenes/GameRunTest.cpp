@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -40,7 +41,10 @@ TEST_F(GameRunTest, AFreshGamePlaysTheSingleLevel) {
     EXPECT_EQ(Run(10.0f), 2);
     EXPECT_TRUE(SceneLoader::isSingleLevel);
     ASSERT_FALSE(Tarvelon::Reports().empty());
-    EXPECT_EQ(Tarvelon::Reports().back().type, Tarvelon::LEVEL_STARTED);
+    const auto& reports = Tarvelon::Reports();
+    EXPECT_TRUE(std::any_of(reports.begin(), reports.end(), [](const Tarvelon::Report& r) {
+        return r.type == Tarvelon::LEVEL_STARTED;
+    }));
     EXPECT_EQ(engine::SaveFile().TryLoad<int>("LastSceneIndex"), 2);
 }
 
