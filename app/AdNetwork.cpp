@@ -38,7 +38,8 @@ bool InstallAdNetwork(const std::optional<std::string>& file, std::uint32_t seed
         }
         settings = std::move(*parsed);
     } else {
-        const std::string path = ScriptableBase::AssetsFolder() + "/settings/AdNetworkSimulator.json";
+        const std::string path =
+            ScriptableBase::AssetsFolder() + "/settings/AdNetworkSimulator.json";
         if (const auto text = ReadText(path)) {
             std::string why;
             if (auto parsed = engine::AdNetworkSimulatorSettings::Parse(*text, why))

@@ -20,13 +20,13 @@ struct Ilrd {
     std::optional<double> floorECPM;
     std::optional<std::int32_t> consecutiveFailCycles;
     std::optional<std::int32_t> maxConsecutiveFailCycles;
-    std::optional<bool> isRewardedReplacement;               // omitted when none
-    std::optional<std::string> replacementReason;            // omitted when none
-    std::optional<std::int64_t> displayDurationMs;           // omitted when none
-    std::optional<bool> grantedOnDismiss;                    // omitted when none
+    std::optional<bool> isRewardedReplacement;                   // omitted when none
+    std::optional<std::string> replacementReason;                // omitted when none
+    std::optional<std::int64_t> displayDurationMs;               // omitted when none
+    std::optional<bool> grantedOnDismiss;                        // omitted when none
     std::optional<std::vector<double>> recentInterstitialEcpms;  // omitted when none
     std::optional<std::vector<double>> recentRewardedEcpms;      // omitted when none
-    std::optional<std::int32_t> suppressedCalls;             // omitted when none
+    std::optional<std::int32_t> suppressedCalls;                 // omitted when none
     std::optional<std::string> networkName;
     std::optional<std::string> adUnitId;
     std::optional<std::string> placement;

@@ -77,7 +77,8 @@ std::string SecondsText(float seconds) {
 
 QLAdvertisementManager* QLAdvertisementManager::Instance() {
     if (QLAdvertisementManager* live = Live()) return live;
-    if (auto* found = engine::FindObjectOfType<QLAdvertisementManager>(); found && !found->isDuplicate_) {
+    if (auto* found = engine::FindObjectOfType<QLAdvertisementManager>();
+        found && !found->isDuplicate_) {
         instance = found;
         return found;
     }
@@ -151,7 +152,8 @@ void QLAdvertisementManager::Awake() {
 
 void QLAdvertisementManager::Start() {
     if (isDuplicate_) return;
-    if (const TarvelonCore* core = TarvelonCore::Instance()) _isAdFreeDay = core->CheckAdFreePeriod();
+    if (const TarvelonCore* core = TarvelonCore::Instance())
+        _isAdFreeDay = core->CheckAdFreePeriod();
     InitMediation("consent_disabled");
 }
 
@@ -226,7 +228,8 @@ void QLAdvertisementManager::InitInternal(const std::string& /*appKey*/, bool /*
         test ? ids.TestInterstitialNormalAdUnitAndroid : ids.InterstitialNormalAdUnitAndroid;
     _rewardedVideoHighAdUnit =
         test ? ids.TestRewardedHighAdUnitAndroid : ids.RewardedHighAdUnitAndroid;
-    _rewardedVideoMidAdUnit = test ? ids.TestRewardedMidAdUnitAndroid : ids.RewardedMidAdUnitAndroid;
+    _rewardedVideoMidAdUnit =
+        test ? ids.TestRewardedMidAdUnitAndroid : ids.RewardedMidAdUnitAndroid;
     _rewardedVideoNormalAdUnit =
         test ? ids.TestRewardedNormalAdUnitAndroid : ids.RewardedNormalAdUnitAndroid;
     _preBidAppId = ids.PreBidAppIdAndroid;
@@ -235,7 +238,8 @@ void QLAdvertisementManager::InitInternal(const std::string& /*appKey*/, bool /*
     _preBidRewardedVideoSlotId = ids.PreBidRewardedVideoSlotIdAndroid;
 
     timers.clear();
-    for (const std::string& piece : adConfig.GetList(AdConfigParameters::RetryPeriods, defaultTimerList))
+    for (const std::string& piece :
+         adConfig.GetList(AdConfigParameters::RetryPeriods, defaultTimerList))
         timers.push_back(RetryPeriod(piece));
     timersInitialized_ = true;
 
@@ -279,7 +283,8 @@ void QLAdvertisementManager::RegisterMediationHandlers() {
     auto paid = [](const char* format) {
         return [format](const std::string&, const engine::MediationAdInfo& info) {
             ExecuteOnMainThread([info, format] {
-                if (QLAdvertisementManager* live = Live()) live->OnImpressionTrackedEvent(info, format);
+                if (QLAdvertisementManager* live = Live())
+                    live->OnImpressionTrackedEvent(info, format);
             });
         };
     };
@@ -294,8 +299,10 @@ void QLAdvertisementManager::SubscribeConsent() {
     TarvelonComplianceManager::OnGDPRStateChangeEvent.Subscribe(
         this, [this](bool accepted) { Sdk().SetHasUserConsent(accepted); });
     // Answers given while the game scene loaded, before anyone listened.
-    if (auto accepted = TarvelonComplianceManager::LastCcpaAccepted()) Sdk().SetDoNotSell(!*accepted);
-    if (auto accepted = TarvelonComplianceManager::LastGdprAccepted()) Sdk().SetHasUserConsent(*accepted);
+    if (auto accepted = TarvelonComplianceManager::LastCcpaAccepted())
+        Sdk().SetDoNotSell(!*accepted);
+    if (auto accepted = TarvelonComplianceManager::LastGdprAccepted())
+        Sdk().SetHasUserConsent(*accepted);
 }
 
 engine::Routine QLAdvertisementManager::AttributionIdWhenReady() {
@@ -330,11 +337,13 @@ engine::Routine QLAdvertisementManager::LoadAdsAfterInitialization() {
     co_await engine::WaitForSecondsRealtime(1.0);
     if (!_adInitConfig || _adInitConfig->loadInterstitial) {
         if (_isBidFloorEnabled) TarvelonLog::Log(kBidFloorTag, "First Request - high");
-        RequestInterstitial(FirstUnit(_interstitialAdUnit, _isBidFloorIntEnabled, _interstitialHighAdUnit));
+        RequestInterstitial(
+            FirstUnit(_interstitialAdUnit, _isBidFloorIntEnabled, _interstitialHighAdUnit));
     }
     co_await engine::WaitForSecondsRealtime(1.0);
     if (!_adInitConfig || _adInitConfig->loadRewarded)
-        RequestRewardedAd(FirstUnit(_rewardedVideoAdUnit, _isBidFloorRwEnabled, _rewardedVideoHighAdUnit));
+        RequestRewardedAd(
+            FirstUnit(_rewardedVideoAdUnit, _isBidFloorRwEnabled, _rewardedVideoHighAdUnit));
     _bannerBackgroundColor = "#ffffff";
 }
 
@@ -349,8 +358,8 @@ engine::Routine QLAdvertisementManager::SendSdkInitEvents() {
             waited += engine::Time::unscaledDeltaTime;
         }
         if (waited >= timeout)
-            TarvelonLog::LogError(kAttributionTag,
-                                  "ADID fetch timed out after " + SecondsText(timeout) + " seconds");
+            TarvelonLog::LogError(
+                kAttributionTag, "ADID fetch timed out after " + SecondsText(timeout) + " seconds");
     }
     Tarvelon::Event(AdWrittenNames::SdkInitializedEvent, -1);
     readinessAnnounced_ = true;
@@ -415,30 +424,38 @@ void QLAdvertisementManager::Send(const std::string& eventName, Ilrd record, boo
     Tarvelon::AdEventV2(eventName, Ilrd::ConvertToJson(record));
 }
 
+void QLAdvertisementManager::LoadWithHeaderBidding(
+    const std::string& slotId, const std::string& logPrefix,
+    std::function<void(const char*, const std::string&)> load) {
+    engine::HeaderBiddingSdk::Current().RequestVideo(
+        slotId, 320, 480,
+        [load, logPrefix](const std::string& response) {
+            TarvelonLog::Log(kEventsTag, logPrefix + " success: " + response);
+            load(kPreBidResponseKey, response);
+        },
+        [load, logPrefix](const std::string& message) {
+            TarvelonLog::Log(kEventsTag, logPrefix + " failed: " + message);
+            load(kPreBidErrorKey, message);
+        });
+}
+
 void QLAdvertisementManager::RequestInterstitial(const std::string& adUnitId) {
     TarvelonLog::Log(kEventsTag, "RequestInterstitial: " + adUnitId);
-    if (!_interstitialHighAdUnit.empty() && adUnitId == _interstitialHighAdUnit) ++interstitialCycleId;
+    if (!_interstitialHighAdUnit.empty() && adUnitId == _interstitialHighAdUnit)
+        ++interstitialCycleId;
     Send("OnInterstitialRequested", Ilrd::CreateIlrd(adUnitId, kFullscreen, interstitialCycleId));
     if (hexarPublishingAdapter_) hexarPublishingAdapter_->LogAdLoadEvent(adUnitId);
     if (isFirstVideoInterstitialRequest && !_preBidInterstitialVideoSlotId.empty()) {
         isFirstVideoInterstitialRequest = false;
         engine::Ref<QLAdvertisementManager> self = this;
-        auto load = [self, adUnitId](const char* key, const std::string& value) {
-            QLAdvertisementManager* live = self.Get();
-            if (live == nullptr) return;
-            live->Sdk().SetInterstitialLocalExtraParameter(adUnitId, key, value);
-            live->Sdk().LoadInterstitial(adUnitId);
-        };
-        engine::HeaderBiddingSdk::Current().RequestVideo(
-            _preBidInterstitialVideoSlotId, 320, 480,
-            [load](const std::string& response) {
-                TarvelonLog::Log(kEventsTag, "Inter success: " + response);
-                load(kPreBidResponseKey, response);
-            },
-            [load](const std::string& message) {
-                TarvelonLog::Log(kEventsTag, "Inter failed: " + message);
-                load(kPreBidErrorKey, message);
-            });
+        LoadWithHeaderBidding(_preBidInterstitialVideoSlotId, "Inter",
+                              [self, adUnitId](const char* key, const std::string& value) {
+                                  if (QLAdvertisementManager* live = self.Get()) {
+                                      live->Sdk().SetInterstitialLocalExtraParameter(adUnitId, key,
+                                                                                     value);
+                                      live->Sdk().LoadInterstitial(adUnitId);
+                                  }
+                              });
         return;
     }
     Sdk().LoadInterstitial(adUnitId);
@@ -446,28 +463,21 @@ void QLAdvertisementManager::RequestInterstitial(const std::string& adUnitId) {
 
 void QLAdvertisementManager::RequestRewardedAd(const std::string& adUnitId) {
     TarvelonLog::Log(kEventsTag, "RequestRewardedAd: " + adUnitId);
-    if (!_rewardedVideoHighAdUnit.empty() && adUnitId == _rewardedVideoHighAdUnit) ++rewardedAdCycleId;
+    if (!_rewardedVideoHighAdUnit.empty() && adUnitId == _rewardedVideoHighAdUnit)
+        ++rewardedAdCycleId;
     Send("OnRewardedRequested", Ilrd::CreateIlrd(adUnitId, kRewardedVideo, rewardedAdCycleId));
     if (hexarPublishingAdapter_) hexarPublishingAdapter_->LogAdLoadEvent(adUnitId);
     if (isFirstRewardedVideoRequest && !_preBidRewardedVideoSlotId.empty()) {
         isFirstRewardedVideoRequest = false;
         engine::Ref<QLAdvertisementManager> self = this;
-        auto load = [self, adUnitId](const char* key, const std::string& value) {
-            QLAdvertisementManager* live = self.Get();
-            if (live == nullptr) return;
-            live->Sdk().SetRewardedAdLocalExtraParameter(adUnitId, key, value);
-            live->Sdk().LoadRewardedAd(adUnitId);
-        };
-        engine::HeaderBiddingSdk::Current().RequestVideo(
-            _preBidRewardedVideoSlotId, 320, 480,
-            [load](const std::string& response) {
-                TarvelonLog::Log(kEventsTag, "Rewarded success: " + response);
-                load(kPreBidResponseKey, response);
-            },
-            [load](const std::string& message) {
-                TarvelonLog::Log(kEventsTag, "Rewarded failed: " + message);
-                load(kPreBidErrorKey, message);
-            });
+        LoadWithHeaderBidding(_preBidRewardedVideoSlotId, "Rewarded",
+                              [self, adUnitId](const char* key, const std::string& value) {
+                                  if (QLAdvertisementManager* live = self.Get()) {
+                                      live->Sdk().SetRewardedAdLocalExtraParameter(adUnitId, key,
+                                                                                   value);
+                                      live->Sdk().LoadRewardedAd(adUnitId);
+                                  }
+                              });
         return;
     }
     Sdk().LoadRewardedAd(adUnitId);

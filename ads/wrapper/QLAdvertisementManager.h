@@ -43,12 +43,13 @@ public:
     static inline engine::Event<> OnQuilloAdsAdLoadedEvent;
     static inline engine::Event<const std::string&> OnQuilloAdsAdFailedEvent;  // message
     static inline engine::Event<> OnQuilloAdsAdClickedEvent;
-    static inline engine::Event<const std::string&> OnQuilloAdsAdExpandedEvent;   // network
-    static inline engine::Event<const std::string&> OnQuilloAdsAdCollapsedEvent;  // network
+    static inline engine::Event<const std::string&> OnQuilloAdsAdExpandedEvent;          // network
+    static inline engine::Event<const std::string&> OnQuilloAdsAdCollapsedEvent;         // network
     static inline engine::Event<const std::string&> OnQuilloAdsInterstitialLoadedEvent;  // network
     static inline engine::Event<const MediationError&> OnQuilloAdsInterstitialFailedEvent;
     static inline engine::Event<> OnQuilloAdsInterstitialDismissedEvent;
-    static inline engine::Event<const std::string&> OnQuilloAdsInterstitialExpiredEvent;  // never raised
+    static inline engine::Event<const std::string&>
+        OnQuilloAdsInterstitialExpiredEvent;  // never raised
     static inline engine::Event<> OnQuilloAdsInterstitialShownEvent;
     static inline engine::Event<> OnQuilloAdsInterstitialAdShowFailedEvent;
     static inline engine::Event<> OnQuilloAdsInterstitialClickedEvent;
@@ -125,9 +126,14 @@ private:
     void DrainActions();
 
     // Requests.
-    std::string FirstUnit(const std::string& single, bool tierFlowOn, const std::string& high) const;
+    std::string FirstUnit(const std::string& single, bool tierFlowOn,
+                          const std::string& high) const;
     void RequestInterstitial(const std::string& adUnitId);
     void RequestRewardedAd(const std::string& adUnitId);
+    // The first load of a unit with a header-bidding slot: the bid's answer
+    // (or error) goes to `load` as the unit's local extra parameter.
+    static void LoadWithHeaderBidding(const std::string& slotId, const std::string& logPrefix,
+                                      std::function<void(const char*, const std::string&)> load);
 
     // Reports an ad step; interstitial and rewarded records carry the recent eCPMs.
     void Send(const std::string& eventName, Ilrd record, bool withRecentEcpms = true);

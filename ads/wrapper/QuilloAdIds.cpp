@@ -17,10 +17,9 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(
     TestInterstitialMidAdUnitAndroid, TestInterstitialNormalAdUnitAndroid,
     TestRewardedHighAdUnitAndroid, TestRewardedMidAdUnitAndroid, TestRewardedNormalAdUnitAndroid,
     PostbidInterstitialAndroidAdunitA, PostbidInterstitialAndroidAdunitB,
-    PostbidInterstitialAndroidAdunitC, PostbidRewardedAndroidAdunitA,
-    PostbidRewardedAndroidAdunitB, PostbidRewardedAndroidAdunitC, PreBidAppIdAndroid,
-    PreBidBannerSlotIdAndroid, PreBidInterstitialVideoSlotIdAndroid,
-    PreBidRewardedVideoSlotIdAndroid)
+    PostbidInterstitialAndroidAdunitC, PostbidRewardedAndroidAdunitA, PostbidRewardedAndroidAdunitB,
+    PostbidRewardedAndroidAdunitC, PreBidAppIdAndroid, PreBidBannerSlotIdAndroid,
+    PreBidInterstitialVideoSlotIdAndroid, PreBidRewardedVideoSlotIdAndroid)
 
 namespace {
 

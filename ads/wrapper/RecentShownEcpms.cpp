@@ -63,8 +63,8 @@ void RecentShownEcpms::LoadOnce() {
         TrimTo(interstitial_, MaxWindow);
         TrimTo(rewarded_, MaxWindow);
     } catch (const std::exception& e) {
-        TarvelonLog::LogError(kTag, std::string("Failed to load persisted recent ecpms: ") +
-                                        e.what());
+        TarvelonLog::LogError(kTag,
+                              std::string("Failed to load persisted recent ecpms: ") + e.what());
         Utils::DeleteFile(AdWrittenNames::RecentShownEcpmsFile);
     }
 }
@@ -80,7 +80,8 @@ void RecentShownEcpms::Persist() const {
     const nlohmann::ordered_json snapshot = {{"interstitialEcpms", interstitial_},
                                              {"rewardedEcpms", rewarded_}};
     if (!Utils::SaveToFile(AdWrittenNames::RecentShownEcpmsFile, snapshot.dump()))
-        TarvelonLog::LogError(kTag, "Failed to persist recent ecpms: the file could not be written");
+        TarvelonLog::LogError(kTag,
+                              "Failed to persist recent ecpms: the file could not be written");
 }
 
 void RecentShownEcpms::AttachTo(Ilrd& record) const {

@@ -21,8 +21,8 @@ public:
 
     using OnSuccess = std::function<void(const std::string& response)>;
     using OnFailure = std::function<void(const std::string& message)>;
-    virtual void RequestVideo(const std::string& slotId, int width, int height,
-                              OnSuccess onSuccess, OnFailure onFailure) = 0;
+    virtual void RequestVideo(const std::string& slotId, int width, int height, OnSuccess onSuccess,
+                              OnFailure onFailure) = 0;
     virtual void RequestBanner(const std::string& slotId, int width, int height,
                                OnSuccess onSuccess, OnFailure onFailure) = 0;
 };

@@ -88,7 +88,7 @@ std::string MediationErrorInfo::ToString() const {
 }
 
 std::optional<AdNetworkSimulatorSettings> AdNetworkSimulatorSettings::Parse(const std::string& text,
-                                                                           std::string& error) {
+                                                                            std::string& error) {
     AdNetworkSimulatorSettings s;
     try {
         const nlohmann::json json = nlohmann::json::parse(text);
@@ -105,7 +105,8 @@ std::optional<AdNetworkSimulatorSettings> AdNetworkSimulatorSettings::Parse(cons
         s.displayFailRate = json.value("displayFailRate", s.displayFailRate);
         s.bannerRefreshSeconds = json.value("bannerRefreshSeconds", s.bannerRefreshSeconds);
         s.networks = json.value("networks", s.networks);
-        s.revenueFromWorkerThread = json.value("revenueFromWorkerThread", s.revenueFromWorkerThread);
+        s.revenueFromWorkerThread =
+            json.value("revenueFromWorkerThread", s.revenueFromWorkerThread);
         s.pauseGameWhileShown = json.value("pauseGameWhileShown", s.pauseGameWhileShown);
     } catch (const std::exception& e) {
         error = e.what();
@@ -152,9 +153,8 @@ void SimulatedMediationSdk::Tick() {
     const std::uint64_t horizon = nextOrder_;
     const double now = Time::unscaledTime;
     for (;;) {
-        auto it = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) {
-            return p.order < horizon;
-        });
+        auto it = std::find_if(pending_.begin(), pending_.end(),
+                               [&](const Pending& p) { return p.order < horizon; });
         if (it == pending_.end() || it->due > now) break;
         std::function<void()> action = std::move(it->action);
         pending_.erase(it);
@@ -172,11 +172,9 @@ bool SimulatedMediationSdk::Chance(double rate) {
 }
 
 MediationAdInfo SimulatedMediationSdk::DrawAd(const SimulatedAdFormat& format,
-                                              const std::string& adUnitId,
-                                              double latencySeconds) {
+                                              const std::string& adUnitId, double latencySeconds) {
     MediationAdInfo ad;
-    const std::size_t pick =
-        static_cast<std::size_t>(generator_() % settings_.networks.size());
+    const std::size_t pick = static_cast<std::size_t>(generator_() % settings_.networks.size());
     ad.networkName = settings_.networks[pick];
     ad.adUnitIdentifier = adUnitId;
     ad.networkPlacement = ad.networkName + "-" + adUnitId.substr(0, 4);
@@ -372,7 +370,8 @@ void SimulatedMediationSdk::CreateBanner(const std::string& adUnitId, BannerPosi
 }
 
 void SimulatedMediationSdk::LoadBanner(std::uint64_t generation, double delaySeconds) {
-    const double latency = Uniform(settings_.banner.loadSecondsMin, settings_.banner.loadSecondsMax);
+    const double latency =
+        Uniform(settings_.banner.loadSecondsMin, settings_.banner.loadSecondsMax);
     const bool filled = Chance(settings_.banner.fillRate);
     MediationAdInfo ad = DrawAd(settings_.banner, banner_.adUnitId, latency);
     Schedule(delaySeconds + latency, [this, generation, filled, ad] {

@@ -29,9 +29,9 @@ struct AdNetworkSimulatorSettings {
     SimulatedAdFormat interstitial;
     SimulatedAdFormat rewarded;
     SimulatedAdFormat banner{0.95, 0.2, 2.0, 0.5, 2.0, 0.0, 0.0};
-    double closeEarlyRate = 0.1;   // a full-screen ad closed before its end (no reward)
-    double clickRate = 0.05;       // a shown ad clicked once
-    double displayFailRate = 0.02; // a ready ad that fails to display
+    double closeEarlyRate = 0.1;    // a full-screen ad closed before its end (no reward)
+    double clickRate = 0.05;        // a shown ad clicked once
+    double displayFailRate = 0.02;  // a ready ad that fails to display
     double bannerRefreshSeconds = 30.0;
     // Names of the simulated ad networks, one picked per served ad.
     std::vector<std::string> networks{"Lumen Exchange", "Brightwave", "Corvid Media"};

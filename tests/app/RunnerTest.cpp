@@ -138,7 +138,8 @@ TEST_F(RunnerTest, TheAdWrapperStartsAndAsksForTheFirstAds) {
     EXPECT_EQ(r.summary->at("adsInitialized"), true);
     EXPECT_GE(r.summary->at("adLoadRequests").get<int>(), 2);
     std::ifstream queue(dir + "/data/TARVELON_DATA_QUEUE_");
-    const std::string saved((std::istreambuf_iterator<char>(queue)), std::istreambuf_iterator<char>());
+    const std::string saved((std::istreambuf_iterator<char>(queue)),
+                            std::istreambuf_iterator<char>());
     EXPECT_NE(saved.find("ads_init"), std::string::npos);
 
     // A network that never fills still lets the game run; its settings come from the file.

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "WrapperFixture.h"
 #include "ads/AdManager.h"
 #include "ads/wrapper/MediationVersionReporter.h"
 #include "platform/Time.h"
 #include "sdk/CrashContext.h"
-#include "WrapperFixture.h"
 
 namespace ads_test {
 namespace {
@@ -25,7 +25,8 @@ public:
     void GetAdid(std::function<void(const std::string&)> callback) override {
         ++asked;
         if (answerAtOnce) {
-            if (TarvelonCore* core = TarvelonCore::Instance()) core->SetAttributionId(*answerAtOnce);
+            if (TarvelonCore* core = TarvelonCore::Instance())
+                core->SetAttributionId(*answerAtOnce);
             callback(*answerAtOnce);
         } else {
             pending = std::move(callback);
@@ -90,15 +91,18 @@ TEST_F(QLAdvertisementManagerTest, StartUpRunsItsStepsInOrder) {
     const std::string key(86, 'k');
     const std::vector<Step> steps = {
         {"init", [] { QLAdvertisementManager::Instance()->init(false); }, {}, {"ads_init"}},
-        {"first frame: mediation starts", [this] { engine->Step(1.0f / 60.0f); },
+        {"first frame: mediation starts",
+         [this] { engine->Step(1.0f / 60.0f); },
          {"SetSdkKey " + key, "SetVerboseLogging false", "InitializeSdk"},
          {}},
         {"ready", [this] { sdk->FireReady(); }, {}, {"OnSdkInitializedEvent"}},
         {"0.9 s later", [this] { StepSeconds(0.9); }, {}, {}},
-        {"1 s after ready: interstitial", [this] { StepSeconds(0.15); },
+        {"1 s after ready: interstitial",
+         [this] { StepSeconds(0.15); },
          {std::string("LoadInterstitial ") + kInterstitialUnit},
          {"AdEvent_OnInterstitialRequested"}},
-        {"2 s after ready: rewarded", [this] { StepSeconds(1.0); },
+        {"2 s after ready: rewarded",
+         [this] { StepSeconds(1.0); },
          {std::string("LoadRewardedAd ") + kRewardedUnit},
          {"AdEvent_OnRewardedRequested"}},
         {"no banner of its own", [this] { StepSeconds(5.0); }, {}, {}},
@@ -112,9 +116,9 @@ TEST_F(QLAdvertisementManagerTest, StartUpRunsItsStepsInOrder) {
                                            sdk->calls.end()),
                   step.calls);
         const std::vector<std::string> types = ReportTypes();
-        EXPECT_EQ(std::vector<std::string>(types.begin() + static_cast<long>(reportsBefore),
-                                           types.end()),
-                  step.events);
+        EXPECT_EQ(
+            std::vector<std::string>(types.begin() + static_cast<long>(reportsBefore), types.end()),
+            step.events);
     }
     EXPECT_EQ(TarvelonComplianceManager::OnCCPAStateChangeEvent.ListenerCount(), 1u);
     EXPECT_EQ(TarvelonComplianceManager::OnGDPRStateChangeEvent.ListenerCount(), 1u);
@@ -167,7 +171,8 @@ TEST_F(QLAdvertisementManagerTest, ReadinessWaitsForTheAttributionIdAtMostItsTim
         bool answered = false;
         while (engine::Time::realtimeSinceStartup - readyAt < 1.5) {
             if (!answered && c.answerAfter >= 0 &&
-                engine::Time::realtimeSinceStartup - readyAt >= c.answerAfter && attribution->pending) {
+                engine::Time::realtimeSinceStartup - readyAt >= c.answerAfter &&
+                attribution->pending) {
                 core->SetAttributionId("adid-late");
                 attribution->pending("adid-late");
                 answered = true;
@@ -279,7 +284,8 @@ TEST_F(QLAdvertisementManagerTest, AnalyticsAdapterStartsWithTheWrapper) {
     };
     const std::vector<Case> cases = {
         {"without a consent platform", false, {}},
-        {"with consent decisions", true,
+        {"with consent decisions",
+         true,
          {"SetAnalyticsConsent false", "SetCrashReportCollectionEnabled true"}},
     };
     for (const Case& c : cases) {
@@ -297,7 +303,8 @@ TEST_F(QLAdvertisementManagerTest, AnalyticsAdapterStartsWithTheWrapper) {
             RemoteConfig::GetInstance().SetValue("consent_mode_v2_enabled", "true");
         }
         int initializedEvents = 0;
-        QLAdvertisementManager::OnAnalyticsAdapterInitialized.Subscribe([&] { ++initializedEvents; });
+        QLAdvertisementManager::OnAnalyticsAdapterInitialized.Subscribe(
+            [&] { ++initializedEvents; });
         engine::LogCapture log;
         StartWrapper();
         ASSERT_TRUE(adapter->initialized);

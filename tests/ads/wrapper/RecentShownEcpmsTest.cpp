@@ -5,12 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "WrapperFixture.h"
 #include "ads/wrapper/Ilrd.h"
 #include "ads/wrapper/RecentShownEcpms.h"
 #include "platform/Log.h"
 #include "sdk/TarvelonLog.h"
 #include "sdk/Utils.h"
-#include "WrapperFixture.h"
 
 namespace ads_test {
 namespace {
@@ -24,13 +24,17 @@ TEST_F(RecentShownEcpmsTest, TheWindowIsTheRemoteCountClampedToOneToTwenty) {
         int window;
     };
     const std::vector<Case> cases = {
-        {"default", std::nullopt, 3}, {"0 reads as 1", "0", 1}, {"50 reads as 20", "50", 20},
-        {"-4 reads as 1", "-4", 1},   {"7", "7", 7},
+        {"default", std::nullopt, 3},
+        {"0 reads as 1", "0", 1},
+        {"50 reads as 20", "50", 20},
+        {"-4 reads as 1", "-4", 1},
+        {"7", "7", 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RemoteConfig::GetInstance().Clear();
-        if (c.remote) RemoteConfig::GetInstance().SetValue("mendora_recent_shown_ecpm_count", *c.remote);
+        if (c.remote)
+            RemoteConfig::GetInstance().SetValue("mendora_recent_shown_ecpm_count", *c.remote);
         EXPECT_EQ(RecentShownEcpms::WindowSize(), c.window);
         RecentShownEcpms recent;
         for (int i = 1; i <= 30; ++i) recent.RecordInterstitial(i);
@@ -80,10 +84,9 @@ TEST_F(RecentShownEcpmsTest, TheNextRunReloadsThePersistedListsOnce) {
 TEST_F(RecentShownEcpmsTest, PersistedValuesAreFilteredAndCappedAtTwenty) {
     nlohmann::json many = nlohmann::json::array();
     for (int i = 1; i <= 25; ++i) many.push_back(i);
-    Utils::SaveToFile("recent_shown_ecpms",
-                      nlohmann::json{{"interstitialEcpms", many},
-                                     {"rewardedEcpms", {0, 5, "x", 20000, 7}}}
-                          .dump());
+    Utils::SaveToFile("recent_shown_ecpms", nlohmann::json{{"interstitialEcpms", many},
+                                                           {"rewardedEcpms", {0, 5, "x", 20000, 7}}}
+                                                .dump());
     RecentShownEcpms recent;
     recent.LoadOnce();
     ASSERT_EQ(recent.Interstitial().size(), 20u);

@@ -41,8 +41,8 @@ struct Trace {
         };
         auto failed = [this](const char* name) {
             return [this, name](const std::string& unit, const engine::MediationErrorInfo& e) {
-                lines.push_back(std::to_string(engine::Time::frameCount) + " " + name + " " +
-                                unit + " " + e.message);
+                lines.push_back(std::to_string(engine::Time::frameCount) + " " + name + " " + unit +
+                                " " + e.message);
             };
         };
         c.OnSdkInitialized.Subscribe(
@@ -52,27 +52,27 @@ struct Trace {
         c.OnInterstitialDisplayed.Subscribe(add("i-displayed"));
         c.OnInterstitialClicked.Subscribe(add("i-clicked"));
         c.OnInterstitialHidden.Subscribe(add("i-hidden"));
-        c.OnInterstitialDisplayFailed.Subscribe(
-            [this](const std::string& unit, const engine::MediationErrorInfo& e,
-                   const engine::MediationAdInfo&) {
-                lines.push_back(std::to_string(engine::Time::frameCount) + " i-display-failed " +
-                                unit + " " + e.message);
-            });
-        c.OnRewardedDisplayFailed.Subscribe(
-            [this](const std::string& unit, const engine::MediationErrorInfo& e,
-                   const engine::MediationAdInfo&) {
-                lines.push_back(std::to_string(engine::Time::frameCount) + " r-display-failed " +
-                                unit + " " + e.message);
-            });
+        c.OnInterstitialDisplayFailed.Subscribe([this](const std::string& unit,
+                                                       const engine::MediationErrorInfo& e,
+                                                       const engine::MediationAdInfo&) {
+            lines.push_back(std::to_string(engine::Time::frameCount) + " i-display-failed " + unit +
+                            " " + e.message);
+        });
+        c.OnRewardedDisplayFailed.Subscribe([this](const std::string& unit,
+                                                   const engine::MediationErrorInfo& e,
+                                                   const engine::MediationAdInfo&) {
+            lines.push_back(std::to_string(engine::Time::frameCount) + " r-display-failed " + unit +
+                            " " + e.message);
+        });
         c.OnRewardedLoaded.Subscribe(add("r-loaded"));
         c.OnRewardedLoadFailed.Subscribe(failed("r-failed"));
         c.OnRewardedDisplayed.Subscribe(add("r-displayed"));
         c.OnRewardedHidden.Subscribe(add("r-hidden"));
-        c.OnRewardedReceivedReward.Subscribe(
-            [this](const std::string& unit, const engine::MediationReward&,
-                   const engine::MediationAdInfo&) {
-                lines.push_back(std::to_string(engine::Time::frameCount) + " r-reward " + unit);
-            });
+        c.OnRewardedReceivedReward.Subscribe([this](const std::string& unit,
+                                                    const engine::MediationReward&,
+                                                    const engine::MediationAdInfo&) {
+            lines.push_back(std::to_string(engine::Time::frameCount) + " r-reward " + unit);
+        });
         c.OnBannerLoaded.Subscribe(add("b-loaded"));
         c.OnBannerLoadFailed.Subscribe(failed("b-failed"));
         auto paid = [this](const char* name) {
@@ -114,14 +114,18 @@ protected:
             sdk.LoadRewardedAd("rew");
             sdk.CreateBanner("ban", engine::BannerPosition::BottomCenter);
         });
-        c.OnInterstitialLoaded.Subscribe(
-            [&](const std::string& u, const engine::MediationAdInfo&) { sdk.ShowInterstitial(u, "", ""); });
+        c.OnInterstitialLoaded.Subscribe([&](const std::string& u, const engine::MediationAdInfo&) {
+            sdk.ShowInterstitial(u, "", "");
+        });
         c.OnInterstitialHidden.Subscribe(
             [&](const std::string& u, const engine::MediationAdInfo&) { sdk.LoadInterstitial(u); });
         c.OnInterstitialLoadFailed.Subscribe(
-            [&](const std::string& u, const engine::MediationErrorInfo&) { sdk.LoadInterstitial(u); });
-        c.OnRewardedLoaded.Subscribe(
-            [&](const std::string& u, const engine::MediationAdInfo&) { sdk.ShowRewardedAd(u, "", ""); });
+            [&](const std::string& u, const engine::MediationErrorInfo&) {
+                sdk.LoadInterstitial(u);
+            });
+        c.OnRewardedLoaded.Subscribe([&](const std::string& u, const engine::MediationAdInfo&) {
+            sdk.ShowRewardedAd(u, "", "");
+        });
         c.OnRewardedHidden.Subscribe(
             [&](const std::string& u, const engine::MediationAdInfo&) { sdk.LoadRewardedAd(u); });
         sdk.InitializeSdk();
@@ -148,7 +152,8 @@ TEST_F(SimulatedMediationSdkTest, LoadsAnswerAfterTheirLatencyWithTheFillRate) {
         double fillRate;
         const char* expected;
     };
-    for (const Case& c : {Case{"always filled", 1.0, "i-loaded"}, Case{"never filled", 0.0, "i-failed"}}) {
+    for (const Case& c :
+         {Case{"always filled", 1.0, "i-loaded"}, Case{"never filled", 0.0, "i-failed"}}) {
         SCOPED_TRACE(c.name);
         AdNetworkSimulatorSettings settings;
         settings.interstitial.fillRate = c.fillRate;
