@@ -45,4 +45,5 @@ void AdManager::OnDestroy() {
 
 void AdManager::OnQuilloAdsSdkInitialized() {
     isQuilloAdsInitialized = true;
+    if (QLAdvertisementManager* wrapper = QLAdvertisementManager::Live()) wrapper->loadBanner(true);
 }

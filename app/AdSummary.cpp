@@ -13,6 +13,9 @@ void AddAdSummaryFields(nlohmann::ordered_json& summary) {
     const auto network = std::dynamic_pointer_cast<engine::SimulatedMediationSdk>(
         engine::MediationSdk::CurrentShared());
     summary["adLoadRequests"] = network ? network->LoadRequests() : 0;
+    summary["bannerShown"] = wrapper != nullptr && wrapper->IsBannerShown();
+    summary["adsLoaded"] = wrapper != nullptr ? wrapper->AdsLoaded() : 0;
+    summary["adLoadFailures"] = wrapper != nullptr ? wrapper->AdLoadFailures() : 0;
 }
 
 }  // namespace app

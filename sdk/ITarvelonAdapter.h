@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -94,8 +95,22 @@ public:
     virtual std::string GameId() const = 0;
     virtual std::string UserId() const = 0;
 
-    // The ad wrapper's reports.
+    // The ad wrapper's reports; latencies in ms, `adUuid` empty for banners.
+    enum class HXAdFormat { Interstitial, Rewarded, Banner };
     virtual void LogAdLoadEvent(const std::string& adUnitId) = 0;
+    virtual void LogAdLoadedEvent(const std::string& adUuid, const std::string& creativeId,
+                                  std::int64_t latencyMs) = 0;
+    virtual void LogAdLoadedDetailsEvent(const std::string& adUnitId, const std::string& adUuid,
+                                         const std::string& networkName, HXAdFormat format,
+                                         double revenue) = 0;
+    virtual void LogAdLoadFailedEvent(const std::string& adUuid, std::int64_t latencyMs,
+                                      const std::string& errorCode,
+                                      const std::string& message) = 0;
+    virtual void LogAdClickEvent(const std::string& adUuid, const std::string& creativeId,
+                                 std::int64_t latencyMs) = 0;
+    virtual void LogAdFailedEvent(const std::string& adUuid, const std::string& creativeId,
+                                  std::int64_t latencyMs, const std::string& errorCode,
+                                  const std::string& message) = 0;
 };
 
 // The crash reporter of the logger (TarvelonLog) is this adapter.

@@ -1,13 +1,16 @@
 #include "ads/wrapper/QLAdvertisementManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <stdexcept>
 
 #include "ads/wrapper/AdRemoteKeys.h"
 #include "ads/wrapper/MediationVersionReporter.h"
 #include "ads/wrapper/QuilloAdIds.h"
 #include "ads/wrapper/QuilloAdsAndroid.h"
 #include "platform/Clock.h"
+#include "platform/ColorUtility.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Ref.h"
@@ -21,6 +24,7 @@
 #include "sdk/TarvelonLog.h"
 #include "sdk/compliance/TarvelonComplianceManager.h"
 #include "sdk/events/LtvManager.h"
+#include "sdk/events/QuilloEventUtils.h"
 
 namespace {
 
@@ -238,9 +242,12 @@ void QLAdvertisementManager::InitInternal(const std::string& /*appKey*/, bool /*
     _preBidRewardedVideoSlotId = ids.PreBidRewardedVideoSlotIdAndroid;
 
     timers.clear();
-    for (const std::string& piece :
-         adConfig.GetList(AdConfigParameters::RetryPeriods, defaultTimerList))
-        timers.push_back(RetryPeriod(piece));
+    std::vector<std::string> periods =
+        adConfig.GetList(AdConfigParameters::RetryPeriods, defaultTimerList);
+    // An empty or blank value is no value: it would make every retry immediate.
+    if (periods.size() == 1 && periods[0].find_first_not_of(" \t") == std::string::npos)
+        periods = defaultTimerList;
+    for (const std::string& piece : periods) timers.push_back(RetryPeriod(piece));
     timersInitialized_ = true;
 
     _ltvManager = &LtvManager::GetInstance();
@@ -288,6 +295,31 @@ void QLAdvertisementManager::RegisterMediationHandlers() {
             });
         };
     };
+    using Unit = const std::string&;
+    using Info = const engine::MediationAdInfo&;
+    using Error = const engine::MediationErrorInfo&;
+    c.OnInterstitialLoaded.Subscribe(this, [this](Unit u, Info i) { OnInterstitialLoadedEvent(u, i); });
+    c.OnInterstitialLoadFailed.Subscribe(this, [this](Unit u, Error e) { OnInterstitialFailedEvent(u, e); });
+    c.OnInterstitialDisplayed.Subscribe(this, [this](Unit u, Info i) { OnInterstitialShownEvent(u, i); });
+    c.OnInterstitialClicked.Subscribe(this, [this](Unit u, Info i) { OnInterstitialClickedEvent(u, i); });
+    c.OnInterstitialHidden.Subscribe(this, [this](Unit u, Info i) { OnInterstitialDismissedEvent(u, i); });
+    c.OnInterstitialDisplayFailed.Subscribe(
+        this, [this](Unit u, Error e, Info i) { OnInterstitialFailedToShowEvent(u, e, i); });
+    c.OnRewardedLoaded.Subscribe(this, [this](Unit u, Info i) { OnRewardedVideoLoadedEvent(u, i); });
+    c.OnRewardedLoadFailed.Subscribe(this, [this](Unit u, Error e) { OnRewardedVideoFailedEvent(u, e); });
+    c.OnRewardedDisplayed.Subscribe(this, [this](Unit u, Info i) { OnRewardedVideoShownEvent(u, i); });
+    c.OnRewardedClicked.Subscribe(this, [this](Unit u, Info i) { OnRewardedVideoClickedEvent(u, i); });
+    c.OnRewardedHidden.Subscribe(this, [this](Unit u, Info i) { OnRewardedVideoClosedEvent(u, i); });
+    c.OnRewardedDisplayFailed.Subscribe(
+        this, [this](Unit u, Error e, Info i) { OnRewardedVideoFailedToPlayEvent(u, e, i); });
+    c.OnRewardedReceivedReward.Subscribe(this, [this](Unit u, const engine::MediationReward&, Info i) {
+        OnRewardedVideoReceivedRewardEvent(u, i);
+    });
+    c.OnBannerLoaded.Subscribe(this, [this](Unit u, Info i) { OnAdLoadedEvent(u, i); });
+    c.OnBannerClicked.Subscribe(this, [this](Unit u, Info i) { OnAdClickedEvent(u, i); });
+    c.OnBannerLoadFailed.Subscribe(this, [this](Unit u, Error e) { OnAdFailedEvent(u, e); });
+    c.OnBannerCollapsed.Subscribe(this, [this](Unit u, Info i) { OnAdCollapsedEvent(u, i); });
+    c.OnBannerExpanded.Subscribe(this, [this](Unit u, Info i) { OnAdExpandedEvent(u, i); });
     revenueHandles_ = {c.OnInterstitialRevenuePaid.Subscribe(paid(kFullscreen)),
                        c.OnRewardedRevenuePaid.Subscribe(paid(kRewardedVideo)),
                        c.OnBannerRevenuePaid.Subscribe(paid(kBanner))};
@@ -445,6 +477,7 @@ void QLAdvertisementManager::RequestInterstitial(const std::string& adUnitId) {
         ++interstitialCycleId;
     Send("OnInterstitialRequested", Ilrd::CreateIlrd(adUnitId, kFullscreen, interstitialCycleId));
     if (hexarPublishingAdapter_) hexarPublishingAdapter_->LogAdLoadEvent(adUnitId);
+    _quilloInterstitialAd = QuilloInterstitialAd::RefreshAd();
     if (isFirstVideoInterstitialRequest && !_preBidInterstitialVideoSlotId.empty()) {
         isFirstVideoInterstitialRequest = false;
         engine::Ref<QLAdvertisementManager> self = this;
@@ -467,6 +500,7 @@ void QLAdvertisementManager::RequestRewardedAd(const std::string& adUnitId) {
         ++rewardedAdCycleId;
     Send("OnRewardedRequested", Ilrd::CreateIlrd(adUnitId, kRewardedVideo, rewardedAdCycleId));
     if (hexarPublishingAdapter_) hexarPublishingAdapter_->LogAdLoadEvent(adUnitId);
+    _quilloRewardedAd = QuilloRewardedAd::RefreshAd();
     if (isFirstRewardedVideoRequest && !_preBidRewardedVideoSlotId.empty()) {
         isFirstRewardedVideoRequest = false;
         engine::Ref<QLAdvertisementManager> self = this;
@@ -493,4 +527,477 @@ void QLAdvertisementManager::OnImpressionTrackedEvent(const engine::MediationAdI
 void QLAdvertisementManager::LogRevenue(const engine::MediationAdInfo& adInfo,
                                         const std::string& format) {
     TarvelonLog::Log(kEventsTag, "OnImpressionTrackedEvent: " + format + " " + adInfo.ToString());
+}
+
+// ---- Shared steps ----
+
+std::optional<std::int64_t> QLAdvertisementManager::TakeDisplayDuration(
+    std::optional<std::int64_t>& requestedAt) {
+    if (!requestedAt) return std::nullopt;
+    const std::int64_t duration = engine::Clock::UnixMilliseconds() - *requestedAt;
+    requestedAt.reset();
+    return duration;
+}
+
+void QLAdvertisementManager::StartSoundReset() {
+    StartCoroutine(Tarvelon::ResetSoundWithDelay());
+}
+
+namespace {
+
+std::string ErrorCodeName(const engine::MediationErrorInfo& error) {
+    return std::to_string(error.code);
+}
+
+}  // namespace
+
+// ---- Interstitial ----
+
+bool QLAdvertisementManager::isInterstitialReady() {
+    const bool ready = _isInterstitialReady;
+    ReportInterstitialShowCall(_interstitialAdUnit, ready);
+    return ready;
+}
+
+void QLAdvertisementManager::ReportInterstitialShowCall(const std::string& unitId, bool isReady) {
+    const int throttle = ReadRemote(AdRemoteKeys::InterstitialShowCallEventThrottleSeconds);
+    const double now = engine::Time::realtimeSinceStartup;
+    if (throttle > 0 && _hasReportedShowCall && isReady == _lastShowCallIsReady &&
+        unitId == _lastShowCallAdUnitId && now - _lastShowCallEventAt < throttle) {
+        ++_suppressedShowCallCount;
+        return;
+    }
+    Ilrd record;
+    record.adUnitId = unitId;
+    record.isReadyToShow = isReady;
+    record.cycleId = interstitialCycleId;
+    if (_suppressedShowCallCount > 0) record.suppressedCalls = _suppressedShowCallCount;
+    Send("OnInterstitialUserShowCall", record);
+    _hasReportedShowCall = true;
+    _lastShowCallIsReady = isReady;
+    _lastShowCallAdUnitId = unitId;
+    _lastShowCallEventAt = now;
+    _suppressedShowCallCount = 0;
+}
+
+void QLAdvertisementManager::showInterstitial(InterstitialAdSource source) {
+    _quilloInterstitialAd.ShowCalled(source);
+    _interstitialShowRequestedAt = engine::Clock::UnixMilliseconds();
+    Sdk().ShowInterstitial(_interstitialAdUnit, "", "");
+}
+
+void QLAdvertisementManager::OnInterstitialLoadedEvent(const std::string& adUnitId,
+                                                       const engine::MediationAdInfo& adInfo) {
+    ++adsLoaded_;
+    TarvelonLog::Log(kEventsTag, "OnInterstitialLoadedEvent: " + adInfo.ToString());
+    _loadedEcpmByAdUnit[adUnitId] = adInfo.revenue * 1000.0;
+    if (adUnitId == _interstitialAdUnit) _isInterstitialReady = true;
+    interstitialRequestTimerIndex = 0;
+    const Ilrd record = Ilrd::CreateIlrd(&adInfo, kFullscreen, interstitialCycleId, true);
+    Send("OnInterstitialLoadedEvent", record);
+    if (hexarPublishingAdapter_) {
+        hexarPublishingAdapter_->LogAdLoadedEvent(_quilloInterstitialAd.adUuid,
+                                                  adInfo.creativeIdentifier, adInfo.latencyMillis);
+        hexarPublishingAdapter_->LogAdLoadedDetailsEvent(
+            adUnitId, _quilloInterstitialAd.adUuid, adInfo.networkName,
+            IHexarPublishingTarvelonAdapter::HXAdFormat::Interstitial, adInfo.revenue);
+    }
+    _quilloInterstitialAd.VideoAdReady(record);
+    OnQuilloAdsInterstitialLoadedEvent.Invoke(adInfo.networkName);
+    StartSoundReset();
+}
+
+void QLAdvertisementManager::OnInterstitialFailedEvent(const std::string& adUnitId,
+                                                       const engine::MediationErrorInfo& error) {
+    ++adLoadFailures_;
+    TarvelonLog::Log(kEventsTag, "OnInterstitialFailedEvent: " + error.ToString());
+    if (adUnitId == _interstitialAdUnit) {
+        _isInterstitialReady = false;
+        StartCoroutine(RequestInterstitialAgain(""));
+    } else {
+        TarvelonLog::Log(kBidFloorTag, "OnInterstitialFailedEvent ad unit id : " + adUnitId);
+        StartCoroutine(RequestInterstitialAgain(adUnitId));
+    }
+    _quilloInterstitialAd.VideoFailedToLoad();
+    Send("OnInterstitialFailedEvent",
+         Ilrd::CreateError(&error, adUnitId, kFullscreen, interstitialCycleId));
+    if (hexarPublishingAdapter_)
+        hexarPublishingAdapter_->LogAdLoadFailedEvent(_quilloInterstitialAd.adUuid,
+                                                      error.latencyMillis, ErrorCodeName(error),
+                                                      error.message);
+    OnQuilloAdsInterstitialFailedEvent.Invoke(
+        MediationError{error.message, error.mediatedNetworkErrorCode});
+}
+
+void QLAdvertisementManager::OnInterstitialShownEvent(const std::string& adUnitId,
+                                                      const engine::MediationAdInfo& adInfo) {
+    TarvelonLog::Log(kEventsTag, "OnInterstitialShownEvent: " + adInfo.ToString());
+    if (adUnitId == _interstitialAdUnit)
+        _isInterstitialReady = false;
+    else
+        TarvelonLog::Log(kBidFloorTag, "OnInterstitialShownEvent ad unit id : " + adUnitId);
+    _quilloInterstitialAd.VideoShown();
+    recentEcpms_.RecordInterstitial(adInfo.revenue * 1000.0);
+    Send("OnInterstitialShownEvent",
+         Ilrd::CreateIlrd(&adInfo, kFullscreen, interstitialCycleId, true));
+    _lastTimeAdDisplayed = engine::Time::realtimeSinceStartup;
+    _addedValue = 0;
+    _lastLevelAdDisplayed = CurrentAdLevel().level;
+    OnQuilloAdsInterstitialShownEvent.Invoke();
+}
+
+void QLAdvertisementManager::OnInterstitialClickedEvent(const std::string& /*adUnitId*/,
+                                                        const engine::MediationAdInfo& adInfo) {
+    Send("OnInterstitialClickedEvent",
+         Ilrd::CreateIlrd(&adInfo, kFullscreen, interstitialCycleId, false));
+    if (hexarPublishingAdapter_)
+        hexarPublishingAdapter_->LogAdClickEvent(_quilloInterstitialAd.adUuid,
+                                                 adInfo.creativeIdentifier, adInfo.latencyMillis);
+    OnQuilloAdsInterstitialClickedEvent.Invoke();
+}
+
+void QLAdvertisementManager::OnInterstitialDismissedEvent(const std::string& /*adUnitId*/,
+                                                          const engine::MediationAdInfo& adInfo) {
+    TarvelonLog::Log(kEventsTag, "OnInterstitialDismissedEvent: " + adInfo.ToString());
+    // The refill starts the next ad's record; the close belongs to the shown one.
+    QuilloInterstitialAd shown = _quilloInterstitialAd;
+    _isInterstitialReady = false;
+    RequestInterstitial(_interstitialAdUnit);
+    shown.VideoClosed();
+    Ilrd record = Ilrd::CreateIlrd(&adInfo, kFullscreen, interstitialCycleId, false);
+    record.displayDurationMs = TakeDisplayDuration(_interstitialShowRequestedAt);
+    Send("OnInterstitialDismissedEvent", record);
+    OnQuilloAdsInterstitialDismissedEvent.Invoke();
+    QuilloEventUtils::GetInstance().SendInterstitialEvents();
+    StartSoundReset();
+}
+
+void QLAdvertisementManager::OnInterstitialFailedToShowEvent(const std::string& adUnitId,
+                                                             const engine::MediationErrorInfo& error,
+                                                             const engine::MediationAdInfo& adInfo) {
+    TarvelonLog::Log(kEventsTag, "OnInterstitialFailedToShowEvent: " + error.ToString());
+    QuilloInterstitialAd shown = _quilloInterstitialAd;
+    _isInterstitialReady = false;
+    RequestInterstitial(_interstitialAdUnit);
+    shown.VideoFailedToPlay();
+    Send("OnInterstitialFailedToShowEvent",
+         Ilrd::CreateError(&error, adUnitId, kFullscreen, interstitialCycleId));
+    if (hexarPublishingAdapter_)
+        hexarPublishingAdapter_->LogAdFailedEvent(shown.adUuid, adInfo.creativeIdentifier,
+                                                  adInfo.latencyMillis, ErrorCodeName(error),
+                                                  error.message);
+    _interstitialShowRequestedAt.reset();
+    OnQuilloAdsInterstitialAdShowFailedEvent.Invoke();
+}
+
+// ---- Rewarded ----
+
+void QLAdvertisementManager::showRewardedVideo(RewardedAdCategory category,
+                                               RewardedAdSource source, const std::string& item) {
+    if (!CheckMediationInitialized()) return;
+    _quilloRewardedAd.ShowTapped(category, source, item);
+    _rewardedShowRequestedAt = engine::Clock::UnixMilliseconds();
+    // Nothing ready: nothing shown and no result; the caller's handler stays attached.
+    if (!Sdk().IsRewardedAdReady(_rewardedVideoAdUnit)) return;
+    Sdk().ShowRewardedAd(_rewardedVideoAdUnit, "", "");
+}
+
+void QLAdvertisementManager::OnRewardedVideoLoadedEvent(const std::string& adUnitId,
+                                                        const engine::MediationAdInfo& adInfo) {
+    ++adsLoaded_;
+    TarvelonLog::Log(kEventsTag, "OnRewardedVideoLoadedEvent: " + adInfo.ToString());
+    _loadedEcpmByAdUnit[adUnitId] = adInfo.revenue * 1000.0;
+    _noFillGuardBlockReported = false;
+    _lastRewardedPresenceAt = engine::Time::realtimeSinceStartup;
+    rewardedRequestTimerIndex = 0;
+    Send("OnRewardedVideoLoadedEvent",
+         Ilrd::CreateIlrd(&adInfo, kRewardedVideo, rewardedAdCycleId, true));
+    if (hexarPublishingAdapter_) {
+        hexarPublishingAdapter_->LogAdLoadedEvent(_quilloRewardedAd.adUuid,
+                                                  adInfo.creativeIdentifier, adInfo.latencyMillis);
+        hexarPublishingAdapter_->LogAdLoadedDetailsEvent(
+            adUnitId, _quilloRewardedAd.adUuid, adInfo.networkName,
+            IHexarPublishingTarvelonAdapter::HXAdFormat::Rewarded, adInfo.revenue);
+    }
+    OnQuilloAdsRewardedVideoLoadedEvent.Invoke(adInfo.networkName);
+    StartSoundReset();
+}
+
+void QLAdvertisementManager::OnRewardedVideoFailedEvent(const std::string& adUnitId,
+                                                        const engine::MediationErrorInfo& error) {
+    ++adLoadFailures_;
+    TarvelonLog::Log(kEventsTag, "OnRewardedVideoFailedEvent: " + error.ToString());
+    if (adUnitId == _rewardedVideoAdUnit) {
+        StartCoroutine(RequestRewardedAgain(""));
+    } else {
+        TarvelonLog::Log(kBidFloorTag, "OnRewardedVideoFailedEvent ad unit id : " + adUnitId);
+        StartCoroutine(RequestRewardedAgain(adUnitId));
+    }
+    Send("OnRewardedVideoFailedEvent",
+         Ilrd::CreateError(&error, adUnitId, kRewardedVideo, rewardedAdCycleId));
+    if (hexarPublishingAdapter_)
+        hexarPublishingAdapter_->LogAdLoadFailedEvent(_quilloRewardedAd.adUuid,
+                                                      error.latencyMillis, ErrorCodeName(error),
+                                                      error.message);
+    _quilloRewardedAd.VideoFailedToPlay();
+    _quilloRewardedAd = QuilloRewardedAd::RefreshAd();
+    OnQuilloAdsRewardedVideoFailedEvent.Invoke(adUnitId, error.message);
+}
+
+void QLAdvertisementManager::OnRewardedVideoShownEvent(const std::string& adUnitId,
+                                                       const engine::MediationAdInfo& adInfo) {
+    TarvelonLog::Log(kEventsTag, "OnRewardedVideoShownEvent: " + adInfo.ToString());
+    _isRewardAvailable = false;
+    _lastRewardedPresenceAt = engine::Time::realtimeSinceStartup;
+    if (adUnitId != _rewardedVideoAdUnit)
+        TarvelonLog::Log(kBidFloorTag, "OnRewardedVideoShownEvent ad unit id : " + adUnitId);
+    recentEcpms_.RecordRewarded(adInfo.revenue * 1000.0);
+    const Ilrd record = Ilrd::CreateIlrd(&adInfo, kRewardedVideo, rewardedAdCycleId, true);
+    Send("OnRewardedVideoShownEvent", record);
+    _quilloRewardedAd.VideoShown(record);
+    OnQuilloAdsRewardedVideoShownEvent.Invoke();
+}
+
+void QLAdvertisementManager::OnRewardedVideoReceivedRewardEvent(
+    const std::string& /*adUnitId*/, const engine::MediationAdInfo& adInfo) {
+    TarvelonLog::Log(kEventsTag, "OnRewardedVideoReceivedRewardEvent: " + adInfo.ToString());
+    _isRewardAvailable = true;
+    Send("OnRewardedVideoReceivedRewardEvent",
+         Ilrd::CreateIlrd(&adInfo, kRewardedVideo, rewardedAdCycleId, false));
+    OnQuilloAdsRewardedVideoReceivedRewardEvent.Invoke(adInfo.networkName);
+    QuilloEventUtils::GetInstance().SendRewardedEvents();
+}
+
+void QLAdvertisementManager::OnRewardedVideoClickedEvent(const std::string& /*adUnitId*/,
+                                                         const engine::MediationAdInfo& adInfo) {
+    Send("OnRewardedVideoClickedEvent",
+         Ilrd::CreateIlrd(&adInfo, kRewardedVideo, rewardedAdCycleId, false));
+    if (hexarPublishingAdapter_)
+        hexarPublishingAdapter_->LogAdClickEvent(_quilloRewardedAd.adUuid,
+                                                 adInfo.creativeIdentifier, adInfo.latencyMillis);
+    OnQuilloAdsRewardedVideoClickedEvent.Invoke();
+}
+
+void QLAdvertisementManager::OnRewardedVideoClosedEvent(const std::string& adUnitId,
+                                                        const engine::MediationAdInfo& adInfo) {
+    TarvelonLog::Log(kEventsTag, "OnRewardedVideoClosedEvent: " + adInfo.ToString());
+    _lastTimeRewardedDisplayed = engine::Time::realtimeSinceStartup;
+    if (_rewardedResetsInterLevelFrequency) _lastLevelAdDisplayed = CurrentAdLevel().level;
+    // The refill starts the next ad's record; the skip belongs to the shown one.
+    QuilloRewardedAd shown = _quilloRewardedAd;
+    RequestRewardedAd(adUnitId);
+    const std::optional<std::int64_t> duration = TakeDisplayDuration(_rewardedShowRequestedAt);
+    bool grantedOnDismiss = false;
+    if (!_isRewardAvailable && ReadRemote(AdRemoteKeys::RewardedGrantOnDismissEnabled)) {
+        _isRewardAvailable = true;
+        grantedOnDismiss = true;
+        TarvelonLog::Log("RW-GRANT", "Granting reward on dismiss");
+        OnQuilloAdsRewardedVideoReceivedRewardEvent.Invoke(adInfo.networkName);
+        QuilloEventUtils::GetInstance().SendRewardedEvents();
+    }
+    CheckReward(shown);
+    Ilrd record = Ilrd::CreateIlrd(&adInfo, kRewardedVideo, rewardedAdCycleId, false);
+    record.displayDurationMs = duration;
+    if (grantedOnDismiss) record.grantedOnDismiss = true;
+    Send("OnRewardedVideoClosedEvent", record);
+    OnQuilloAdsRewardedVideoClosedEvent.Invoke();
+    StartSoundReset();
+}
+
+void QLAdvertisementManager::CheckReward(QuilloRewardedAd& shown) {
+    if (_isRewardAvailable) {
+        rewardedAdResultCallback.Invoke(QLRewardedAdResult::Finished);
+        return;
+    }
+    shown.VideoSkipped();
+    _quilloRewardedAd = QuilloRewardedAd::RefreshAd();
+    rewardedAdResultCallback.Invoke(QLRewardedAdResult::Skipped);
+}
+
+void QLAdvertisementManager::OnRewardedVideoFailedToPlayEvent(
+    const std::string& adUnitId, const engine::MediationErrorInfo& error,
+    const engine::MediationAdInfo& adInfo) {
+    TarvelonLog::Log(kEventsTag, "OnRewardedVideoFailedToPlayEvent: " + error.ToString());
+    RequestRewardedAd(adUnitId);
+    _rewardedShowRequestedAt.reset();
+    rewardedAdResultCallback.Invoke(QLRewardedAdResult::Failed);
+    Send("OnRewardedVideoFailedToPlayEvent",
+         Ilrd::CreateError(&error, adUnitId, kRewardedVideo, rewardedAdCycleId));
+    if (hexarPublishingAdapter_)
+        hexarPublishingAdapter_->LogAdFailedEvent(_quilloRewardedAd.adUuid,
+                                                  adInfo.creativeIdentifier, adInfo.latencyMillis,
+                                                  ErrorCodeName(error), error.message);
+    OnQuilloAdsRewardedVideoFailedToPlayEvent.Invoke();
+}
+
+// ---- Retry back-off ----
+
+double QLAdvertisementManager::RetryWait(int& index) {
+    if (!timersInitialized_) throw std::runtime_error("QLAdvertisementManager has not been initialized!");
+    if (timers.empty()) return 0.0;
+    if (index < 0 || index >= static_cast<int>(timers.size())) index = 0;
+    return std::max(timers[static_cast<std::size_t>(index)], 0);
+}
+
+std::string QLAdvertisementManager::RetryUnit(const std::string& adUnitId,
+                                              const std::string& single, const std::string& high,
+                                              const std::string& mid,
+                                              const std::string& normal) const {
+    if (adUnitId.empty()) return single;
+    if (adUnitId == high) return mid;
+    if (adUnitId == mid) return normal;
+    return high;
+}
+
+namespace {
+
+void Advance(int& index, std::size_t count) {
+    index = index + 1 < static_cast<int>(count) ? index + 1 : 0;
+}
+
+}  // namespace
+
+engine::Routine QLAdvertisementManager::RequestInterstitialAgain(std::string adUnitId) {
+    co_await engine::WaitForSecondsRealtime(RetryWait(interstitialRequestTimerIndex));
+    Advance(interstitialRequestTimerIndex, timers.size());
+    RequestInterstitial(RetryUnit(adUnitId, _interstitialAdUnit, _interstitialHighAdUnit,
+                                  _interstitialMidAdUnit, _interstitialNormalAdUnit));
+}
+
+engine::Routine QLAdvertisementManager::RequestRewardedAgain(std::string adUnitId) {
+    co_await engine::WaitForSecondsRealtime(RetryWait(rewardedRequestTimerIndex));
+    Advance(rewardedRequestTimerIndex, timers.size());
+    RequestRewardedAd(RetryUnit(adUnitId, _rewardedVideoAdUnit, _rewardedVideoHighAdUnit,
+                                _rewardedVideoMidAdUnit, _rewardedVideoNormalAdUnit));
+}
+
+engine::Routine QLAdvertisementManager::RequestBannerAgain() {
+    co_await engine::WaitForSecondsRealtime(RetryWait(bannerRequestTimerIndex));
+    Advance(bannerRequestTimerIndex, timers.size());
+    loadBanner(true);
+}
+
+// ---- Banner ----
+
+void QLAdvertisementManager::loadBanner(bool autoShow) {
+    if (!CheckMediationInitialized()) return;
+    StartCoroutine(BannerLoadRoutine());
+    _isBannerAutoShowEnabled = autoShow;
+}
+
+engine::Routine QLAdvertisementManager::BannerLoadRoutine() {
+    while (!_isMediationInitialized) co_await engine::NextFrame();
+    if (engine::Clock::UnixMilliseconds() - _mediationInitializeTime <= 2000)
+        co_await engine::WaitForSecondsRealtime(2.0);
+    RequestBanner();
+    if (!_bannerBackgroundColor.empty())
+        if (auto colour = engine::ColorUtility::ParseHtmlString(_bannerBackgroundColor))
+            Sdk().SetBannerBackgroundColor(_bannerAdUnit, *colour);
+}
+
+void QLAdvertisementManager::RequestBanner() {
+    TarvelonLog::Log(kEventsTag, "RequestBanner");
+    ++bannerAdCycleId;
+    Send("OnBannerRequested", Ilrd::CreateIlrd(_bannerAdUnit, kBanner, bannerAdCycleId), false);
+    if (hexarPublishingAdapter_) hexarPublishingAdapter_->LogAdLoadEvent(_bannerAdUnit);
+    if (_preBidBannerSlotId.empty()) {
+        CreateMediationBannerAd();
+        return;
+    }
+    engine::Ref<QLAdvertisementManager> self = this;
+    auto create = [self](const char* key, const std::string& value) {
+        if (QLAdvertisementManager* live = self.Get()) {
+            live->Sdk().SetBannerLocalExtraParameter(live->_bannerAdUnit, key, value);
+            live->CreateMediationBannerAd();
+        }
+    };
+    engine::HeaderBiddingSdk::Current().RequestBanner(
+        _preBidBannerSlotId, 320, 50,
+        [create](const std::string& response) {
+            TarvelonLog::Log(kEventsTag, "Banner success: " + response);
+            create(kPreBidResponseKey, response);
+        },
+        [create](const std::string& message) {
+            TarvelonLog::Log(kEventsTag, "Banner failed: " + message);
+            create(kPreBidErrorKey, message);
+        });
+}
+
+void QLAdvertisementManager::CreateMediationBannerAd() {
+    engine::IMediationSdk& sdk = Sdk();
+    sdk.CreateBanner(_bannerAdUnit, engine::BannerPosition::BottomCenter);
+    sdk.SetBannerPlacement(_bannerAdUnit, AdWrittenNames::BannerPlacement);
+    sdk.SetBannerExtraParameter(_bannerAdUnit, AdWrittenNames::AdaptiveBannerParameter,
+                                _isAdaptiveBannerEnabled ? "True" : "False");
+}
+
+void QLAdvertisementManager::showBanner() {
+    Sdk().ShowBanner(_bannerAdUnit);
+    bannerShown_ = true;
+}
+
+void QLAdvertisementManager::hideBanner() {
+    Sdk().HideBanner(_bannerAdUnit);
+    bannerShown_ = false;
+}
+
+void QLAdvertisementManager::destroyBanner() {
+    Sdk().DestroyBanner(_bannerAdUnit);
+    bannerShown_ = false;
+}
+
+float QLAdvertisementManager::GetBannerHeight() {
+    if (!CheckMediationInitialized()) return -1.0f;
+    return QuilloAdsAndroid::ConvertDpToPixel(Sdk().GetAdaptiveBannerHeight());
+}
+
+void QLAdvertisementManager::OnAdLoadedEvent(const std::string& adUnitId,
+                                             const engine::MediationAdInfo& adInfo) {
+    ++adsLoaded_;
+    TarvelonLog::Log(kEventsTag, "OnAdLoadedEvent: " + adInfo.ToString());
+    bannerRequestTimerIndex = 0;
+    Send("OnAdLoadedEvent", Ilrd::CreateIlrd(&adInfo, kBanner, bannerAdCycleId, false), false);
+    if (hexarPublishingAdapter_) {
+        hexarPublishingAdapter_->LogAdLoadedEvent("", adInfo.creativeIdentifier,
+                                                  adInfo.latencyMillis);
+        hexarPublishingAdapter_->LogAdLoadedDetailsEvent(
+            adUnitId, "", adInfo.networkName, IHexarPublishingTarvelonAdapter::HXAdFormat::Banner,
+            adInfo.revenue);
+    }
+    OnQuilloAdsAdLoadedEvent.Invoke();
+    if (_isBannerAutoShowEnabled) showBanner();
+    StartSoundReset();
+}
+
+void QLAdvertisementManager::OnAdFailedEvent(const std::string& adUnitId,
+                                             const engine::MediationErrorInfo& error) {
+    ++adLoadFailures_;
+    TarvelonLog::Log(kEventsTag, "OnAdFailedEvent: " + error.ToString());
+    StartCoroutine(RequestBannerAgain());
+    Send("OnAdFailedEvent", Ilrd::CreateError(&error, adUnitId, kBanner, bannerAdCycleId), false);
+    if (hexarPublishingAdapter_)
+        hexarPublishingAdapter_->LogAdLoadFailedEvent("", error.latencyMillis, ErrorCodeName(error),
+                                                      error.message);
+    OnQuilloAdsAdFailedEvent.Invoke(error.message);
+}
+
+void QLAdvertisementManager::OnAdClickedEvent(const std::string& /*adUnitId*/,
+                                              const engine::MediationAdInfo& adInfo) {
+    Send("OnAdClickedEvent", Ilrd::CreateIlrd(&adInfo, kBanner, bannerAdCycleId, false), false);
+    if (hexarPublishingAdapter_)
+        hexarPublishingAdapter_->LogAdClickEvent("", adInfo.creativeIdentifier,
+                                                 adInfo.latencyMillis);
+    OnQuilloAdsAdClickedEvent.Invoke();
+}
+
+void QLAdvertisementManager::OnAdCollapsedEvent(const std::string& /*adUnitId*/,
+                                                const engine::MediationAdInfo& adInfo) {
+    Send("OnAdCollapsedEvent", Ilrd::CreateIlrd(&adInfo, kBanner, bannerAdCycleId, false), false);
+    OnQuilloAdsAdCollapsedEvent.Invoke(adInfo.networkName);
+}
+
+void QLAdvertisementManager::OnAdExpandedEvent(const std::string& /*adUnitId*/,
+                                               const engine::MediationAdInfo& adInfo) {
+    Send("OnAdExpandedEvent", Ilrd::CreateIlrd(&adInfo, kBanner, bannerAdCycleId, false), false);
+    OnQuilloAdsAdExpandedEvent.Invoke(adInfo.networkName);
 }

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "ads/QLRewardedAdResult.h"
+#include "ads/wrapper/AdPlacementTypes.h"
 #include "ads/wrapper/AdRecords.h"
 #include "ads/wrapper/Ilrd.h"
+#include "ads/wrapper/QuilloInterstitialAd.h"
+#include "ads/wrapper/QuilloRewardedAd.h"
 #include "ads/wrapper/RecentShownEcpms.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
@@ -88,6 +91,25 @@ public:
     // False (with the error line) before the mediation SDK is ready; else
     // whether the rewarded unit is ready.
     bool isRewardedVideoAvailable();
+    // Records the tap, then shows the ready rewarded unit; nothing ready:
+    // shows nothing and calls no result.
+    void showRewardedVideo(RewardedAdCategory category, RewardedAdSource source,
+                           const std::string& item);
+    // The wrapper's own readiness flag; every answer is reported (throttled).
+    bool isInterstitialReady();
+    // Asks the mediation SDK to show the unit, ready or not.
+    void showInterstitial(InterstitialAdSource source);
+    // Loads (and with `autoShow` shows once loaded) the bottom banner.
+    void loadBanner(bool autoShow);
+    void showBanner();
+    void hideBanner();
+    void destroyBanner();
+    // Applied at the next banner load.
+    void SetBannerBackground(const std::string& colour) { _bannerBackgroundColor = colour; }
+    // Applied when the banner is created.
+    void SetAdaptiveBannerEnabled(bool enabled) { _isAdaptiveBannerEnabled = enabled; }
+    // Pixels; -1 before the mediation SDK is ready.
+    float GetBannerHeight();
 
     // ---- Results and state the game reads ----
     // Handlers are owner-bound: one whose owner is destroyed is dropped.
@@ -101,6 +123,20 @@ public:
     const std::string& BannerAdUnit() const { return _bannerAdUnit; }
     const std::string& BannerBackgroundColor() const { return _bannerBackgroundColor; }
     const RecentShownEcpms& RecentEcpms() const { return recentEcpms_; }
+    const QuilloInterstitialAd& InterstitialPlacement() const { return _quilloInterstitialAd; }
+    const QuilloRewardedAd& RewardedPlacement() const { return _quilloRewardedAd; }
+    int InterstitialRequestTimerIndex() const { return interstitialRequestTimerIndex; }
+    int RewardedRequestTimerIndex() const { return rewardedRequestTimerIndex; }
+    int BannerRequestTimerIndex() const { return bannerRequestTimerIndex; }
+    // Load callbacks handled, of every format.
+    int AdsLoaded() const { return adsLoaded_; }
+    int AdLoadFailures() const { return adLoadFailures_; }
+    // The banner was shown and not hidden or destroyed since.
+    bool IsBannerShown() const { return bannerShown_; }
+    // The display bookkeeping the display rules read; real time since start-up, s.
+    double LastTimeAdDisplayed() const { return _lastTimeAdDisplayed; }
+    double LastTimeRewardedDisplayed() const { return _lastTimeRewardedDisplayed; }
+    std::int32_t LastLevelAdDisplayed() const { return _lastLevelAdDisplayed; }
 
     // Forgets the live wrapper, the queued actions and every static listener. For tests.
     static void ResetStaticsForTests();
@@ -134,6 +170,56 @@ private:
     // (or error) goes to `load` as the unit's local extra parameter.
     static void LoadWithHeaderBidding(const std::string& slotId, const std::string& logPrefix,
                                       std::function<void(const char*, const std::string&)> load);
+
+    // Interstitial handlers.
+    void OnInterstitialLoadedEvent(const std::string& adUnitId, const engine::MediationAdInfo& adInfo);
+    void OnInterstitialFailedEvent(const std::string& adUnitId, const engine::MediationErrorInfo& error);
+    void OnInterstitialShownEvent(const std::string& adUnitId, const engine::MediationAdInfo& adInfo);
+    void OnInterstitialClickedEvent(const std::string& adUnitId, const engine::MediationAdInfo& adInfo);
+    void OnInterstitialDismissedEvent(const std::string& adUnitId, const engine::MediationAdInfo& adInfo);
+    void OnInterstitialFailedToShowEvent(const std::string& adUnitId,
+                                         const engine::MediationErrorInfo& error,
+                                         const engine::MediationAdInfo& adInfo);
+    void ReportInterstitialShowCall(const std::string& unitId, bool isReady);
+
+    // Rewarded handlers.
+    void OnRewardedVideoLoadedEvent(const std::string& adUnitId, const engine::MediationAdInfo& adInfo);
+    void OnRewardedVideoFailedEvent(const std::string& adUnitId, const engine::MediationErrorInfo& error);
+    void OnRewardedVideoShownEvent(const std::string& adUnitId, const engine::MediationAdInfo& adInfo);
+    void OnRewardedVideoClickedEvent(const std::string& adUnitId, const engine::MediationAdInfo& adInfo);
+    void OnRewardedVideoClosedEvent(const std::string& adUnitId, const engine::MediationAdInfo& adInfo);
+    void OnRewardedVideoFailedToPlayEvent(const std::string& adUnitId,
+                                          const engine::MediationErrorInfo& error,
+                                          const engine::MediationAdInfo& adInfo);
+    void OnRewardedVideoReceivedRewardEvent(const std::string& adUnitId,
+                                            const engine::MediationAdInfo& adInfo);
+    // Finished when the reward was earned, else the skip (sent from `shown`, the closed ad's record).
+    void CheckReward(QuilloRewardedAd& shown);
+
+    // Banner.
+    engine::Routine BannerLoadRoutine();
+    void RequestBanner();
+    void CreateMediationBannerAd();
+    void OnAdLoadedEvent(const std::string& adUnitId, const engine::MediationAdInfo& adInfo);
+    void OnAdFailedEvent(const std::string& adUnitId, const engine::MediationErrorInfo& error);
+    void OnAdClickedEvent(const std::string& adUnitId, const engine::MediationAdInfo& adInfo);
+    void OnAdCollapsedEvent(const std::string& adUnitId, const engine::MediationAdInfo& adInfo);
+    void OnAdExpandedEvent(const std::string& adUnitId, const engine::MediationAdInfo& adInfo);
+
+    // Back-off: wait the format's period, advance its index, request again.
+    engine::Routine RequestInterstitialAgain(std::string adUnitId);
+    engine::Routine RequestRewardedAgain(std::string adUnitId);
+    engine::Routine RequestBannerAgain();
+    // The wait for the format's index; throws before InitInternal.
+    double RetryWait(int& index);
+    // The next full-screen unit to request after a failure of `adUnitId` (empty: the single unit).
+    std::string RetryUnit(const std::string& adUnitId, const std::string& single,
+                          const std::string& high, const std::string& mid,
+                          const std::string& normal) const;
+
+    // Milliseconds since the stored show request, which is then cleared; none without one.
+    static std::optional<std::int64_t> TakeDisplayDuration(std::optional<std::int64_t>& requestedAt);
+    void StartSoundReset();
 
     // Reports an ad step; interstitial and rewarded records carry the recent eCPMs.
     void Send(const std::string& eventName, Ilrd record, bool withRecentEcpms = true);
@@ -205,5 +291,37 @@ private:
 
     // eCPM history.
     RecentShownEcpms recentEcpms_;
+    std::map<std::string, double> _loadedEcpmByAdUnit;
+    bool _noFillGuardBlockReported = false;
     double _lastRewardedPresenceAt = 0.0;  // real time since start-up, s
+
+    // Interstitial and rewarded state.
+    bool _isInterstitialReady = false;
+    bool _isRewardAvailable = false;  // the reward was earned for the ad being shown
+    int interstitialRequestTimerIndex = 0;
+    int rewardedRequestTimerIndex = 0;
+    int bannerRequestTimerIndex = 0;
+    QuilloInterstitialAd _quilloInterstitialAd;
+    QuilloRewardedAd _quilloRewardedAd;
+    // UTC ms since 1970 of the pending show request.
+    std::optional<std::int64_t> _interstitialShowRequestedAt;
+    std::optional<std::int64_t> _rewardedShowRequestedAt;
+
+    // The show-call report's throttle.
+    bool _hasReportedShowCall = false;
+    bool _lastShowCallIsReady = false;
+    std::string _lastShowCallAdUnitId;
+    double _lastShowCallEventAt = 0.0;  // real time since start-up, s
+    std::int32_t _suppressedShowCallCount = 0;
+
+    // Display bookkeeping for the display rules; real time since start-up, s (0: never).
+    double _lastTimeAdDisplayed = 0.0;
+    double _lastTimeRewardedDisplayed = 0.0;
+    std::int32_t _lastLevelAdDisplayed = 0;
+    std::int32_t _addedValue = 0;
+    bool _rewardedResetsInterLevelFrequency = true;
+
+    int adsLoaded_ = 0;
+    int adLoadFailures_ = 0;
+    bool bannerShown_ = false;
 };
