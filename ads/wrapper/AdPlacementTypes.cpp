@@ -23,8 +23,8 @@ const char* ToText(InterstitialAdSource source) {
 }
 
 const char* ToText(RewardedAdCategory category) {
-    static constexpr std::array<const char*, 7> texts = {
-        "upgrade", "cosmetic", "booster", "income", "gotcha", "level", "other"};
+    static constexpr std::array<const char*, 7> texts = {"upgrade", "cosmetic", "booster", "income",
+                                                         "gotcha",  "level",    "other"};
     return Text(texts, category);
 }
 

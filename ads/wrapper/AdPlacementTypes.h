@@ -7,7 +7,15 @@
 struct Ilrd;
 
 // Where in the game an ad was asked for, sent as lower snake-case texts.
-enum class InterstitialAdSource { InLevel, LevelComplete, LevelFail, Restart, InMeta, InSideLoop, Other };
+enum class InterstitialAdSource {
+    InLevel,
+    LevelComplete,
+    LevelFail,
+    Restart,
+    InMeta,
+    InSideLoop,
+    Other
+};
 enum class RewardedAdCategory { Upgrade, Cosmetic, Booster, Income, Gatcha, Level, Other };
 enum class RewardedAdSource { NormalLevel, Shop, SpecialLevel, Meta, IapStore, LiveEvent, Other };
 

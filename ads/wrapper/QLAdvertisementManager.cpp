@@ -298,23 +298,34 @@ void QLAdvertisementManager::RegisterMediationHandlers() {
     using Unit = const std::string&;
     using Info = const engine::MediationAdInfo&;
     using Error = const engine::MediationErrorInfo&;
-    c.OnInterstitialLoaded.Subscribe(this, [this](Unit u, Info i) { OnInterstitialLoadedEvent(u, i); });
-    c.OnInterstitialLoadFailed.Subscribe(this, [this](Unit u, Error e) { OnInterstitialFailedEvent(u, e); });
-    c.OnInterstitialDisplayed.Subscribe(this, [this](Unit u, Info i) { OnInterstitialShownEvent(u, i); });
-    c.OnInterstitialClicked.Subscribe(this, [this](Unit u, Info i) { OnInterstitialClickedEvent(u, i); });
-    c.OnInterstitialHidden.Subscribe(this, [this](Unit u, Info i) { OnInterstitialDismissedEvent(u, i); });
+    c.OnInterstitialLoaded.Subscribe(this,
+                                     [this](Unit u, Info i) { OnInterstitialLoadedEvent(u, i); });
+    c.OnInterstitialLoadFailed.Subscribe(
+        this, [this](Unit u, Error e) { OnInterstitialFailedEvent(u, e); });
+    c.OnInterstitialDisplayed.Subscribe(this,
+                                        [this](Unit u, Info i) { OnInterstitialShownEvent(u, i); });
+    c.OnInterstitialClicked.Subscribe(this,
+                                      [this](Unit u, Info i) { OnInterstitialClickedEvent(u, i); });
+    c.OnInterstitialHidden.Subscribe(
+        this, [this](Unit u, Info i) { OnInterstitialDismissedEvent(u, i); });
     c.OnInterstitialDisplayFailed.Subscribe(
         this, [this](Unit u, Error e, Info i) { OnInterstitialFailedToShowEvent(u, e, i); });
-    c.OnRewardedLoaded.Subscribe(this, [this](Unit u, Info i) { OnRewardedVideoLoadedEvent(u, i); });
-    c.OnRewardedLoadFailed.Subscribe(this, [this](Unit u, Error e) { OnRewardedVideoFailedEvent(u, e); });
-    c.OnRewardedDisplayed.Subscribe(this, [this](Unit u, Info i) { OnRewardedVideoShownEvent(u, i); });
-    c.OnRewardedClicked.Subscribe(this, [this](Unit u, Info i) { OnRewardedVideoClickedEvent(u, i); });
-    c.OnRewardedHidden.Subscribe(this, [this](Unit u, Info i) { OnRewardedVideoClosedEvent(u, i); });
+    c.OnRewardedLoaded.Subscribe(this,
+                                 [this](Unit u, Info i) { OnRewardedVideoLoadedEvent(u, i); });
+    c.OnRewardedLoadFailed.Subscribe(this,
+                                     [this](Unit u, Error e) { OnRewardedVideoFailedEvent(u, e); });
+    c.OnRewardedDisplayed.Subscribe(this,
+                                    [this](Unit u, Info i) { OnRewardedVideoShownEvent(u, i); });
+    c.OnRewardedClicked.Subscribe(this,
+                                  [this](Unit u, Info i) { OnRewardedVideoClickedEvent(u, i); });
+    c.OnRewardedHidden.Subscribe(this,
+                                 [this](Unit u, Info i) { OnRewardedVideoClosedEvent(u, i); });
     c.OnRewardedDisplayFailed.Subscribe(
         this, [this](Unit u, Error e, Info i) { OnRewardedVideoFailedToPlayEvent(u, e, i); });
-    c.OnRewardedReceivedReward.Subscribe(this, [this](Unit u, const engine::MediationReward&, Info i) {
-        OnRewardedVideoReceivedRewardEvent(u, i);
-    });
+    c.OnRewardedReceivedReward.Subscribe(this,
+                                         [this](Unit u, const engine::MediationReward&, Info i) {
+                                             OnRewardedVideoReceivedRewardEvent(u, i);
+                                         });
     c.OnBannerLoaded.Subscribe(this, [this](Unit u, Info i) { OnAdLoadedEvent(u, i); });
     c.OnBannerClicked.Subscribe(this, [this](Unit u, Info i) { OnAdClickedEvent(u, i); });
     c.OnBannerLoadFailed.Subscribe(this, [this](Unit u, Error e) { OnAdFailedEvent(u, e); });
@@ -622,9 +633,8 @@ void QLAdvertisementManager::OnInterstitialFailedEvent(const std::string& adUnit
     Send("OnInterstitialFailedEvent",
          Ilrd::CreateError(&error, adUnitId, kFullscreen, interstitialCycleId));
     if (hexarPublishingAdapter_)
-        hexarPublishingAdapter_->LogAdLoadFailedEvent(_quilloInterstitialAd.adUuid,
-                                                      error.latencyMillis, ErrorCodeName(error),
-                                                      error.message);
+        hexarPublishingAdapter_->LogAdLoadFailedEvent(
+            _quilloInterstitialAd.adUuid, error.latencyMillis, ErrorCodeName(error), error.message);
     OnQuilloAdsInterstitialFailedEvent.Invoke(
         MediationError{error.message, error.mediatedNetworkErrorCode});
 }
@@ -672,9 +682,9 @@ void QLAdvertisementManager::OnInterstitialDismissedEvent(const std::string& /*a
     StartSoundReset();
 }
 
-void QLAdvertisementManager::OnInterstitialFailedToShowEvent(const std::string& adUnitId,
-                                                             const engine::MediationErrorInfo& error,
-                                                             const engine::MediationAdInfo& adInfo) {
+void QLAdvertisementManager::OnInterstitialFailedToShowEvent(
+    const std::string& adUnitId, const engine::MediationErrorInfo& error,
+    const engine::MediationAdInfo& adInfo) {
     TarvelonLog::Log(kEventsTag, "OnInterstitialFailedToShowEvent: " + error.ToString());
     QuilloInterstitialAd shown = _quilloInterstitialAd;
     _isInterstitialReady = false;
@@ -692,8 +702,8 @@ void QLAdvertisementManager::OnInterstitialFailedToShowEvent(const std::string& 
 
 // ---- Rewarded ----
 
-void QLAdvertisementManager::showRewardedVideo(RewardedAdCategory category,
-                                               RewardedAdSource source, const std::string& item) {
+void QLAdvertisementManager::showRewardedVideo(RewardedAdCategory category, RewardedAdSource source,
+                                               const std::string& item) {
     if (!CheckMediationInitialized()) return;
     _quilloRewardedAd.ShowTapped(category, source, item);
     _rewardedShowRequestedAt = engine::Clock::UnixMilliseconds();
@@ -736,9 +746,8 @@ void QLAdvertisementManager::OnRewardedVideoFailedEvent(const std::string& adUni
     Send("OnRewardedVideoFailedEvent",
          Ilrd::CreateError(&error, adUnitId, kRewardedVideo, rewardedAdCycleId));
     if (hexarPublishingAdapter_)
-        hexarPublishingAdapter_->LogAdLoadFailedEvent(_quilloRewardedAd.adUuid,
-                                                      error.latencyMillis, ErrorCodeName(error),
-                                                      error.message);
+        hexarPublishingAdapter_->LogAdLoadFailedEvent(_quilloRewardedAd.adUuid, error.latencyMillis,
+                                                      ErrorCodeName(error), error.message);
     _quilloRewardedAd.VideoFailedToPlay();
     _quilloRewardedAd = QuilloRewardedAd::RefreshAd();
     OnQuilloAdsRewardedVideoFailedEvent.Invoke(adUnitId, error.message);
@@ -833,7 +842,8 @@ void QLAdvertisementManager::OnRewardedVideoFailedToPlayEvent(
 // ---- Retry back-off ----
 
 double QLAdvertisementManager::RetryWait(int& index) {
-    if (!timersInitialized_) throw std::runtime_error("QLAdvertisementManager has not been initialized!");
+    if (!timersInitialized_)
+        throw std::runtime_error("QLAdvertisementManager has not been initialized!");
     if (timers.empty()) return 0.0;
     if (index < 0 || index >= static_cast<int>(timers.size())) index = 0;
     return std::max(timers[static_cast<std::size_t>(index)], 0);

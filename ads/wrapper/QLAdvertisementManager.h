@@ -172,28 +172,39 @@ private:
                                       std::function<void(const char*, const std::string&)> load);
 
     // Interstitial handlers.
-    void OnInterstitialLoadedEvent(const std::string& adUnitId, const engine::MediationAdInfo& adInfo);
-    void OnInterstitialFailedEvent(const std::string& adUnitId, const engine::MediationErrorInfo& error);
-    void OnInterstitialShownEvent(const std::string& adUnitId, const engine::MediationAdInfo& adInfo);
-    void OnInterstitialClickedEvent(const std::string& adUnitId, const engine::MediationAdInfo& adInfo);
-    void OnInterstitialDismissedEvent(const std::string& adUnitId, const engine::MediationAdInfo& adInfo);
+    void OnInterstitialLoadedEvent(const std::string& adUnitId,
+                                   const engine::MediationAdInfo& adInfo);
+    void OnInterstitialFailedEvent(const std::string& adUnitId,
+                                   const engine::MediationErrorInfo& error);
+    void OnInterstitialShownEvent(const std::string& adUnitId,
+                                  const engine::MediationAdInfo& adInfo);
+    void OnInterstitialClickedEvent(const std::string& adUnitId,
+                                    const engine::MediationAdInfo& adInfo);
+    void OnInterstitialDismissedEvent(const std::string& adUnitId,
+                                      const engine::MediationAdInfo& adInfo);
     void OnInterstitialFailedToShowEvent(const std::string& adUnitId,
                                          const engine::MediationErrorInfo& error,
                                          const engine::MediationAdInfo& adInfo);
     void ReportInterstitialShowCall(const std::string& unitId, bool isReady);
 
     // Rewarded handlers.
-    void OnRewardedVideoLoadedEvent(const std::string& adUnitId, const engine::MediationAdInfo& adInfo);
-    void OnRewardedVideoFailedEvent(const std::string& adUnitId, const engine::MediationErrorInfo& error);
-    void OnRewardedVideoShownEvent(const std::string& adUnitId, const engine::MediationAdInfo& adInfo);
-    void OnRewardedVideoClickedEvent(const std::string& adUnitId, const engine::MediationAdInfo& adInfo);
-    void OnRewardedVideoClosedEvent(const std::string& adUnitId, const engine::MediationAdInfo& adInfo);
+    void OnRewardedVideoLoadedEvent(const std::string& adUnitId,
+                                    const engine::MediationAdInfo& adInfo);
+    void OnRewardedVideoFailedEvent(const std::string& adUnitId,
+                                    const engine::MediationErrorInfo& error);
+    void OnRewardedVideoShownEvent(const std::string& adUnitId,
+                                   const engine::MediationAdInfo& adInfo);
+    void OnRewardedVideoClickedEvent(const std::string& adUnitId,
+                                     const engine::MediationAdInfo& adInfo);
+    void OnRewardedVideoClosedEvent(const std::string& adUnitId,
+                                    const engine::MediationAdInfo& adInfo);
     void OnRewardedVideoFailedToPlayEvent(const std::string& adUnitId,
                                           const engine::MediationErrorInfo& error,
                                           const engine::MediationAdInfo& adInfo);
     void OnRewardedVideoReceivedRewardEvent(const std::string& adUnitId,
                                             const engine::MediationAdInfo& adInfo);
-    // Finished when the reward was earned, else the skip (sent from `shown`, the closed ad's record).
+    // Finished when the reward was earned, else the skip (sent from `shown`, the closed ad's
+    // record).
     void CheckReward(QuilloRewardedAd& shown);
 
     // Banner.
@@ -218,7 +229,8 @@ private:
                           const std::string& normal) const;
 
     // Milliseconds since the stored show request, which is then cleared; none without one.
-    static std::optional<std::int64_t> TakeDisplayDuration(std::optional<std::int64_t>& requestedAt);
+    static std::optional<std::int64_t> TakeDisplayDuration(
+        std::optional<std::int64_t>& requestedAt);
     void StartSoundReset();
 
     // Reports an ad step; interstitial and rewarded records carry the recent eCPMs.

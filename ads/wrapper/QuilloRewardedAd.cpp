@@ -27,8 +27,8 @@ void QuilloRewardedAd::FireEvent() const {
                             _result, mediation_info);
 }
 
-QuilloRewardedAd& QuilloRewardedAd::ShowTapped(RewardedAdCategory category,
-                                               RewardedAdSource source, const std::string& item) {
+QuilloRewardedAd& QuilloRewardedAd::ShowTapped(RewardedAdCategory category, RewardedAdSource source,
+                                               const std::string& item) {
     _eventType = TappedEvent;
     _category = ToText(category);
     _source = ToText(source);

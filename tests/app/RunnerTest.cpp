@@ -151,4 +151,25 @@ TEST_F(RunnerTest, TheAdWrapperStartsAndAsksForTheFirstAds) {
     EXPECT_EQ(late.summary->at("adLoadRequests"), 0);
 }
 
+TEST_F(RunnerTest, AdsLoadAndTheBannerShowsWhileFailedLoadsBackOff) {
+    Result r = Run({"--headless", "--autoplay", "--duration", "120", "--data-dir", dir + "/data",
+                    "--seed", "7", "--summary"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.summary->at("bannerShown"), true);
+    EXPECT_GE(r.summary->at("adsLoaded").get<int>(), 3);
+
+    // Nothing fills and every load answers in 1 s: the retries wait, neither stop nor spin.
+    const std::string never = WriteFile(
+        "never.json", R"({"interstitial": {"fillRate": 0, "loadSecondsMin": 1, "loadSecondsMax": 1},
+                         "rewarded": {"fillRate": 0, "loadSecondsMin": 1, "loadSecondsMax": 1},
+                         "banner": {"fillRate": 0, "loadSecondsMin": 1, "loadSecondsMax": 1}})");
+    Result dry = Run({"--headless", "--autoplay", "--duration", "120", "--data-dir",
+                      dir + "/data2", "--seed", "7", "--ad-network", never, "--summary"});
+    ASSERT_EQ(dry.code, 0) << dry.err;
+    EXPECT_EQ(dry.summary->at("adsLoaded"), 0);
+    EXPECT_GE(dry.summary->at("adLoadFailures").get<int>(), 15);
+    EXPECT_LE(dry.summary->at("adLoadFailures").get<int>(), 80);
+    EXPECT_EQ(dry.summary->at("bannerShown"), false);
+}
+
 }  // namespace
