@@ -19,7 +19,10 @@ TournamentErrorResponse SocialUtils::GetTournamentErrorResponse(
 std::string SocialUtils::FillPathPlaceholder(std::string pattern, std::string_view placeholder,
                                              std::string_view value) {
     if (placeholder.empty()) return pattern;
-    const std::string escaped = engine::Url::EscapePathSegment(value);
+    // "." and ".." would be folded away with the segment before them.
+    const std::string escaped = value == "."    ? std::string("%2E")
+                                : value == ".." ? std::string("%2E%2E")
+                                                : engine::Url::EscapePathSegment(value);
     for (std::size_t at = pattern.find(placeholder); at != std::string::npos;
          at = pattern.find(placeholder, at + escaped.size()))
         pattern.replace(at, placeholder.size(), escaped);
