@@ -34,7 +34,8 @@ T CheckedInteger(const nlohmann::json& value, const char* name) {
         fits = std::isfinite(v) && v >= static_cast<double>(Limits::min()) &&
                v < std::ldexp(1.0, Limits::digits);
     } else {
-        return value.get<T>();  // throws the library's type error
+        throw nlohmann::json::type_error::create(
+            302, std::string("\"") + name + "\" is not a number", &value);
     }
     if (!fits)
         throw nlohmann::json::type_error::create(
