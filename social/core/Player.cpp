@@ -11,24 +11,28 @@ std::int64_t Player::GetStatValue(const std::string& statId) const {
     return 0;
 }
 
+namespace {
+
+// The fields a board row shares with a player record.
+template <class From>
+void CopyShared(const From& from, BoardPlayer& to) {
+    to.playerName = from.playerName;
+    to.profilePicture = from.profilePicture;
+    to.country = from.country;
+    to.socialId = from.socialId;
+    to.status = from.status;
+    to.badge = from.badge;
+    to.serverId = from.serverId;
+}
+
+}  // namespace
+
 void BoardPlayer::FillBaseData(const Player& player) {
-    playerName = player.playerName;
-    profilePicture = player.profilePicture;
-    country = player.country;
-    socialId = player.socialId;
-    status = player.status;
-    badge = player.badge;
-    serverId = player.serverId;
+    CopyShared(player, *this);
 }
 
 void BoardPlayer::FillBaseData(const BoardPlayer& other) {
-    playerName = other.playerName;
-    profilePicture = other.profilePicture;
-    country = other.country;
-    socialId = other.socialId;
-    status = other.status;
-    badge = other.badge;
-    serverId = other.serverId;
+    CopyShared(other, *this);
     teamInfo = other.teamInfo;
 }
 

@@ -9,42 +9,42 @@
 
 namespace TarvelonSocial::Model {
 
-struct TeamTopStatEntry {
+// The members both top-stat rows start with.
+struct TopStatEntry {
     std::string Name;
     std::string StatMetaId;
     std::int64_t ScheduleId = 0;
     std::string Dimension;
     std::int64_t Value = 0;
+
+    template <class R, class F>
+    static void Fields(R& r, F& f) {
+        f("name", r.Name);
+        f("stat_meta_id", r.StatMetaId);
+        f("schedule_id", r.ScheduleId);
+        f("dimension", r.Dimension);
+        f("value", r.Value);
+    }
+};
+
+struct TeamTopStatEntry : TopStatEntry {
     TeamResponse Team;
 
     static constexpr const char* RecordName = "team top stat";
     template <class R, class F>
     static void Fields(R& r, F& f) {
-        f("name", r.Name);
-        f("stat_meta_id", r.StatMetaId);
-        f("schedule_id", r.ScheduleId);
-        f("dimension", r.Dimension);
-        f("value", r.Value);
+        TopStatEntry::Fields(r, f);
         f("team", r.Team);
     }
 };
 
-struct PlayerTopStatEntry {
-    std::string Name;
-    std::string StatMetaId;
-    std::int64_t ScheduleId = 0;
-    std::string Dimension;
-    std::int64_t Value = 0;
+struct PlayerTopStatEntry : TopStatEntry {
     Model::Player Player;
 
     static constexpr const char* RecordName = "player top stat";
     template <class R, class F>
     static void Fields(R& r, F& f) {
-        f("name", r.Name);
-        f("stat_meta_id", r.StatMetaId);
-        f("schedule_id", r.ScheduleId);
-        f("dimension", r.Dimension);
-        f("value", r.Value);
+        TopStatEntry::Fields(r, f);
         f("player", r.Player);
     }
 };
