@@ -150,6 +150,12 @@ engine::Task<std::optional<AckPayloadWrapper>> ChatClient::SendMessageAsync(
                 std::move(cancellationToken), true);
 }
 
+std::vector<std::string> ChatClient::PendingMessageIds() const {
+    std::vector<std::string> ids;
+    for (const PendingMessage& m : _pendingMessages) ids.push_back(m.clientMessageId);
+    return ids;
+}
+
 void ChatClient::Enqueue(PendingMessage message) {
     const std::string line =
         "WebSocket not open, message queued: " + message.messageType + " to " + message.channelId;

@@ -102,6 +102,8 @@ public:
     void Dispose();
 
     std::size_t PendingMessageCount() const { return _pendingMessages.size(); }
+    // The client message ids of the queued messages, oldest first.
+    std::vector<std::string> PendingMessageIds() const;
     bool IsFlushing() const { return _processingPendingMessages; }
 
 private:
