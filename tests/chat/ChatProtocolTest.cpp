@@ -442,3 +442,27 @@ TEST_F(ChatProtocolLoopbackTest, SendsAreAcknowledgedAndTheQueueGoesOutOnOpen) {
 
 }  // namespace
 }  // namespace chattest
+
+namespace chattest {
+namespace {
+
+TEST_F(ChatProtocolLoopbackTest, DisposeWhileOpenEndsTheConnection) {
+    ASSERT_TRUE(Await(client->ConnectAsync(server.Url(), "tok")));
+    client->Dispose();
+    ASSERT_TRUE(server.server.WaitForClosed(1));
+    Settle();
+    EXPECT_NE(transport->State(), WebSocketState::Open);
+}
+
+TEST_F(ChatProtocolLoopbackTest, CloseDuringTheHandshakeEndsTheConnect) {
+    test::FakeChatServer silent(test::LoopbackWebSocketServer::Options{
+        false, test::LoopbackWebSocketServer::Handshake::Silent, 401, false});
+    auto connect = client->ConnectAsync(silent.Url(), "tok");
+    auto close = transport->CloseAsync();
+    ASSERT_TRUE(Await(close));
+    ASSERT_TRUE(Await(connect));
+    EXPECT_EQ(transport->State(), WebSocketState::Closed);
+}
+
+}  // namespace
+}  // namespace chattest
