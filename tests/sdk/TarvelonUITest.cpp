@@ -173,6 +173,43 @@ TEST_F(TarvelonUITest, ConsentPlatformStepDecidesWhenTheBootSceneLoads) {
     }
 }
 
+// The sharing step uses the three-argument form only with consent mode v2
+// and a decision from the player; otherwise both grants are given.
+TEST_F(TarvelonUITest, AttributionSharingFormFollowsConsentModeV2) {
+    struct Case {
+        const char* name;
+        const char* consentModeV2;
+        bool attributionSet;
+        FakeAttribution::Sharing expected;
+    };
+    const std::vector<Case> cases = {
+        {"v2 off, decided", "false", true, {true, true, true}},
+        {"v2 on, undecided", "true", false, {true, true, true}},
+        {"v2 on, denied", "true", true, {true, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.Route(C::OPEN, test::ScriptedResponse::Ok(
+                                   R"({"user_id":"u","user_country":"fr","remote_config_json":)" +
+                                   nlohmann::json(ConfigText("t", {"consent_mode_v2_enabled"},
+                                                             {c.consentModeV2}))
+                                       .dump() +
+                                   "}"));
+        auto cmp = std::make_shared<FakeConsentPlatform>();
+        cmp->answer = std::pair{false, false};
+        cmp->attributionSet = c.attributionSet;
+        auto attribution = std::make_shared<FakeAttribution>();
+        LoadWith([&](TarvelonCore& core) {
+            core.AddAdapters(cmp);
+            core.AddAdapters(attribution);
+        });
+        ASSERT_TRUE(StepUntil(SdkReady));
+        ASSERT_EQ(attribution->sharing.size(), 1u);
+        EXPECT_EQ(attribution->sharing[0], c.expected);
+        Restart();
+    }
+}
+
 TEST_F(TarvelonUITest, StoppingGatesKeepTheLoaderAndTheQueue) {
     struct Case {
         const char* name;
