@@ -62,6 +62,8 @@ void TarvelonPushTarvelonManager::AskPushPermission() {
 void TarvelonPushTarvelonManager::SetDeviceToken(const std::string& token) {
     Called("SetDeviceToken");
     TarvelonLog::Log(kTag, "SetDeviceToken");
+    // Every log line is a crash breadcrumb: the token goes to the service only.
+    TarvelonLog::HideInLogs(token);
     _deviceToken = token;
     if (TarvelonCore* core = TarvelonCore::Instance())
         core->StartCoroutine(SendDeviceToken(weak_from_this()));
@@ -77,13 +79,10 @@ engine::Routine TarvelonPushTarvelonManager::SendDeviceToken(
     TarvelonCore* core = TarvelonCore::Instance();
     if (!push || !core) co_return;
     const std::string token = push->_deviceToken;
-    DeviceTokenRequest request = DeviceTokenRequest::Create(token);
-    const std::string body = Wrapped(request);
-    // The same body with the token left out: every log line is a crash breadcrumb.
-    request.device_token = "<hidden>";
-    TarvelonLog::Log(kSendTag, Wrapped(request));
+    const std::string body = Wrapped(DeviceTokenRequest::Create(token));
+    TarvelonLog::Log(kSendTag, body);
     GenericNetworkManager<DeviceTokenResponse> manager;
-    co_await manager.PostWithResponse(
+    core->StartCoroutine(manager.PostWithResponse(
         TarvelonConstants::PushUrl(kRegisterPath), body,
         [token](const GenericResponse<DeviceTokenResponse>& answer) {
             TarvelonLog::Log(kSendTag, "Status code: " + std::to_string(answer.responseCode));
@@ -91,7 +90,7 @@ engine::Routine TarvelonPushTarvelonManager::SendDeviceToken(
             params.Set("device_token", token);
             Tarvelon::Event("tarvelon_send_device_token", -1, params);
         },
-        [](const std::string& error) { TarvelonLog::Log(kSendTag, error); });
+        [](const std::string& error) { TarvelonLog::Log(kSendTag, error); }));
 }
 
 void TarvelonPushTarvelonManager::SendPushNotificationOpenEvent(const std::string& combinedIds) {
