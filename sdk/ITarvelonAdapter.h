@@ -64,12 +64,11 @@ public:
     virtual void SetTrackThirdPartySharingForCcpa(bool enabled) = 0;
     virtual std::string OtherMediationRevenueSource() const = 0;
     virtual std::string MediationRevenueSource() const = 0;
-    virtual void TrackAdRevenue(const std::string& source, double revenue,
-                                const std::string& currency, const std::string& network,
-                                const std::string& unit, const std::string& placement,
-                                const std::string& format, const std::string& adUnitId,
-                                const std::optional<std::map<std::string, std::string>>&
-                                    extraParams) = 0;
+    virtual void TrackAdRevenue(
+        const std::string& source, double revenue, const std::string& currency,
+        const std::string& network, const std::string& unit, const std::string& placement,
+        const std::string& format, const std::string& adUnitId,
+        const std::optional<std::map<std::string, std::string>>& extraParams) = 0;
     // Answers the attribution service's device id, when it has one.
     virtual void GetAdid(std::function<void(const std::string&)> callback) = 0;
     virtual void AddSessionCallbackParameter(const std::string& key, const std::string& value) = 0;

@@ -417,8 +417,8 @@ std::string Tarvelon::SupportViewUrl() {
     const std::string body = "Game ID: " + TarvelonSettings::Get().ids.gameID +
                              "\nDevice ID: " + (core ? core->idfv : "") +
                              "\nUser ID: " + (core ? core->userId : "");
-    return "mailto:" + TarvelonSettings::Get().supportEmail +
-           "?subject=" + Utils::ReplaceEscapeCharsForUrl(engine::Application::ProductName() + " Support") +
+    return "mailto:" + TarvelonSettings::Get().supportEmail + "?subject=" +
+           Utils::ReplaceEscapeCharsForUrl(engine::Application::ProductName() + " Support") +
            "&body=" + Utils::ReplaceEscapeCharsForUrl(body);
 }
 

@@ -376,8 +376,10 @@ engine::Routine TarvelonCore::InitRoutine() {
                                      IsBlank(userId) ? openResponse.user_id : userId);
     }
     Params pubParams = Params::New();
-    pubParams.Set("hexar_game_id", hexarPublishingAdapter ? hexarPublishingAdapter->HexarGameId() : "");
-    pubParams.Set("quillo_user_id", hexarPublishingAdapter ? hexarPublishingAdapter->QuilloUserId() : "");
+    pubParams.Set("hexar_game_id",
+                  hexarPublishingAdapter ? hexarPublishingAdapter->HexarGameId() : "");
+    pubParams.Set("quillo_user_id",
+                  hexarPublishingAdapter ? hexarPublishingAdapter->QuilloUserId() : "");
     pubParams.Set("has_pubsdk", hexarPublishingAdapter ? 1 : 0);
     pubParams.Set("init_status", ReadRemote(SdkRemoteKeys::HexarPublishingSdkEnabled) ? 1 : 0);
     Tarvelon::Event("pubsdk_status", -1, pubParams);

@@ -45,7 +45,8 @@ void TarvelonAttributionManager::InitAttribution(
 
 void TarvelonAttributionManager::OnAttributionChanged(IAttributionSdk& sdk,
                                                       const AttributionInfo& attribution) {
-    RequestAdid(sdk, [](const std::string& id) { TarvelonLog::Log(kTag, "Attribution id: " + id); });
+    RequestAdid(sdk,
+                [](const std::string& id) { TarvelonLog::Log(kTag, "Attribution id: " + id); });
     TarvelonCore* core = TarvelonCore::Instance();
     if (!core) return;
     core->networkName = attribution.network;
@@ -79,8 +80,7 @@ void TarvelonAttributionManager::TrackPurchaseRevenue(const std::string& token, 
     sdk_->TrackEvent({token, revenue, currency});
 }
 
-void TarvelonAttributionManager::SetTrackThirdPartySharing(bool isEea,
-                                                           bool adPersonalizationStatus,
+void TarvelonAttributionManager::SetTrackThirdPartySharing(bool isEea, bool adPersonalizationStatus,
                                                            bool adUserDataStatus) {
     Called("SetTrackThirdPartySharing");
     ThirdPartySharing sharing;
@@ -127,7 +127,8 @@ void TarvelonAttributionManager::TrackAdRevenue(
     if (!format.empty()) record.partnerParameters.emplace_back("ad_format", format);
     if (!adUnitId.empty()) record.partnerParameters.emplace_back("ad_unit_id", adUnitId);
     if (extraParams)
-        for (const auto& [key, value] : *extraParams) record.callbackParameters.emplace_back(key, value);
+        for (const auto& [key, value] : *extraParams)
+            record.callbackParameters.emplace_back(key, value);
     sdk_->TrackAdRevenue(record);
 }
 

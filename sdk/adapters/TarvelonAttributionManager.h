@@ -30,12 +30,11 @@ public:
     void SetTrackThirdPartySharingForCcpa(bool enabled) override;
     std::string OtherMediationRevenueSource() const override;
     std::string MediationRevenueSource() const override;
-    void TrackAdRevenue(const std::string& source, double revenue, const std::string& currency,
-                        const std::string& network, const std::string& unit,
-                        const std::string& placement, const std::string& format,
-                        const std::string& adUnitId,
-                        const std::optional<std::map<std::string, std::string>>& extraParams)
-        override;
+    void TrackAdRevenue(
+        const std::string& source, double revenue, const std::string& currency,
+        const std::string& network, const std::string& unit, const std::string& placement,
+        const std::string& format, const std::string& adUnitId,
+        const std::optional<std::map<std::string, std::string>>& extraParams) override;
     void GetAdid(std::function<void(const std::string&)> callback) override;
     void AddSessionCallbackParameter(const std::string& key, const std::string& value) override;
 

@@ -46,14 +46,14 @@ bool TarvelonConsentPlatformManager::GetIsCmpInitialized() const {
     return sdk_->IsInitialized();
 }
 
-void TarvelonConsentPlatformManager::InitializeCmp(
-    bool isUcEnabled, bool isEea, bool isUcForced, bool isAutoDeny, bool shouldInitWithDelay,
-    std::function<void(bool, bool)> onInitialize, std::function<void()> onAttributionTrackingSet,
-    std::function<void()> onLoadGame) {
+void TarvelonConsentPlatformManager::InitializeCmp(bool isUcEnabled, bool isEea, bool isUcForced,
+                                                   bool isAutoDeny, bool shouldInitWithDelay,
+                                                   std::function<void(bool, bool)> onInitialize,
+                                                   std::function<void()> onAttributionTrackingSet,
+                                                   std::function<void()> onLoadGame) {
     sdk_->Configure(TarvelonSettings::Get().cmpRulesetId, true);
-    auto callbacks = std::make_shared<Callbacks>(
-        Callbacks{std::move(onInitialize), std::move(onAttributionTrackingSet),
-                  std::move(onLoadGame)});
+    auto callbacks = std::make_shared<Callbacks>(Callbacks{
+        std::move(onInitialize), std::move(onAttributionTrackingSet), std::move(onLoadGame)});
     if (shouldInitWithDelay) {
         const TarvelonCore* core = TarvelonCore::Instance();
         const std::int64_t hours = ReadRemote(SdkRemoteKeys::CmpDelayHour);
@@ -131,7 +131,8 @@ engine::Routine TarvelonConsentPlatformManager::ShowAfterEscape(
 void TarvelonConsentPlatformManager::ShowFirstLayer(std::shared_ptr<Callbacks> callbacks) {
     sdk_->ShowFirstLayer(CmpLayout::PopupCenter,
                          [self = weak_from_this(), callbacks](const CmpConsentResponse& response) {
-                             if (auto adapter = self.lock()) adapter->OnDismissed(response, *callbacks);
+                             if (auto adapter = self.lock())
+                                 adapter->OnDismissed(response, *callbacks);
                          });
 }
 

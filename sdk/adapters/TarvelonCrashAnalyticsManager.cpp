@@ -6,11 +6,10 @@ TarvelonCrashAnalyticsManager::TarvelonCrashAnalyticsManager(
     std::shared_ptr<ICrashAnalyticsSdk> sdk)
     : sdk_(std::move(sdk)) {}
 
-void TarvelonCrashAnalyticsManager::InitializeCrashAnalytics(
-    std::function<void()> onInitialized) {
+void TarvelonCrashAnalyticsManager::InitializeCrashAnalytics(std::function<void()> onInitialized) {
     sdk_->CheckAndFixDependencies(
-        [self = weak_from_this(), onInitialized = std::move(onInitialized)](
-            DependencyStatus status) {
+        [self = weak_from_this(),
+         onInitialized = std::move(onInitialized)](DependencyStatus status) {
             auto adapter = self.lock();
             if (!adapter) return;
             if (status == DependencyStatus::Available) {
@@ -100,8 +99,7 @@ void TarvelonCrashAnalyticsManager::SetCrashReportCollectionEnabled(bool enabled
     if (isAvailable) sdk_->SetCrashCollectionEnabled(enabled);
 }
 
-void TarvelonCrashAnalyticsManager::SetCustomKey(const std::string& key,
-                                                 const std::string& value) {
+void TarvelonCrashAnalyticsManager::SetCustomKey(const std::string& key, const std::string& value) {
     if (isAvailable && !key.empty()) sdk_->SetCrashCustomKey(key, value);
 }
 

@@ -28,9 +28,8 @@ void Called(const char* operation) {
 }
 
 std::string Wrapped(const DeviceTokenRequest& request) {
-    const std::int64_t session = TarvelonCore::Instance()
-                                     ? TarvelonCore::Instance()->GetCurrentSession().start_time
-                                     : 0;
+    const std::int64_t session =
+        TarvelonCore::Instance() ? TarvelonCore::Instance()->GetCurrentSession().start_time : 0;
     return TarvelonData::Wrap(request.ToJsonString(), session).ToJsonString();
 }
 

@@ -20,8 +20,9 @@ struct DeviceTokenRequest : BaseData {
 // once the SDK is ready, and reports permission answers and opened
 // notifications. The token goes to the service and into its event, never into
 // a log line. Made with make_shared.
-class TarvelonPushTarvelonManager : public IPushTarvelonAdapter,
-                                    public std::enable_shared_from_this<TarvelonPushTarvelonManager> {
+class TarvelonPushTarvelonManager
+    : public IPushTarvelonAdapter,
+      public std::enable_shared_from_this<TarvelonPushTarvelonManager> {
 public:
     static constexpr const char* kTag = "PUSH-TARVELON";
     static constexpr const char* kRegisterPath = "/api/v1/register";

@@ -189,12 +189,13 @@ TEST_F(TarvelonUITest, AttributionSharingFormFollowsConsentModeV2) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        backend.Route(C::OPEN, test::ScriptedResponse::Ok(
-                                   R"({"user_id":"u","user_country":"fr","remote_config_json":)" +
-                                   nlohmann::json(ConfigText("t", {"consent_mode_v2_enabled"},
-                                                             {c.consentModeV2}))
-                                       .dump() +
-                                   "}"));
+        backend.Route(
+            C::OPEN,
+            test::ScriptedResponse::Ok(
+                R"({"user_id":"u","user_country":"fr","remote_config_json":)" +
+                nlohmann::json(ConfigText("t", {"consent_mode_v2_enabled"}, {c.consentModeV2}))
+                    .dump() +
+                "}"));
         auto cmp = std::make_shared<FakeConsentPlatform>();
         cmp->answer = std::pair{false, false};
         cmp->attributionSet = c.attributionSet;

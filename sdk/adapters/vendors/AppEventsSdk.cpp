@@ -9,11 +9,10 @@ void RecordingAppEventsSdk::Init(const std::string& appId, const std::string& /*
                                  std::function<void()> onInitComplete) {
     locale = initLocale;
     const bool valid = !appId.empty();
-    engine::MainThread::Post(
-        [self = weak_from_this(), valid, done = std::move(onInitComplete)] {
-            auto sdk = self.lock();
-            if (!sdk) return;
-            sdk->initialized = valid;
-            if (done) done();
-        });
+    engine::MainThread::Post([self = weak_from_this(), valid, done = std::move(onInitComplete)] {
+        auto sdk = self.lock();
+        if (!sdk) return;
+        sdk->initialized = valid;
+        if (done) done();
+    });
 }

@@ -35,8 +35,8 @@ engine::Color Colour(const char* html) {
 }
 
 void Label(engine::GameObject* parent, const std::string& text, float size, const char* colour) {
-    engine::GameObject* object =
-        UiObject("Label", parent->transform, {0, 0}, engine::EnsureRectTransform(parent)->SizeDelta());
+    engine::GameObject* object = UiObject("Label", parent->transform, {0, 0},
+                                          engine::EnsureRectTransform(parent)->SizeDelta());
     auto* label = object->AddComponent<engine::Text>();
     label->text = text;
     label->fontSize = size;
@@ -65,7 +65,8 @@ engine::GameObject* BannerRoot(const char* name) {
     return root;
 }
 
-engine::GameObject* Panel(engine::GameObject* root, engine::Vector2 size, const std::string& title) {
+engine::GameObject* Panel(engine::GameObject* root, engine::Vector2 size,
+                          const std::string& title) {
     engine::GameObject* panel = UiObject("Panel", root->transform, {0, 0}, size);
     panel->AddComponent<engine::Image>()->color = Colour("#001d3b");
     engine::GameObject* heading =
@@ -122,7 +123,8 @@ void ConsentPlatformSimulator::Initialize(std::function<void(bool)> onReady,
 
 engine::Routine ConsentPlatformSimulator::ReadyAfterPause(
     std::function<void(bool)> onReady, std::function<void(const std::string&)> onError) {
-    co_await engine::WaitForSecondsRealtime(engine::Random::Range(kMinReadySeconds, kMaxReadySeconds));
+    co_await engine::WaitForSecondsRealtime(
+        engine::Random::Range(kMinReadySeconds, kMaxReadySeconds));
     if (failWith) {
         if (onError) onError(*failWith);
         co_return;
@@ -219,16 +221,15 @@ void ConsentPlatformSimulator::ShowSecondLayer(
 }
 
 void ConsentPlatformSimulator::BuildSecondLayer(
-    bool withClose, bool fromFirstLayer,
-    std::function<void(const CmpConsentResponse&)> onDismiss) {
+    bool withClose, bool fromFirstLayer, std::function<void(const CmpConsentResponse&)> onDismiss) {
     engine::GameObject* root = BannerRoot(kBannerName);
     engine::GameObject* panel = Panel(root, {900.0f, 1400.0f}, "Privacy settings");
     const std::vector<CmpServiceConsent> current = StoredChoice().value_or(AllServices(false));
     auto toggles = std::make_shared<std::vector<engine::Ref<engine::Toggle>>>();
     for (std::size_t i = 0; i < current.size(); ++i) {
-        engine::GameObject* row = UiObject(current[i].templateId, panel->transform,
-                                           {0.0f, 480.0f - 110.0f * static_cast<float>(i)},
-                                           {800.0f, 90.0f});
+        engine::GameObject* row =
+            UiObject(current[i].templateId, panel->transform,
+                     {0.0f, 480.0f - 110.0f * static_cast<float>(i)}, {800.0f, 90.0f});
         row->AddComponent<engine::Image>()->color = Colour("#00d0fc");
         Label(row, current[i].name, 30.0f, "#001d3b");
         auto* toggle = row->AddComponent<engine::Toggle>();

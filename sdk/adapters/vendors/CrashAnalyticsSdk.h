@@ -72,8 +72,7 @@ public:
     void CheckAndFixDependencies(std::function<void(DependencyStatus)> onResult) override;
     void SetAnalyticsCollectionEnabled(bool enabled) override { collectionEnabled = enabled; }
     void GetAnalyticsInstanceId(
-        std::function<void(const std::optional<std::string>&, const std::string&)> onDone)
-        override;
+        std::function<void(const std::optional<std::string>&, const std::string&)> onDone) override;
     void LogEvent(const std::string& name,
                   const std::vector<AnalyticsParameter>& parameters) override {
         events.push_back({name, parameters});

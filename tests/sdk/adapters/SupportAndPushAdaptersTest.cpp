@@ -98,10 +98,10 @@ TEST_F(TarvelonSupportDeskTest, ScreensOpenWithThePlayersFieldsInOrder) {
     std::vector<std::string> keys;
     for (const auto& item : cifs.items()) keys.push_back(item.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"platform", "device", "user_id", "userJourneyId",
-                                              "app_version", "level", "user_tag", "game_id",
-                                              "idfv", "ltv", "buyer", "iap_ltv"}));
-    EXPECT_EQ(cifs["userJourneyId"], (nlohmann::ordered_json{{"type", "singleline"},
-                                                              {"value", "user-7|adid-3"}}));
+                                              "app_version", "level", "user_tag", "game_id", "idfv",
+                                              "ltv", "buyer", "iap_ltv"}));
+    EXPECT_EQ(cifs["userJourneyId"],
+              (nlohmann::ordered_json{{"type", "singleline"}, {"value", "user-7|adid-3"}}));
     EXPECT_EQ(cifs["level"], (nlohmann::ordered_json{{"type", "number"}, {"value", "12"}}));
     EXPECT_EQ(cifs["ltv"]["value"], "0.125") << "invariant text";
     EXPECT_EQ(cifs["buyer"], (nlohmann::ordered_json{{"type", "checkbox"}, {"value", "false"}}));
@@ -208,8 +208,9 @@ TEST_F(TarvelonPushTarvelonManagerTest, TokenIsRegisteredAfterReadyAndNeverLogge
     // Logging on throughout, so every line can be checked.
     const std::string logging = ConfigText("t", {"tarvelon_logs_enabled"}, {"true"});
     WriteRaw(TarvelonConstants::REMOTE_CONFIG_FILE, logging);
-    backend.Route(TarvelonConstants::OPEN, test::ScriptedResponse::Ok(
-                                  nlohmann::json{{"remote_config_json", logging}}.dump()));
+    backend.Route(
+        TarvelonConstants::OPEN,
+        test::ScriptedResponse::Ok(nlohmann::json{{"remote_config_json", logging}}.dump()));
     engine::LogCapture log;
     LoadFirstScene();
     TarvelonCore::Instance()->AddAdapters(push);

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Toggle.h"
 #include "sdk/FakeAndroidBridge.h"
 #include "sdk/SdkTestSupport.h"
 #include "sdk/TarvelonConstants.h"
 #include "sdk/Utils.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Toggle.h"
 #include "sdk/adapters/TarvelonConsentPlatformManager.h"
 #include "sdk/adapters/vendors/ConsentPlatformSimulator.h"
 
@@ -46,9 +46,7 @@ public:
         secondLayer = s;
         onDismiss = std::move(dismiss);
     }
-    void GetTCFData(std::function<void(const std::string&)> onData) override {
-        onData(tcString);
-    }
+    void GetTCFData(std::function<void(const std::string&)> onData) override { onData(tcString); }
 
     std::string rulesetId;
     bool backButtonDisabled = false;
@@ -128,12 +126,24 @@ TEST_F(TarvelonConsentPlatformManagerTest, StartUpOutcomes) {
     const std::vector<Case> cases = {
         {"not EEA", {true, false, false, false, false}, 100, Answer::NotAsked, {"init 00"}, 0},
         {"switched off", {false, true, false, false, false}, 100, Answer::NotAsked, {"init 00"}, 0},
-        {"forced outside the EEA", {false, false, true, false, false}, 100,
-         Answer::NothingToCollect, {"init 10"}, 0},
-        {"delay, installed 3 h ago", {true, true, false, false, true}, 3, Answer::NotAsked,
-         {"init 00"}, 0},
-        {"delay, installed 25 h ago", {true, true, false, false, true}, 25,
-         Answer::NothingToCollect, {"init 10"}, 0},
+        {"forced outside the EEA",
+         {false, false, true, false, false},
+         100,
+         Answer::NothingToCollect,
+         {"init 10"},
+         0},
+        {"delay, installed 3 h ago",
+         {true, true, false, false, true},
+         3,
+         Answer::NotAsked,
+         {"init 00"},
+         0},
+        {"delay, installed 25 h ago",
+         {true, true, false, false, true},
+         25,
+         Answer::NothingToCollect,
+         {"init 10"},
+         0},
         {"CMP error", {}, 100, Answer::Error, {"init 00"}, 0},
         {"no answer", {}, 100, Answer::Silent, {"init 00"}, 0},
         {"nothing to collect", {}, 100, Answer::NothingToCollect, {"init 10"}, 0},
@@ -151,10 +161,17 @@ TEST_F(TarvelonConsentPlatformManagerTest, StartUpOutcomes) {
         EXPECT_TRUE(sdk->backButtonDisabled);
         EXPECT_EQ(sdk->initializes, c.answer == Answer::NotAsked ? 0 : 1);
         switch (c.answer) {
-            case Answer::NotAsked: break;
-            case Answer::NothingToCollect: sdk->onReady(false); break;
-            case Answer::Collect: sdk->onReady(true); break;
-            case Answer::Error: sdk->onError("no ruleset"); break;
+            case Answer::NotAsked:
+                break;
+            case Answer::NothingToCollect:
+                sdk->onReady(false);
+                break;
+            case Answer::Collect:
+                sdk->onReady(true);
+                break;
+            case Answer::Error:
+                sdk->onError("no ruleset");
+                break;
             case Answer::Silent:
                 StepSeconds(9.9);
                 EXPECT_TRUE(calls.empty()) << "still waiting";
@@ -185,10 +202,12 @@ TEST_F(TarvelonConsentPlatformManagerTest, AcceptedBannerAppliesEveryChoiceInOrd
     ASSERT_TRUE(StepUntil([] { return ConsentPlatformSimulator::Banner() != nullptr; }, 120));
     EXPECT_EQ(calls, std::vector<std::string>{"init 11"});
     EXPECT_TRUE(adapter->GetIsCmpInitialized());
-    engine::GameObject* accept = engine::GameObject::Find(ConsentPlatformSimulator::kAcceptAllButton);
+    engine::GameObject* accept =
+        engine::GameObject::Find(ConsentPlatformSimulator::kAcceptAllButton);
     ASSERT_NE(accept, nullptr);
     const auto corners = engine::EnsureRectTransform(accept)->GetScreenCorners();
-    const engine::Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    const engine::Vector2 centre{(corners[0].x + corners[2].x) / 2,
+                                 (corners[0].y + corners[2].y) / 2};
     EXPECT_EQ(engine::EventSystem::ClickAt(centre), accept);
 
     EXPECT_EQ(calls, (std::vector<std::string>{"init 11", "attribution 0", "load 0"}));
@@ -200,9 +219,9 @@ TEST_F(TarvelonConsentPlatformManagerTest, AcceptedBannerAppliesEveryChoiceInOrd
     EXPECT_TRUE(adapter->DidCrashReportConsentSet() && adapter->GetCrashReportConsentStatus());
     EXPECT_TRUE(adapter->DidAnalyticsConsentSet() && adapter->GetAnalyticsConsentStatus());
     EXPECT_TRUE(adapter->DidAttributionConsentSet() && adapter->GetAttributionConsentStatus());
-    for (const char* network : {"setMendoraGdprConsent", "setAdNetwork1GdprConsent",
-                                "setAdNetwork2GdprConsent", "setAdNetwork3GdprConsent",
-                                "setAdNetwork4GdprConsent"}) {
+    for (const char* network :
+         {"setMendoraGdprConsent", "setAdNetwork1GdprConsent", "setAdNetwork2GdprConsent",
+          "setAdNetwork3GdprConsent", "setAdNetwork4GdprConsent"}) {
         const auto sent = bridge->CallsOf(network);
         ASSERT_EQ(sent.size(), 1u) << network;
         EXPECT_EQ(sent[0].args, std::vector<std::string>{"true"});
@@ -223,7 +242,8 @@ TEST_F(TarvelonConsentPlatformManagerTest, AcceptedBannerAppliesEveryChoiceInOrd
     EXPECT_EQ(calls, std::vector<std::string>{"init 10"});
 }
 
-TEST_F(TarvelonConsentPlatformManagerTest, UnknownServicesAreIgnoredAndOnlyTheAttributionCallsBack) {
+TEST_F(TarvelonConsentPlatformManagerTest,
+       UnknownServicesAreIgnoredAndOnlyTheAttributionCallsBack) {
     Begin(*adapter, {});
     sdk->onReady(true);
     ASSERT_EQ(sdk->shownLayouts, std::vector<CmpLayout>{CmpLayout::PopupCenter});
@@ -282,7 +302,8 @@ TEST_F(TarvelonConsentPlatformManagerTest, SecondLayerUpdatesDecisionsWithoutCal
     EXPECT_TRUE(adapter->DidAttributionConsentSet() && adapter->GetAttributionConsentStatus());
     EXPECT_TRUE(adapter->DidCrashReportConsentSet());
     EXPECT_FALSE(adapter->GetCrashReportConsentStatus());
-    EXPECT_EQ(bridge->CallsOf("setAdNetwork2GdprConsent")[0].args, std::vector<std::string>{"false"});
+    EXPECT_EQ(bridge->CallsOf("setAdNetwork2GdprConsent")[0].args,
+              std::vector<std::string>{"false"});
     EXPECT_TRUE(ReportsOf("cmp_popup_dismissed").empty());
     EXPECT_FALSE(Utils::IsFileExists(TarvelonConstants::TC_STRING));
 }
@@ -297,7 +318,9 @@ TEST_F(TarvelonConsentPlatformManagerTest, SimulatorSecondLayerSavesTheToggles) 
     engine::GameObject* analytics = engine::GameObject::Find(M::kAnalyticsTemplate);
     ASSERT_NE(analytics, nullptr);
     analytics->GetComponent<engine::Toggle>()->Click();
-    engine::GameObject::Find(ConsentPlatformSimulator::kSaveButton)->GetComponent<engine::Button>()->Click();
+    engine::GameObject::Find(ConsentPlatformSimulator::kSaveButton)
+        ->GetComponent<engine::Button>()
+        ->Click();
     EXPECT_TRUE(adapter->DidAnalyticsConsentSet() && adapter->GetAnalyticsConsentStatus());
     EXPECT_TRUE(adapter->DidAttributionConsentSet());
     EXPECT_FALSE(adapter->GetAttributionConsentStatus());

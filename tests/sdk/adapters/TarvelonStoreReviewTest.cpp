@@ -122,7 +122,8 @@ TEST_F(TarvelonStoreReviewTest, FailuresEndInFalseWithOneLine) {
     const std::vector<Case> cases = {
         {"info fails without exception", false, std::nullopt, true, false,
          "Google Play review info request failed: unknown"},
-        {"info fails", false, "quota", true, false, "Google Play review info request failed: quota"},
+        {"info fails", false, "quota", true, false,
+         "Google Play review info request failed: quota"},
         {"launch fails, error unreadable", true, std::nullopt, false, true,
          "Google Play review flow launch failed: unknown"},
     };

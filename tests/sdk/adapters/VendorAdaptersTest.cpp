@@ -51,17 +51,22 @@ TEST_F(TarvelonAdapterLoadsTest, LoadersFillTheSlotsBeforeTheCoreStarts) {
 }
 
 TEST_F(TarvelonAdapterLoadsTest, WithoutACoreEachLoaderWarns) {
-    engine::SceneManager::Register(0, "Sdk", [](const engine::Scene&) { AddAdapterLoadersToScene(); });
+    engine::SceneManager::Register(0, "Sdk",
+                                   [](const engine::Scene&) { AddAdapterLoadersToScene(); });
     engine::LogCapture log;
     LoadFirstScene();
-    EXPECT_EQ(log.Count("failed to load due to uninitialized TarvelonCore. Check scene loading order."), 6);
-    EXPECT_TRUE(log.Contains(
-        "Tarvelon-Push failed to load due to uninitialized TarvelonCore. Check scene loading order."));
+    EXPECT_EQ(
+        log.Count("failed to load due to uninitialized TarvelonCore. Check scene loading order."),
+        6);
+    EXPECT_TRUE(
+        log.Contains("Tarvelon-Push failed to load due to uninitialized TarvelonCore. Check scene "
+                     "loading order."));
 }
 
 class TarvelonCrashAnalyticsManagerTest : public SdkFixture {
 protected:
-    std::shared_ptr<RecordingCrashAnalyticsSdk> sdk = std::make_shared<RecordingCrashAnalyticsSdk>();
+    std::shared_ptr<RecordingCrashAnalyticsSdk> sdk =
+        std::make_shared<RecordingCrashAnalyticsSdk>();
     std::shared_ptr<TarvelonCrashAnalyticsManager> adapter =
         std::make_shared<TarvelonCrashAnalyticsManager>(sdk);
 
@@ -167,7 +172,8 @@ TEST_F(TarvelonAttributionManagerTest, StartNeedsAnAppToken) {
     adapter.InitAttribution("", true, nullptr, false);
     EXPECT_FALSE(sdk->started.has_value());
     std::string link;
-    adapter.InitAttribution("tok123", true, [&](const std::string& l) { link = l; }, false);
+    adapter.InitAttribution(
+        "tok123", true, [&](const std::string& l) { link = l; }, false);
     ASSERT_TRUE(sdk->started.has_value());
     EXPECT_EQ(sdk->started->appToken, "tok123");
     EXPECT_EQ(sdk->started->environment, "production");
@@ -197,8 +203,7 @@ TEST_F(TarvelonAttributionManagerTest, AttributionFillsTheEnvelopeFieldsAndReven
     EXPECT_EQ(r.source, IAttributionSdk::kSourceMendora);
     EXPECT_EQ(r.partnerParameters,
               (std::vector<std::pair<std::string, std::string>>{{"ad_unit_id", "id-1"}}));
-    EXPECT_EQ(r.callbackParameters,
-              (std::vector<std::pair<std::string, std::string>>{{"k", "v"}}));
+    EXPECT_EQ(r.callbackParameters, (std::vector<std::pair<std::string, std::string>>{{"k", "v"}}));
     adapter.TrackPurchaseRevenue("buy", 4.99, "EUR");
     ASSERT_EQ(sdk->events.size(), 1u);
     EXPECT_EQ(sdk->events[0].revenue, 4.99);
