@@ -141,7 +141,10 @@ bool TarvelonLog::IsCrashReporterReady() {
     return reporter != nullptr && reporter->IsAvailable();
 }
 
-std::string TarvelonLog::Shorten(std::string_view text, std::size_t maxBytes) {
+std::string TarvelonLog::Shorten(std::string_view original, std::size_t maxBytes) {
+    // Hidden texts go before the cut, which could otherwise leave part of one.
+    const std::string hidden = secrets.empty() ? std::string() : Hidden(original);
+    const std::string_view text = secrets.empty() ? original : std::string_view(hidden);
     if (text.size() <= maxBytes) return std::string(text);
     std::size_t cut = maxBytes;
     // Step back over continuation bytes so a multi-byte character is never split.
