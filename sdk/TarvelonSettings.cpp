@@ -86,7 +86,10 @@ bool TarvelonSettings::Parse(const std::string& text, TarvelonSettings& settings
         !ReadText(document, "devChatRoot", read.devChatRoot, error) ||
         !ReadText(document, "devLiveOpsRoot", read.devLiveOpsRoot, error) ||
         !ReadText(document, "termsOfServiceUrl", read.termsOfServiceUrl, error) ||
-        !ReadText(document, "privacyPolicyUrl", read.privacyPolicyUrl, error))
+        !ReadText(document, "privacyPolicyUrl", read.privacyPolicyUrl, error) ||
+        !ReadText(document, "supportEmail", read.supportEmail, error) ||
+        !ReadText(document, "cmpRulesetId", read.cmpRulesetId, error) ||
+        !ReadText(document, "cmpHeaderImageUrl", read.cmpHeaderImageUrl, error))
         return false;
     for (std::string* root :
          {&read.apiRoot, &read.devApiRoot, &read.liveOpsRoot, &read.pushRoot, &read.socialRoot,

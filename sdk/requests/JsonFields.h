@@ -1,68 +1,37 @@
 #pragma once
 
-#include <cmath>
-#include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
-#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonRead.h"
+
 // Reading and writing record members by their JSON names. An absent or null
 // member keeps the field's default; a member of the wrong type, or a number
-// outside an integer field's range, throws nlohmann::json::type_error, so the
-// caller rejects the whole document.
+// that does not fit its field, throws nlohmann::json::type_error naming the
+// member, so the caller rejects the whole document.
 namespace sdkjson {
-
-// `value` as the integer type T; a number T cannot hold exactly in range
-// throws instead of wrapping or narrowing.
-template <class T>
-T CheckedInteger(const nlohmann::json& value, const char* name) {
-    using Limits = std::numeric_limits<T>;
-    bool fits = false;
-    if (value.is_number_unsigned()) {
-        fits = value.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max());
-    } else if (value.is_number_integer()) {
-        const auto v = value.get<std::int64_t>();
-        fits = (Limits::is_signed || v >= 0) &&
-               (!Limits::is_signed || v >= static_cast<std::int64_t>(Limits::min())) &&
-               (v < 0 || static_cast<std::uint64_t>(v) <= static_cast<std::uint64_t>(Limits::max()));
-    } else if (value.is_number_float()) {
-        // Truncated like the library does, but only where the result exists.
-        const double v = std::trunc(value.get<double>());
-        fits = std::isfinite(v) && v >= static_cast<double>(Limits::min()) &&
-               v < std::ldexp(1.0, Limits::digits);
-    } else {
-        throw nlohmann::json::type_error::create(
-            302, std::string("\"") + name + "\" is not a number", &value);
-    }
-    if (!fits)
-        throw nlohmann::json::type_error::create(
-            302, std::string("\"") + name + "\" is out of range", &value);
-    return value.get<T>();
-}
-
-template <class T>
-T Get(const nlohmann::json& value, const char* name) {
-    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>)
-        return CheckedInteger<T>(value, name);
-    else
-        return value.template get<T>();
-}
 
 template <class T>
 void Read(const nlohmann::json& object, const char* name, T& field) {
     auto found = object.find(name);
     if (found == object.end() || found->is_null()) return;
-    field = Get<T>(*found, name);
+    try {
+        field = engine::json::Get<T>(*found);
+    } catch (const nlohmann::json::type_error& error) {
+        throw nlohmann::json::type_error::create(
+            302, std::string("member '") + name + "': " + error.what(), &*found);
+    }
 }
 
 template <class T>
 void Read(const nlohmann::json& object, const char* name, std::optional<T>& field) {
     auto found = object.find(name);
     if (found == object.end() || found->is_null()) return;
-    field = Get<T>(*found, name);
+    T value{};
+    Read(object, name, value);
+    field = std::move(value);
 }
 
 // Records are JSON objects; null reads as a default record.

@@ -249,7 +249,8 @@ TEST(SocialWireModelsTest, CheckedIntegerReads) {
     };
     const std::vector<Case> int32Cases = {
         {2147483647, true},  {-2147483648, true}, {2147483648u, false}, {-2147483649LL, false},
-        {1.9, true},         {-1e10, false},      {json(NAN), false},    {true, false},
+        {2.0, true},         {1.9, false},        {-1e10, false},        {json(NAN), false},
+        {true, false},
     };
     for (const Case& c : int32Cases) {
         json object = {{"n", c.value}};
@@ -260,10 +261,6 @@ TEST(SocialWireModelsTest, CheckedIntegerReads) {
             EXPECT_THROW(sdkjson::Read(object, "n", field), nlohmann::json::type_error)
                 << c.value.dump();
     }
-    json object = {{"n", 1.9}};
-    std::int32_t truncated = 0;
-    sdkjson::Read(object, "n", truncated);
-    EXPECT_EQ(truncated, 1);
     std::optional<std::int64_t> big;
     json huge = {{"n", UINT64_MAX}};
     EXPECT_THROW(sdkjson::Read(huge, "n", big), nlohmann::json::type_error);
