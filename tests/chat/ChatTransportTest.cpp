@@ -79,6 +79,8 @@ TEST_F(ChatTransportTest, ServerBehaviours) {
         EXPECT_TRUE(connect.IsCompletedSuccessfully()) << "a failed connect does not fail the task";
         if (c.act) {
             ASSERT_EQ(client->State(), WebSocketState::Open);
+            // The server takes commands once it counts the connection.
+            ASSERT_TRUE(server.WaitForConnections(1));
             c.act(server);
             const std::size_t wanted = c.messages.size();
             StepUntil([&] {
@@ -193,6 +195,7 @@ TEST_F(ChatTransportTest, OversizedMessageClosesThroughTheCloseHandling) {
     NativeWebSocketClient client(options);
     events.Attach(client);
     ASSERT_TRUE(Await(client.ConnectAsync(server.Url("/chat"), {})));
+    ASSERT_TRUE(server.WaitForConnections(1));
     server.SendText(std::string(200, 'x'));
     ASSERT_TRUE(StepUntil([&] { return !events.closes.empty(); }));
     EXPECT_EQ(client.State(), WebSocketState::Closed);
