@@ -433,7 +433,7 @@ void QLAdvertisementManager::InitAnalyticsAdapter() {
         });
         TarvelonCore* core = TarvelonCore::Instance();
         if (core == nullptr) return;
-        if (!core->userId.empty()) adapter->SetUserId(core->userId);
+        if (!core->userId.empty()) adapter->SetCrashReportUserId(core->userId);
         if (const std::string& tag = RemoteConfig::GetInstance().GetTag(); !tag.empty())
             TarvelonLog::LogCustomKey(AdWrittenNames::UserTagCrashKey, tag);
         if (!core->consentPlatformAdapter) {
@@ -611,7 +611,7 @@ void QLAdvertisementManager::OnInterstitialLoadedEvent(const std::string& adUnit
                                                   adInfo.creativeIdentifier, adInfo.latencyMillis);
         hexarPublishingAdapter_->LogAdLoadedDetailsEvent(
             adUnitId, _quilloInterstitialAd.adUuid, adInfo.networkName,
-            IHexarPublishingTarvelonAdapter::HXAdFormat::Interstitial, adInfo.revenue);
+            HXAdFormat::Interstitial, adInfo.revenue);
     }
     _quilloInterstitialAd.VideoAdReady(record);
     OnQuilloAdsInterstitialLoadedEvent.Invoke(adInfo.networkName);
@@ -727,7 +727,7 @@ void QLAdvertisementManager::OnRewardedVideoLoadedEvent(const std::string& adUni
                                                   adInfo.creativeIdentifier, adInfo.latencyMillis);
         hexarPublishingAdapter_->LogAdLoadedDetailsEvent(
             adUnitId, _quilloRewardedAd.adUuid, adInfo.networkName,
-            IHexarPublishingTarvelonAdapter::HXAdFormat::Rewarded, adInfo.revenue);
+            HXAdFormat::Rewarded, adInfo.revenue);
     }
     OnQuilloAdsRewardedVideoLoadedEvent.Invoke(adInfo.networkName);
     StartSoundReset();
@@ -968,10 +968,10 @@ void QLAdvertisementManager::OnAdLoadedEvent(const std::string& adUnitId,
     bannerRequestTimerIndex = 0;
     Send("OnAdLoadedEvent", Ilrd::CreateIlrd(&adInfo, kBanner, bannerAdCycleId, false), false);
     if (hexarPublishingAdapter_) {
-        hexarPublishingAdapter_->LogAdLoadedEvent("", adInfo.creativeIdentifier,
+        hexarPublishingAdapter_->LogAdLoadedEvent(std::nullopt, adInfo.creativeIdentifier,
                                                   adInfo.latencyMillis);
         hexarPublishingAdapter_->LogAdLoadedDetailsEvent(
-            adUnitId, "", adInfo.networkName, IHexarPublishingTarvelonAdapter::HXAdFormat::Banner,
+            adUnitId, std::nullopt, adInfo.networkName, HXAdFormat::Banner,
             adInfo.revenue);
     }
     OnQuilloAdsAdLoadedEvent.Invoke();
@@ -986,7 +986,7 @@ void QLAdvertisementManager::OnAdFailedEvent(const std::string& adUnitId,
     StartCoroutine(RequestBannerAgain());
     Send("OnAdFailedEvent", Ilrd::CreateError(&error, adUnitId, kBanner, bannerAdCycleId), false);
     if (hexarPublishingAdapter_)
-        hexarPublishingAdapter_->LogAdLoadFailedEvent("", error.latencyMillis, ErrorCodeName(error),
+        hexarPublishingAdapter_->LogAdLoadFailedEvent(std::nullopt, error.latencyMillis, ErrorCodeName(error),
                                                       error.message);
     OnQuilloAdsAdFailedEvent.Invoke(error.message);
 }
@@ -995,7 +995,7 @@ void QLAdvertisementManager::OnAdClickedEvent(const std::string& /*adUnitId*/,
                                               const engine::MediationAdInfo& adInfo) {
     Send("OnAdClickedEvent", Ilrd::CreateIlrd(&adInfo, kBanner, bannerAdCycleId, false), false);
     if (hexarPublishingAdapter_)
-        hexarPublishingAdapter_->LogAdClickEvent("", adInfo.creativeIdentifier,
+        hexarPublishingAdapter_->LogAdClickEvent(std::nullopt, adInfo.creativeIdentifier,
                                                  adInfo.latencyMillis);
     OnQuilloAdsAdClickedEvent.Invoke();
 }

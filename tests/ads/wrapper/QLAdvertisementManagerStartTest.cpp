@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../../sdk/AdapterDoubles.h"
 #include "WrapperFixture.h"
 #include "ads/AdManager.h"
 #include "ads/wrapper/MediationVersionReporter.h"
@@ -16,12 +17,9 @@ namespace {
 
 using QLAdvertisementManagerTest = WrapperTest;
 
-class ScriptedAttribution : public IAttributionTarvelonAdapter {
+class ScriptedAttribution : public sdktest::NullAttribution {
 public:
     std::string AdapterName() const override { return "ScriptedAttribution"; }
-    void Initialize(const std::string&, bool, std::function<void(const std::string&)>) override {}
-    void SetDataSharing(bool, bool, const ConsentDecisions&) override {}
-    void TrackAttributionEvent(const std::string&) override {}
     void GetAdid(std::function<void(const std::string&)> callback) override {
         ++asked;
         if (answerAtOnce) {
@@ -46,7 +44,11 @@ public:
     }
     void LogMessage(const std::string&) override {}
     void LogException(const std::exception&) override {}
-    void SetUserId(const std::string& id) override { calls.push_back("SetUserId " + id); }
+    void SetCrashReportUserId(const std::string& id) override {
+        calls.push_back("SetCrashReportUserId " + id);
+    }
+    void LogEvent(const std::string&, const std::optional<AdapterParameters>&) override {}
+    void SetConsentForCcpa(bool) override {}
     void InitializeCrashAnalytics(std::function<void()> onInitialized) override {
         calls.push_back("InitializeCrashAnalytics");
         initialized = std::move(onInitialized);
@@ -71,14 +73,15 @@ public:
     std::vector<std::string> calls;
 };
 
-class FixedConsentPlatform : public IConsentPlatformTarvelonAdapter {
+class FixedConsentPlatform : public sdktest::NullConsentPlatform {
 public:
     std::string AdapterName() const override { return "FixedConsentPlatform"; }
-    void InitializeCmp(bool, bool, bool, bool, bool, std::function<void(bool, bool)>,
-                       std::function<void()>, std::function<void()>) override {}
-    void ShowSecondLayer() override {}
-    ConsentDecisions Decisions() const override { return decisions; }
-    ConsentDecisions decisions;
+    bool DidCrashReportConsentSet() const override { return true; }
+    bool DidAnalyticsConsentSet() const override { return true; }
+    bool GetCrashReportConsentStatus() const override { return crashReport; }
+    bool GetAnalyticsConsentStatus() const override { return analytics; }
+    bool crashReport = true;
+    bool analytics = false;
 };
 
 TEST_F(QLAdvertisementManagerTest, StartUpRunsItsStepsInOrder) {
@@ -297,8 +300,6 @@ TEST_F(QLAdvertisementManagerTest, AnalyticsAdapterStartsWithTheWrapper) {
         core->userId = "user-9";
         if (c.consentPlatform) {
             auto cmp = std::make_shared<FixedConsentPlatform>();
-            cmp->decisions.analytics = false;
-            cmp->decisions.crashReport = true;
             core->consentPlatformAdapter = cmp;
             RemoteConfig::GetInstance().SetValue("consent_mode_v2_enabled", "true");
         }
@@ -313,7 +314,7 @@ TEST_F(QLAdvertisementManagerTest, AnalyticsAdapterStartsWithTheWrapper) {
         EXPECT_EQ(initializedEvents, 1);
         std::vector<std::string> expected = {"InitializeCrashAnalytics",
                                              "SetAnalyticsCollectionEnabled true",
-                                             "GetAnalyticsInstanceId", "SetUserId user-9"};
+                                             "GetAnalyticsInstanceId", "SetCrashReportUserId user-9"};
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
         EXPECT_EQ(adapter->calls, expected);
         EXPECT_EQ(ReportCount("tarvelon_analytics_instance_id"), 1);
