@@ -737,7 +737,7 @@ void QLAdvertisementManager::OnRewardedVideoFailedEvent(const std::string& adUni
                                                         const engine::MediationErrorInfo& error) {
     ++adLoadFailures_;
     TarvelonLog::Log(kEventsTag, "OnRewardedVideoFailedEvent: " + error.ToString());
-    if (adUnitId == _rewardedVideoAdUnit) {
+    if (!(_isBidFloorEnabled && _isBidFloorRwEnabled)) {
         StartCoroutine(RequestRewardedAgain(""));
     } else {
         TarvelonLog::Log(kBidFloorTag, "OnRewardedVideoFailedEvent ad unit id : " + adUnitId);
