@@ -9,6 +9,7 @@
 #include "WrapperFixture.h"
 #include "ads/AdManager.h"
 #include "ads/wrapper/MediationVersionReporter.h"
+#include "ads/wrapper/TarvelonAdsManager.h"
 #include "platform/Time.h"
 #include "sdk/CrashContext.h"
 
@@ -312,9 +313,9 @@ TEST_F(QLAdvertisementManagerTest, AnalyticsAdapterStartsWithTheWrapper) {
         EXPECT_EQ(initializedEvents, 0);
         adapter->initialized();
         EXPECT_EQ(initializedEvents, 1);
-        std::vector<std::string> expected = {"InitializeCrashAnalytics",
-                                             "SetAnalyticsCollectionEnabled true",
-                                             "GetAnalyticsInstanceId", "SetCrashReportUserId user-9"};
+        std::vector<std::string> expected = {
+            "InitializeCrashAnalytics", "SetAnalyticsCollectionEnabled true",
+            "GetAnalyticsInstanceId", "SetCrashReportUserId user-9"};
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
         EXPECT_EQ(adapter->calls, expected);
         EXPECT_EQ(ReportCount("tarvelon_analytics_instance_id"), 1);
@@ -389,6 +390,54 @@ TEST_F(QLAdvertisementManagerTest, AThrowingQueuedActionIsLoggedAndTheRestRun) {
     EXPECT_TRUE(log.Contains("boom"));
     engine->Step(1.0f / 60.0f);
     EXPECT_EQ(ran, (std::vector<int>{1, 3, 4})) << "queued while draining: the next frame";
+}
+
+class FixedAdsController : public IQuilloAdsController {
+public:
+    float convertDpToPixel(float dp) override { return dp * 3.0f; }
+};
+
+TEST_F(QLAdvertisementManagerTest, TheNativeAdsControllerConvertsTheBannerHeight) {
+    QuilloAdsAndroid::SetControllerFactory(
+        []() -> std::shared_ptr<IQuilloAdsController> { throw std::runtime_error("no activity"); });
+    {
+        engine::LogCapture log;
+        QuilloAdsAndroid::Init();
+        EXPECT_TRUE(log.Contains("no activity"));
+        EXPECT_EQ(QuilloAdsAndroid::Controller(), nullptr);
+    }
+    QuilloAdsAndroid::SetControllerFactory([] { return std::make_shared<FixedAdsController>(); });
+    QLAdvertisementManager* wrapper = StartWrapper();
+    engine::LogCapture log;
+    EXPECT_EQ(wrapper->GetBannerHeight(), -1.0f) << "not ready";
+    EXPECT_TRUE(log.Contains(QLAdvertisementManager::NotInitializedError));
+    sdk->FireReady();
+    sdk->adaptiveBannerHeight = 60.0f;
+    EXPECT_EQ(wrapper->GetBannerHeight(), 180.0f);
+}
+
+TEST_F(QLAdvertisementManagerTest, AdLoadersRegisterTheirAdaptersWithTheCore) {
+    TarvelonAdsLoad::Load();
+    QuilloAdsLoad::Load();
+    ASSERT_EQ(core->Adapters.size(), 2u);
+    auto ltv = std::dynamic_pointer_cast<IQuilloAdsTarvelonAdapter>(core->Adapters[1]);
+    ASSERT_TRUE(ltv);
+    ltv->LogLtv(0.5, false);
+    ltv->LogIapLtv(2.0);
+    EXPECT_FLOAT_EQ(LtvManager::GetInstance().LifeTimeRevenue, 0.5f);
+    EXPECT_FLOAT_EQ(LtvManager::GetInstance().IapLifetimeRevenue, 2.0f);
+    auto ads = std::dynamic_pointer_cast<ITarvelonAdsAdapter>(core->Adapters[0]);
+    ASSERT_TRUE(ads);
+    ads->TrackEvent("level_started", {{"level", "3"}});
+    EXPECT_EQ(sdk->CallsNamed("TrackEvent"), std::vector<std::string>{"TrackEvent level_started"});
+
+    engine::Destroy(core->gameObject);
+    engine->Step(1.0f / 60.0f);
+    engine::LogCapture log;
+    TarvelonAdsLoad::Load();
+    QuilloAdsLoad::Load();
+    EXPECT_TRUE(log.Contains("Tarvelon-Ads failed to load due to uninitialized TarvelonCore."));
+    EXPECT_TRUE(log.Contains("QuilloAds failed to load due to uninitialized TarvelonCore."));
 }
 
 }  // namespace
