@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonRead.h"
 #include "platform/Routine.h"
 #include "platform/Time.h"
 #include "platform/net/WebRequest.h"
@@ -140,7 +141,8 @@ public:
         result.errorMessage = response.errorMessage;
         result.isNetworkError = response.error == engine::WebError::Connection;
         result.isHttpError = response.error == engine::WebError::Protocol;
-        if (!response.body.empty()) result.data = sdknet::ParseAnswer(response.body).get<T>();
+        if (!response.body.empty())
+            result.data = engine::json::Get<T>(sdknet::ParseAnswer(response.body));
         return result;
     }
 
