@@ -25,7 +25,6 @@ class RecordingAttribution : public NullAttribution {
 public:
     std::string AdapterName() const override { return "RecordingAttribution"; }
     void TrackAttributionEvent(const std::string& token) override { tokens.push_back(token); }
-    void GetAdid(std::function<void(const std::string&)>) override {}
 
     std::vector<std::string> tokens;
 };
