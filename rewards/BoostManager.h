@@ -15,4 +15,8 @@ public:
     // A VIP was served: the customer's object, the carrier, whether it came
     // during a speed boost.
     static inline engine::Event<engine::GameObject*, Server*, bool> onVipCustomerServed;
+    // A panel that covers the play view opened or closed, so the on-screen
+    // boost buttons slide away and back.
+    static inline engine::Event<> onOtherUIOpen;
+    static inline engine::Event<> onOtherUIClose;
 };
