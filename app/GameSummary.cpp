@@ -16,8 +16,21 @@
 #include "platform/GameObject.h"
 #include "sdk/TarvelonCore.h"
 #include "sdk/events/TarvelonRequestQueue.h"
+#include "sdk/popups/TarvelonPopupManager.h"
 
 namespace app {
+namespace {
+
+// The SDK's own popups: how many this run, and which one blocks the game now.
+// Looked up, never created: asking must not add the popup host.
+void AddSdkPopupFields(nlohmann::ordered_json& summary) {
+    summary["sdkPopupsShown"] = TarvelonPopupManager::PopupsShown();
+    if (!engine::Engine::TryCurrent()) return;
+    if (std::optional<PopupType> type = TarvelonPopupManager::PopupOnScreen())
+        summary["sdkPopupOnScreen"] = std::string(PopupTypeName(*type));
+}
+
+}  // namespace
 
 void AddGameSummaryFields(nlohmann::ordered_json& summary) {
     summary["levelIndex"] = LevelManager::levelIndex;
@@ -71,6 +84,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
                 queue->Queue().size() + queue->FailedQueue().size() + queue->InFlightCount();
         }
     }
+    AddSdkPopupFields(summary);
 }
 
 }  // namespace app
