@@ -183,7 +183,9 @@ engine::Canvas* TarvelonPopupManager::GetOrCreateCanvas() {
 
 engine::Routine TarvelonPopupManager::ConstrainHeight(engine::Ref<engine::GameObject> popup) {
     co_await engine::WaitForEndOfFrame();
-    if (Gone(popup)) {
+    // Only the host closes popups, so one that is no longer current is on its
+    // way out even while the engine still holds it.
+    if (Gone(popup) || _currentPopup.Get() != popup.Get()) {
         TarvelonLog::Log(Tag, "Popup was destroyed before constraints could be applied");
         co_return;
     }
