@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/Resources.h"
 #include "sdk/TarvelonLog.h"
+#include "sdk/popups/PopupTemplates.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ engine::Component* TarvelonPopupManager::Show(const std::string& templatePath,
     engine::Ref<engine::GameObject> instance;
     try {
         instance = engine::Instantiate(original, canvas->transform);
+        BindPopupCopy(*instance);
         instance->SetActive(true);
         engine::Component* component = find(*instance);
         if (!component) {
