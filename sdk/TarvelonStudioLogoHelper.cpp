@@ -48,7 +48,8 @@ LogoEditorSettingsModel TarvelonStudioLogoHelper::LoadSettings() {
         LogoEditorSettingsModel model;
         if (!doc.is_object()) return model;
         if (auto it = doc.find("isQuilloLogoEnabled"); it != doc.end()) {
-            if (!it->is_boolean()) throw std::invalid_argument("'isQuilloLogoEnabled' is not a boolean");
+            if (!it->is_boolean())
+                throw std::invalid_argument("'isQuilloLogoEnabled' is not a boolean");
             model.isQuilloLogoEnabled = it->get<bool>();
         }
         if (auto it = doc.find("backgroundColor"); it != doc.end()) {
@@ -80,8 +81,8 @@ void TarvelonStudioLogoHelper::OnEnable() {
         logoCanvas->worldCamera = engine::Camera::main();
         TarvelonLog::Log(Tag, "StudioLogo loaded. Applying branding from LogoEditorSettings.");
     } else {
-        TarvelonLog::Log(Tag,
-                         "StudioLogo not found at Resources/TarvelonResources/StudioLogo — hiding canvas.");
+        TarvelonLog::Log(
+            Tag, "StudioLogo not found at Resources/TarvelonResources/StudioLogo — hiding canvas.");
         logoCanvas->gameObject->SetActive(false);
     }
     ApplyBranding(LoadSettings());

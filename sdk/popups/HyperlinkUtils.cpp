@@ -65,7 +65,8 @@ std::string HyperlinkUtils::ProcessHyperlinks(const std::string& content,
             continue;
         }
         ReplaceAll(result, link.mask, LinkMarkup(link));
-        engine::Log::Info("[HyperlinkUtils] Replaced '" + link.mask + "' with link to: " + link.url);
+        engine::Log::Info("[HyperlinkUtils] Replaced '" + link.mask +
+                          "' with link to: " + link.url);
     }
     return result;
 }
@@ -103,7 +104,8 @@ void HyperlinkUtils::OpenURL(const std::string& url) {
         return;
     }
     if (!IsWebAddress(url)) {
-        engine::Log::Warning("[HyperlinkUtils] Refused to open an address that is not http or https");
+        engine::Log::Warning(
+            "[HyperlinkUtils] Refused to open an address that is not http or https");
         return;
     }
     engine::Log::Info("[HyperlinkUtils] Opening URL: " + url);

@@ -128,8 +128,8 @@ void PopupStyleApplier::ApplyTitleStyle(const Texts& titleTexts, std::string_vie
                                         std::string_view outlineHex,
                                         std::optional<bool> titleOutlineLinearCorrected) {
     const std::optional<engine::Color> color = ParseHexColor(colorHex);
-    const std::optional<engine::Color> outline =
-        ParseHexColor(outlineHex, ShouldConvertOutlineForLinearProject(titleOutlineLinearCorrected));
+    const std::optional<engine::Color> outline = ParseHexColor(
+        outlineHex, ShouldConvertOutlineForLinearProject(titleOutlineLinearCorrected));
     const bool correctTemplateOutline = Trim(outlineHex).empty() && IsLinearProject();
     for (const auto& ref : titleTexts) {
         engine::Text* label = ref.Get();

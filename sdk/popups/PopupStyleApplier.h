@@ -47,7 +47,8 @@ public:
                                 std::optional<bool> titleOutlineLinearCorrected);
     static void ApplyTitleOutlineLinearCorrectionOnly(const Texts& titleTexts);
     // True in a linear project unless the outline is marked as corrected already.
-    static bool ShouldConvertOutlineForLinearProject(std::optional<bool> titleOutlineLinearCorrected);
+    static bool ShouldConvertOutlineForLinearProject(
+        std::optional<bool> titleOutlineLinearCorrected);
 
     // Forgets which labels were corrected. For tests.
     static void ResetForTests();

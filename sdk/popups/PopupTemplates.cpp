@@ -78,8 +78,8 @@ struct Notice {
 Notice BuildNotice(BasePopup& popup, GameObject* root, const std::string& title,
                    const std::string& buttonLabel) {
     const float top = kHeight * 0.5f;
-    engine::Image* titleBar = AddImage(root, "TitleBackground", {0.0f, top - 100.0f},
-                                       {kWidth, 200.0f}, kAccent);
+    engine::Image* titleBar =
+        AddImage(root, "TitleBackground", {0.0f, top - 100.0f}, {kWidth, 200.0f}, kAccent);
     popup.titleBackgroundImage = titleBar;
     engine::Text* titleLabel = AddText(titleBar->gameObject, "Title", {0.0f, 0.0f},
                                        {kWidth - 80.0f, 160.0f}, title, 64.0f, Color::white());
@@ -158,8 +158,8 @@ GameObject* BuildLoading() {
     engine::Image* background = nullptr;
     auto* popup = AddRoot<LoadingPopup>(root, {700.0f, 320.0f}, background);
     popup->popupBackgroundImage = background;
-    popup->loadingText = AddText(root, "LoadingText", {0.0f, 0.0f}, {620.0f, 200.0f},
-                                 "Loading...", 48.0f, kInk);
+    popup->loadingText =
+        AddText(root, "LoadingText", {0.0f, 0.0f}, {620.0f, 200.0f}, "Loading...", 48.0f, kInk);
     return root;
 }
 

@@ -25,22 +25,38 @@ enum class PopupType {
 
 inline constexpr std::string_view PopupTypeName(PopupType type) {
     switch (type) {
-        case PopupType::ForceUpdate: return "ForceUpdate";
-        case PopupType::Blocked: return "Blocked";
-        case PopupType::Ccpa: return "Ccpa";
-        case PopupType::Gdpr: return "Gdpr";
-        case PopupType::Vppa: return "Vppa";
-        case PopupType::Tos: return "Tos";
-        case PopupType::Pin: return "Pin";
-        case PopupType::Loading: return "Loading";
-        case PopupType::Error: return "Error";
-        case PopupType::Settings: return "Settings";
-        case PopupType::NetworkOffline: return "NetworkOffline";
-        case PopupType::InGameSettings: return "InGameSettings";
-        case PopupType::Social: return "Social";
-        case PopupType::AgeBlocked: return "AgeBlocked";
-        case PopupType::Collectibles: return "Collectibles";
-        case PopupType::Alert: return "Alert";
+        case PopupType::ForceUpdate:
+            return "ForceUpdate";
+        case PopupType::Blocked:
+            return "Blocked";
+        case PopupType::Ccpa:
+            return "Ccpa";
+        case PopupType::Gdpr:
+            return "Gdpr";
+        case PopupType::Vppa:
+            return "Vppa";
+        case PopupType::Tos:
+            return "Tos";
+        case PopupType::Pin:
+            return "Pin";
+        case PopupType::Loading:
+            return "Loading";
+        case PopupType::Error:
+            return "Error";
+        case PopupType::Settings:
+            return "Settings";
+        case PopupType::NetworkOffline:
+            return "NetworkOffline";
+        case PopupType::InGameSettings:
+            return "InGameSettings";
+        case PopupType::Social:
+            return "Social";
+        case PopupType::AgeBlocked:
+            return "AgeBlocked";
+        case PopupType::Collectibles:
+            return "Collectibles";
+        case PopupType::Alert:
+            return "Alert";
     }
     return "";
 }

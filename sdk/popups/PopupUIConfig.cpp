@@ -19,7 +19,8 @@ std::optional<PopupUIConfig>& Cache() {
 std::optional<bool> SwitchOf(const nlohmann::json& doc, const char* key) {
     auto it = doc.find(key);
     if (it == doc.end() || it->is_null()) return std::nullopt;
-    if (!it->is_boolean()) throw std::invalid_argument(std::string("'") + key + "' is not a boolean");
+    if (!it->is_boolean())
+        throw std::invalid_argument(std::string("'") + key + "' is not a boolean");
     return it->get<bool>();
 }
 
@@ -50,7 +51,8 @@ PopupUIConfig Load() {
     try {
         return Parse(text);
     } catch (const std::exception& e) {
-        TarvelonLog::LogError("PopupUIConfig", std::string("Error parsing popup_ui_config: ") + e.what());
+        TarvelonLog::LogError("PopupUIConfig",
+                              std::string("Error parsing popup_ui_config: ") + e.what());
         return {};
     }
 }
@@ -67,22 +69,49 @@ bool PopupUIConfig::UseNewPopupSystem(PopupType type) {
     const PopupUIConfig& c = Current();
     const std::optional<bool>* entry = nullptr;
     switch (type) {
-        case PopupType::ForceUpdate: entry = &c.force_update; break;
-        case PopupType::Blocked: entry = &c.blocked; break;
-        case PopupType::Ccpa: entry = &c.ccpa; break;
-        case PopupType::Gdpr: entry = &c.gdpr; break;
-        case PopupType::Vppa: entry = &c.vppa; break;
-        case PopupType::Tos: entry = &c.tos; break;
-        case PopupType::Pin: entry = &c.pin; break;
-        case PopupType::Loading: entry = &c.loading; break;
-        case PopupType::Error: entry = &c.error; break;
-        case PopupType::Settings: entry = &c.settings; break;
-        case PopupType::NetworkOffline: entry = &c.network_offline; break;
-        case PopupType::Collectibles: entry = &c.collectibles; break;
-        case PopupType::Alert: entry = &c.alert; break;
+        case PopupType::ForceUpdate:
+            entry = &c.force_update;
+            break;
+        case PopupType::Blocked:
+            entry = &c.blocked;
+            break;
+        case PopupType::Ccpa:
+            entry = &c.ccpa;
+            break;
+        case PopupType::Gdpr:
+            entry = &c.gdpr;
+            break;
+        case PopupType::Vppa:
+            entry = &c.vppa;
+            break;
+        case PopupType::Tos:
+            entry = &c.tos;
+            break;
+        case PopupType::Pin:
+            entry = &c.pin;
+            break;
+        case PopupType::Loading:
+            entry = &c.loading;
+            break;
+        case PopupType::Error:
+            entry = &c.error;
+            break;
+        case PopupType::Settings:
+            entry = &c.settings;
+            break;
+        case PopupType::NetworkOffline:
+            entry = &c.network_offline;
+            break;
+        case PopupType::Collectibles:
+            entry = &c.collectibles;
+            break;
+        case PopupType::Alert:
+            entry = &c.alert;
+            break;
         case PopupType::InGameSettings:
         case PopupType::Social:
-        case PopupType::AgeBlocked: return false;
+        case PopupType::AgeBlocked:
+            return false;
     }
     return entry && entry->value_or(false);
 }

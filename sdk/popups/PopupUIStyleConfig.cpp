@@ -51,9 +51,9 @@ PopupStyleData StyleOf(const std::string& key, const nlohmann::json& value) {
     s.divider = Hex(obj, "divider");
     if (auto it = obj.find("layout"); it != obj.end() && !it->is_null()) {
         const nlohmann::json& layout = ObjectOf(*it, "layout");
-        s.layout = PopupStyleLayout{Hex(layout, "panel"), Hex(layout, "buttonSecondary"),
-                                    Hex(layout, "toggleOnBackground"),
-                                    Hex(layout, "toggleOffBackground")};
+        s.layout =
+            PopupStyleLayout{Hex(layout, "panel"), Hex(layout, "buttonSecondary"),
+                             Hex(layout, "toggleOnBackground"), Hex(layout, "toggleOffBackground")};
     }
     return s;
 }

@@ -46,9 +46,9 @@ void RichTextLinkClickHandler::AttachEventTrigger(engine::Text* label, LinkCallb
     engine::EventTrigger::Entry& entry = trigger->triggers.emplace_back();
     entry.eventID = engine::EventTrigger::EventTriggerType::PointerClick;
     engine::Ref<engine::Text> target(label);
-    entry.callback.AddListener(
-        label, [target, onLinkClicked = std::move(onLinkClicked)](const engine::PointerEventData& data) {
-            const std::optional<std::string> id = LinkIdAt(target.Get(), data.position, nullptr);
-            if (id && onLinkClicked) onLinkClicked(*id);
-        });
+    entry.callback.AddListener(label, [target, onLinkClicked = std::move(onLinkClicked)](
+                                          const engine::PointerEventData& data) {
+        const std::optional<std::string> id = LinkIdAt(target.Get(), data.position, nullptr);
+        if (id && onLinkClicked) onLinkClicked(*id);
+    });
 }

@@ -4,12 +4,12 @@
 #include <exception>
 #include <string_view>
 
+#include "platform/Resources.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/Resources.h"
 #include "sdk/TarvelonLog.h"
 #include "sdk/popups/PopupTemplates.h"
 
@@ -98,8 +98,10 @@ engine::Component* TarvelonPopupManager::Show(const std::string& templatePath,
     const engine::GameObject* original = engine::Resources::Load(templatePath);
     if (!original) {
         TarvelonLog::LogError(Tag, "Failed to load popup template at path: " + templatePath);
-        TarvelonLog::LogError(Tag, "The template is expected in the application's resources at "
-                                   "Resources/" + templatePath);
+        TarvelonLog::LogError(Tag,
+                              "The template is expected in the application's resources at "
+                              "Resources/" +
+                                  templatePath);
         TarvelonLog::LogError(Tag, kNotBlocked);
         return nullptr;
     }
@@ -202,9 +204,9 @@ engine::Routine TarvelonPopupManager::ConstrainHeight(engine::Ref<engine::GameOb
     const float canvasHeight = canvas->Size().y;
     const float allowed = canvasHeight * maxScreenHeightRatio;
     const float height = rt->Size().y;
-    TarvelonLog::Log(Tag, "Popup height: " + FormatFloat(height) + ", Max allowed: " +
-                              FormatFloat(allowed) + ", Canvas height: " +
-                              FormatFloat(canvasHeight));
+    TarvelonLog::Log(Tag, "Popup height: " + FormatFloat(height) +
+                              ", Max allowed: " + FormatFloat(allowed) +
+                              ", Canvas height: " + FormatFloat(canvasHeight));
     if (!(height > allowed)) co_return;
     TarvelonLog::Log(Tag, "Popup exceeds max height - constraining");
     if (auto* fitter = popup->GetComponent<engine::ContentSizeFitter>();

@@ -20,7 +20,8 @@ TEST(ColorSpaceTest, GammaToLinearFollowsTheSrgbCurve) {
 
 TEST(ColorSpaceTest, EightBitChannelsRoundHalvesToEven) {
     EXPECT_EQ(Color32::FromColor({0.5f, 1.5f, -0.2f, 1.0f}), (Color32{128, 255, 0, 255}));
-    EXPECT_EQ(Color32(10, 20, 30, 40).ToColor(), (Color{10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 40 / 255.0f}));
+    EXPECT_EQ(Color32(10, 20, 30, 40).ToColor(),
+              (Color{10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 40 / 255.0f}));
 }
 
 TEST(ColorSpaceTest, ProjectSettingDefaultsToGamma) {

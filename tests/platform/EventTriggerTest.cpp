@@ -29,7 +29,8 @@ protected:
     void Add(Type type, int mark) {
         EventTrigger::Entry& entry = trigger->triggers.emplace_back();
         entry.eventID = type;
-        entry.callback.AddListener([this, mark](const PointerEventData&) { calls.push_back(mark); });
+        entry.callback.AddListener(
+            [this, mark](const PointerEventData&) { calls.push_back(mark); });
     }
 
     Engine engine;

@@ -43,7 +43,8 @@ TEST_F(SdkPopupSceneTest, TheOfflineNoticeBlocksTheGameplaySceneUntilTheConnecti
     ASSERT_NE(popup, nullptr);
     engine::Button* retry = popup->GetComponent<NetworkOfflinePopup>()->retryButton.Get();
     const auto corners = engine::EnsureRectTransform(retry->gameObject)->GetScreenCorners();
-    engine::EventSystem::ClickAt({(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
+    engine::EventSystem::ClickAt(
+        {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
     engine->StepSeconds(1.0f);
     summary = {};
     app::AddGameSummaryFields(summary);

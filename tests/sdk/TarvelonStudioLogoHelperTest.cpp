@@ -55,8 +55,10 @@ TEST_F(TarvelonStudioLogoHelperTest, BrandsTheStartScreenFromTheShippedSettings)
     for (const LogoCase& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Resources::Clear();
-        if (c.settings) engine::Resources::AddText(TarvelonStudioLogoHelper::SettingsPath, *c.settings);
-        if (c.studioLogo) engine::Resources::AddSprite(TarvelonStudioLogoHelper::StudioLogoPath, 512, 256);
+        if (c.settings)
+            engine::Resources::AddText(TarvelonStudioLogoHelper::SettingsPath, *c.settings);
+        if (c.studioLogo)
+            engine::Resources::AddSprite(TarvelonStudioLogoHelper::StudioLogoPath, 512, 256);
         TarvelonLog::GetInstance(TarvelonLogLevel::Debug);
         TarvelonLog::UpdateLogLevel(TarvelonLogLevel::Debug);
         engine::LogCapture log;
@@ -73,7 +75,8 @@ TEST_F(TarvelonStudioLogoHelperTest, BrandsTheStartScreenFromTheShippedSettings)
         EXPECT_TRUE(log.Contains(c.logLine)) << c.logLine;
         if (c.studioLogo) {
             EXPECT_EQ(screen.helper->logoImage->sprite, "StudioLogo");
-            EXPECT_EQ(screen.helper->canvas->transform->LocalScale(), (engine::Vector3{0.1f, 0.1f, 0.1f}));
+            EXPECT_EQ(screen.helper->canvas->transform->LocalScale(),
+                      (engine::Vector3{0.1f, 0.1f, 0.1f}));
             EXPECT_EQ(screen.helper->canvas->worldCamera.Get(), screen.camera);
         }
         Restart();

@@ -37,7 +37,8 @@ TEST_F(HyperlinkUtilsTest, PlaceholdersBecomeLinksAndSkippedOnesStay) {
     const std::string link =
         "<link=\"https://p.example/privacy\"><color=#4A9EFF><u>Privacy Policy</u></color></link>";
     EXPECT_EQ(out, "Read " + link + " and {{terms}}. Again: " + link);
-    EXPECT_TRUE(log.Contains("[HyperlinkUtils] Replaced '{{privacy}}' with link to: https://p.example/privacy"));
+    EXPECT_TRUE(log.Contains(
+        "[HyperlinkUtils] Replaced '{{privacy}}' with link to: https://p.example/privacy"));
     EXPECT_TRUE(log.Contains("[HyperlinkUtils] URL is empty for mask '{{terms}}', skipping"));
     EXPECT_TRUE(log.Contains("[HyperlinkUtils] Hyperlink mask is null or empty, skipping"));
 
@@ -91,9 +92,8 @@ protected:
         label = go->AddComponent<engine::Text>();
         label->fontSize = 40.0f;
         label->text = HyperlinkUtils::ProcessHyperlinks(
-            "{{privacy}} or {{evil}}",
-            {{"{{privacy}}", "Privacy", "https://p.example"},
-             {"{{evil}}", "Prize", "javascript:steal()"}});
+            "{{privacy}} or {{evil}}", {{"{{privacy}}", "Privacy", "https://p.example"},
+                                        {"{{evil}}", "Prize", "javascript:steal()"}});
     }
 
     // The screen point at the middle of link `index`.
@@ -101,7 +101,8 @@ protected:
         const engine::Rect region = label->Links().at(index).regions.at(0);
         const auto corners = label->GetRectTransform()->GetScreenCorners();
         const engine::Rect local = label->GetRectTransform()->GetRect();
-        return {corners[0].x + region.Center().x - local.x, corners[0].y + region.Center().y - local.y};
+        return {corners[0].x + region.Center().x - local.x,
+                corners[0].y + region.Center().y - local.y};
     }
 
     engine::Text* label = nullptr;

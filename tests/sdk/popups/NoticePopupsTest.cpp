@@ -6,6 +6,7 @@
 
 #include "platform/Time.h"
 #include "platform/net/Reachability.h"
+#include "sdk/FakeAndroidBridge.h"
 #include "sdk/TarvelonConstants.h"
 #include "sdk/android/AndroidCallbacks.h"
 #include "sdk/popups/AlertPopup.h"
@@ -17,7 +18,6 @@
 #include "sdk/popups/PopupUIConfig.h"
 #include "sdk/popups/PopupWidgets.h"
 #include "sdk/store/TarvelonStorageManager.h"
-#include "sdk/FakeAndroidBridge.h"
 
 namespace sdktest {
 namespace {
@@ -80,8 +80,9 @@ TEST_F(NetworkOfflinePopupTest, TryAgainReplacesTheNoticeWhileOfflineAndResumesO
     Tarvelon::ShowNetworkOfflineDialog();
     engine::Ref<NetworkOfflinePopup> first = OnScreen<NetworkOfflinePopup>();
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->contentText->text,
-              "Looks like there's no internet connection.\nPlease check your connection and try again.");
+    EXPECT_EQ(
+        first->contentText->text,
+        "Looks like there's no internet connection.\nPlease check your connection and try again.");
     EXPECT_EQ(PopupWidgets::LabelOf(first->retryButton.Get())->text, "TRY AGAIN");
     EXPECT_TRUE(bridge->CallsOf("showNetworkOfflineDialog").empty());
     const std::string session = std::to_string(core->GetCurrentSession().start_time);

@@ -64,11 +64,13 @@ TEST_F(PopupStyleApplierTest, ParsesSixAndEightDigitColours) {
     EXPECT_TRUE(log.Contains("Invalid color hex '#GG0000': "));
 
     // Conversion only when asked and only in a linear project.
-    EXPECT_EQ(PopupStyleApplier::ParseHexColor("808080", true), (Color{128 / 255.0f, 128 / 255.0f, 128 / 255.0f}));
+    EXPECT_EQ(PopupStyleApplier::ParseHexColor("808080", true),
+              (Color{128 / 255.0f, 128 / 255.0f, 128 / 255.0f}));
     engine::QualitySettings::SetActiveColorSpace(engine::ColorSpace::Linear);
     EXPECT_EQ(PopupStyleApplier::ParseHexColor("80808080", true),
               (Color{128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 128 / 255.0f}.linear()));
-    EXPECT_EQ(PopupStyleApplier::ParseHexColor("808080", false), (Color{128 / 255.0f, 128 / 255.0f, 128 / 255.0f}));
+    EXPECT_EQ(PopupStyleApplier::ParseHexColor("808080", false),
+              (Color{128 / 255.0f, 128 / 255.0f, 128 / 255.0f}));
 }
 
 TEST_F(PopupStyleApplierTest, StylePaintsEveryWidgetAndKeepsTemplateColoursOnBadValues) {
@@ -80,7 +82,8 @@ TEST_F(PopupStyleApplierTest, StylePaintsEveryWidgetAndKeepsTemplateColoursOnBad
     EXPECT_EQ(popup->popupBackgroundImage->color, (Color{16 / 255.0f, 32 / 255.0f, 48 / 255.0f}));
     EXPECT_EQ(popup->titleBackgroundImage->color, (Color{64 / 255.0f, 80 / 255.0f, 96 / 255.0f}));
     EXPECT_EQ(Title(popup)->color, (Color{1, 1, 1, 128 / 255.0f}));
-    EXPECT_EQ(popup->buttonAreaImage->color, (Color{0.93f, 0.93f, 0.95f, 1.0f})) << "three digits: kept";
+    EXPECT_EQ(popup->buttonAreaImage->color, (Color{0.93f, 0.93f, 0.95f, 1.0f}))
+        << "three digits: kept";
     EXPECT_EQ(popup->buttonImage->color, Color::green());
     EXPECT_EQ(popup->dividers.front()->color, (Color{0, 0, 1}));
     EXPECT_EQ(Title(popup)->outlineColor, (Color32{255, 0, 0, 255})) << "gamma project: as given";

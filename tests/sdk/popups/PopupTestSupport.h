@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "sdk/SdkTestSupport.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "sdk/SdkTestSupport.h"
 #include "sdk/popups/PopupTemplates.h"
 #include "sdk/popups/TarvelonPopupManager.h"
 

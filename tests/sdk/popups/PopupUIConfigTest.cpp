@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "sdk/popups/PopupTestSupport.h"
 #include "sdk/Tarvelon.h"
+#include "sdk/popups/PopupTestSupport.h"
 #include "sdk/popups/PopupUIConfig.h"
 
 namespace {
@@ -48,7 +48,8 @@ TEST_F(PopupUIConfigTest, IsReadOncePerRun) {
     RemoteConfig::GetInstance().SetValue(PopupUIConfig::RemoteKey, R"({"alert": true})");
     EXPECT_TRUE(PopupUIConfig::UseNewPopupSystem(PopupType::Alert));
     RemoteConfig::GetInstance().SetValue(PopupUIConfig::RemoteKey, R"({"alert": false})");
-    EXPECT_TRUE(PopupUIConfig::UseNewPopupSystem(PopupType::Alert)) << "a later remote change is unseen";
+    EXPECT_TRUE(PopupUIConfig::UseNewPopupSystem(PopupType::Alert))
+        << "a later remote change is unseen";
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "sdk/popups/PopupTestSupport.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Image.h"
 #include "sdk/popups/ErrorPopup.h"
 #include "sdk/popups/LoadingPopup.h"
+#include "sdk/popups/PopupTestSupport.h"
 
 namespace {
 
@@ -71,8 +71,8 @@ TEST_F(TarvelonPopupManagerTest, ShowsOnlyWhatItCanAndBlocksOnlyThen) {
         {"missing template",
          "Tests/Nowhere",
          false,
-         {"Failed to load popup template at path: Tests/Nowhere",
-          "Resources/Tests/Nowhere", "Canvas NOT activated - game flow not blocked"}},
+         {"Failed to load popup template at path: Tests/Nowhere", "Resources/Tests/Nowhere",
+          "Canvas NOT activated - game flow not blocked"}},
         {"template without the component",
          kBarePath,
          false,
