@@ -6,6 +6,7 @@
 
 #include "platform/Log.h"
 #include "platform/net/OpenUrl.h"
+#include "sdk/popups/PopupWidgets.h"
 
 namespace {
 
@@ -37,12 +38,6 @@ void ReplaceAll(std::string& text, const std::string& mask, const std::string& w
     for (std::size_t at = text.find(mask); at != std::string::npos;
          at = text.find(mask, at + with.size()))
         text.replace(at, mask.size(), with);
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
 }
 
 }  // namespace
@@ -79,7 +74,7 @@ std::string HyperlinkUtils::CleanText(const std::string& rawText) {
         const std::size_t end = rawText.find('\n', start);
         std::string line = rawText.substr(start, end == std::string::npos ? end : end - start);
         std::erase(line, '\t');
-        out += Trim(line);
+        out += PopupWidgets::Trim(line);
         if (end == std::string::npos) break;
         out += '\n';
         start = end + 1;

@@ -4,13 +4,12 @@
 #include <string>
 
 #include "platform/GameObject.h"
+#include "sdk/popups/PopupWidgets.h"
 
 namespace {
 
 std::string TrimmedLower(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    std::string out(s);
+    std::string out(PopupWidgets::Trim(s));
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }

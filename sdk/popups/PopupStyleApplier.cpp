@@ -7,6 +7,7 @@
 #include "platform/render/ColorSpace.h"
 #include "sdk/TarvelonLog.h"
 #include "sdk/popups/PopupUIStyleConfig.h"
+#include "sdk/popups/PopupWidgets.h"
 
 namespace {
 
@@ -19,12 +20,6 @@ std::unordered_set<std::uint64_t>& CorrectedLabels() {
 
 bool IsLinearProject() {
     return engine::QualitySettings::activeColorSpace() == engine::ColorSpace::Linear;
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
 }
 
 int HexDigit(char c) {
@@ -48,7 +43,7 @@ void CorrectOnce(engine::Text& label) {
 
 std::optional<engine::Color> PopupStyleApplier::ParseHexColor(std::string_view hex,
                                                               bool convertForLinearProject) {
-    const std::string_view trimmed = Trim(hex);
+    const std::string_view trimmed = PopupWidgets::Trim(hex);
     if (trimmed.empty()) return std::nullopt;
     std::string_view digits = trimmed;
     if (digits.front() == '#') digits.remove_prefix(1);
@@ -130,7 +125,7 @@ void PopupStyleApplier::ApplyTitleStyle(const Texts& titleTexts, std::string_vie
     const std::optional<engine::Color> color = ParseHexColor(colorHex);
     const std::optional<engine::Color> outline = ParseHexColor(
         outlineHex, ShouldConvertOutlineForLinearProject(titleOutlineLinearCorrected));
-    const bool correctTemplateOutline = Trim(outlineHex).empty() && IsLinearProject();
+    const bool correctTemplateOutline = PopupWidgets::Trim(outlineHex).empty() && IsLinearProject();
     for (const auto& ref : titleTexts) {
         engine::Text* label = ref.Get();
         if (!label) continue;

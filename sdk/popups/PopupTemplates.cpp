@@ -109,47 +109,17 @@ Notice BuildNotice(BasePopup& popup, GameObject* root, const std::string& title,
     return {content, button};
 }
 
-template <class T>
-T* BuildNoticeRoot(GameObject* root) {
+// A one-button notice of kind T, whose button field is `button`.
+template <class T, engine::Ref<engine::Button> T::*button>
+GameObject* BuildNoticeTemplate(const char* name, const std::string& title,
+                                const std::string& buttonLabel) {
+    GameObject* root = GameObject::CreateTemplate(name);
     engine::Image* background = nullptr;
     T* popup = AddRoot<T>(root, {kWidth, kHeight}, background);
     popup->popupBackgroundImage = background;
-    return popup;
-}
-
-GameObject* BuildNetworkOffline() {
-    GameObject* root = GameObject::CreateTemplate("NetworkOfflinePopup");
-    auto* popup = BuildNoticeRoot<NetworkOfflinePopup>(root);
-    Notice notice = BuildNotice(*popup, root, "No Connection", "TRY AGAIN");
+    Notice notice = BuildNotice(*popup, root, title, buttonLabel);
     popup->contentText = notice.content;
-    popup->retryButton = notice.button;
-    return root;
-}
-
-GameObject* BuildError() {
-    GameObject* root = GameObject::CreateTemplate("ErrorPopup");
-    auto* popup = BuildNoticeRoot<ErrorPopup>(root);
-    Notice notice = BuildNotice(*popup, root, "Error", "OK");
-    popup->contentText = notice.content;
-    popup->okButton = notice.button;
-    return root;
-}
-
-GameObject* BuildAlert() {
-    GameObject* root = GameObject::CreateTemplate("AlertPopup");
-    auto* popup = BuildNoticeRoot<AlertPopup>(root);
-    Notice notice = BuildNotice(*popup, root, "", "OK");
-    popup->contentText = notice.content;
-    popup->okButton = notice.button;
-    return root;
-}
-
-GameObject* BuildCollectibles() {
-    GameObject* root = GameObject::CreateTemplate("CollectiblesPopup");
-    auto* popup = BuildNoticeRoot<CollectiblesPopup>(root);
-    Notice notice = BuildNotice(*popup, root, "Reward", "CLAIM");
-    popup->contentText = notice.content;
-    popup->confirmButton = notice.button;
+    popup->*button = notice.button;
     return root;
 }
 
@@ -200,11 +170,21 @@ void BindPopupCopy(GameObject& copy) {
 }
 
 void RegisterPopupTemplates() {
-    engine::Resources::RegisterTemplate(PopupPaths::NetworkOffline, BuildNetworkOffline);
+    engine::Resources::RegisterTemplate(PopupPaths::NetworkOffline, [] {
+        return BuildNoticeTemplate<NetworkOfflinePopup, &NetworkOfflinePopup::retryButton>(
+            "NetworkOfflinePopup", "No Connection", "TRY AGAIN");
+    });
+    engine::Resources::RegisterTemplate(PopupPaths::Error, [] {
+        return BuildNoticeTemplate<ErrorPopup, &ErrorPopup::okButton>("ErrorPopup", "Error", "OK");
+    });
+    engine::Resources::RegisterTemplate(PopupPaths::Alert, [] {
+        return BuildNoticeTemplate<AlertPopup, &AlertPopup::okButton>("AlertPopup", "", "OK");
+    });
+    engine::Resources::RegisterTemplate(PopupPaths::Collectibles, [] {
+        return BuildNoticeTemplate<CollectiblesPopup, &CollectiblesPopup::confirmButton>(
+            "CollectiblesPopup", "Reward", "CLAIM");
+    });
     engine::Resources::RegisterTemplate(PopupPaths::Loading, BuildLoading);
-    engine::Resources::RegisterTemplate(PopupPaths::Error, BuildError);
-    engine::Resources::RegisterTemplate(PopupPaths::Alert, BuildAlert);
-    engine::Resources::RegisterTemplate(PopupPaths::Collectibles, BuildCollectibles);
 }
 
 void ResetPopupStaticsForTests() {

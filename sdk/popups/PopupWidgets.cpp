@@ -12,6 +12,12 @@ std::string ToUpper(std::string text) {
     return text;
 }
 
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
 engine::Text* LabelOf(engine::Button* button) {
     return button ? button->gameObject->GetComponentInChildren<engine::Text>(true) : nullptr;
 }

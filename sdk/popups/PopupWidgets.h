@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/Event.h"
 #include "platform/ui/Button.h"
@@ -11,6 +12,8 @@
 namespace PopupWidgets {
 
 std::string ToUpper(std::string text);
+// Without leading and trailing white space.
+std::string_view Trim(std::string_view text);
 // The label inside a button (its first text), or null.
 engine::Text* LabelOf(engine::Button* button);
 void SetButtonLabel(engine::Button* button, const std::string& label);
