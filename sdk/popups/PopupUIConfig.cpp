@@ -24,24 +24,34 @@ std::optional<bool> SwitchOf(const nlohmann::json& doc, const char* key) {
     return it->get<bool>();
 }
 
+// Each switched type with its member and JSON name.
+struct Entry {
+    PopupType type;
+    const char* key;
+    std::optional<bool> PopupUIConfig::*member;
+};
+constexpr Entry kEntries[] = {
+    {PopupType::ForceUpdate, "force_update", &PopupUIConfig::force_update},
+    {PopupType::Blocked, "blocked", &PopupUIConfig::blocked},
+    {PopupType::Ccpa, "ccpa", &PopupUIConfig::ccpa},
+    {PopupType::Gdpr, "gdpr", &PopupUIConfig::gdpr},
+    {PopupType::Vppa, "vppa", &PopupUIConfig::vppa},
+    {PopupType::Tos, "tos", &PopupUIConfig::tos},
+    {PopupType::Pin, "pin", &PopupUIConfig::pin},
+    {PopupType::Loading, "loading", &PopupUIConfig::loading},
+    {PopupType::Error, "error", &PopupUIConfig::error},
+    {PopupType::Settings, "settings", &PopupUIConfig::settings},
+    {PopupType::NetworkOffline, "network_offline", &PopupUIConfig::network_offline},
+    {PopupType::Collectibles, "collectibles", &PopupUIConfig::collectibles},
+    {PopupType::Alert, "alert", &PopupUIConfig::alert},
+};
+
 PopupUIConfig Parse(const std::string& text) {
     const nlohmann::json doc = nlohmann::json::parse(text);
     if (doc.is_null()) return {};
     if (!doc.is_object()) throw std::invalid_argument("the document is not an object");
     PopupUIConfig c;
-    c.force_update = SwitchOf(doc, "force_update");
-    c.blocked = SwitchOf(doc, "blocked");
-    c.ccpa = SwitchOf(doc, "ccpa");
-    c.gdpr = SwitchOf(doc, "gdpr");
-    c.vppa = SwitchOf(doc, "vppa");
-    c.tos = SwitchOf(doc, "tos");
-    c.pin = SwitchOf(doc, "pin");
-    c.loading = SwitchOf(doc, "loading");
-    c.error = SwitchOf(doc, "error");
-    c.settings = SwitchOf(doc, "settings");
-    c.network_offline = SwitchOf(doc, "network_offline");
-    c.collectibles = SwitchOf(doc, "collectibles");
-    c.alert = SwitchOf(doc, "alert");
+    for (const Entry& e : kEntries) c.*e.member = SwitchOf(doc, e.key);
     return c;
 }
 
@@ -66,54 +76,10 @@ const PopupUIConfig& PopupUIConfig::Current() {
 }
 
 bool PopupUIConfig::UseNewPopupSystem(PopupType type) {
-    const PopupUIConfig& c = Current();
-    const std::optional<bool>* entry = nullptr;
-    switch (type) {
-        case PopupType::ForceUpdate:
-            entry = &c.force_update;
-            break;
-        case PopupType::Blocked:
-            entry = &c.blocked;
-            break;
-        case PopupType::Ccpa:
-            entry = &c.ccpa;
-            break;
-        case PopupType::Gdpr:
-            entry = &c.gdpr;
-            break;
-        case PopupType::Vppa:
-            entry = &c.vppa;
-            break;
-        case PopupType::Tos:
-            entry = &c.tos;
-            break;
-        case PopupType::Pin:
-            entry = &c.pin;
-            break;
-        case PopupType::Loading:
-            entry = &c.loading;
-            break;
-        case PopupType::Error:
-            entry = &c.error;
-            break;
-        case PopupType::Settings:
-            entry = &c.settings;
-            break;
-        case PopupType::NetworkOffline:
-            entry = &c.network_offline;
-            break;
-        case PopupType::Collectibles:
-            entry = &c.collectibles;
-            break;
-        case PopupType::Alert:
-            entry = &c.alert;
-            break;
-        case PopupType::InGameSettings:
-        case PopupType::Social:
-        case PopupType::AgeBlocked:
-            return false;
-    }
-    return entry && entry->value_or(false);
+    // InGameSettings, Social and AgeBlocked have no entry.
+    for (const Entry& e : kEntries)
+        if (e.type == type) return (Current().*e.member).value_or(false);
+    return false;
 }
 
 void PopupUIConfig::ResetForTests() {
