@@ -31,6 +31,9 @@
 #include "sdk/TarvelonCore.h"
 #include "sdk/TarvelonLog.h"
 #include "sdk/TarvelonSettings.h"
+#include "sdk/adapters/TarvelonConsentPlatformManager.h"
+#include "sdk/adapters/TarvelonSupportDesk.h"
+#include "sdk/adapters/vendors/VendorSdks.h"
 #include "sdk/android/TarvelonAndroid.h"
 
 namespace test {
@@ -41,9 +44,7 @@ void GameRunFixture::SetUp() {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
     engine::Application::SetPersistentDataPath(dir);
-    ScriptableBase::SetAssetsFolder(
-        (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets")
-            .string());
+    ScriptableBase::SetAssetsFolder(RESTAURANT_SOURCE_DIR "/assets");
     logLevel = engine::Log::MinimumLevel();
     ResetStatics();
     scenes::RegisterScenes({});
@@ -68,6 +69,9 @@ void GameRunFixture::ResetStatics() {
     RemoteConfig::GetInstance().Clear();
     RemoteConfigUtils::ResetReportedKeys();
     Tarvelon::ClearReports();
+    VendorSdks::Reset();
+    TarvelonConsentPlatformManager::ResetForTests();
+    TarvelonSupportDesk::ResetForTests();
     SceneLoader::isSingleLevel = SceneLoader::isLevelBased = SceneLoader::isResourceBased = false;
     LevelManager::levelIndex = 1;
     LevelManager::infiniteLoop = true;

@@ -34,6 +34,9 @@
 #include "sdk/TarvelonCore.h"
 #include "sdk/TarvelonLog.h"
 #include "sdk/TarvelonSettings.h"
+#include "sdk/adapters/TarvelonConsentPlatformManager.h"
+#include "sdk/adapters/TarvelonSupportDesk.h"
+#include "sdk/adapters/vendors/VendorSdks.h"
 #include "sdk/android/TarvelonAndroid.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -153,6 +156,9 @@ protected:
         IdfaConsentResult::GetInstance().Reset();
         engine::Resources::Clear();
         engine::QualitySettings::SetActiveColorSpace(engine::ColorSpace::Gamma);
+        VendorSdks::Reset();
+        TarvelonConsentPlatformManager::ResetForTests();
+        TarvelonSupportDesk::ResetForTests();
     }
 
     void StartEngine() { engine_.emplace(); }
