@@ -133,41 +133,7 @@ GameObject* BuildLoading() {
     return root;
 }
 
-template <class T>
-T* Child(GameObject& root, std::string_view path) {
-    engine::Transform* t = root.transform->Find(path);
-    return t ? t->gameObject->GetComponent<T>() : nullptr;
-}
-
-void BindNoticeCopy(BasePopup& popup, GameObject& root, engine::Ref<engine::Text>& content,
-                    engine::Ref<engine::Button>& button) {
-    popup.popupBackgroundImage = root.GetComponent<engine::Image>();
-    popup.titleBackgroundImage = Child<engine::Image>(root, "TitleBackground");
-    popup.titleTexts = {Child<engine::Text>(root, "TitleBackground/Title")};
-    popup.gameImage = Child<engine::Image>(root, "GameImage");
-    popup.dividers = {Child<engine::Image>(root, "Divider")};
-    popup.buttonAreaImage = Child<engine::Image>(root, "ButtonArea");
-    popup.buttonImage = Child<engine::Image>(root, "ButtonArea/Button");
-    content = Child<engine::Text>(root, "Content");
-    button = Child<engine::Button>(root, "ButtonArea/Button");
-}
-
 }  // namespace
-
-void BindPopupCopy(GameObject& copy) {
-    if (auto* p = copy.GetComponent<NetworkOfflinePopup>())
-        BindNoticeCopy(*p, copy, p->contentText, p->retryButton);
-    else if (auto* p = copy.GetComponent<ErrorPopup>())
-        BindNoticeCopy(*p, copy, p->contentText, p->okButton);
-    else if (auto* p = copy.GetComponent<AlertPopup>())
-        BindNoticeCopy(*p, copy, p->contentText, p->okButton);
-    else if (auto* p = copy.GetComponent<CollectiblesPopup>())
-        BindNoticeCopy(*p, copy, p->contentText, p->confirmButton);
-    else if (auto* p = copy.GetComponent<LoadingPopup>()) {
-        p->popupBackgroundImage = copy.GetComponent<engine::Image>();
-        p->loadingText = Child<engine::Text>(copy, "LoadingText");
-    }
-}
 
 void RegisterPopupTemplates() {
     engine::Resources::RegisterTemplate(PopupPaths::NetworkOffline, [] {

@@ -11,7 +11,6 @@
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
 #include "sdk/TarvelonLog.h"
-#include "sdk/popups/PopupTemplates.h"
 
 namespace {
 
@@ -108,7 +107,6 @@ engine::Component* TarvelonPopupManager::Show(const std::string& templatePath,
     engine::Ref<engine::GameObject> instance;
     try {
         instance = engine::Instantiate(original, canvas->transform);
-        BindPopupCopy(*instance);
         instance->SetActive(true);
         engine::Component* component = find(*instance);
         if (!component) {
