@@ -1,5 +1,7 @@
 #include "app/GameSummary.h"
 
+#include "app/AdSummary.h"
+
 #include "core/GameTypes.h"
 #include "core/LevelManager.h"
 #include "core/Score.h"
@@ -96,15 +98,16 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
         summary["sdkOpenSucceeded"] = sdk->openRequestSucceded;
         AddSdkAdapterFields(summary, *sdk);
     }
-    // The send queue: posts the backend accepted, and what is still unsent.
+    // The send queue: posts the backend accepted, and what is still unsent
+    // (in memory or only in the queue file).
     if (TarvelonCore* sdk = TarvelonCore::Instance()) {
         if (const auto* queue = dynamic_cast<const TarvelonRequestQueue*>(&sdk->RequestQueue())) {
             summary["sdkRequestsDelivered"] = queue->DeliveredCount();
-            summary["sdkRequestsUnsent"] =
-                queue->Queue().size() + queue->FailedQueue().size() + queue->InFlightCount();
+            summary["sdkRequestsUnsent"] = queue->UnsentCount();
         }
     }
     AddSdkPopupFields(summary);
+    AddAdSummaryFields(summary);
 }
 
 }  // namespace app

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AdNetwork.h"
 #include "app/Autopilot.h"
 #include "app/GameSummary.h"
 #include "app/Options.h"
@@ -106,8 +107,13 @@ int RunGame(int argc, char** argv) {
         std::fprintf(stderr, "restaurant: %s\n", error.c_str());
         return 2;
     }
-    engine::Random::InitState(options->seed.value_or(
-        static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count())));
+    const unsigned seed = options->seed.value_or(
+        static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
+    engine::Random::InitState(seed);
+    if (!InstallAdNetwork(options->adNetworkFile, seed, error)) {
+        std::fprintf(stderr, "restaurant: %s\n", error.c_str());
+        return 2;
+    }
     if (options->headless) engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
 
     stopRequested = false;
@@ -128,6 +134,10 @@ int RunGame(int argc, char** argv) {
         engine::SceneManager::LoadScene(0);
         double nextStatus = options->statusEvery;
         auto nextFrame = std::chrono::steady_clock::now();
+        const auto wallSoFar = [&wallStart] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart)
+                .count();
+        };
         while (!stopRequested) {
             if (options->duration && engine::Time::time >= *options->duration) break;
             // Headless frames outrun the network: while the first scene waits
@@ -141,7 +151,7 @@ int RunGame(int argc, char** argv) {
             ++frames;
             if (options->statusEvery > 0 && engine::Time::time >= nextStatus) {
                 nextStatus += options->statusEvery;
-                std::printf("%s\n", Summary(frames, 0).dump().c_str());
+                std::printf("%s\n", Summary(frames, wallSoFar()).dump().c_str());
                 std::fflush(stdout);
             }
             if (!options->headless) {
@@ -154,9 +164,7 @@ int RunGame(int argc, char** argv) {
         engine.SetApplicationFocus(false);
         engine.SetApplicationPause(true);
         engine.Quit();
-        double wall =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        if (options->summary) std::printf("%s\n", Summary(frames, wall).dump().c_str());
+        if (options->summary) std::printf("%s\n", Summary(frames, wallSoFar()).dump().c_str());
     }
     return 0;
 }
