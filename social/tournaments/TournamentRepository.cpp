@@ -46,6 +46,9 @@ void ReadWithFallback(const Send& send, StoreAnswer store, Fallback fallback,
 
 }  // namespace
 
+// The stored records hold nothing but their lists (and the server time,
+// which a fallback never takes from the store).
+
 void TournamentRepository::GetTournaments(Callback<TournamentsResponse> callback) const {
     ReadWithFallback<TournamentsResponse>(
         [this](auto onAnswer, auto onError) {
@@ -53,9 +56,7 @@ void TournamentRepository::GetTournaments(Callback<TournamentsResponse> callback
         },
         [](const TournamentsResponse& answer) { Store().SetTournaments(answer); },
         [] {
-            TournamentsResponse fallback;
-            if (auto stored = Store().GetTournaments())
-                fallback.tournaments = std::move(stored->tournaments);
+            TournamentsResponse fallback = Store().GetTournaments().value_or(TournamentsResponse{});
             fallback.serverTime = engine::Clock::UtcNow().ToUnixSeconds();
             return fallback;
         },
@@ -68,12 +69,7 @@ void TournamentRepository::GetMyTournaments(Callback<MyTournamentsResponse> call
             _tournamentOps.GetMyTournaments(std::move(onAnswer), std::move(onError));
         },
         [](const MyTournamentsResponse& answer) { Store().SetMyTournamentsResponse(answer); },
-        [] {
-            MyTournamentsResponse fallback;
-            if (auto stored = Store().GetMyTournamentsResponse())
-                fallback.tournaments = std::move(stored->tournaments);
-            return fallback;
-        },
+        [] { return Store().GetMyTournamentsResponse().value_or(MyTournamentsResponse{}); },
         std::move(callback));
 }
 
@@ -84,12 +80,7 @@ void TournamentRepository::GetMyTournamentResults(
             _tournamentOps.GetMyTournamentResults(std::move(onAnswer), std::move(onError));
         },
         [](const MyTournamentResultsResponse& answer) { Store().SetMyTournamentResults(answer); },
-        [] {
-            MyTournamentResultsResponse fallback;
-            if (auto stored = Store().GetMyTournamentResults())
-                fallback.tournaments = std::move(stored->tournaments);
-            return fallback;
-        },
+        [] { return Store().GetMyTournamentResults().value_or(MyTournamentResultsResponse{}); },
         std::move(callback));
 }
 
@@ -104,10 +95,9 @@ void TournamentRepository::GetBoard(std::int32_t tournamentId, std::int32_t sche
             Store().SetTournamentBoardResponse(tournamentId, scheduleId, answer);
         },
         [tournamentId, scheduleId] {
-            TournamentBoardResponse fallback;
-            if (auto stored = Store().GetTournamentBoardResponse(tournamentId, scheduleId))
-                fallback.boardPlayers = std::move(stored->boardPlayers);
-            return fallback;
+            return Store()
+                .GetTournamentBoardResponse(tournamentId, scheduleId)
+                .value_or(TournamentBoardResponse{});
         },
         std::move(callback));
 }
