@@ -84,11 +84,11 @@ public:
     class UploadMark;
     std::shared_ptr<UploadMark> ClaimUpload(std::int32_t tournamentId, std::int32_t scheduleId);
 
-    // The run's offline-score key, listed in the key index from now on.
-    std::string OfflineScoresKey(std::int32_t tournamentId, std::int32_t scheduleId) const;
-
 private:
     TournamentDataStore() = default;
+
+    // The run's offline-score key, listed in the key index from now on.
+    std::string OfflineScoresKey(std::int32_t tournamentId, std::int32_t scheduleId) const;
 
     static std::vector<std::string> ReadKeyIndex();
     static void WriteKeyIndex(const std::vector<std::string>& index);

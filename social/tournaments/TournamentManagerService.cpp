@@ -24,8 +24,7 @@ constexpr const char* kNotInitialized = "TournamentManager is not initialized.";
 constexpr float kShortestInterval = 1.0f;
 
 float IntervalSetting(const RemoteConfigKey<float>& key) {
-    const float seconds = ReadRemote(key);
-    return std::isfinite(seconds) ? std::max(seconds, kShortestInterval) : key.defaultValue;
+    return std::max(ReadRemote(key), kShortestInterval);
 }
 
 bool Joined(const MyTournamentsResponse& joined, const TournamentData& data) {
