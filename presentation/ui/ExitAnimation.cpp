@@ -27,6 +27,7 @@ void ExitAnimation::OnDisable() {
                                                    engine::Quaternion::identity(), parent);
     if (copy == nullptr) return;
     ExitAnimation* exit = copy->GetComponent<ExitAnimation>();
+    if (exit == nullptr) return;
     exit->isClone = true;
     exit->SetEnabled(true);
     if (EnterAnimation* enter = copy->GetComponent<EnterAnimation>()) {

@@ -21,7 +21,9 @@ void PanelFade::OnDisable() {
     engine::Engine::BuildScope scope;
     engine::GameObject* copy = engine::Instantiate(gameObject, transform->Parent());
     if (copy == nullptr) return;
-    copy->GetComponent<PanelFade>()->isCopy = true;
+    PanelFade* fade = copy->GetComponent<PanelFade>();
+    if (fade == nullptr) return;
+    fade->isCopy = true;
     // Hidden first, so the doomed children never wake.
     const std::vector<engine::Transform*> children = copy->transform->Children();
     for (engine::Transform* child : children) {
