@@ -27,7 +27,10 @@ void ExitAnimation::OnDisable() {
                                                    engine::Quaternion::identity(), parent);
     if (copy == nullptr) return;
     ExitAnimation* exit = copy->GetComponent<ExitAnimation>();
-    if (exit == nullptr) return;
+    if (exit == nullptr) {
+        engine::Destroy(copy);
+        return;
+    }
     exit->isClone = true;
     exit->SetEnabled(true);
     if (EnterAnimation* enter = copy->GetComponent<EnterAnimation>()) {

@@ -22,7 +22,10 @@ void PanelFade::OnDisable() {
     engine::GameObject* copy = engine::Instantiate(gameObject, transform->Parent());
     if (copy == nullptr) return;
     PanelFade* fade = copy->GetComponent<PanelFade>();
-    if (fade == nullptr) return;
+    if (fade == nullptr) {
+        engine::Destroy(copy);
+        return;
+    }
     fade->isCopy = true;
     // Hidden first, so the doomed children never wake.
     const std::vector<engine::Transform*> children = copy->transform->Children();
