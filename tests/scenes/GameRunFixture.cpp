@@ -25,6 +25,7 @@
 #include "platform/Application.h"
 #include "platform/SceneManager.h"
 #include "presentation/Tutorial.h"
+#include "presentation/camera/CameraTutorial.h"
 #include "scenes/Scenes.h"
 #include "sdk/RemoteConfig.h"
 #include "sdk/Tarvelon.h"
@@ -88,6 +89,7 @@ void GameRunFixture::ResetStatics() {
     ResourceTaker::ClearEvents();
     ResourceDropper::onResourceDropped.Clear();
     ResourceWorkerActivator::onWorkerUpgraded.Clear();
+    CameraTutorial::isTutorialCamActive = false;
 }
 
 engine::Engine& GameRunFixture::Launch() {
