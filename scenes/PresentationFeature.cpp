@@ -33,6 +33,7 @@ namespace {
 // Over the follow camera (10), under the world map's (20).
 constexpr int kShotPriority = 15;
 constexpr float kDefaultShotSeconds = 2.0f;
+constexpr engine::Vector2 kButtonSize{360.0f, 140.0f};
 
 // The tutorial's shots; a scene has those its layout places.
 constexpr const char* kShotNames[] = {
@@ -57,22 +58,6 @@ float ShotSeconds(const SceneLayout& layout, const std::string& name) {
                                                                : kDefaultShotSeconds;
 }
 
-engine::GameObject* UiObject(const std::string& name, engine::Transform* parent,
-                             engine::Vector2 anchoredPosition, engine::Vector2 size) {
-    engine::GameObject* object = engine::GameObject::Create(name, parent);
-    engine::RectTransform* rect = engine::EnsureRectTransform(object);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(anchoredPosition);
-    return object;
-}
-
-engine::Button* UiButton(const std::string& name, engine::Transform* parent,
-                         engine::Vector2 anchoredPosition) {
-    engine::GameObject* object = UiObject(name, parent, anchoredPosition, {360.0f, 140.0f});
-    object->AddComponent<engine::Image>();
-    return object->AddComponent<engine::Button>();
-}
-
 // Pops in when shown, shrinks out when hidden.
 void AddPanelMotion(engine::GameObject* panel) {
     panel->AddComponent<EnterAnimation>()->animationStyle = EnterAnimation::AnimationStyle::PopUp;
@@ -83,12 +68,12 @@ void BuildStatePanels(UIManager& ui) {
     if (engine::GameObject* win = ui.winUI.Get()) {
         AddPanelMotion(win);
         auto* next = win->AddComponent<CravelinUIButtonNextLevel>();
-        next->button = UiButton("NextLevelButton", win->transform, {0.0f, -400.0f});
+        next->button = UiButton("NextLevelButton", win->transform, {0.0f, -400.0f}, kButtonSize);
     }
     if (engine::GameObject* lost = ui.lostUI.Get()) {
         AddPanelMotion(lost);
         auto* reload = lost->AddComponent<CravelinUIButtonReloadLevel>();
-        reload->button = UiButton("ReloadLevelButton", lost->transform, {0.0f, -400.0f});
+        reload->button = UiButton("ReloadLevelButton", lost->transform, {0.0f, -400.0f}, kButtonSize);
     }
     if (engine::GameObject* hint = ui.dragGesture.Get()) {
         hint->AddComponent<DragGestures>();
