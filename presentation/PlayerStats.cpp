@@ -47,8 +47,7 @@ std::string PlayerStats::ForToday(const std::string& key) {
 }
 
 bool PlayerStats::IsPlayerPlatform(PlatformType type) const {
-    return std::find(playerPlatforms.begin(), playerPlatforms.end(), type) !=
-           playerPlatforms.end();
+    return std::find(playerPlatforms.begin(), playerPlatforms.end(), type) != playerPlatforms.end();
 }
 
 void PlayerStats::TrackTableUnlock(PlatformType type) {

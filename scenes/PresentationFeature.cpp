@@ -37,9 +37,10 @@ constexpr engine::Vector2 kButtonSize{360.0f, 140.0f};
 
 // The tutorial's shots; a scene has those its layout places.
 constexpr const char* kShotNames[] = {
-    "FirstTableCamera", "FirstExtendPart",      "FirstWaiter",          "FoodMenuArea",
-    "FoosballArea",     "CafeArea",             "SushiArea",            "UpgradeArea",
-    "DecorationArea",   "MapStationArea",       "PortalArea",           "ResourceSupplyArea",
+    "FirstTableCamera",   "FirstExtendPart",      "FirstWaiter",
+    "FoodMenuArea",       "FoosballArea",         "CafeArea",
+    "SushiArea",          "UpgradeArea",          "DecorationArea",
+    "MapStationArea",     "PortalArea",           "ResourceSupplyArea",
     "BurgerResourceArea", "SandwichResourceArea", "ResourceCarrierArea",
 };
 
@@ -55,7 +56,7 @@ engine::GameObject* ShotCamera(const SceneLayout& layout, const std::string& nam
 float ShotSeconds(const SceneLayout& layout, const std::string& name) {
     const nlohmann::json& seconds = layout.Entry(name).value("waitTime", nlohmann::json());
     return seconds.is_number() && seconds.get<float>() > 0.0f ? seconds.get<float>()
-                                                               : kDefaultShotSeconds;
+                                                              : kDefaultShotSeconds;
 }
 
 // Pops in when shown, shrinks out when hidden.
@@ -73,7 +74,8 @@ void BuildStatePanels(UIManager& ui) {
     if (engine::GameObject* lost = ui.lostUI.Get()) {
         AddPanelMotion(lost);
         auto* reload = lost->AddComponent<CravelinUIButtonReloadLevel>();
-        reload->button = UiButton("ReloadLevelButton", lost->transform, {0.0f, -400.0f}, kButtonSize);
+        reload->button =
+            UiButton("ReloadLevelButton", lost->transform, {0.0f, -400.0f}, kButtonSize);
     }
     if (engine::GameObject* hint = ui.dragGesture.Get()) {
         hint->AddComponent<DragGestures>();
@@ -94,15 +96,14 @@ void BuildHudMotion(GameplayScene& scene) {
     // The cover over the first second, with its spinner.
     engine::GameObject* cover = UiObject("LoadingPanel", hud, {0.0f, 0.0f}, {1080.0f, 1920.0f});
     cover->AddComponent<engine::Image>()->color = engine::Color{0, 0, 0, 1};
-    engine::GameObject* spinner = UiObject("LoadingSpinner", cover->transform, {0.0f, 0.0f},
-                                           {160.0f, 160.0f});
+    engine::GameObject* spinner =
+        UiObject("LoadingSpinner", cover->transform, {0.0f, 0.0f}, {160.0f, 160.0f});
     spinner->AddComponent<engine::Image>()->sprite = "loading_spinner";
     spinner->AddComponent<UIRotator>()->rotateSpeed = 1.0f;
     scene.hud->AddComponent<LoadingScreenDisolve>()->loadingPanel = cover;
 
     // The daily quests' rows are stacked by this list; the quest panel fills it.
-    engine::GameObject* quests =
-        UiObject("DailyQuestPanel", hud, {0.0f, 0.0f}, {900.0f, 1200.0f});
+    engine::GameObject* quests = UiObject("DailyQuestPanel", hud, {0.0f, 0.0f}, {900.0f, 1200.0f});
     AddPanelMotion(quests);
     engine::GameObject* rows =
         UiObject("DailyQuestList", quests->transform, {0.0f, 400.0f}, {860.0f, 900.0f});
@@ -114,11 +115,13 @@ void BuildHudMotion(GameplayScene& scene) {
 }
 
 void FaceCamera(const engine::Ref<engine::Text>& label) {
-    if (label && !label->GetComponent<LookAtCamera>()) label->gameObject->AddComponent<LookAtCamera>();
+    if (label && !label->GetComponent<LookAtCamera>())
+        label->gameObject->AddComponent<LookAtCamera>();
 }
 
 void BuildPriceLabels() {
-    for (TableUnlock* tile : engine::FindObjectsOfType<TableUnlock>(true)) FaceCamera(tile->scoreText);
+    for (TableUnlock* tile : engine::FindObjectsOfType<TableUnlock>(true))
+        FaceCamera(tile->scoreText);
     for (ExtendRestaurant* pad : engine::FindObjectsOfType<ExtendRestaurant>(true))
         FaceCamera(pad->priceText);
     for (NewPlatformUnlock* tile : engine::FindObjectsOfType<NewPlatformUnlock>(true))
@@ -136,7 +139,8 @@ void BuildCameras(GameplayScene& scene) {
         shots->tutorialTargets.push_back(
             {name, ShotCamera(layout, name, root->transform), ShotSeconds(layout, name)});
     }
-    if (layout.Has("WaiterCamera")) shots->waiterCam = ShotCamera(layout, "WaiterCamera", root->transform);
+    if (layout.Has("WaiterCamera"))
+        shots->waiterCam = ShotCamera(layout, "WaiterCamera", root->transform);
 
     auto* offsets = scene.managers->AddComponent<CameraOffsetChange>();
     offsets->player = scene.player->transform;

@@ -4,7 +4,8 @@
 
 void CameraOffsetChange::Start() {
     collideHandle = onCollideWithWall.Subscribe(
-        this, [this](engine::Transform* wall, bool isVertical) { OnCollideWithWall(wall, isVertical); });
+        this,
+        [this](engine::Transform* wall, bool isVertical) { OnCollideWithWall(wall, isVertical); });
     normalHandle = onCameraOffsetToNormal.Subscribe(this, [this] { BackToNormalOffset(); });
 }
 
@@ -33,16 +34,16 @@ void CameraOffsetChange::BackToNormalOffset() {
 void CameraOffsetChange::TweenOffset(engine::Vector3 to) {
     engine::Camera* camera = cam.Get();
     if (camera == nullptr) return;
-    camMovementTween = engine::Tween::Vector(
-        [camera] { return camera->followOffset; },
-        [camera](engine::Vector3 offset) { camera->followOffset = offset; }, to, TweenSeconds,
-        camera);
+    camMovementTween =
+        engine::Tween::Vector([camera] { return camera->followOffset; },
+                              [camera](engine::Vector3 offset) { camera->followOffset = offset; },
+                              to, TweenSeconds, camera);
 }
 
 void CameraOffsetChange::TweenOffsetX(float to) {
     engine::Camera* camera = cam.Get();
     if (camera == nullptr) return;
-    camMovementTween = engine::Tween::Float(
-        [camera] { return camera->followOffset.x; },
-        [camera](float x) { camera->followOffset.x = x; }, to, TweenSeconds, camera);
+    camMovementTween = engine::Tween::Float([camera] { return camera->followOffset.x; },
+                                            [camera](float x) { camera->followOffset.x = x; }, to,
+                                            TweenSeconds, camera);
 }

@@ -55,7 +55,8 @@ engine::TweenHandle EnterAnimation::Play(engine::Transform* element, engine::Vec
         case AnimationStyle::Rotate:
             element->SetLocalPosition(position);
             element->SetLocalScale({0, 0, 0});
-            sequence.Append(Tween::Scale(element, ui_motion::Grown(scale, 0.2f * power), burstTime));
+            sequence.Append(
+                Tween::Scale(element, ui_motion::Grown(scale, 0.2f * power), burstTime));
             if (animationStyle == AnimationStyle::Rotate) {
                 sequence
                     .Join(Tween::RotateLocal(element, {0, 0, -shift}, burstTime,
@@ -65,10 +66,18 @@ engine::TweenHandle EnterAnimation::Play(engine::Transform* element, engine::Vec
             }
             sequence.Append(Tween::Scale(element, scale, normalTime));
             break;
-        case AnimationStyle::BottomToTop: slide(true, -SlideStartY, shift); break;
-        case AnimationStyle::TopToBottom: slide(true, SlideStartY, -shift); break;
-        case AnimationStyle::LeftToRight: slide(false, -SlideStartX, shift); break;
-        case AnimationStyle::RightToLeft: slide(false, SlideStartX, -shift); break;
+        case AnimationStyle::BottomToTop:
+            slide(true, -SlideStartY, shift);
+            break;
+        case AnimationStyle::TopToBottom:
+            slide(true, SlideStartY, -shift);
+            break;
+        case AnimationStyle::LeftToRight:
+            slide(false, -SlideStartX, shift);
+            break;
+        case AnimationStyle::RightToLeft:
+            slide(false, SlideStartX, -shift);
+            break;
     }
     return sequence;
 }

@@ -1,7 +1,7 @@
 #include "presentation/ui/LookAtCamera.h"
 
-#include "platform/render/Camera.h"
 #include "platform/Transform.h"
+#include "platform/render/Camera.h"
 
 void LookAtCamera::Update() {
     const engine::Camera* camera = engine::Camera::main();

@@ -171,7 +171,8 @@ TEST_F(CameraTutorialTest, OverlappingShotsAreNotQueuedAndTheFirstToEndClearsThe
 TEST_F(CameraTutorialTest, DecorationCamerasSwitchByName) {
     engine::GameObject* wall = ShotCamera("BurgerWallDecoration");
     engine::GameObject* floor = ShotCamera("BurgerFloorDecoration");
-    shots->targets = {{"BurgerWallDecoration", wall}, {"BurgerFloorDecoration", floor}, {"Empty", {}}};
+    shots->targets = {
+        {"BurgerWallDecoration", wall}, {"BurgerFloorDecoration", floor}, {"Empty", {}}};
 
     shots->SetDecorationCameraTarget("BurgerFloorDecoration");
     EXPECT_FALSE(wall->ActiveSelf());

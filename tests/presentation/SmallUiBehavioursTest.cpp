@@ -83,18 +83,15 @@ using LevelButtonsTest = core_test::CoreTest;
 TEST_F(LevelButtonsTest, NextLoadsTheFollowingLevelAndReloadTheSameOne) {
     int builds[3] = {0, 0, 0};
     for (int index = 0; index < 3; ++index)
-        engine::SceneManager::Register(index, "Level" + std::to_string(index),
-                                       [&builds, index](const engine::Scene&) {
-                                           ++builds[index];
-                                           engine::GameObject* object =
-                                               engine::GameObject::Create("Buttons");
-                                           auto* button = object->AddComponent<engine::Button>();
-                                           object->AddComponent<CravelinUIButtonNextLevel>()->button = button;
-                                           auto* again = engine::GameObject::Create("Again")
-                                                             ->AddComponent<engine::Button>();
-                                           again->gameObject->AddComponent<CravelinUIButtonReloadLevel>()
-                                               ->button = again;
-                                       });
+        engine::SceneManager::Register(
+            index, "Level" + std::to_string(index), [&builds, index](const engine::Scene&) {
+                ++builds[index];
+                engine::GameObject* object = engine::GameObject::Create("Buttons");
+                auto* button = object->AddComponent<engine::Button>();
+                object->AddComponent<CravelinUIButtonNextLevel>()->button = button;
+                auto* again = engine::GameObject::Create("Again")->AddComponent<engine::Button>();
+                again->gameObject->AddComponent<CravelinUIButtonReloadLevel>()->button = again;
+            });
     engine::SceneManager::LoadScene(1);
     engine->StepFrames(2);
     engine::GameObject::Find("Again")->GetComponent<engine::Button>()->onClick.Invoke();
@@ -128,7 +125,8 @@ TEST_F(LookAtCameraTest, TheSignFacesAwayFromTheCamera) {
     sign->transform->SetPosition({3.0f, 0.0f, 2.0f});
     sign->AddComponent<LookAtCamera>();
     engine->StepFrames(1);
-    const engine::Vector3 away = (sign->transform->Position() - camera->transform->Position()).Normalized();
+    const engine::Vector3 away =
+        (sign->transform->Position() - camera->transform->Position()).Normalized();
     EXPECT_NEAR(engine::Vector3::Dot(sign->transform->Forward(), away), 1.0f, 1e-4f);
 }
 

@@ -99,7 +99,8 @@ TEST_F(EnterAnimationTest, EachStyleStartsOffAndSettlesOnTheRecordedValuesEveryS
             panel->SetActive(false);
         }
         panel->SetActive(true);
-        EXPECT_EQ(panel->transform->LocalPosition(), c.placedPosition) << "from the recorded values";
+        EXPECT_EQ(panel->transform->LocalPosition(), c.placedPosition)
+            << "from the recorded values";
         Seconds(0.45f);
         EXPECT_EQ(panel->transform->LocalPosition(), start);
         EXPECT_EQ(panel->transform->LocalScale(), scale);
@@ -174,10 +175,14 @@ struct NoCopyCase {
 
 TEST_F(ExitAnimationTest, NoCopyWhenDestroyedUnloadedOrHiddenWithAnAncestor) {
     const NoCopyCase cases[] = {
-        {"ElementDestroyed", [](engine::GameObject* panel, engine::GameObject*) { engine::Destroy(panel); }, 0},
-        {"ParentDestroyed", [](engine::GameObject*, engine::GameObject* parent) { engine::Destroy(parent); }, 0},
-        {"ParentHidden", [](engine::GameObject*, engine::GameObject* parent) { parent->SetActive(false); }, 1},
-        {"SceneUnloaded", [](engine::GameObject*, engine::GameObject*) { engine::SceneManager::LoadScene(2); }, 0},
+        {"ElementDestroyed",
+         [](engine::GameObject* panel, engine::GameObject*) { engine::Destroy(panel); }, 0},
+        {"ParentDestroyed",
+         [](engine::GameObject*, engine::GameObject* parent) { engine::Destroy(parent); }, 0},
+        {"ParentHidden",
+         [](engine::GameObject*, engine::GameObject* parent) { parent->SetActive(false); }, 1},
+        {"SceneUnloaded",
+         [](engine::GameObject*, engine::GameObject*) { engine::SceneManager::LoadScene(2); }, 0},
     };
     engine::SceneManager::Register(1, "Panels", [](const engine::Scene&) {
         engine::GameObject* parent = engine::GameObject::Create("Parent");

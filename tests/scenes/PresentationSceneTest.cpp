@@ -55,7 +55,8 @@ TEST_F(PresentationSceneTest, AShotHoldsThePlayerAndTakesTheViewThenHandsItBack)
 
 TEST_F(PresentationSceneTest, TheHudMovesAndTheStatisticsKnowThePlayersPlatforms) {
     Launch();
-    for (int frame = 0; frame < 600 && engine::SceneManager::GetActiveScene().buildIndex != 2; ++frame)
+    for (int frame = 0; frame < 600 && engine::SceneManager::GetActiveScene().buildIndex != 2;
+         ++frame)
         engine->Step(kFrame);
     ASSERT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 2);
     EXPECT_NE(engine::GameObject::Find("LoadingPanel"), nullptr) << "covers the first second";
