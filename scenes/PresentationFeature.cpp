@@ -6,6 +6,7 @@
 #include "core/purchase/NewPlatformUnlock.h"
 #include "core/service/TableUnlock.h"
 #include "growth/ExtendRestaurant.h"
+#include "platform/JsonRead.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -53,10 +54,13 @@ engine::GameObject* ShotCamera(const SceneLayout& layout, const std::string& nam
     return object;
 }
 
+// The entry's "waitTime", or the default when it is absent or not a positive number.
 float ShotSeconds(const SceneLayout& layout, const std::string& name) {
-    const nlohmann::json& seconds = layout.Entry(name).value("waitTime", nlohmann::json());
-    return seconds.is_number() && seconds.get<float>() > 0.0f ? seconds.get<float>()
-                                                              : kDefaultShotSeconds;
+    const nlohmann::json& entry = layout.Entry(name);
+    if (!entry.is_object() || !entry.contains("waitTime") || !entry["waitTime"].is_number())
+        return kDefaultShotSeconds;
+    const double seconds = engine::json::Get<double>(entry["waitTime"]);
+    return seconds > 0.0 ? static_cast<float>(seconds) : kDefaultShotSeconds;
 }
 
 // Pops in when shown, shrinks out when hidden.
