@@ -1,5 +1,6 @@
 #include "scenes/PresentationFeature.h"
 
+#include <limits>
 #include <string>
 
 #include "core/UIManager.h"
@@ -54,13 +55,14 @@ engine::GameObject* ShotCamera(const SceneLayout& layout, const std::string& nam
     return object;
 }
 
-// The entry's "waitTime", or the default when it is absent or not a positive number.
+// The entry's "waitTime", or the default when it is absent or no usable positive number.
 float ShotSeconds(const SceneLayout& layout, const std::string& name) {
     const nlohmann::json& entry = layout.Entry(name);
     if (!entry.is_object() || !entry.contains("waitTime") || !entry["waitTime"].is_number())
         return kDefaultShotSeconds;
     const double seconds = engine::json::Get<double>(entry["waitTime"]);
-    return seconds > 0.0 ? static_cast<float>(seconds) : kDefaultShotSeconds;
+    const bool usable = seconds > 0.0 && seconds <= std::numeric_limits<float>::max();
+    return usable ? static_cast<float>(seconds) : kDefaultShotSeconds;
 }
 
 // Pops in when shown, shrinks out when hidden.
