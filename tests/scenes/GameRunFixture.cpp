@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ads/wrapper/QLAdvertisementManager.h"
+#include "ads/wrapper/QuilloAdIds.h"
+#include "ads/wrapper/QuilloAdsAndroid.h"
 #include "core/LevelManager.h"
 #include "core/RemoteConfigUtils.h"
 #include "core/SceneLoader.h"
@@ -24,6 +27,7 @@
 #include "growth/MapTransition.h"
 #include "platform/Application.h"
 #include "platform/SceneManager.h"
+#include "platform/ads/MediationSdk.h"
 #include "presentation/Tutorial.h"
 #include "presentation/camera/CameraTutorial.h"
 #include "scenes/Scenes.h"
@@ -36,6 +40,7 @@
 #include "sdk/adapters/TarvelonSupportDesk.h"
 #include "sdk/adapters/vendors/VendorSdks.h"
 #include "sdk/android/TarvelonAndroid.h"
+#include "sdk/compliance/TarvelonComplianceManager.h"
 
 namespace test {
 
@@ -94,6 +99,11 @@ void GameRunFixture::ResetStatics() {
     ResourceDropper::onResourceDropped.Clear();
     ResourceWorkerActivator::onWorkerUpgraded.Clear();
     CameraTutorial::isTutorialCamActive = false;
+    QLAdvertisementManager::ResetStaticsForTests();
+    TarvelonComplianceManager::ResetForTests();
+    QuilloAdIds::Reset();
+    QuilloAdsAndroid::Reset();
+    engine::MediationSdk::Set(nullptr);
 }
 
 engine::Engine& GameRunFixture::Launch() {
