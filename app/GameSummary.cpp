@@ -16,6 +16,7 @@
 #include "growth/MapTransition.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "presentation/PlayerStats.h"
 #include "sdk/TarvelonCore.h"
 #include "sdk/events/TarvelonRequestQueue.h"
 #include "sdk/popups/TarvelonPopupManager.h"
@@ -30,6 +31,15 @@ void AddSdkPopupFields(nlohmann::ordered_json& summary) {
     if (!engine::Engine::TryCurrent()) return;
     if (std::optional<PopupType> type = TarvelonPopupManager::PopupOnScreen())
         summary["sdkPopupOnScreen"] = std::string(PopupTypeName(*type));
+}
+
+// The lifetime statistics: foods the player served and tables unlocked.
+void AddStatisticsFields(nlohmann::ordered_json& summary) {
+    if (!engine::Engine::TryCurrent()) return;
+    if (const PlayerStats* stats = engine::FindObjectOfType<PlayerStats>(true)) {
+        summary["statsFoodServed"] = stats->foodServeCount;
+        summary["statsTables"] = stats->tableCount;
+    }
 }
 
 // The vendor adapters: how many slots are filled, whether the consent
@@ -91,6 +101,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
         if (const v2::Player* player = engine::FindObjectOfType<v2::Player>(true))
             summary["foodOnTray"] = player->foodOnTray.size();
     }
+    AddStatisticsFields(summary);
     // The SDK's start-up: ready, and whether the backend's answer (or its
     // confirmed cache) is in force rather than a fallback.
     if (const TarvelonCore* sdk = TarvelonCore::Instance()) {
