@@ -29,6 +29,8 @@
 #include "platform/SceneManager.h"
 #include "platform/ads/MediationSdk.h"
 #include "presentation/Tutorial.h"
+#include "presentation/profile/ProfileManager.h"
+#include "rewards/BoostManager.h"
 #include "presentation/camera/CameraTutorial.h"
 #include "scenes/Scenes.h"
 #include "sdk/RemoteConfig.h"
@@ -82,6 +84,12 @@ void GameRunFixture::ResetStatics() {
     LevelManager::levelIndex = 1;
     LevelManager::infiniteLoop = true;
     Tutorial::skipTutorial = false;
+    ProfileManager::playerName.clear();
+    ProfileManager::playerCountry.clear();
+    ProfileManager::flag.clear();
+    ProfileManager::leaderboardRow = 0;
+    BoostManager::onOtherUIOpen.Clear();
+    BoostManager::onOtherUIClose.Clear();
     MapTransition::isMapOn = false;
     MapTransition::currentLand = LandType::BurgerLand;
     MapTransition::onLandSwitched.Clear();
