@@ -7,7 +7,7 @@
 #include "sdk/TarvelonLog.h"
 #include "social/core/SocialExceptions.h"
 #include "social/teams/TeamApi.h"
-#include "social/teams/TeamFailure.h"
+#include "social/core/FailureMessage.h"
 
 namespace M = TarvelonSocial::Model;
 
