@@ -123,7 +123,8 @@ std::shared_ptr<JoinRequestMessage> ChatMessageModel::MakeJoinRequest(const Team
     message->UpdatedAt = ticks;
     message->Sender.id = request.id;
     message->Sender.name = request.name;
-    if (origin == JoinRequestOrigin::Refresh) message->Sender.profilePicture = request.profilePicture;
+    if (origin == JoinRequestOrigin::Refresh)
+        message->Sender.profilePicture = request.profilePicture;
     return message;
 }
 

@@ -70,8 +70,9 @@ std::string JwtHelper::GenerateJwtToken(const std::string& userId, const std::st
                                         const std::string& gameSecret,
                                         const std::optional<std::string>& socialId) {
     const std::vector<std::pair<std::string, std::string>> header = {{"alg", "HS256"},
-                                                                      {"typ", "JWT"}};
-    const std::int64_t sinceEpoch = engine::Clock::UtcNow().Ticks() - engine::DateTime::UnixEpochTicks;
+                                                                     {"typ", "JWT"}};
+    const std::int64_t sinceEpoch =
+        engine::Clock::UtcNow().Ticks() - engine::DateTime::UnixEpochTicks;
     const std::int64_t issuedAt = sinceEpoch / engine::TimeSpan::TicksPerSecond;
     std::vector<std::pair<std::string, ClaimValue>> claims = {
         {"sub", userId}, {"iss", gameId}, {"iat", issuedAt}, {"exp", issuedAt + LifetimeSeconds}};
@@ -83,7 +84,8 @@ std::string JwtHelper::GenerateJwtToken(const std::string& userId, const std::st
 }
 
 std::string JwtHelper::SerializeJson(const std::vector<std::pair<std::string, std::string>>& map) {
-    return Serialize(map, [](std::string& out, const std::string& value) { AppendQuoted(out, value); });
+    return Serialize(map,
+                     [](std::string& out, const std::string& value) { AppendQuoted(out, value); });
 }
 
 std::string JwtHelper::SerializeJson(const std::vector<std::pair<std::string, ClaimValue>>& map) {

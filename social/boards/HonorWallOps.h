@@ -16,8 +16,7 @@ public:
     using GrantCallback =
         std::function<void(const GenericResponse<TarvelonSocial::Model::HonorWallGrantResponse>&)>;
 
-    void GetHonors(ListCallback onAnswer, ErrorCallback onFailed,
-                   ErrorCallback onError) const;
+    void GetHonors(ListCallback onAnswer, ErrorCallback onFailed, ErrorCallback onError) const;
     void GrantHonor(std::int32_t honorId, GrantCallback onAnswer, ErrorCallback onFailed,
                     ErrorCallback onError) const;
 };

@@ -15,8 +15,9 @@ void Report(const Leaderboard::ErrorCallback& onError, const std::string& text) 
 }
 
 void SortByScore(std::vector<M::BoardPlayer>& rows) {
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const M::BoardPlayer& a, const M::BoardPlayer& b) { return a.score > b.score; });
+    std::stable_sort(
+        rows.begin(), rows.end(),
+        [](const M::BoardPlayer& a, const M::BoardPlayer& b) { return a.score > b.score; });
 }
 
 }  // namespace
@@ -152,7 +153,8 @@ void Leaderboard::RefreshBoardPlayer() {
 
 bool Leaderboard::PostProcess(M::LeaderboardContainer& board) {
     if (!boardPlayer) {
-        TarvelonLog::LogError(Tag, "Board player is not initialized before sorting the leaderboard.");
+        TarvelonLog::LogError(Tag,
+                              "Board player is not initialized before sorting the leaderboard.");
         return false;
     }
     RefreshBoardPlayer();

@@ -20,7 +20,9 @@ struct LeaderboardRecords {
     std::optional<std::vector<BoardPlayer>> records;
 
     // The rows, or a new empty list (not stored) when there are none.
-    std::vector<BoardPlayer> GetRecords() const { return records.value_or(std::vector<BoardPlayer>{}); }
+    std::vector<BoardPlayer> GetRecords() const {
+        return records.value_or(std::vector<BoardPlayer>{});
+    }
 
     static constexpr const char* RecordName = "leaderboard records";
     template <class R, class F>

@@ -27,7 +27,8 @@ InboxApi& InboxApi::Instance() {
 }
 
 engine::Task<std::optional<M::InboxResponse>> InboxApi::GetInboxAsync() {
-    return Started("Error getting inbox: ", [&] { return ops_.GetInboxAsync(M::GetInboxRequest()); });
+    return Started("Error getting inbox: ",
+                   [&] { return ops_.GetInboxAsync(M::GetInboxRequest()); });
 }
 
 engine::Task<void> InboxApi::MarkAsReadAsync(std::int32_t itemId) {

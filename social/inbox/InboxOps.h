@@ -17,7 +17,7 @@
 namespace InboxRemoteKeys {
 // Seconds.
 inline constexpr RemoteConfigKey<std::int32_t> BaseTimeout{"inbox_base_timeout", 30};
-}
+}  // namespace InboxRemoteKeys
 
 // The inbox's awaitable requests: sent before the call returns; 200 and 201
 // succeed; every failure is an InboxOperationException, an HTTP error status
@@ -27,8 +27,9 @@ public:
     template <class T, class R>
     engine::Task<std::optional<T>> MakeRequestAsync(const std::string& url, const R& data) const {
         engine::TaskCompletionSource<std::optional<T>> source;
-        Send<T>(url, data, [source](std::optional<T> value) { source.TrySetResult(std::move(value)); },
-                [source](std::exception_ptr error) { source.TrySetException(std::move(error)); });
+        Send<T>(
+            url, data, [source](std::optional<T> value) { source.TrySetResult(std::move(value)); },
+            [source](std::exception_ptr error) { source.TrySetException(std::move(error)); });
         return source.GetTask();
     }
 
@@ -47,7 +48,8 @@ public:
         return MakeRequestAsync<TarvelonSocial::Model::InboxResponse>(Endpoints().GetInboxEp,
                                                                       request);
     }
-    engine::Task<void> MarkAsReadAsync(const TarvelonSocial::Model::MarkAsReadRequest& request) const {
+    engine::Task<void> MarkAsReadAsync(
+        const TarvelonSocial::Model::MarkAsReadRequest& request) const {
         return MakeVoidRequestAsync(Endpoints().InboxReadEp, request);
     }
 
@@ -72,7 +74,8 @@ private:
             },
             fail,
             [fail](const engine::WebResponse& failed) {
-                const TournamentErrorResponse error = SocialUtils::GetTournamentErrorResponse(failed);
+                const TournamentErrorResponse error =
+                    SocialUtils::GetTournamentErrorResponse(failed);
                 fail("Error " + std::to_string(error.ErrorCode) + ": " + error.Message);
             });
     }

@@ -62,9 +62,8 @@ std::optional<std::string> ReportManager::BuildReportUrl(const std::string& type
     const TarvelonSettings& settings = TarvelonSettings::Get();
     const std::string& host =
         ReadRemote(ReportRemoteKeys::DevEnabled) ? settings.devReportRoot : settings.reportRoot;
-    const std::string token = JwtHelper::GenerateJwtToken(core->userId, core->gameID,
-                                                          core->GameSecret(),
-                                                          Social::Instance().GetPlayer().socialId);
+    const std::string token = JwtHelper::GenerateJwtToken(
+        core->userId, core->gameID, core->GameSecret(), Social::Instance().GetPlayer().socialId);
     return host + Path + "?" + extraQuery + "&type=" + engine::Url::EscapeQueryValue(type) +
            "&token=" + token;
 }

@@ -34,6 +34,20 @@ R WithTarget(const std::string& targetSocialId) {
     return request;
 }
 
+// The six members that creating and updating a team both send.
+template <class R>
+R TeamRecord(const std::string& name, const std::string& description, std::int32_t capacity,
+             std::int32_t requiredLevel, std::int32_t teamType, std::int32_t badge) {
+    R request;
+    request.Name = name;
+    request.Description = description;
+    request.Capacity = capacity;
+    request.RequiredLevel = requiredLevel;
+    request.TeamType = teamType;
+    request.Badge = badge;
+    return request;
+}
+
 M::UpdateStatRequest StatRequest(const std::string& statMetaId, M::StatOp op, std::int64_t val) {
     M::UpdateStatRequest request;
     request.StatMetaId = statMetaId;
@@ -73,21 +87,12 @@ TeamApi::Answer<M::TeamResponse> TeamApi::GetTeamAsync(const std::string& teamId
                    [&] { return ops_.GetTeamAsync(teamId); });
 }
 
-TeamApi::Answer<M::TeamResponse> TeamApi::CreateTeamAsync(const std::string& name,
-                                                          const std::string& description,
-                                                          std::int32_t capacity,
-                                                          std::int32_t requiredLevel,
-                                                          std::int32_t teamType,
-                                                          std::int32_t badge) {
+TeamApi::Answer<M::TeamResponse> TeamApi::CreateTeamAsync(
+    const std::string& name, const std::string& description, std::int32_t capacity,
+    std::int32_t requiredLevel, std::int32_t teamType, std::int32_t badge) {
     return Guarded(Prefixed("Error creating team: "), [&] {
-        M::CreateTeamRequest request;
-        request.Name = name;
-        request.Description = description;
-        request.Capacity = capacity;
-        request.RequiredLevel = requiredLevel;
-        request.TeamType = teamType;
-        request.Badge = badge;
-        return ops_.CreateTeamAsync(request);
+        return ops_.CreateTeamAsync(TeamRecord<M::CreateTeamRequest>(
+            name, description, capacity, requiredLevel, teamType, badge));
     });
 }
 
@@ -104,21 +109,12 @@ TeamApi::Answer<M::TeamResponse> TeamApi::LeaveTeamAsync() {
                    [&] { return ops_.LeaveTeamAsync(M::LeaveTeamRequest()); });
 }
 
-TeamApi::Answer<M::TeamResponse> TeamApi::UpdateTeamAsync(const std::string& name,
-                                                          std::int32_t capacity,
-                                                          std::int32_t requiredLevel,
-                                                          std::int32_t teamType,
-                                                          const std::string& description,
-                                                          std::int32_t badge) {
+TeamApi::Answer<M::TeamResponse> TeamApi::UpdateTeamAsync(
+    const std::string& name, std::int32_t capacity, std::int32_t requiredLevel,
+    std::int32_t teamType, const std::string& description, std::int32_t badge) {
     return Guarded(Prefixed("Error: "), [&] {
-        M::UpdateTeamRequest request;
-        request.Name = name;
-        request.Capacity = capacity;
-        request.RequiredLevel = requiredLevel;
-        request.TeamType = teamType;
-        request.Description = description;
-        request.Badge = badge;
-        return ops_.UpdateTeamAsync(request);
+        return ops_.UpdateTeamAsync(TeamRecord<M::UpdateTeamRequest>(
+            name, description, capacity, requiredLevel, teamType, badge));
     });
 }
 
@@ -146,9 +142,8 @@ TeamApi::Answer<M::JoinRequestsResponse> TeamApi::GetJoinRequestsAsync() {
 }
 
 TeamApi::Answer<M::PlayerJoinRequestsResponse> TeamApi::GetPlayerJoinRequestsAsync() {
-    return Guarded(Prefixed("Error getting player join requests: "), [&] {
-        return ops_.GetPlayerJoinRequestsAsync(M::PlayerJoinRequestsRequest());
-    });
+    return Guarded(Prefixed("Error getting player join requests: "),
+                   [&] { return ops_.GetPlayerJoinRequestsAsync(M::PlayerJoinRequestsRequest()); });
 }
 
 engine::Task<void> TeamApi::AcceptJoinRequestAsync(const std::string& targetSocialId) {
@@ -205,8 +200,7 @@ engine::Task<bool> TeamApi::IsServerHealthyAsync(engine::CancellationToken token
     }
 }
 
-TeamApi::Answer<M::TeamCoopEventResponse> TeamApi::GetTeamCoopEventAsync(
-    std::int32_t coopEventId) {
+TeamApi::Answer<M::TeamCoopEventResponse> TeamApi::GetTeamCoopEventAsync(std::int32_t coopEventId) {
     const auto text = [coopEventId](const std::string& message) {
         return "Error getting coop event " + std::to_string(coopEventId) + ": " + message;
     };

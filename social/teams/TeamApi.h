@@ -32,8 +32,10 @@ public:
     Answer<TarvelonSocial::Model::TeamResponse> UpdateTeamAsync(
         const std::string& name, std::int32_t capacity, std::int32_t requiredLevel,
         std::int32_t teamType, const std::string& description, std::int32_t badge);
-    Answer<TarvelonSocial::Model::TeamResponse> PromoteMemberAsync(const std::string& targetSocialId);
-    Answer<TarvelonSocial::Model::TeamResponse> DemoteMemberAsync(const std::string& targetSocialId);
+    Answer<TarvelonSocial::Model::TeamResponse> PromoteMemberAsync(
+        const std::string& targetSocialId);
+    Answer<TarvelonSocial::Model::TeamResponse> DemoteMemberAsync(
+        const std::string& targetSocialId);
     Answer<TarvelonSocial::Model::TeamResponse> KickMemberAsync(const std::string& targetSocialId);
     Answer<TarvelonSocial::Model::JoinRequestsResponse> GetJoinRequestsAsync();
     Answer<TarvelonSocial::Model::PlayerJoinRequestsResponse> GetPlayerJoinRequestsAsync();

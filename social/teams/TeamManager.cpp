@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "sdk/TarvelonLog.h"
-#include "social/core/SocialExceptions.h"
 #include "social/core/FailureMessage.h"
+#include "social/core/SocialExceptions.h"
 
 namespace M = TarvelonSocial::Model;
 
@@ -44,13 +44,15 @@ Facade& Use() {
         [&f] { f.onTeamJoined.InvokeGuarded(LogHandlerFailure); });
     f.forwarders[1] = TeamService::OnPlayerKicked.Subscribe(
         [&f] { f.onPlayerKicked.InvokeGuarded(LogHandlerFailure); });
-    f.forwarders[2] = TeamService::OnMemberJoined.Subscribe(
-        [&f](TeamService::JoinAcceptPtr m) { f.onMemberJoined.InvokeGuarded(LogHandlerFailure, m); });
+    f.forwarders[2] = TeamService::OnMemberJoined.Subscribe([&f](TeamService::JoinAcceptPtr m) {
+        f.onMemberJoined.InvokeGuarded(LogHandlerFailure, m);
+    });
     f.forwarders[3] = TeamService::OnMemberLeft.Subscribe(
         [&f](TeamService::MemberLeftPtr m) { f.onMemberLeft.InvokeGuarded(LogHandlerFailure, m); });
-    f.forwarders[4] = TeamService::OnMemberRoleUpdated.Subscribe([&f](TeamService::RoleUpdatedPtr m) {
-        f.onMemberRoleUpdated.InvokeGuarded(LogHandlerFailure, m);
-    });
+    f.forwarders[4] =
+        TeamService::OnMemberRoleUpdated.Subscribe([&f](TeamService::RoleUpdatedPtr m) {
+            f.onMemberRoleUpdated.InvokeGuarded(LogHandlerFailure, m);
+        });
     return f;
 }
 

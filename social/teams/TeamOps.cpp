@@ -41,7 +41,8 @@ TeamOps::Answer<M::TeamResponse> TeamOps::GetTeamAsync(const std::string& teamId
     return MakeRequestAsync<M::TeamResponse>(Endpoints().GetTeamDetailEp, request);
 }
 
-TeamOps::Answer<M::TeamResponse> TeamOps::CreateTeamAsync(const M::CreateTeamRequest& request) const {
+TeamOps::Answer<M::TeamResponse> TeamOps::CreateTeamAsync(
+    const M::CreateTeamRequest& request) const {
     return MakeRequestAsync<M::TeamResponse>(Endpoints().CreateTeamEp, request);
 }
 
@@ -53,28 +54,35 @@ TeamOps::Answer<M::TeamResponse> TeamOps::LeaveTeamAsync(const M::LeaveTeamReque
     return MakeRequestAsync<M::TeamResponse>(Endpoints().LeaveTeamEp, request);
 }
 
-TeamOps::Answer<M::TeamResponse> TeamOps::UpdateTeamAsync(const M::UpdateTeamRequest& request) const {
+TeamOps::Answer<M::TeamResponse> TeamOps::UpdateTeamAsync(
+    const M::UpdateTeamRequest& request) const {
     return MakeRequestAsync<M::TeamResponse>(Endpoints().UpdateTeamEp, request);
 }
 
-TeamOps::Answer<M::TeamResponse> TeamOps::PromoteMemberAsync(const M::PromoteMemberRequest& request) const {
+TeamOps::Answer<M::TeamResponse> TeamOps::PromoteMemberAsync(
+    const M::PromoteMemberRequest& request) const {
     return MakeRequestAsync<M::TeamResponse>(Endpoints().PromoteTeamMemberEp, request);
 }
 
-TeamOps::Answer<M::TeamResponse> TeamOps::DemoteMemberAsync(const M::DemoteMemberRequest& request) const {
+TeamOps::Answer<M::TeamResponse> TeamOps::DemoteMemberAsync(
+    const M::DemoteMemberRequest& request) const {
     return MakeRequestAsync<M::TeamResponse>(Endpoints().DemoteTeamMemberEp, request);
 }
 
-TeamOps::Answer<M::TeamResponse> TeamOps::KickMemberAsync(const M::KickMemberRequest& request) const {
+TeamOps::Answer<M::TeamResponse> TeamOps::KickMemberAsync(
+    const M::KickMemberRequest& request) const {
     return MakeRequestAsync<M::TeamResponse>(Endpoints().KickTeamMemberEp, request);
 }
 
-TeamOps::Answer<M::JoinRequestsResponse> TeamOps::GetJoinRequestsAsync(const M::JoinRequestsRequest& request) const {
+TeamOps::Answer<M::JoinRequestsResponse> TeamOps::GetJoinRequestsAsync(
+    const M::JoinRequestsRequest& request) const {
     return MakeRequestAsync<M::JoinRequestsResponse>(Endpoints().JoinRequestsEp, request);
 }
 
-TeamOps::Answer<M::PlayerJoinRequestsResponse> TeamOps::GetPlayerJoinRequestsAsync(const M::PlayerJoinRequestsRequest& request) const {
-    return MakeRequestAsync<M::PlayerJoinRequestsResponse>(Endpoints().PlayerJoinRequestsEp, request);
+TeamOps::Answer<M::PlayerJoinRequestsResponse> TeamOps::GetPlayerJoinRequestsAsync(
+    const M::PlayerJoinRequestsRequest& request) const {
+    return MakeRequestAsync<M::PlayerJoinRequestsResponse>(Endpoints().PlayerJoinRequestsEp,
+                                                           request);
 }
 
 engine::Task<void> TeamOps::AcceptJoinRequestAsync(const M::AcceptJoinRequest& request) const {
@@ -97,44 +105,57 @@ engine::Task<void> TeamOps::UpdatePlayerStat(const M::UpdateStatRequest& request
     return Discard(MakeRequestAsync<M::TeamResponse>(Endpoints().UpdatePlayerStatEp, request));
 }
 
-TeamOps::Answer<M::TeamTopStatResponse> TeamOps::GetTeamTopStatAsync(const M::TopStatRequest& request) const {
+TeamOps::Answer<M::TeamTopStatResponse> TeamOps::GetTeamTopStatAsync(
+    const M::TopStatRequest& request) const {
     return MakeRequestAsync<M::TeamTopStatResponse>(Endpoints().TeamTopStatEp, request);
 }
 
-TeamOps::Answer<M::PlayerTopStatResponse> TeamOps::GetPlayerTopStatAsync(const M::TopStatRequest& request) const {
+TeamOps::Answer<M::PlayerTopStatResponse> TeamOps::GetPlayerTopStatAsync(
+    const M::TopStatRequest& request) const {
     return MakeRequestAsync<M::PlayerTopStatResponse>(Endpoints().PlayerTopStatEp, request);
 }
 
-TeamOps::Answer<M::TeamCoopEventResponse> TeamOps::GetTeamCoopEventAsync(const M::TeamCoopEventRequest& request) const {
+TeamOps::Answer<M::TeamCoopEventResponse> TeamOps::GetTeamCoopEventAsync(
+    const M::TeamCoopEventRequest& request) const {
     return MakeRequestAsync<M::TeamCoopEventResponse>(Endpoints().TeamCoopEventEp, request);
 }
 
-engine::Task<void> TeamOps::IncrementTeamCoopEventAsync(const M::TeamCoopEventIncrementRequest& request) const {
-    return Discard(MakeRequestAsync<M::TeamResponse>(Endpoints().TeamCoopEventIncrementEp, request));
+engine::Task<void> TeamOps::IncrementTeamCoopEventAsync(
+    const M::TeamCoopEventIncrementRequest& request) const {
+    return Discard(
+        MakeRequestAsync<M::TeamResponse>(Endpoints().TeamCoopEventIncrementEp, request));
 }
 
-engine::Task<void> TeamOps::SetTeamCoopEventClaimedAsync(const M::TeamCoopEventSetClaimedRequest& request) const {
-    return Discard(MakeRequestAsync<M::TeamResponse>(Endpoints().TeamCoopEventSetClaimedEp, request));
+engine::Task<void> TeamOps::SetTeamCoopEventClaimedAsync(
+    const M::TeamCoopEventSetClaimedRequest& request) const {
+    return Discard(
+        MakeRequestAsync<M::TeamResponse>(Endpoints().TeamCoopEventSetClaimedEp, request));
 }
 
-TeamOps::Answer<M::TeamCoopEventResponse> TeamOps::CheckTeamCoopEventRewardsAsync(const M::TeamCoopEventCheckRewardsRequest& request) const {
-    return MakeRequestAsync<M::TeamCoopEventResponse>(Endpoints().TeamCoopEventCheckRewardsEp, request);
+TeamOps::Answer<M::TeamCoopEventResponse> TeamOps::CheckTeamCoopEventRewardsAsync(
+    const M::TeamCoopEventCheckRewardsRequest& request) const {
+    return MakeRequestAsync<M::TeamCoopEventResponse>(Endpoints().TeamCoopEventCheckRewardsEp,
+                                                      request);
 }
 
-TeamOps::Answer<M::TeamWarStateResponse> TeamOps::GetWarStateAsync(const M::TeamWarRequest& request) const {
+TeamOps::Answer<M::TeamWarStateResponse> TeamOps::GetWarStateAsync(
+    const M::TeamWarRequest& request) const {
     return MakeRequestAsync<M::TeamWarStateResponse>(Endpoints().TeamWarStateEp, request);
 }
 
-TeamOps::Answer<M::TeamWarRankingResponse> TeamOps::GetWarRankingAsync(const M::TeamWarRankingRequest& request) const {
+TeamOps::Answer<M::TeamWarRankingResponse> TeamOps::GetWarRankingAsync(
+    const M::TeamWarRankingRequest& request) const {
     return MakeRequestAsync<M::TeamWarRankingResponse>(Endpoints().TeamWarRankingEp, request);
 }
 
-TeamOps::Answer<M::TeamWarRankingResponse> TeamOps::GetWarPhaseRankingAsync(const M::TeamWarPhaseRankingRequest& request) const {
+TeamOps::Answer<M::TeamWarRankingResponse> TeamOps::GetWarPhaseRankingAsync(
+    const M::TeamWarPhaseRankingRequest& request) const {
     return MakeRequestAsync<M::TeamWarRankingResponse>(Endpoints().TeamWarPhaseRankingEp, request);
 }
 
 engine::Task<void> TeamOps::AddWarScoreAsync(const M::TeamWarAddScoreRequest& request) const {
-    return Discard(MakeRequestAsync<M::TeamWarStateResponse>(Endpoints().TeamWarAddScoreEp, request));
+    return Discard(
+        MakeRequestAsync<M::TeamWarStateResponse>(Endpoints().TeamWarAddScoreEp, request));
 }
 
 engine::Task<bool> TeamOps::IsServerHealthyAsync(engine::CancellationToken token) const {

@@ -57,7 +57,8 @@ public:
                 source.TrySetException(std::make_exception_ptr(TeamOperationException(text)));
             },
             [source](const engine::WebResponse& failed) {
-                const TournamentErrorResponse error = SocialUtils::GetTournamentErrorResponse(failed);
+                const TournamentErrorResponse error =
+                    SocialUtils::GetTournamentErrorResponse(failed);
                 source.TrySetException(std::make_exception_ptr(TeamOperationException(
                     error.Message, error.ErrorCode, failed.status, failed.body)));
             });
@@ -92,9 +93,12 @@ public:
         const TarvelonSocial::Model::AcceptJoinRequest& request) const;
     engine::Task<void> RejectJoinRequestAsync(
         const TarvelonSocial::Model::RejectJoinRequest& request) const;
-    engine::Task<void> IncrementStat(const TarvelonSocial::Model::IncrementStatRequest& request) const;
-    engine::Task<void> UpdateTeamStat(const TarvelonSocial::Model::UpdateStatRequest& request) const;
-    engine::Task<void> UpdatePlayerStat(const TarvelonSocial::Model::UpdateStatRequest& request) const;
+    engine::Task<void> IncrementStat(
+        const TarvelonSocial::Model::IncrementStatRequest& request) const;
+    engine::Task<void> UpdateTeamStat(
+        const TarvelonSocial::Model::UpdateStatRequest& request) const;
+    engine::Task<void> UpdatePlayerStat(
+        const TarvelonSocial::Model::UpdateStatRequest& request) const;
     Answer<TarvelonSocial::Model::TeamTopStatResponse> GetTeamTopStatAsync(
         const TarvelonSocial::Model::TopStatRequest& request) const;
     Answer<TarvelonSocial::Model::PlayerTopStatResponse> GetPlayerTopStatAsync(

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "sdk/TarvelonLog.h"
+#include "social/core/FailureMessage.h"
 #include "social/core/SocialExceptions.h"
 #include "social/teams/TeamApi.h"
-#include "social/core/FailureMessage.h"
 
 namespace M = TarvelonSocial::Model;
 
@@ -71,8 +71,8 @@ engine::Task<std::optional<M::Player>> TeamService::GetPlayerAsync() {
     try {
         co_return co_await TeamApi::Instance().GetPlayerAsync();
     } catch (...) {
-        Fail(std::current_exception(), "Error getting my team: ",
-             "Failed to retrieve team information");
+        Fail(std::current_exception(),
+             "Error getting my team: ", "Failed to retrieve team information");
     }
 }
 
@@ -81,8 +81,8 @@ engine::Task<std::string> TeamService::GetMyTeamIdAsync() {
         const std::optional<M::Player> player = co_await TeamApi::Instance().GetPlayerAsync();
         co_return player && player->team ? player->team->TeamId : std::string();
     } catch (...) {
-        TarvelonLog::LogError(Tag,
-                              "Error getting my team ID: " + FailureMessage(std::current_exception()));
+        TarvelonLog::LogError(
+            Tag, "Error getting my team ID: " + FailureMessage(std::current_exception()));
     }
     co_return std::string();
 }
@@ -118,7 +118,8 @@ engine::Task<std::optional<M::TeamResponse>> TeamService::CreateTeamAsync(
 
 engine::Task<M::TeamResponse> TeamService::JoinTeamAsync(std::string teamId) {
     try {
-        std::optional<M::TeamResponse> response = co_await TeamApi::Instance().JoinTeamAsync(teamId);
+        std::optional<M::TeamResponse> response =
+            co_await TeamApi::Instance().JoinTeamAsync(teamId);
         if (!response) throw std::invalid_argument("The join answer holds no team");
         if (response->TeamType == static_cast<std::int32_t>(M::TeamType::OPEN))
             OnTeamJoined.InvokeGuarded(LogHandlerFailure);
@@ -184,8 +185,8 @@ engine::Task<std::vector<TeamMember>> TeamService::GetJoinRequestsAsync() {
             members.push_back(TeamMember::FromServerModel(record));
         co_return members;
     } catch (...) {
-        Fail(std::current_exception(), "Error getting join requests: ",
-             "Failed to get team join requests");
+        Fail(std::current_exception(),
+             "Error getting join requests: ", "Failed to get team join requests");
     }
 }
 
@@ -199,8 +200,8 @@ engine::Task<std::vector<std::string>> TeamService::GetPlayerJoinRequestsAsync()
         for (const M::TeamMemberResponse& record : *list) teamIds.push_back(record.TeamId);
         co_return teamIds;
     } catch (...) {
-        Fail(std::current_exception(), "Error getting player join requests: ",
-             "Failed to get team join requests");
+        Fail(std::current_exception(),
+             "Error getting player join requests: ", "Failed to get team join requests");
     }
 }
 
@@ -208,8 +209,8 @@ engine::Task<void> TeamService::AcceptJoinRequestAsync(std::string targetSocialI
     try {
         co_await TeamApi::Instance().AcceptJoinRequestAsync(targetSocialId);
     } catch (...) {
-        Fail(std::current_exception(), "Error accepting join request: ",
-             "Failed to accept join request");
+        Fail(std::current_exception(),
+             "Error accepting join request: ", "Failed to accept join request");
     }
 }
 
@@ -217,17 +218,18 @@ engine::Task<void> TeamService::RejectJoinRequestAsync(std::string targetSocialI
     try {
         co_await TeamApi::Instance().RejectJoinRequestAsync(targetSocialId);
     } catch (...) {
-        Fail(std::current_exception(), "Error rejecting join request: ",
-             "Failed to reject join request");
+        Fail(std::current_exception(),
+             "Error rejecting join request: ", "Failed to reject join request");
     }
 }
 
-engine::Task<void> TeamService::IncrementStatAsync(std::int32_t incrementValue, std::string statId) {
+engine::Task<void> TeamService::IncrementStatAsync(std::int32_t incrementValue,
+                                                   std::string statId) {
     try {
         co_await TeamApi::Instance().IncrementStat(incrementValue, statId);
     } catch (...) {
-        Fail(std::current_exception(), "Error incrementing objective: ",
-             "Failed to increment objective", true);
+        Fail(std::current_exception(),
+             "Error incrementing objective: ", "Failed to increment objective", true);
     }
 }
 
@@ -246,8 +248,8 @@ engine::Task<void> TeamService::UpdatePlayerStatAsync(std::string statMetaId, M:
     try {
         co_await TeamApi::Instance().UpdatePlayerStat(statMetaId, op, val);
     } catch (...) {
-        Fail(std::current_exception(), "Error updating player stat: ",
-             "Failed to update player stat", true);
+        Fail(std::current_exception(),
+             "Error updating player stat: ", "Failed to update player stat", true);
     }
 }
 
@@ -286,7 +288,8 @@ engine::Task<std::optional<M::TeamCoopEventResponse>> TeamService::GetTeamCoopEv
     try {
         co_return co_await TeamApi::Instance().GetTeamCoopEventAsync(coopEventId);
     } catch (...) {
-        Fail(std::current_exception(), "Error getting Coop Event" + std::to_string(coopEventId) + ": ",
+        Fail(std::current_exception(),
+             "Error getting Coop Event" + std::to_string(coopEventId) + ": ",
              "Failed to get team coop_event");
     }
 }
@@ -321,8 +324,8 @@ TeamService::CheckTeamCoopEventRewardsAsync() {
     try {
         co_return co_await TeamApi::Instance().CheckTeamCoopEventRewardsAsync();
     } catch (...) {
-        Fail(std::current_exception(), "Error checking rewards Coop Event: ",
-             "Failed to check team coop_event rewards");
+        Fail(std::current_exception(),
+             "Error checking rewards Coop Event: ", "Failed to check team coop_event rewards");
     }
 }
 
@@ -332,8 +335,8 @@ engine::Task<std::optional<M::WarState>> TeamService::GetWarStateAsync(std::stri
             co_await TeamApi::Instance().GetWarStateAsync(teamWarId);
         co_return response ? std::optional<M::WarState>(response->State) : std::nullopt;
     } catch (...) {
-        Fail(std::current_exception(), "Error getting team war state: ",
-             "Failed to get team war state");
+        Fail(std::current_exception(),
+             "Error getting team war state: ", "Failed to get team war state");
     }
 }
 
@@ -344,8 +347,8 @@ engine::Task<std::optional<M::WarRanking>> TeamService::GetWarRankingAsync(
             co_await TeamApi::Instance().GetWarRankingAsync(teamWarId, teamId);
         co_return response ? std::optional<M::WarRanking>(response->Ranking) : std::nullopt;
     } catch (...) {
-        Fail(std::current_exception(), "Error getting team war ranking: ",
-             "Failed to get team war ranking");
+        Fail(std::current_exception(),
+             "Error getting team war ranking: ", "Failed to get team war ranking");
     }
 }
 
@@ -356,8 +359,8 @@ engine::Task<std::optional<M::WarRanking>> TeamService::GetWarPhaseRankingAsync(
             co_await TeamApi::Instance().GetWarPhaseRankingAsync(teamWarId, phase, teamId);
         co_return response ? std::optional<M::WarRanking>(response->Ranking) : std::nullopt;
     } catch (...) {
-        Fail(std::current_exception(), "Error getting team war phase ranking: ",
-             "Failed to get team war phase ranking");
+        Fail(std::current_exception(),
+             "Error getting team war phase ranking: ", "Failed to get team war phase ranking");
     }
 }
 
@@ -366,8 +369,8 @@ engine::Task<void> TeamService::AddWarScoreAsync(std::string teamWarId, std::int
     try {
         co_await TeamApi::Instance().AddWarScoreAsync(teamWarId, score, phase);
     } catch (...) {
-        Fail(std::current_exception(), "Error adding team war score: ",
-             "Failed to add team war score");
+        Fail(std::current_exception(),
+             "Error adding team war score: ", "Failed to add team war score");
     }
 }
 

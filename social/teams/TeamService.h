@@ -113,9 +113,10 @@ public:
 
     // A new team; std::invalid_argument for no response or a member record
     // without "player_info".
-    static Team FromTeamResponse(const std::optional<TarvelonSocial::Model::TeamResponse>& response);
+    static Team FromTeamResponse(
+        const std::optional<TarvelonSocial::Model::TeamResponse>& response);
     // Refreshes the fields and members of `team` in place; its id, online
     // count, country and objectives stay as they were.
-    static void UpdateFromResponse(const std::optional<TarvelonSocial::Model::TeamResponse>& response,
-                                   Team& team);
+    static void UpdateFromResponse(
+        const std::optional<TarvelonSocial::Model::TeamResponse>& response, Team& team);
 };

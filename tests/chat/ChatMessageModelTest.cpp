@@ -23,7 +23,7 @@ std::shared_ptr<ChatMessage> Convert(const json& record, const std::set<std::str
 }
 
 json Record(const std::string& kind, json payload) {
-    return {{"id", "m1"},          {"sender", "s1"},     {"sender_name", "Ann"},
+    return {{"id", "m1"},           {"sender", "s1"},     {"sender_name", "Ann"},
             {"payload_type", kind}, {"payload", payload}, {"created_at", 11},
             {"updated_at", 12}};
 }
@@ -60,8 +60,9 @@ TEST(ChatMessageModelTest, EveryKindConvertsToItsClass) {
         {"member_left",
          Record("member_left", {{"member_left", {{"social_id", "a"}, {"team_id", "t1"}}}}), true,
          ChatMessageType::MEMBER_LEFT},
-        {"member_role_updated", Record("member_role_updated", {{"member_role_updated", roleUpdate}}),
-         true, ChatMessageType::MEMBER_ROLE_UPDATED},
+        {"member_role_updated",
+         Record("member_role_updated", {{"member_role_updated", roleUpdate}}), true,
+         ChatMessageType::MEMBER_ROLE_UPDATED},
         {"team_updates", Record("team_updates", json::object()), false, ChatMessageType::TEXT},
         {"no_payload", Record("text", nullptr), false, ChatMessageType::TEXT},
     };
@@ -90,8 +91,8 @@ TEST(ChatMessageModelTest, EveryKindConvertsToItsClass) {
 }
 
 TEST(ChatMessageModelTest, HelpedAndClaimedSetsMarkTheMessages) {
-    const json help = Record("help_request", {{"help_request", {{"requested", 5},
-                                                                {"senders", {"me"}}}}});
+    const json help =
+        Record("help_request", {{"help_request", {{"requested", 5}, {"senders", {"me"}}}}});
     const auto helped = std::dynamic_pointer_cast<HelpMessage>(Convert(help, {"m1"}));
     ASSERT_TRUE(helped);
     EXPECT_TRUE(helped->IsHelpedByMe());
@@ -105,7 +106,8 @@ TEST(ChatMessageModelTest, HelpedAndClaimedSetsMarkTheMessages) {
     ASSERT_TRUE(claimed);
     EXPECT_TRUE(claimed->IsClaimedByMe());
     EXPECT_TRUE(claimed->Receivers.empty());
-    EXPECT_FALSE(std::dynamic_pointer_cast<RewardMessage>(Convert(reward, {"m1"}))->IsClaimedByMe());
+    EXPECT_FALSE(
+        std::dynamic_pointer_cast<RewardMessage>(Convert(reward, {"m1"}))->IsClaimedByMe());
 }
 
 TEST(ChatMessageModelTest, SenderNames) {
@@ -157,8 +159,10 @@ TEST_F(ChatMessageModelJoinRequestTest, SyntheticRequestsCarryTheIdAndTheTick) {
     a.profilePicture = "pa";
     TeamMember b = a;
     b.id = "b";
-    const auto first = ChatMessageModel::MakeJoinRequest(a, ChatMessageModel::JoinRequestOrigin::Refresh);
-    const auto second = ChatMessageModel::MakeJoinRequest(b, ChatMessageModel::JoinRequestOrigin::History);
+    const auto first =
+        ChatMessageModel::MakeJoinRequest(a, ChatMessageModel::JoinRequestOrigin::Refresh);
+    const auto second =
+        ChatMessageModel::MakeJoinRequest(b, ChatMessageModel::JoinRequestOrigin::History);
     const std::string ticks = std::to_string(now.Ticks());
     EXPECT_EQ(first->ID, "join_request_a_" + ticks);
     EXPECT_EQ(second->ID, "join_request_b_" + ticks);
@@ -190,8 +194,9 @@ TEST(ChatMessageModelTest, OrderingsCompareIdsOrdinally) {
         for (const auto& m : list) out.push_back(m->ID);
         return out;
     };
-    std::sort(list.begin(), list.end(),
-              [](const auto& x, const auto& y) { return ChatMessageModel::JoinRequestsLast(*x, *y); });
+    std::sort(list.begin(), list.end(), [](const auto& x, const auto& y) {
+        return ChatMessageModel::JoinRequestsLast(*x, *y);
+    });
     EXPECT_EQ(ids(), (std::vector<std::string>{"B", "a", "z", "a", "b"}));
     std::stable_sort(list.begin(), list.end(),
                      [](const auto& x, const auto& y) { return ChatMessageModel::ById(*x, *y); });

@@ -72,9 +72,8 @@ TEST_F(ChatTokenTest, ClaimsTable) {
         EXPECT_EQ(token.find_first_of("=+/"), std::string::npos);
         EXPECT_EQ(t.header, "eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9");
         EXPECT_EQ(t.header.size(), 36u);
-        EXPECT_EQ(t.signature,
-                  engine::Crypto::Base64Url(
-                      engine::Crypto::HmacSha256(kSecret, t.header + "." + t.claims)));
+        EXPECT_EQ(t.signature, engine::Crypto::Base64Url(
+                                   engine::Crypto::HmacSha256(kSecret, t.header + "." + t.claims)));
     }
 }
 

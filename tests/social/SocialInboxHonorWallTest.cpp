@@ -36,7 +36,9 @@ TEST_F(SocialInboxTest, AnswersAndTheirLists) {
         {"created_with_items", test::ScriptedResponse::Status(201, items), {3, 4}, false},
         {"no_items", test::ScriptedResponse::Ok("{}"), {}, false},
         {"no_content", test::ScriptedResponse::Status(204), {}, true},
-        {"error_body", test::ScriptedResponse::Status(410, R"({"error_code":4001,"msg":"Gone"})"), {},
+        {"error_body",
+         test::ScriptedResponse::Status(410, R"({"error_code":4001,"msg":"Gone"})"),
+         {},
          true},
     };
     for (const Case& c : cases) {
@@ -61,7 +63,8 @@ TEST_F(SocialInboxTest, AnswersAndTheirLists) {
 }
 
 TEST_F(SocialInboxTest, AnErrorBodyBecomesTheInnerMessage) {
-    social.Answer(kRead, test::ScriptedResponse::Status(410, R"({"error_code":4001,"msg":"Gone"})"));
+    social.Answer(kRead,
+                  test::ScriptedResponse::Status(410, R"({"error_code":4001,"msg":"Gone"})"));
     auto service = InboxService::MarkAsReadAsync(3);
     ASSERT_TRUE(AwaitTask(service));
     std::exception_ptr keep;
@@ -78,8 +81,9 @@ TEST_F(SocialInboxTest, AnErrorBodyBecomesTheInnerMessage) {
     auto manager = InboxManager::MarkAsRead(3);
     ASSERT_TRUE(AwaitTask(manager));
     EXPECT_FALSE(manager.Result());
-    EXPECT_TRUE(log.Contains("<InboxManager> Error marking inbox item as read: Failed to mark inbox "
-                             "item as read"));
+    EXPECT_TRUE(
+        log.Contains("<InboxManager> Error marking inbox item as read: Failed to mark inbox "
+                     "item as read"));
 
     social.Answer(kRead, test::ScriptedResponse::Ok(""));
     auto accepted = InboxManager::MarkAsRead(3);
@@ -141,8 +145,8 @@ TEST_F(SocialHonorWallTest, ListsAndGrants) {
     EXPECT_EQ(Grant(7).successes, 1);
     EXPECT_EQ(json::parse(social.RequestsTo("/honorwall/grant").at(0).body).at("id"), 7);
 
-    social.Answer("/honorwall/grant",
-                  test::ScriptedResponse::Status(409, R"({"error_code":3,"msg":"Already granted"})"));
+    social.Answer("/honorwall/grant", test::ScriptedResponse::Status(
+                                          409, R"({"error_code":3,"msg":"Already granted"})"));
     const Outcome refused = Grant(7);
     EXPECT_EQ(refused.successes, 0);
     EXPECT_EQ(refused.errors, std::vector<std::string>{"Already granted"});

@@ -70,11 +70,12 @@ protected:
     template <class Send>
     Outcome Score(const Send& send) {
         Outcome out;
-        send([&out](const M::BoardPlayer& r) {
-                 ++out.successes;
-                 out.row = r;
-             },
-             [&out](const std::string& e) { out.errors.push_back(e); });
+        send(
+            [&out](const M::BoardPlayer& r) {
+                ++out.successes;
+                out.row = r;
+            },
+            [&out](const std::string& e) { out.errors.push_back(e); });
         EXPECT_TRUE(Await([&] { return out.Done(); }));
         return out;
     }
@@ -88,13 +89,15 @@ protected:
 };
 
 TEST_F(SocialLeaderboardTest, ScheduledBoardsRefuseSetButTakeAdd) {
-    social.Answer(kBoardPath, test::ScriptedResponse::Ok(Board(json::array(), nullptr, 1900000000)));
+    social.Answer(kBoardPath,
+                  test::ScriptedResponse::Ok(Board(json::array(), nullptr, 1900000000)));
     Leaderboard board(5);
     ASSERT_EQ(Init(board).successes, 1);
     EXPECT_EQ(board.GetNextUnixSeconds(), 1900000000);
 
     const Outcome refused = Score([&](auto ok, auto err) { board.SetScore(50, ok, err); });
-    EXPECT_EQ(refused.errors, std::vector<std::string>{"Can not set score to scheduled tournament!"});
+    EXPECT_EQ(refused.errors,
+              std::vector<std::string>{"Can not set score to scheduled tournament!"});
     EXPECT_TRUE(log.Contains("<Leaderboard> Can not set score to scheduled tournament!"));
     EXPECT_TRUE(social.RequestsTo(kScorePath).empty());
 
@@ -137,13 +140,21 @@ TEST_F(SocialLeaderboardTest, TheOwnRowIsPutInAndTheRowsSorted) {
         std::vector<std::string> localIds;
     };
     const std::vector<Case> cases = {
-        {"empty_global_holds_only_the_own_row", json::array(), json::array({Row("a", 100)}),
-         {"me"}, {"a"}},
+        {"empty_global_holds_only_the_own_row",
+         json::array(),
+         json::array({Row("a", 100)}),
+         {"me"},
+         {"a"}},
         {"own_row_replaced_and_ranked_equal_scores_keep_order",
          json::array({Row("y", 50), Row("x", 50), Row("me", 1), Row("z", 1)}),
-         json::array({Row("a", 100), Row("b", 200)}), {"y", "x", "me", "z"}, {"b", "a"}},
-        {"not_listed_is_not_inserted", json::array({Row("a", 10), Row("b", 20)}), nullptr,
-         {"b", "a"}, {}},
+         json::array({Row("a", 100), Row("b", 200)}),
+         {"y", "x", "me", "z"},
+         {"b", "a"}},
+        {"not_listed_is_not_inserted",
+         json::array({Row("a", 10), Row("b", 20)}),
+         nullptr,
+         {"b", "a"},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,8 +177,8 @@ TEST_F(SocialLeaderboardTest, TheCacheServesTheBoardWithTheOwnRowRefreshed) {
 
     social.Answer("/player/save", test::ScriptedResponse::Ok(PlayerJson("me", "Renamed")));
     bool saved = false;
-    Social::Instance().UpdatePlayer(Social::Instance().GetPlayer(), [&] { saved = true; }, nullptr,
-                                    nullptr);
+    Social::Instance().UpdatePlayer(
+        Social::Instance().GetPlayer(), [&] { saved = true; }, nullptr, nullptr);
     ASSERT_TRUE(Await([&] { return saved; }));
     const Outcome second = Get(board);
     ASSERT_TRUE(second.board);
@@ -226,7 +237,8 @@ TEST_F(SocialLeaderboardTest, BeforeInitScoresAndBoardsAreRefused) {
     const Outcome set = Score([&](auto ok, auto err) { board.SetScore(1, ok, err); });
     EXPECT_EQ(set.errors, std::vector<std::string>{"Board player not initialized!"});
     const Outcome got = Get(board);
-    EXPECT_EQ(got.errors, std::vector<std::string>{"Leaderboard caching system is not initialized."});
+    EXPECT_EQ(got.errors,
+              std::vector<std::string>{"Leaderboard caching system is not initialized."});
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ protected:
             const json record = json::parse(data, nullptr, false);
             if (record.is_object() && record.contains("type")) types.push_back(record["type"]);
         };
-        if (auto* queue = dynamic_cast<TarvelonRequestQueue*>(&TarvelonCore::Instance()->RequestQueue()))
+        if (auto* queue =
+                dynamic_cast<TarvelonRequestQueue*>(&TarvelonCore::Instance()->RequestQueue()))
             for (const TarvelonRequest& entry : queue->Queue()) collect(entry.data);
         for (const auto& request : backend.RequestsTo("/v3/event")) {
             const json wrapper = json::parse(request.body, nullptr, false);
@@ -54,7 +55,8 @@ protected:
 
     static json TokenClaims(const std::string& url) {
         const std::string token = url.substr(url.find("&token=") + 7);
-        const std::string claims = token.substr(token.find('.') + 1, token.rfind('.') - token.find('.') - 1);
+        const std::string claims =
+            token.substr(token.find('.') + 1, token.rfind('.') - token.find('.') - 1);
         return json::parse(engine::Crypto::FromBase64Url(claims).value_or("null"));
     }
 };
@@ -71,8 +73,8 @@ TEST_F(SocialReportTest, EveryReportOpensThePageWithItsQueryAndToken) {
     const std::vector<Case> cases = {
         {"player", [] { ReportManager::ReportPlayer("a b&c"); },
          "?target_social_id=a+b%26c&type=player&token=", "player_reported", false, false},
-        {"team", [] { ReportManager::ReportTeam("t-1"); }, "?team_id=t-1&type=team&token=",
-         "team_reported", true, false},
+        {"team", [] { ReportManager::ReportTeam("t-1"); },
+         "?team_id=t-1&type=team&token=", "team_reported", true, false},
         {"message_without_channel", [] { ReportManager::ReportMessage("m 1", std::nullopt); },
          "?message_id=m+1&channel=&type=message&token=", "message_reported", false, true},
         {"message", [] { ReportManager::ReportMessage("m1", std::string("team_t&1")); },
@@ -90,8 +92,8 @@ TEST_F(SocialReportTest, EveryReportOpensThePageWithItsQueryAndToken) {
         const auto opened = engine::OpenUrl::History();
         ASSERT_EQ(opened.size(), 1u);
         const std::string& url = opened[0];
-        const std::string host = c.dev ? TarvelonSettings::Get().devReportRoot
-                                       : TarvelonSettings::Get().reportRoot;
+        const std::string host =
+            c.dev ? TarvelonSettings::Get().devReportRoot : TarvelonSettings::Get().reportRoot;
         EXPECT_EQ(url.rfind(host + "/report_server/report" + c.query, 0), 0u) << url;
         const json claims = TokenClaims(url);
         EXPECT_EQ(claims.at("social_id"), "me-1");
@@ -117,7 +119,8 @@ TEST_F(SocialReportTest, AnEmptyIdSendsTheNullIdEventAndOpensNothing) {
     EXPECT_EQ(log.Count("<ReportManager> targetSocialId is null or empty"), 1);
     EXPECT_EQ(log.Count("<ReportManager> messageId is null or empty"), 1);
     const auto events = Events();
-    for (const char* type : {"team_report_null_id", "player_report_null_id", "message_report_null_id"})
+    for (const char* type :
+         {"team_report_null_id", "player_report_null_id", "message_report_null_id"})
         EXPECT_NE(std::find(events.begin(), events.end(), type), events.end()) << type;
 }
 

@@ -83,9 +83,10 @@ TEST_F(SocialTeamObjectsTest, StatsAreLookedUpInTheCurrentObjectivesOnly) {
     EXPECT_FALSE(bare.stats);
     EXPECT_EQ(bare.GetStat("wins"), nullptr);
     EXPECT_EQ(bare.GetStatValue("wins"), 0);
-    const TeamMember member = TeamMember::FromServerModel(json::parse(
-        R"({"social_id":"m","player_info":{},"stats":[{"stat_meta_id":"wins","value":4}]})")
-                                                              .get<M::TeamMemberResponse>());
+    const TeamMember member = TeamMember::FromServerModel(
+        json::parse(
+            R"({"social_id":"m","player_info":{},"stats":[{"stat_meta_id":"wins","value":4}]})")
+            .get<M::TeamMemberResponse>());
     EXPECT_EQ(member.GetStatValue("wins"), 4);
     EXPECT_EQ(member.GetStat(""), nullptr);
 }
@@ -151,7 +152,8 @@ TEST_F(SocialTeamObjectsTest, TeamOperationsLogRefusalsAndKeepLocalState) {
     ASSERT_TRUE(AwaitTask(promote));
     EXPECT_FALSE(promote.Result());
     EXPECT_EQ(leader.role, M::TeamMemberRole::LEADER);
-    EXPECT_TRUE(log.Contains("<TeamMember> Failed to promote member: Failed to promote team member"));
+    EXPECT_TRUE(
+        log.Contains("<TeamMember> Failed to promote member: Failed to promote team member"));
 
     social.Answer("/team/demote_member", test::ScriptedResponse::Ok(""));
     auto demote = leader.DemoteMemberAsync();
@@ -218,8 +220,10 @@ TEST_F(SocialTeamManagerTest, DefaultsAndRethrows) {
     EXPECT_EQ(error->HttpStatus, 409);
     EXPECT_EQ(error->ErrorCode, 1002);
     EXPECT_EQ(log.Count("<TeamManager> Error creating team: "), 1);
-    EXPECT_TRUE(log.Contains("<TeamManager> Error creating team: http=409 code=1002 msg=\"Name "
-                             "taken\" body=\"" + body + "\""));
+    EXPECT_TRUE(
+        log.Contains("<TeamManager> Error creating team: http=409 code=1002 msg=\"Name "
+                     "taken\" body=\"" +
+                     body + "\""));
 
     social.Answer("/team_coop_event/increment", test::ScriptedResponse::Status(500));
     auto increment = TeamManager::IncrementTeamCoopEvent(4, 10);

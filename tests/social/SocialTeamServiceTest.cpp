@@ -71,8 +71,8 @@ TEST_F(SocialTeamServiceTest, MyTeamIdIsEmptyOnFailureAndWithoutATeam) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"in_a_team",
-         test::ScriptedResponse::Ok(R"({"social_id":"me","team":{"team_id":"t7"}})"), "t7"},
+        {"in_a_team", test::ScriptedResponse::Ok(R"({"social_id":"me","team":{"team_id":"t7"}})"),
+         "t7"},
         {"no_team", test::ScriptedResponse::Ok(PlayerJson("me", "Me")), ""},
         {"empty_body", test::ScriptedResponse::Ok(""), ""},
         {"failure", test::ScriptedResponse::Status(500, kRefusal), ""},
@@ -180,14 +180,15 @@ TEST_F(SocialTeamServiceTest, EmptyBodiesGiveNoWarStateAndAnEmptyTopStatList) {
 }
 
 TEST_F(SocialTeamServiceTest, JoinRequestsKeepTheBackendsOrder) {
-    social.Answer("/team/player_join_requests",
-                  test::ScriptedResponse::Ok(R"([{"team_id":"b"},{"team_id":"a"},{"team_id":"b"}])"));
+    social.Answer(
+        "/team/player_join_requests",
+        test::ScriptedResponse::Ok(R"([{"team_id":"b"},{"team_id":"a"},{"team_id":"b"}])"));
     auto mine = TeamService::GetPlayerJoinRequestsAsync();
     ASSERT_TRUE(AwaitTask(mine));
     EXPECT_EQ(mine.Result(), (std::vector<std::string>{"b", "a", "b"}));
 
-    social.Answer("/team/join_requests",
-                  test::ScriptedResponse::Ok("[" + MemberJson("z", 0) + "," + MemberJson("y", 0) + "]"));
+    social.Answer("/team/join_requests", test::ScriptedResponse::Ok("[" + MemberJson("z", 0) + "," +
+                                                                    MemberJson("y", 0) + "]"));
     auto theirs = TeamService::GetJoinRequestsAsync();
     ASSERT_TRUE(AwaitTask(theirs));
     ASSERT_EQ(theirs.Result().size(), 2u);

@@ -56,14 +56,14 @@ protected:
     }
 
     static std::string TeamJson(const std::string& teamId, int teamType) {
-        return nlohmann::json{{"team_id", teamId},
-                              {"name", "Team " + teamId},
-                              {"capacity", 30},
-                              {"team_type", teamType},
-                              {"online_count", 3},
-                              {"country", "PT"},
-                              {"team_members", nlohmann::json::array(
-                                                   {nlohmann::json::parse(MemberJson("m1", 3))})}}
+        return nlohmann::json{
+            {"team_id", teamId},
+            {"name", "Team " + teamId},
+            {"capacity", 30},
+            {"team_type", teamType},
+            {"online_count", 3},
+            {"country", "PT"},
+            {"team_members", nlohmann::json::array({nlohmann::json::parse(MemberJson("m1", 3))})}}
             .dump();
     }
 
