@@ -14,6 +14,8 @@
 #include "growth/MapTransition.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "rewards/BoostManager.h"
+#include "rewards/BoostSpawnPositionAndLifeTimeManager.h"
 #include "sdk/TarvelonCore.h"
 #include "sdk/events/TarvelonRequestQueue.h"
 
@@ -52,6 +54,8 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
     }
     summary["currentLand"] = EnumName(MapTransition::currentLand);
     summary["customersServed"] = PlatformBase::customersServed;
+    summary["boostPickupsDropped"] = BoostSpawnPositionAndLifeTimeManager::pickupsDropped;
+    summary["boostsCollected"] = BoostManager::boostsCollected;
     if (engine::Engine::TryCurrent()) {
         int tablesUnlocked = 0;
         for (const TableUnlock* tile : engine::FindObjectsOfType<TableUnlock>(true))

@@ -53,6 +53,9 @@ void BoostManager::ResetStatics() {
     onBoostClaimedForDestroy.Clear();
     onBoostCombo.Clear();
     boostLifeTimeStatic = 20.0f;
+    boostsCollected = 0;
+    BoostSpawnPositionAndLifeTimeManager::onBoostDestroyed.Clear();
+    BoostSpawnPositionAndLifeTimeManager::pickupsDropped = 0;
 }
 
 void BoostManager::Awake() {
@@ -217,6 +220,7 @@ void BoostManager::CollectWithAdButtonClicked(const BoostSettings& b) {
     const BoostSettings settings = b;
     SetShown(boostPanel, false);
     SetShown(boostPanelMid, false);
+    ++boostsCollected;
     onBoostActivated.Invoke(settings);
 }
 

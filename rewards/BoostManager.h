@@ -53,6 +53,8 @@ public:
 
     // Seconds a pickup lies on the floor; copied from `boostLifeTime` when the hub wakes.
     static inline float boostLifeTimeStatic = 20.0f;
+    // Boosts collected from the panel since the process started (the run summary).
+    static inline int boostsCollected = 0;
 
     // Scene values.
     bool isBottomPanel = false;

@@ -22,6 +22,7 @@ constexpr float kTiny = 0.00001f;
 }  // namespace
 
 void BoostSpawnPositionAndLifeTimeManager::Start() {
+    ++pickupsDropped;
     claimedHandle =
         BoostManager::onBoostClaimedForDestroy.Subscribe(this, [this] { DestroyWhenActivated(); });
     StartCoroutine(LifeTimeCount());

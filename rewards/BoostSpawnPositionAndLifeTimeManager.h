@@ -13,6 +13,8 @@ class BoostSpawnPositionAndLifeTimeManager : public engine::Component {
 public:
     // A pickup the player stood on was destroyed. Carries the pickup.
     static inline engine::Event<engine::GameObject*> onBoostDestroyed;
+    // Pickups that appeared on the floor since the process started (the run summary).
+    static inline int pickupsDropped = 0;
 
     // How far from its centre an obstacle pushes a pickup, in units per second.
     static constexpr float SlideSpeed = 1.5f;

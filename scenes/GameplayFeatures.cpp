@@ -2,6 +2,7 @@
 #include "scenes/GameplayScene.h"
 #include "scenes/GrowthFeature.h"
 #include "scenes/KitchenFeature.h"
+#include "scenes/RewardsFeature.h"
 #include "scenes/ServiceFeature.h"
 
 namespace scenes {
@@ -9,7 +10,7 @@ namespace scenes {
 // Each feature adds its objects to every gameplay scene: append its builder
 // here (declared in its own scenes/ header).
 const std::vector<GameplayFeature>& GameplayFeatures() {
-    static const std::vector<GameplayFeature> features = {BuildCarrying, BuildService, BuildGrowth, BuildKitchen};
+    static const std::vector<GameplayFeature> features = {BuildCarrying, BuildService, BuildGrowth, BuildKitchen, BuildRewards};
     return features;
 }
 

@@ -26,6 +26,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/RewardsFeature.h"
 
 namespace scenes {
 namespace {
@@ -150,6 +151,7 @@ engine::GameObject* SlotTemplate(PlatformType type) {
     sign->SetActive(false);
     table->vipTableSign = sign;
     tableObject->SetActive(false);
+    MarkTableObstacle(tableObject);
     tile->table = table;
     return slot;
 }
