@@ -95,19 +95,26 @@ engine::GameObject* PopupTemplate(const std::string& name) {
     engine::EnsureRectTransform(spinner)->SetSizeDelta({80.0f, 80.0f});
     spinner->AddComponent<engine::Image>()->sprite = "spinner";
     rewarded->spinner = spinner;
-    Child("PopupButtonText", ad->transform)->AddComponent<engine::Text>();
-    Child("UnlockFreeImage", ad->transform)->AddComponent<engine::Image>()->sprite = "unlock_free";
+    auto* adText = Child("PopupButtonText", ad->transform)->AddComponent<engine::Text>();
+    engine::GameObject* freeImage = Child("UnlockFreeImage", ad->transform);
+    freeImage->AddComponent<engine::Image>()->sprite = "unlock_free";
     ad->SetActive(false);
 
     engine::GameObject* money =
         Child("NormalBuyButton", popup->transform, {0.0f, kPopupHeight - 1.0f, 0.0f});
     engine::EnsureRectTransform(money)->SetSizeDelta({360.0f, 200.0f});
     money->AddComponent<engine::Image>()->sprite = "money_button";
-    money->AddComponent<engine::Button>();
-    Child("NormalBuyPriceText", money->transform)->AddComponent<engine::Text>();
+    auto* moneyButton = money->AddComponent<engine::Button>();
+    auto* moneyText = Child("NormalBuyPriceText", money->transform)->AddComponent<engine::Text>();
     money->SetActive(false);
 
-    popup->AddComponent<RewardedPopUp>();
+    auto* rewardedPopup = popup->AddComponent<RewardedPopUp>();
+    rewardedPopup->popupButton = ad;
+    rewardedPopup->popupButtonText = adText;
+    rewardedPopup->unlockFreeImage = freeImage;
+    rewardedPopup->rewardedAdBase = rewarded;
+    rewardedPopup->normalBuyButton = moneyButton;
+    rewardedPopup->normalBuyPriceText = moneyText;
     return popup;
 }
 
@@ -125,8 +132,7 @@ ExtendRestaurant* AddPad(engine::GameObject* pad, PlatformType type) {
     return extend;
 }
 
-// A table slot of a part: the table pay tile with its hidden table. The
-// children's names are the ones a slot copy binds by.
+// A table slot of a part: the table pay tile with its hidden table.
 engine::GameObject* SlotTemplate(PlatformType type) {
     const std::string typeName = EnumName(type);
     engine::GameObject* slot = engine::GameObject::CreateTemplate(typeName + "TableSlot");

@@ -1,6 +1,7 @@
 #include "core/service/TableUnlock.h"
 
 #include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -9,7 +10,6 @@
 #include "core/RemoteConfigUtils.h"
 #include "core/SaveManager.h"
 #include "core/Score.h"
-#include "core/purchase/TemplateChild.h"
 #include "core/service/Table.h"
 #include "growth/PlatformParts.h"
 #include "growth/PortalKeyManager.h"
@@ -41,10 +41,6 @@ bool IsPlayer(const engine::Collider* other) {
 }  // namespace
 
 void TableUnlock::Awake() {
-    // A tile copied from a template still names the template's children.
-    BindTemplateChild(table, transform, "Table");
-    BindTemplateChild(tableUnlockUI, transform, "TileVisual");
-    BindTemplateChild(scoreText, transform, "PriceText");
     platformParts = GetComponentInParent<PlatformParts>();
     if (uniqueSaveName.empty()) {
         if (pricing && platformParts) {
@@ -209,5 +205,6 @@ void TableUnlock::CreateNewTableAnimation() {
 }
 
 void TableUnlock::ShowPrice() {
-    if (scoreText) scoreText->text = Score::MoneyConvert(price);
+    // The plain amount, so the label visibly counts down while money drains in.
+    if (scoreText) scoreText->text = std::to_string(price);
 }
