@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,8 @@ struct ServeCase {
     // Serve numbers that also raised onBoostSpawnedByPlayer.
     std::vector<int> byPlayer;
 };
+
+void PrintTo(const ServeCase& c, std::ostream* os) { *os << c.name; }
 
 class BoostManagerServeTest : public BoostTest, public ::testing::WithParamInterface<ServeCase> {};
 
@@ -207,6 +210,8 @@ struct AdResultCase {
     QLRewardedAdResult result;
     bool collects;
 };
+
+void PrintTo(const AdResultCase& c, std::ostream* os) { *os << c.name; }
 
 class BoostActivateRewardedButtonTest : public BoostManagerPanelTest,
                                         public ::testing::WithParamInterface<AdResultCase> {};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "BoostFixture.h"
@@ -45,6 +46,8 @@ struct LandingCase {
     engine::Vector3 player, customer, landing;
     float bobTo;
 };
+
+void PrintTo(const LandingCase& c, std::ostream* os) { *os << c.name; }
 
 class BoostSpawnPositionAndLifeTimeManagerLandingTest
     : public BoostPickupTest,
@@ -160,6 +163,8 @@ struct SlideCase {
     // Direction of travel on the floor (unit).
     engine::Vector3 way;
 };
+
+void PrintTo(const SlideCase& c, std::ostream* os) { *os << c.name; }
 
 class BoostSpawnPositionAndLifeTimeManagerSlideTest
     : public BoostPickupTest,
