@@ -25,6 +25,8 @@
 #include "platform/Application.h"
 #include "platform/SceneManager.h"
 #include "presentation/Tutorial.h"
+#include "rewards/BoostManager.h"
+#include "rewards/MagnetBoostManager.h"
 #include "scenes/Scenes.h"
 #include "sdk/RemoteConfig.h"
 #include "sdk/Tarvelon.h"
@@ -92,6 +94,8 @@ void GameRunFixture::ResetStatics() {
     ResourceTaker::ClearEvents();
     ResourceDropper::onResourceDropped.Clear();
     ResourceWorkerActivator::onWorkerUpgraded.Clear();
+    BoostManager::ResetStatics();
+    MagnetBoostManager::magnetBoostRemainingTime = 0.0f;
 }
 
 engine::Engine& GameRunFixture::Launch() {
