@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "rewards/BoostLabel.h"
 #include "rewards/BoostSpawnPositionAndLifeTimeManager.h"
 #include "rewards/GoldenBurgerBoostManager.h"
 #include "rewards/MagnetBoostManager.h"
@@ -225,19 +226,7 @@ void BoostManager::CollectWithAdButtonClicked(const BoostSettings& b) {
 }
 
 void BoostManager::BoostComboAnimation() {
-    engine::RectTransform* label = boostComboText.Get();
-    if (!label) return;
-    engine::Tween::Kill(label->transform);
-    label->transform->SetLocalScale({0.0f, 0.0f, 0.0f});
-    label->gameObject->SetActive(true);
-    engine::Transform* t = label->transform;
-    engine::Sequence::Create()
-        .Append(engine::Tween::Scale(t, 1.2f, 0.5f))
-        .Append(engine::Tween::Scale(t, 1.0f, 0.3f))
-        .AppendInterval(1.0f)
-        .Append(engine::Tween::Scale(t, 0.0f, 0.3f))
-        .AppendCallback([label] { label->gameObject->SetActive(false); })
-        .SetTarget(t);
+    PlayBoostLabel(boostComboText.Get(), 1.0f);
 }
 
 void BoostManager::RemoveDestroyedBoostFromList(engine::GameObject* boostObj) {

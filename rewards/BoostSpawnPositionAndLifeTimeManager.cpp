@@ -76,14 +76,19 @@ void BoostSpawnPositionAndLifeTimeManager::OnTriggerStay(engine::Collider* other
     }
 }
 
-engine::Sequence StartPickupArrival(engine::GameObject* pickup, engine::Vector3 customer,
-                                    engine::Vector3 player, const PickupArrival& arrival) {
+DroppedPickup DropPickup(const engine::GameObject* prefab, const engine::GameObject* customer,
+                         engine::Quaternion rotation, const engine::Transform* player,
+                         const PickupArrival& arrival) {
+    if (!prefab || !customer) return {};
+    const engine::Vector3 at = customer->transform->Position();
+    engine::GameObject* pickup = engine::Instantiate(prefab, at, rotation);
+    if (!pickup) return {};
     engine::Transform* t = pickup->transform;
-    const engine::Vector3 d = (customer - player).Normalized();
-    const engine::Vector3 landing{customer.x + d.x * arrival.distance, arrival.height,
-                                  customer.z + d.z * arrival.distance};
+    const engine::Vector3 d = (at - (player ? player->Position() : at)).Normalized();
+    const engine::Vector3 landing{at.x + d.x * arrival.distance, arrival.height,
+                                  at.z + d.z * arrival.distance};
     const PickupArrival a = arrival;
-    return engine::Sequence::Create()
+    engine::Sequence jump = engine::Sequence::Create()
         .Append(engine::Tween::Jump(t, landing, kJumpPower, 1, kJumpSeconds)
                     .SetEase(engine::Ease::Linear))
         .OnComplete([t, a] {
@@ -99,4 +104,5 @@ engine::Sequence StartPickupArrival(engine::GameObject* pickup, engine::Vector3 
                 .SetTarget(t);
         })
         .SetTarget(t);
+    return {pickup, jump};
 }

@@ -44,8 +44,16 @@ struct PickupArrival {
     float bobHeight = 0.7f;
 };
 
-// Jumps `pickup` (already placed at the customer) to its landing point, then
-// spins it about the vertical axis through a full turn every 5 s, starting
-// from its current yaw, and bobs it between the two heights. Returns the jump.
-engine::Sequence StartPickupArrival(engine::GameObject* pickup, engine::Vector3 customer,
-                                    engine::Vector3 player, const PickupArrival& arrival);
+struct DroppedPickup {
+    engine::GameObject* pickup = nullptr;  // null when nothing could be created
+    engine::Sequence arrival;              // the jump
+};
+
+// Creates a pickup from `prefab` at the served customer, turned by
+// `rotation`, and jumps it to its landing point away from the player (on the
+// customer's own spot when the two stand together); once landed it spins
+// about the vertical axis through a full turn every 5 s, from its own yaw,
+// and bobs between the two heights. Without a player it lands on the spot.
+DroppedPickup DropPickup(const engine::GameObject* prefab, const engine::GameObject* customer,
+                         engine::Quaternion rotation, const engine::Transform* player,
+                         const PickupArrival& arrival);

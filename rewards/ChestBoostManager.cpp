@@ -33,16 +33,15 @@ void ChestBoostManager::OnDisable() {
 }
 
 void ChestBoostManager::SpawnChest(engine::GameObject* customer, BoostStyle style) {
-    if (style != boostSettings.style || !customer || !chestPrefab) return;
-    const engine::Vector3 at = customer->transform->Position();
+    if (style != boostSettings.style) return;
     const float yaw = engine::Random::Range(0.0f, 359.0f);
-    engine::GameObject* chest = engine::Instantiate(chestPrefab.Get(), at,
-                                                    engine::Quaternion::Euler(0.0f, yaw, 0.0f));
-    if (!chest) return;
-    const engine::Vector3 player = playerTransform ? playerTransform->Position() : at;
-    chestAnim = StartPickupArrival(chest, at, player, kChestArrival);
-    if (std::find(spawnedChests.begin(), spawnedChests.end(), chest) == spawnedChests.end())
-        spawnedChests.emplace_back(chest);
+    const DroppedPickup dropped =
+        DropPickup(chestPrefab.Get(), customer, engine::Quaternion::Euler(0.0f, yaw, 0.0f),
+                   playerTransform.Get(), kChestArrival);
+    if (!dropped.pickup) return;
+    chestAnim = dropped.arrival;
+    if (std::find(spawnedChests.begin(), spawnedChests.end(), dropped.pickup) == spawnedChests.end())
+        spawnedChests.emplace_back(dropped.pickup);
 }
 
 void ChestBoostManager::PlayerChestPickedUp(engine::GameObject* chest, engine::Transform*) {

@@ -13,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "rewards/BoostManager.h"
+#include "rewards/BoostLabel.h"
 #include "rewards/BoostSpawnPositionAndLifeTimeManager.h"
 #include "rewards/GoldenBurgerBoostManager.h"
 #include "rewards/SpeedBoostManager.h"
@@ -55,15 +56,15 @@ void MagnetBoostManager::OnDestroy() {
 }
 
 void MagnetBoostManager::SpawnMagnet(engine::GameObject* customer, BoostStyle style) {
-    if (style != boostSettings.style || !customer || !magnetPrefab) return;
-    const engine::Vector3 at = customer->transform->Position();
-    engine::GameObject* magnet =
-        engine::Instantiate(magnetPrefab.Get(), at, engine::Quaternion::identity());
-    if (!magnet) return;
-    const engine::Vector3 player = playerTransform ? playerTransform->Position() : at;
-    magnetAnim = StartPickupArrival(magnet, at, player, kMagnetArrival);
-    if (std::find(spawnedMagnets.begin(), spawnedMagnets.end(), magnet) == spawnedMagnets.end())
-        spawnedMagnets.emplace_back(magnet);
+    if (style != boostSettings.style) return;
+    const DroppedPickup dropped = DropPickup(magnetPrefab.Get(), customer,
+                                             engine::Quaternion::identity(), playerTransform.Get(),
+                                             kMagnetArrival);
+    if (!dropped.pickup) return;
+    magnetAnim = dropped.arrival;
+    if (std::find(spawnedMagnets.begin(), spawnedMagnets.end(), dropped.pickup) ==
+        spawnedMagnets.end())
+        spawnedMagnets.emplace_back(dropped.pickup);
 }
 
 void MagnetBoostManager::PlayerMagnetPickedUp(engine::GameObject* magnet, engine::Transform*) {
@@ -134,19 +135,7 @@ void MagnetBoostManager::BoostCombo() {
 
 void MagnetBoostManager::BoostComboAddTextAnimation(int seconds) {
     if (boostAddValueText) boostAddValueText->text = "+" + std::to_string(seconds);
-    engine::RectTransform* label = boostAddValueTextRect.Get();
-    if (!label) return;
-    engine::Transform* t = label->transform;
-    engine::Tween::Kill(t);
-    t->SetLocalScale({0.0f, 0.0f, 0.0f});
-    label->gameObject->SetActive(true);
-    engine::Sequence::Create()
-        .Append(engine::Tween::Scale(t, 1.2f, 0.5f))
-        .Append(engine::Tween::Scale(t, 1.0f, 0.3f))
-        .AppendInterval(2.0f)
-        .Append(engine::Tween::Scale(t, 0.0f, 0.3f))
-        .AppendCallback([label] { label->gameObject->SetActive(false); })
-        .SetTarget(t);
+    PlayBoostLabel(boostAddValueTextRect.Get(), 2.0f);
 }
 
 void MagnetBoostManager::OtherPanelsOpened() {

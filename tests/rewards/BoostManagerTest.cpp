@@ -14,6 +14,7 @@ namespace {
 
 using boost_test::BoostTest;
 using boost_test::kFrame;
+using BoostManagerTest = BoostTest;
 
 // ---- The serve count and the spawn order ----
 
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                   1, 1, 0, {}, "ppp", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BoostTest, BoostManagerSpeedSpawnedServesLeaveTheCountAndTheRow) {
+TEST_F(BoostManagerTest, SpeedSpawnedServesLeaveTheCountAndTheRow) {
     MakeHub([](BoostManager& h) {
         h.minVipServeCount = h.maxVipServeCount = 3;
         h.boostVipServeDelayCount = 0;
@@ -250,7 +251,7 @@ TEST_F(BoostManagerPanelTest, TheComboBannerShowsAndHidesAgain) {
     EXPECT_FALSE(banner->ActiveInHierarchy());
 }
 
-TEST_F(BoostTest, BoostManagerIsAnyBoostActiveCountsOnlyTimedBoosts) {
+TEST_F(BoostManagerTest, IsAnyBoostActiveCountsOnlyTimedBoosts) {
     EXPECT_FALSE(BoostManager::IsAnyBoostActive());
     MagnetBoostManager::magnetBoostRemainingTime = 1.0f;
     EXPECT_TRUE(BoostManager::IsAnyBoostActive());

@@ -14,7 +14,7 @@ using boost_test::kFrame;
 
 constexpr float kLifetime = 5.0f;
 
-class BoostPickupTest : public BoostTest {
+class BoostSpawnPositionAndLifeTimeManagerTest : public BoostTest {
 protected:
     void Build(engine::Vector3 playerAt, float lifetime = kLifetime) {
         MakeHub([lifetime](BoostManager& h) { h.boostLifeTime = lifetime; });
@@ -50,7 +50,7 @@ struct LandingCase {
 void PrintTo(const LandingCase& c, std::ostream* os) { *os << c.name; }
 
 class BoostSpawnPositionAndLifeTimeManagerLandingTest
-    : public BoostPickupTest,
+    : public BoostSpawnPositionAndLifeTimeManagerTest,
       public ::testing::WithParamInterface<LandingCase> {};
 
 TEST_P(BoostSpawnPositionAndLifeTimeManagerLandingTest, LandsAwayFromThePlayerAndBobs) {
@@ -82,14 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {5, 0, 5}, {5.0f, 0.7f, 5.0f}, 1.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BoostPickupTest, BoostSpawnPositionAndLifeTimeManagerOtherStylesDropNothing) {
+TEST_F(BoostSpawnPositionAndLifeTimeManagerTest, OtherStylesDropNothing) {
     Build({-10, 0, 0});
     BoostManager::onBoostSpawn.Invoke(Customer({}), BoostStyle::GoldenBurger);
     BoostManager::onBoostSpawn.Invoke(Customer({}), BoostStyle::Speed);
     EXPECT_TRUE(Pickups().empty());
 }
 
-TEST_F(BoostPickupTest, BoostSpawnPositionAndLifeTimeManagerAnUntouchedPickupShrinksAwayAtTheEnd) {
+TEST_F(BoostSpawnPositionAndLifeTimeManagerTest, AnUntouchedPickupShrinksAwayAtTheEnd) {
     Build({-10, 0, 0});
     engine::GameObject* pickup = Drop(BoostStyle::Magnet, {});
     Step(kLifetime - 0.1f);
@@ -102,7 +102,7 @@ TEST_F(BoostPickupTest, BoostSpawnPositionAndLifeTimeManagerAnUntouchedPickupShr
     EXPECT_TRUE(Pickups().empty());
 }
 
-TEST_F(BoostPickupTest, BoostSpawnPositionAndLifeTimeManagerExpiryUnderThePlayerClosesThePanelFirst) {
+TEST_F(BoostSpawnPositionAndLifeTimeManagerTest, ExpiryUnderThePlayerClosesThePanelFirst) {
     Build({-10, 0, 0});
     engine::GameObject* pickup = Drop(BoostStyle::Chest, {});
     Frames(31);
@@ -120,7 +120,7 @@ TEST_F(BoostPickupTest, BoostSpawnPositionAndLifeTimeManagerExpiryUnderThePlayer
     EXPECT_TRUE(Pickups().empty());
 }
 
-TEST_F(BoostPickupTest, BoostSpawnPositionAndLifeTimeManagerCollectingRemovesOnlyThePickupStoodOn) {
+TEST_F(BoostSpawnPositionAndLifeTimeManagerTest, CollectingRemovesOnlyThePickupStoodOn) {
     Build({-10, 0, 0});
     engine::GameObject* first = Drop(BoostStyle::Chest, {0, 0, 0});
     engine::GameObject* second = Drop(BoostStyle::Chest, {0, 0, 8});
@@ -134,7 +134,7 @@ TEST_F(BoostPickupTest, BoostSpawnPositionAndLifeTimeManagerCollectingRemovesOnl
     EXPECT_EQ(left[0], second);
 }
 
-TEST_F(BoostPickupTest, BoostSpawnPositionAndLifeTimeManagerDecliningRemovesItWalkingOffKeepsIt) {
+TEST_F(BoostSpawnPositionAndLifeTimeManagerTest, DecliningRemovesItWalkingOffKeepsIt) {
     Build({-10, 0, 0});
     SaveManager::I()->SaveFirstBoost(BoostStyle::Magnet);
     engine::GameObject* kept = Drop(BoostStyle::Magnet, {0, 0, 0});
@@ -167,7 +167,7 @@ struct SlideCase {
 void PrintTo(const SlideCase& c, std::ostream* os) { *os << c.name; }
 
 class BoostSpawnPositionAndLifeTimeManagerSlideTest
-    : public BoostPickupTest,
+    : public BoostSpawnPositionAndLifeTimeManagerTest,
       public ::testing::WithParamInterface<SlideCase> {};
 
 TEST_P(BoostSpawnPositionAndLifeTimeManagerSlideTest, ObstaclesPushThePickupOffAtOneAndAHalfUnitsASecond) {
