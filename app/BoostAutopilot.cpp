@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "app/AutopilotSearch.h"
 #include "ads/BoostActivateRewardedButton.h"
+#include "app/AutopilotSearch.h"
 #include "core/GameTypes.h"
 #include "core/SaveManager.h"
 #include "platform/GameObject.h"

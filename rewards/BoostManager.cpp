@@ -63,7 +63,8 @@ void BoostManager::Awake() {
     boostLifeTimeStatic = boostLifeTime;
     servedVipCount = 0;
     panelHandle = onBoostPanelActivate.Subscribe(
-        this, [this](const BoostSettings& b, engine::GameObject* pickup) { SetBoostPanel(b, pickup); });
+        this,
+        [this](const BoostSettings& b, engine::GameObject* pickup) { SetBoostPanel(b, pickup); });
     servedHandle = onVipCustomerServed.Subscribe(
         this, [this](engine::GameObject* customer, Server* server, bool fromSpeedBoost) {
             VipCustomerServed(customer, server, fromSpeedBoost);
@@ -124,7 +125,8 @@ void BoostManager::VipCustomerServed(engine::GameObject* custTransform, Server* 
 void BoostManager::SetBoostPanel(const BoostSettings& b, engine::GameObject* collidedObject) {
     if (!collidedObject) return;
     // Pickups that expired away from the player never report back: drop them here.
-    std::erase_if(collideCount, [](const auto& entry) { return !engine::Object::IsAlive(entry.first); });
+    std::erase_if(collideCount,
+                  [](const auto& entry) { return !engine::Object::IsAlive(entry.first); });
     auto [it, inserted] = collideCount.try_emplace(collidedObject->Id(), 0);
     if (!inserted) ++it->second;
     if (it->second < kImmediateEntries) {
@@ -159,11 +161,12 @@ void BoostManager::OpenBottomPanel(const BoostSettings& b) {
     for (const auto& image : uiImageObjects) SetShown(image, false);
     backgroundSlide.Kill();
     if (background)
-        backgroundSlide = engine::Sequence::Create()
-                              .Append(engine::Tween::AnchorPosY(background, kBackgroundOvershootY, 0.25f))
-                              .Append(engine::Tween::AnchorPosY(background, kBackgroundDipY, 0.1f))
-                              .Append(engine::Tween::AnchorPosY(background, kBackgroundOpenY, 0.15f))
-                              .SetTarget(background);
+        backgroundSlide =
+            engine::Sequence::Create()
+                .Append(engine::Tween::AnchorPosY(background, kBackgroundOvershootY, 0.25f))
+                .Append(engine::Tween::AnchorPosY(background, kBackgroundDipY, 0.1f))
+                .Append(engine::Tween::AnchorPosY(background, kBackgroundOpenY, 0.15f))
+                .SetTarget(background);
     if (header) header->text = b.header;
     if (explanation) explanation->text = b.explanation;
     SetShown(b.uiImage, true);
@@ -189,7 +192,8 @@ void BoostManager::OpenMiddlePanel(const BoostSettings& b) {
     if (!spent) return;
     // The decline button comes only after a moment, so a stray tap cannot waste the pickup.
     CancelInvoke(kShowDecline);
-    Invoke(kShowDecline, [this] { SetShown(noThanksButtonMid, true); }, kDeclineDelaySeconds);
+    Invoke(
+        kShowDecline, [this] { SetShown(noThanksButtonMid, true); }, kDeclineDelaySeconds);
 }
 
 void BoostManager::ClosePanel(engine::GameObject* /*collidedObject*/) {
@@ -204,11 +208,12 @@ void BoostManager::ClosePanel(engine::GameObject* /*collidedObject*/) {
         return;
     }
     backgroundSlide.Kill();
-    backgroundSlide = engine::Sequence::Create()
-                          .Append(engine::Tween::AnchorPosY(background, kBackgroundOvershootY, 0.25f))
-                          .Append(engine::Tween::AnchorPosY(background, kBackgroundHiddenY, 0.15f))
-                          .AppendCallback([this] { SetShown(boostPanel, false); })
-                          .SetTarget(background);
+    backgroundSlide =
+        engine::Sequence::Create()
+            .Append(engine::Tween::AnchorPosY(background, kBackgroundOvershootY, 0.25f))
+            .Append(engine::Tween::AnchorPosY(background, kBackgroundHiddenY, 0.15f))
+            .AppendCallback([this] { SetShown(boostPanel, false); })
+            .SetTarget(background);
 }
 
 void BoostManager::CloseButtonClick() {

@@ -88,21 +88,22 @@ DroppedPickup DropPickup(const engine::GameObject* prefab, const engine::GameObj
     const engine::Vector3 landing{at.x + d.x * arrival.distance, arrival.height,
                                   at.z + d.z * arrival.distance};
     const PickupArrival a = arrival;
-    engine::Sequence jump = engine::Sequence::Create()
-        .Append(engine::Tween::Jump(t, landing, kJumpPower, 1, kJumpSeconds)
-                    .SetEase(engine::Ease::Linear))
-        .OnComplete([t, a] {
-            const float yaw = t->EulerAngles().y;
-            engine::Tween::Rotate(t, {0.0f, yaw + 360.0f, 0.0f}, kSpinSeconds,
-                                  engine::RotateMode::Beyond360)
-                .SetEase(engine::Ease::Linear)
-                .SetLoops(-1, engine::LoopType::Restart);
-            engine::Sequence::Create()
-                .Append(engine::Tween::MoveY(t, a.bobHeight, kBobSeconds))
-                .Append(engine::Tween::MoveY(t, a.height, kBobSeconds))
-                .SetLoops(-1, engine::LoopType::Restart)
-                .SetTarget(t);
-        })
-        .SetTarget(t);
+    engine::Sequence jump =
+        engine::Sequence::Create()
+            .Append(engine::Tween::Jump(t, landing, kJumpPower, 1, kJumpSeconds)
+                        .SetEase(engine::Ease::Linear))
+            .OnComplete([t, a] {
+                const float yaw = t->EulerAngles().y;
+                engine::Tween::Rotate(t, {0.0f, yaw + 360.0f, 0.0f}, kSpinSeconds,
+                                      engine::RotateMode::Beyond360)
+                    .SetEase(engine::Ease::Linear)
+                    .SetLoops(-1, engine::LoopType::Restart);
+                engine::Sequence::Create()
+                    .Append(engine::Tween::MoveY(t, a.bobHeight, kBobSeconds))
+                    .Append(engine::Tween::MoveY(t, a.height, kBobSeconds))
+                    .SetLoops(-1, engine::LoopType::Restart)
+                    .SetTarget(t);
+            })
+            .SetTarget(t);
     return {pickup, jump};
 }

@@ -23,7 +23,8 @@ void ChestBoostManager::OnEnable() {
     activatedHandle = BoostManager::onBoostActivated.Subscribe(
         this, [this](const BoostSettings& b) { ActivateChestBoost(b); });
     spawnHandle = BoostManager::onBoostSpawn.Subscribe(
-        this, [this](engine::GameObject* customer, BoostStyle style) { SpawnChest(customer, style); });
+        this,
+        [this](engine::GameObject* customer, BoostStyle style) { SpawnChest(customer, style); });
 }
 
 void ChestBoostManager::OnDisable() {
@@ -40,7 +41,8 @@ void ChestBoostManager::SpawnChest(engine::GameObject* customer, BoostStyle styl
                    playerTransform.Get(), kChestArrival);
     if (!dropped.pickup) return;
     chestAnim = dropped.arrival;
-    if (std::find(spawnedChests.begin(), spawnedChests.end(), dropped.pickup) == spawnedChests.end())
+    if (std::find(spawnedChests.begin(), spawnedChests.end(), dropped.pickup) ==
+        spawnedChests.end())
         spawnedChests.emplace_back(dropped.pickup);
 }
 

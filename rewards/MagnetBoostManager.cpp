@@ -12,8 +12,8 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "rewards/BoostManager.h"
 #include "rewards/BoostLabel.h"
+#include "rewards/BoostManager.h"
 #include "rewards/BoostSpawnPositionAndLifeTimeManager.h"
 #include "rewards/GoldenBurgerBoostManager.h"
 #include "rewards/SpeedBoostManager.h"
@@ -57,9 +57,9 @@ void MagnetBoostManager::OnDestroy() {
 
 void MagnetBoostManager::SpawnMagnet(engine::GameObject* customer, BoostStyle style) {
     if (style != boostSettings.style) return;
-    const DroppedPickup dropped = DropPickup(magnetPrefab.Get(), customer,
-                                             engine::Quaternion::identity(), playerTransform.Get(),
-                                             kMagnetArrival);
+    const DroppedPickup dropped =
+        DropPickup(magnetPrefab.Get(), customer, engine::Quaternion::identity(),
+                   playerTransform.Get(), kMagnetArrival);
     if (!dropped.pickup) return;
     magnetAnim = dropped.arrival;
     if (std::find(spawnedMagnets.begin(), spawnedMagnets.end(), dropped.pickup) ==

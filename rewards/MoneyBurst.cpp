@@ -36,7 +36,8 @@ void MoneyBurst::LaunchIcon() const {
     const float secondLeg = engine::Random::Range(0.5f, 0.9f);
     const float firstLeg = engine::Random::Range(0.7f, 0.9f);
     const auto* model = iconTemplate->GetComponent<engine::RectTransform>();
-    const engine::Vector2 size = (model ? model->SizeDelta() : rect->SizeDelta()) * kStartSizeFactor;
+    const engine::Vector2 size =
+        (model ? model->SizeDelta() : rect->SizeDelta()) * kStartSizeFactor;
     rect->SetSizeDelta(size);
     engine::Sequence::Create()
         .Append(engine::Tween::AnchorPos(rect, from + (at - from) * 2.0f, firstLeg))

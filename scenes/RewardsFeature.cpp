@@ -28,8 +28,8 @@ constexpr float kPickupRadius = 1.0f;
 // The HUD money icon, in the HUD's own coordinates: where chest money flies.
 constexpr engine::Vector2 kMoneyIconOnHud{-460.0f, 860.0f};
 
-engine::RectTransform* Rect(const std::string& name, engine::Transform* parent,
-                            engine::Vector2 at, engine::Vector2 size) {
+engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, engine::Vector2 at,
+                            engine::Vector2 size) {
     engine::GameObject* object = engine::GameObject::Create(name, parent);
     engine::RectTransform* rect = engine::EnsureRectTransform(object);
     rect->SetSizeDelta(size);
@@ -39,7 +39,8 @@ engine::RectTransform* Rect(const std::string& name, engine::Transform* parent,
 
 engine::Text* Label(const std::string& name, engine::Transform* parent, engine::Vector2 at,
                     const std::string& text, float fontSize) {
-    auto* label = Rect(name, parent, at, {600.0f, 100.0f})->gameObject->AddComponent<engine::Text>();
+    auto* label =
+        Rect(name, parent, at, {600.0f, 100.0f})->gameObject->AddComponent<engine::Text>();
     label->text = text;
     label->fontSize = fontSize;
     return label;
@@ -83,14 +84,16 @@ struct BoostPanel {
 
 BoostPanel BuildMiddlePanel(GameplayScene& scene, BoostManager* hub) {
     engine::Transform* hud = scene.hud->transform;
-    engine::GameObject* panel = Rect("BoostPanelMid", hud, {0.0f, 0.0f}, {800.0f, 900.0f})->gameObject;
+    engine::GameObject* panel =
+        Rect("BoostPanelMid", hud, {0.0f, 0.0f}, {800.0f, 900.0f})->gameObject;
     panel->AddComponent<engine::Image>();
     engine::Transform* p = panel->transform;
     hub->boostPanelMid = panel;
     hub->headerMid = Label("HeaderMid", p, {0.0f, 360.0f}, "", 64.0f);
     hub->explanationMid = Label("ExplanationMid", p, {0.0f, -80.0f}, "", 48.0f);
 
-    hub->firstCollectButtonMid = PanelButton("FirstCollectButtonMid", p, {0.0f, -240.0f}, "Collect");
+    hub->firstCollectButtonMid =
+        PanelButton("FirstCollectButtonMid", p, {0.0f, -240.0f}, "Collect");
     engine::Button* withAd = PanelButton("CollectWithAdButton", p, {0.0f, -240.0f}, "Collect");
     hub->collectWithAdButton = withAd;
     engine::GameObject* spinner = engine::GameObject::CreateTemplate("BoostAdSpinner");
@@ -118,7 +121,8 @@ void BuildChest(GameplayScene& scene, engine::GameObject* owner, engine::GameObj
     auto* chest = owner->AddComponent<ChestBoostManager>();
     chest->chestPrefab = PickupTemplate("ChestPickup", "Chest");
     chest->boostSettings.header = "Chest";
-    chest->boostSettings.explanation = "Earn $" + std::to_string(ChestBoostManager::DefaultEarnings);
+    chest->boostSettings.explanation =
+        "Earn $" + std::to_string(ChestBoostManager::DefaultEarnings);
     chest->boostSettings.uiImageMid = picture;
     chest->playerTransform = scene.player->transform;
     chest->moneyIconUI = scene.ui->money;
@@ -138,15 +142,16 @@ void BuildMagnet(GameplayScene& scene, engine::GameObject* owner, engine::GameOb
     magnet->playerTransform = scene.player->transform;
 
     // The timer button rests hidden off the right edge until a magnet runs.
-    engine::RectTransform* button = Rect("MagnetTimerButton", hud,
-                                         {MagnetBoostManager::ButtonHiddenX, 400.0f}, {200.0f, 120.0f});
+    engine::RectTransform* button = Rect(
+        "MagnetTimerButton", hud, {MagnetBoostManager::ButtonHiddenX, 400.0f}, {200.0f, 120.0f});
     magnet->onScreenButtonRect = button;
     magnet->onScreenGlow = Rect("Glow", button->transform, {}, {220.0f, 140.0f})
                                ->gameObject->AddComponent<engine::Image>();
     engine::RectTransform* image = Rect("Image", button->transform, {-50.0f, 0.0f}, {90.0f, 90.0f});
     image->gameObject->AddComponent<engine::Image>()->sprite = "boost_magnet";
     magnet->onScreenImage = image;
-    magnet->onScreenButtonText = Label("TimeText", button->transform, {40.0f, 0.0f}, "00:00", 40.0f);
+    magnet->onScreenButtonText =
+        Label("TimeText", button->transform, {40.0f, 0.0f}, "00:00", 40.0f);
     engine::Text* added = Label("MagnetAddValueText", hud, {-110.0f, 300.0f}, "", 48.0f);
     added->gameObject->SetActive(false);
     magnet->boostAddValueText = added;
@@ -165,7 +170,8 @@ void MarkTableObstacle(engine::GameObject* table) {
 }
 
 void BuildRewards(GameplayScene& scene) {
-    engine::GameObject* owner = engine::GameObject::Create("BoostManager", scene.managers->transform);
+    engine::GameObject* owner =
+        engine::GameObject::Create("BoostManager", scene.managers->transform);
     auto* hub = owner->AddComponent<BoostManager>();
     hub->isBottomPanel = false;
     hub->boostLifeTime = kPickupLifetime;
@@ -174,7 +180,8 @@ void BuildRewards(GameplayScene& scene) {
     hub->boostVipServeDelayCount = 2;
     // Golden turns drop nothing until the golden-food boost has a manager here.
     hub->boostSpawnRow = {BoostStyle::Chest, BoostStyle::GoldenBurger, BoostStyle::Magnet};
-    engine::Text* combo = Label("BoostComboText", scene.hud->transform, {0.0f, 500.0f}, "COMBO!", 72.0f);
+    engine::Text* combo =
+        Label("BoostComboText", scene.hud->transform, {0.0f, 500.0f}, "COMBO!", 72.0f);
     combo->gameObject->SetActive(false);
     hub->boostComboText = combo->gameObject->GetComponent<engine::RectTransform>();
 

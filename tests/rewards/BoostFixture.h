@@ -137,7 +137,8 @@ protected:
         engine::GameObject* canvas = engine::GameObject::Find("HUD");
         engine::GameObject* button = engine::GameObject::Create("MagnetTimer", canvas->transform);
         magnet->onScreenButtonRect = engine::EnsureRectTransform(button);
-        magnet->onScreenButtonRect->SetAnchoredPosition({MagnetBoostManager::ButtonHiddenX, 400.0f});
+        magnet->onScreenButtonRect->SetAnchoredPosition(
+            {MagnetBoostManager::ButtonHiddenX, 400.0f});
         magnet->onScreenButtonText = Text("TimeText", button->transform);
         engine::GameObject* added = engine::GameObject::Create("AddValue", canvas->transform);
         magnet->boostAddValueTextRect = engine::EnsureRectTransform(added);

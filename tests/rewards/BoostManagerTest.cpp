@@ -32,7 +32,9 @@ struct ServeCase {
     std::vector<int> byPlayer;
 };
 
-void PrintTo(const ServeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ServeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BoostManagerServeTest : public BoostTest, public ::testing::WithParamInterface<ServeCase> {};
 
@@ -77,31 +79,80 @@ INSTANTIATE_TEST_SUITE_P(
         ServeCase{"RemoteRangeWithDelayDropsOnFiveEightEleven",
                   R"({"value":{"collectibleBoosters":{"minVipServeCount":3,"maxVipServeCount":3,
                       "vipServeDelayCount":2,"spawnOrder":["chest"]}}})",
-                  1, 1, 0, {kMagnet}, "pppppppppppp",
-                  {{5, kChest}, {8, kChest}, {11, kChest}}, {5, 8, 11}},
+                  1,
+                  1,
+                  0,
+                  {kMagnet},
+                  "pppppppppppp",
+                  {{5, kChest}, {8, kChest}, {11, kChest}},
+                  {5, 8, 11}},
         ServeCase{"GoldenAndSpeedAlternateAndWrap",
                   R"({"value":{"collectibleBoosters":{"minVipServeCount":1,"maxVipServeCount":1,
                       "spawnOrder":["goldenBurger","speed"]}}})",
-                  3, 3, 0, {kChest}, "pppppp",
-                  {{1, kGolden}, {3, kGolden}, {5, kGolden}}, {1, 3, 5}},
-        ServeCase{"SpeedSpawnedServesCountForNothing", std::nullopt, 2, 2, 0, {kChest, kMagnet},
-                  "pssspsssp", {{5, kChest}}, {5}},
-        ServeCase{"AWaitersServeDropsWithoutThePlayersSound", std::nullopt, 1, 1, 0,
-                  {kChest, kMagnet}, "wpw", {{1, kChest}, {2, kMagnet}, {3, kChest}}, {2}},
-        ServeCase{"NoAdConfigUsesTheSceneValues", std::nullopt, 2, 2, 1, {kMagnet, kChest},
-                  "ppppppp", {{3, kMagnet}, {5, kChest}, {7, kMagnet}}, {3, 5, 7}},
+                  3,
+                  3,
+                  0,
+                  {kChest},
+                  "pppppp",
+                  {{1, kGolden}, {3, kGolden}, {5, kGolden}},
+                  {1, 3, 5}},
+        ServeCase{"SpeedSpawnedServesCountForNothing",
+                  std::nullopt,
+                  2,
+                  2,
+                  0,
+                  {kChest, kMagnet},
+                  "pssspsssp",
+                  {{5, kChest}},
+                  {5}},
+        ServeCase{"AWaitersServeDropsWithoutThePlayersSound",
+                  std::nullopt,
+                  1,
+                  1,
+                  0,
+                  {kChest, kMagnet},
+                  "wpw",
+                  {{1, kChest}, {2, kMagnet}, {3, kChest}},
+                  {2}},
+        ServeCase{"NoAdConfigUsesTheSceneValues",
+                  std::nullopt,
+                  2,
+                  2,
+                  1,
+                  {kMagnet, kChest},
+                  "ppppppp",
+                  {{3, kMagnet}, {5, kChest}, {7, kMagnet}},
+                  {3, 5, 7}},
         ServeCase{"UnknownNamesFallBackToTheSceneOrder",
                   R"({"value":{"collectibleBoosters":{"minVipServeCount":1,"maxVipServeCount":1,
                       "spawnOrder":["rocket","Chest"]}}})",
-                  4, 4, 3, {kMagnet}, "ppp", {{1, kMagnet}, {2, kMagnet}, {3, kMagnet}},
+                  4,
+                  4,
+                  3,
+                  {kMagnet},
+                  "ppp",
+                  {{1, kMagnet}, {2, kMagnet}, {3, kMagnet}},
                   {1, 2, 3}},
-        ServeCase{"AZeroRemoteDrawKeepsTheSceneDraw",
-                  R"({"value":{"collectibleBoosters":{"minVipServeCount":0,"maxVipServeCount":0}}})", 2, 2,
-                  5, {kChest}, "pppp", {{2, kChest}, {4, kChest}}, {2, 4}},
+        ServeCase{
+            "AZeroRemoteDrawKeepsTheSceneDraw",
+            R"({"value":{"collectibleBoosters":{"minVipServeCount":0,"maxVipServeCount":0}}})",
+            2,
+            2,
+            5,
+            {kChest},
+            "pppp",
+            {{2, kChest}, {4, kChest}},
+            {2, 4}},
         ServeCase{"BothOrdersEmptyDropNothing",
                   R"({"value":{"collectibleBoosters":{"minVipServeCount":1,"maxVipServeCount":1,
                       "spawnOrder":[]}}})",
-                  1, 1, 0, {}, "ppp", {}, {}}),
+                  1,
+                  1,
+                  0,
+                  {},
+                  "ppp",
+                  {},
+                  {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BoostManagerTest, SpeedSpawnedServesLeaveTheCountAndTheRow) {
@@ -134,7 +185,9 @@ protected:
 
     void Enter() { BoostManager::onBoostPanelActivate.Invoke(settings, pickup); }
     void Leave() { BoostManager::onPlayerExitBoost.Invoke(pickup); }
-    bool Shown(const engine::Ref<engine::Button>& b) const { return b->gameObject->ActiveInHierarchy(); }
+    bool Shown(const engine::Ref<engine::Button>& b) const {
+        return b->gameObject->ActiveInHierarchy();
+    }
 
     BoostSettings settings;
     engine::GameObject* pickup = nullptr;
@@ -212,7 +265,9 @@ struct AdResultCase {
     bool collects;
 };
 
-void PrintTo(const AdResultCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AdResultCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BoostActivateRewardedButtonTest : public BoostManagerPanelTest,
                                         public ::testing::WithParamInterface<AdResultCase> {};
@@ -235,11 +290,12 @@ TEST_P(BoostActivateRewardedButtonTest, OnlyAFinishedAdCollectsWithTheStoredSett
     EXPECT_EQ(report.parameters->stringVals, std::vector<Pair>{Pair("boost_type", "Chest")});
 }
 
-INSTANTIATE_TEST_SUITE_P(Results, BoostActivateRewardedButtonTest,
-                         ::testing::Values(AdResultCase{"Finished", QLRewardedAdResult::Finished, true},
-                                           AdResultCase{"Skipped", QLRewardedAdResult::Skipped, false},
-                                           AdResultCase{"Failed", QLRewardedAdResult::Failed, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Results, BoostActivateRewardedButtonTest,
+    ::testing::Values(AdResultCase{"Finished", QLRewardedAdResult::Finished, true},
+                      AdResultCase{"Skipped", QLRewardedAdResult::Skipped, false},
+                      AdResultCase{"Failed", QLRewardedAdResult::Failed, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BoostManagerPanelTest, TheComboBannerShowsAndHidesAgain) {
     BoostManager::onBoostCombo.Invoke();

@@ -47,7 +47,9 @@ struct LandingCase {
     float bobTo;
 };
 
-void PrintTo(const LandingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LandingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BoostSpawnPositionAndLifeTimeManagerLandingTest
     : public BoostSpawnPositionAndLifeTimeManagerTest,
@@ -69,18 +71,32 @@ TEST_P(BoostSpawnPositionAndLifeTimeManagerLandingTest, LandsAwayFromThePlayerAn
     EXPECT_NEAR(pickup->transform->Position().y, c.landing.y, 0.03f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, BoostSpawnPositionAndLifeTimeManagerLandingTest,
-    ::testing::Values(
-        LandingCase{"ChestLandsLowAndBobsUp", BoostStyle::Chest, {-10, 0, 0}, {0, 0, 0},
-                    {1.5f, 0.7f, 0.0f}, 1.0f},
-        LandingCase{"MagnetLandsHighAndBobsDown", BoostStyle::Magnet, {0, 0, -10}, {0, 0, 0},
-                    {0.0f, 1.0f, 1.5f}, 0.7f},
-        LandingCase{"MagnetAlongTheDiagonal", BoostStyle::Magnet, {0, 0, 0}, {3, 0, 4},
-                    {3.9f, 1.0f, 5.2f}, 0.7f},
-        LandingCase{"ACustomerOnThePlayersSpotKeepsItsSpot", BoostStyle::Chest, {5, 0, 5},
-                    {5, 0, 5}, {5.0f, 0.7f, 5.0f}, 1.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, BoostSpawnPositionAndLifeTimeManagerLandingTest,
+                         ::testing::Values(LandingCase{"ChestLandsLowAndBobsUp",
+                                                       BoostStyle::Chest,
+                                                       {-10, 0, 0},
+                                                       {0, 0, 0},
+                                                       {1.5f, 0.7f, 0.0f},
+                                                       1.0f},
+                                           LandingCase{"MagnetLandsHighAndBobsDown",
+                                                       BoostStyle::Magnet,
+                                                       {0, 0, -10},
+                                                       {0, 0, 0},
+                                                       {0.0f, 1.0f, 1.5f},
+                                                       0.7f},
+                                           LandingCase{"MagnetAlongTheDiagonal",
+                                                       BoostStyle::Magnet,
+                                                       {0, 0, 0},
+                                                       {3, 0, 4},
+                                                       {3.9f, 1.0f, 5.2f},
+                                                       0.7f},
+                                           LandingCase{"ACustomerOnThePlayersSpotKeepsItsSpot",
+                                                       BoostStyle::Chest,
+                                                       {5, 0, 5},
+                                                       {5, 0, 5},
+                                                       {5.0f, 0.7f, 5.0f},
+                                                       1.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BoostSpawnPositionAndLifeTimeManagerTest, OtherStylesDropNothing) {
     Build({-10, 0, 0});
@@ -164,13 +180,16 @@ struct SlideCase {
     engine::Vector3 way;
 };
 
-void PrintTo(const SlideCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SlideCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BoostSpawnPositionAndLifeTimeManagerSlideTest
     : public BoostSpawnPositionAndLifeTimeManagerTest,
       public ::testing::WithParamInterface<SlideCase> {};
 
-TEST_P(BoostSpawnPositionAndLifeTimeManagerSlideTest, ObstaclesPushThePickupOffAtOneAndAHalfUnitsASecond) {
+TEST_P(BoostSpawnPositionAndLifeTimeManagerSlideTest,
+       ObstaclesPushThePickupOffAtOneAndAHalfUnitsASecond) {
     const SlideCase& c = GetParam();
     Build({-30, 0, -30}, 60.0f);
     engine::GameObject* obstacle = engine::GameObject::Create("Obstacle");
@@ -197,11 +216,12 @@ TEST_P(BoostSpawnPositionAndLifeTimeManagerSlideTest, ObstaclesPushThePickupOffA
 
 INSTANTIATE_TEST_SUITE_P(
     Obstacles, BoostSpawnPositionAndLifeTimeManagerSlideTest,
-    ::testing::Values(SlideCase{"TableOutwardFromItsCentre", "Table", {0, 1, 0}, {0.6f, 1, 0.8f},
-                                {0.6f, 0, 0.8f}},
-                      SlideCase{"WallAlongXOnly", "Wall", {0, 0, 0}, {-0.5f, 1, 0.9f}, {-1, 0, 0}},
-                      SlideCase{"UntaggedObstacleLeavesItAlone", "Untagged", {0, 0, 0},
-                                {0.5f, 1, 0.5f}, {0, 0, 0}}),
+    ::testing::Values(
+        SlideCase{
+            "TableOutwardFromItsCentre", "Table", {0, 1, 0}, {0.6f, 1, 0.8f}, {0.6f, 0, 0.8f}},
+        SlideCase{"WallAlongXOnly", "Wall", {0, 0, 0}, {-0.5f, 1, 0.9f}, {-1, 0, 0}},
+        SlideCase{
+            "UntaggedObstacleLeavesItAlone", "Untagged", {0, 0, 0}, {0.5f, 1, 0.5f}, {0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

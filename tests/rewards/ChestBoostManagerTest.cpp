@@ -44,7 +44,9 @@ struct EarningsCase {
     int offered;
 };
 
-void PrintTo(const EarningsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EarningsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ChestBoostManagerEarningsTest : public ChestBoostManagerTest,
                                       public ::testing::WithParamInterface<EarningsCase> {};
@@ -74,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChestBoostManagerTest, TheBurstPaysOnlyAfterTheLastIconAndHalfASecond) {
-    UseAdConfig(R"({"value":{"collectibleBoosters":{"earnings":[{"min":0,"max":100000,"cost":250}]}}})");
+    UseAdConfig(
+        R"({"value":{"collectibleBoosters":{"earnings":[{"min":0,"max":100000,"cost":250}]}}})");
     PickUp();
     const int before = wallet->lifetimeScore;
     hub->firstCollectButtonMid->Click();

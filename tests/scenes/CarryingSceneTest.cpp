@@ -38,7 +38,6 @@ protected:
         ASSERT_NE(stick, nullptr);
     }
 
-
     v2::Player* player = nullptr;
     engine::Joystick* stick = nullptr;
 };

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 
 #include "app/BoostAutopilot.h"
 #include "core/SaveManager.h"
@@ -9,7 +8,6 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
-#include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/input/Joystick.h"
 #include "platform/ui/Button.h"
@@ -48,7 +46,6 @@ protected:
         BoostManager::onVipCustomerServed.Invoke(customer, server, false);
         engine->StepSeconds(1.0f, kFrame);
     }
-
 
     v2::Player* player = nullptr;
     engine::Joystick* stick = nullptr;
