@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ads/wrapper/QLAdvertisementManager.h"
+#include "ads/wrapper/QuilloAdIds.h"
+#include "ads/wrapper/QuilloAdsAndroid.h"
 #include "core/LevelManager.h"
 #include "core/RemoteConfigUtils.h"
 #include "core/SceneLoader.h"
@@ -28,6 +31,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
+#include "platform/ads/MediationSdk.h"
 #include "platform/input/Joystick.h"
 #include "presentation/Tutorial.h"
 #include "rewards/BoostManager.h"
@@ -42,6 +46,7 @@
 #include "sdk/adapters/TarvelonSupportDesk.h"
 #include "sdk/adapters/vendors/VendorSdks.h"
 #include "sdk/android/TarvelonAndroid.h"
+#include "sdk/compliance/TarvelonComplianceManager.h"
 
 namespace test {
 
@@ -99,6 +104,11 @@ void GameRunFixture::ResetStatics() {
     ResourceTaker::ClearEvents();
     ResourceDropper::onResourceDropped.Clear();
     ResourceWorkerActivator::onWorkerUpgraded.Clear();
+    QLAdvertisementManager::ResetStaticsForTests();
+    TarvelonComplianceManager::ResetForTests();
+    QuilloAdIds::Reset();
+    QuilloAdsAndroid::Reset();
+    engine::MediationSdk::Set(nullptr);
     BoostManager::ResetStatics();
     MagnetBoostManager::magnetBoostRemainingTime = 0.0f;
 }
