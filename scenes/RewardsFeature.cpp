@@ -25,8 +25,6 @@ namespace {
 
 constexpr float kPickupLifetime = 20.0f;  // seconds
 constexpr float kPickupRadius = 1.0f;
-// The HUD money icon, in the HUD's own coordinates: where chest money flies.
-constexpr engine::Vector2 kMoneyIconOnHud{-460.0f, 860.0f};
 
 engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, engine::Vector2 at,
                             engine::Vector2 size) {
@@ -75,6 +73,18 @@ engine::GameObject* PickupTemplate(const std::string& name, const std::string& t
     trigger->radius = kPickupRadius;
     pickup->AddComponent<BoostSpawnPositionAndLifeTimeManager>();
     return pickup;
+}
+
+// The HUD's money icon in the HUD's own coordinates (the icon sits inside
+// the counter): where chest money flies.
+engine::Vector2 MoneyIconOnHud(const GameplayScene& scene) {
+    engine::Vector2 at{};
+    for (engine::Transform* t = scene.ui->scoreUIMoney ? scene.ui->scoreUIMoney->transform
+                                                       : nullptr;
+         t && t != scene.hud->transform; t = t->Parent())
+        if (auto* rect = t->gameObject->GetComponent<engine::RectTransform>())
+            at = at + rect->AnchoredPosition();
+    return at;
 }
 
 struct BoostPanel {
@@ -128,7 +138,7 @@ void BuildChest(GameplayScene& scene, engine::GameObject* owner, engine::GameObj
     chest->moneyIconUI = scene.ui->money;
     chest->moneyStartPosition = Rect("ChestMoneyStart", scene.hud->transform, {}, {10.0f, 10.0f});
     chest->moneyAimPosition =
-        Rect("ChestMoneyAim", scene.hud->transform, kMoneyIconOnHud, {10.0f, 10.0f});
+        Rect("ChestMoneyAim", scene.hud->transform, MoneyIconOnHud(scene), {10.0f, 10.0f});
     chest->moneySpawnCanvas = scene.hud;
 }
 
