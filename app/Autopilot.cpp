@@ -1,5 +1,6 @@
 #include "app/Autopilot.h"
 #include "app/AutopilotSearch.h"
+#include "app/BoostAutopilot.h"
 #include "app/KitchenAutopilot.h"
 
 #include <algorithm>
@@ -70,6 +71,7 @@ void Autopilot::TapConsentBanner() {
 void Autopilot::Tick() {
     if (!engine::Engine::TryCurrent()) return;
     TapConsentBanner();
+    TapBoostCollect();
     engine::Joystick* stick = engine::FindObjectOfType<engine::Joystick>();
     engine::GameObject* playerObject = engine::GameObject::FindWithTag("Player");
     if (!stick || !playerObject || !playerObject->GetComponent<v2::Player>()) return;
@@ -106,6 +108,12 @@ void Autopilot::Plan(engine::Vector3 from) {
         hasTarget_ = true;
         goal_ = goal;
     };
+
+    // 0. A boost pickup it can take, before it expires.
+    if (engine::Vector3 pickup; PlanBoostPickup(from, pickup)) {
+        go(pickup, 0.3f, "boost");
+        return;
+    }
 
     // 1. A pay tile it can pay for now: a table, a new platform, an extension.
     const auto tiles = engine::FindObjectsOfType<TableUnlock>();

@@ -17,6 +17,8 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "presentation/PlayerStats.h"
+#include "rewards/BoostManager.h"
+#include "rewards/BoostSpawnPositionAndLifeTimeManager.h"
 #include "sdk/TarvelonCore.h"
 #include "sdk/events/TarvelonRequestQueue.h"
 #include "sdk/popups/TarvelonPopupManager.h"
@@ -74,6 +76,8 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
     }
     summary["currentLand"] = EnumName(MapTransition::currentLand);
     summary["customersServed"] = PlatformBase::customersServed;
+    summary["boostPickupsDropped"] = BoostSpawnPositionAndLifeTimeManager::pickupsDropped;
+    summary["boostsCollected"] = BoostManager::boostsCollected;
     if (engine::Engine::TryCurrent()) {
         int tablesUnlocked = 0;
         for (const TableUnlock* tile : engine::FindObjectsOfType<TableUnlock>(true))

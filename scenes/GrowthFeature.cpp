@@ -27,6 +27,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/ui/LookAtCamera.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/RewardsFeature.h"
 
 namespace scenes {
 namespace {
@@ -158,6 +159,7 @@ engine::GameObject* SlotTemplate(PlatformType type) {
     sign->SetActive(false);
     table->vipTableSign = sign;
     tableObject->SetActive(false);
+    MarkTableObstacle(tableObject);
     tile->table = table;
     return slot;
 }
