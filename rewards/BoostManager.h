@@ -15,4 +15,8 @@ public:
     // A VIP was served: the customer's object, the carrier, whether it came
     // during a speed boost.
     static inline engine::Event<engine::GameObject*, Server*, bool> onVipCustomerServed;
+    // Another panel opened or closed over the play area: the on-screen boost
+    // buttons slide away meanwhile.
+    static inline engine::Event<> onOtherUIOpen;
+    static inline engine::Event<> onOtherUIClose;
 };

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/GameTypes.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Ref.h"
+
+class Land;
+class WaiterUpgrades;
+class WaiterUpgradeRewardedButton;
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+
+enum class WaiterUpgradeItemType { ExtraSpeed = 0, MoneyCollect = 1 };
+
+// One row of a reception's upgrade tab: the waiters' speed or their money
+// collect switch for one land and platform type, bought with money or at the
+// ad price after a rewarded ad.
+class ReceptionUpgradeItemHolder : public engine::Component {
+public:
+    // The money button's tint at the last level.
+    static constexpr float MaxedButtonAlpha = 0.4f;
+
+    // ---- Scene values; each may be absent ----
+    WaiterUpgradeItemType upgradeType = WaiterUpgradeItemType::ExtraSpeed;
+    PlatformType platformType = PlatformType::Burger;
+    engine::Ref<Land> land;
+    // May be unset: the shared asset is used.
+    std::shared_ptr<WaiterUpgrades> waiterUpgrades;
+    engine::Ref<engine::Button> upgradeButton;
+    engine::Ref<engine::Text> upgradeFromTo;
+    engine::Ref<engine::Text> upgradeCostText;
+    engine::Ref<engine::Text> upgradeWithAdCostText;
+    engine::Ref<WaiterUpgradeRewardedButton> upgradeWithAdButton;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void SetProperties();
+    void SetPropertiesWhenWaiterPanelOpen(PlatformType type);
+    void UpgradeWaiterSpeed() { Buy(WaiterUpgradeItemType::ExtraSpeed, false); }
+    void UpgradeWaiterMoneyCollect() { Buy(WaiterUpgradeItemType::MoneyCollect, false); }
+    void UpgradeWaiterSpeedWithAd() { Buy(WaiterUpgradeItemType::ExtraSpeed, true); }
+    void UpgradeWaiterMoneyCollectWithAd() { Buy(WaiterUpgradeItemType::MoneyCollect, true); }
+    void ButtonClickAnimation();
+    void CheckOtherHolderPrices();
+
+    LandType LandTypeOf() const;
+    int Level() const;
+    bool IsAtLastLevel() const;
+    // The money price of the level after `level`.
+    int PriceAfter(int level) const;
+
+private:
+    void ShowForSale(int price);
+    void ShowMaxed(const std::string& values);
+    void Buy(WaiterUpgradeItemType type, bool withAd);
+
+    engine::EventHandle panelHandle;
+};
