@@ -126,6 +126,7 @@ void Reception::CreateWaiterButtons() {
             engine::Log::Warning("Reception: the waiter row template has no WaiterButtonProperties");
             break;
         }
+        row->BindOwnChildren();
         if (row->buyButton) {
             row->buyButton->onClick.RemoveAllListeners();
             row->buyButton->onClick.AddListener(this, [this, i] {
