@@ -60,8 +60,9 @@ protected:
     }
 
     void SetPaymentLevel(int level) {
-        for (int i = -1; i < level; ++i)
-            UpgradeManager::I()->IncreaseCustomerPaymentUpgradeLevel(LandType::BurgerLand);
+        UpgradeManager* levels = UpgradeManager::I();
+        while (levels->GetCustomerPaymentUpgradeLevel(LandType::BurgerLand) < level)
+            levels->IncreaseCustomerPaymentUpgradeLevel(LandType::BurgerLand);
     }
 
     static void SetSwitch(std::optional<bool> on) {
