@@ -1,6 +1,7 @@
 #include "scenes/CarryingFeature.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/GrowthFeature.h"
+#include "scenes/HiringFeature.h"
 #include "scenes/KitchenFeature.h"
 #include "scenes/ServiceFeature.h"
 
@@ -9,7 +10,7 @@ namespace scenes {
 // Each feature adds its objects to every gameplay scene: append its builder
 // here (declared in its own scenes/ header).
 const std::vector<GameplayFeature>& GameplayFeatures() {
-    static const std::vector<GameplayFeature> features = {BuildCarrying, BuildService, BuildGrowth, BuildKitchen};
+    static const std::vector<GameplayFeature> features = {BuildCarrying, BuildService, BuildGrowth, BuildKitchen, BuildHiring};
     return features;
 }
 

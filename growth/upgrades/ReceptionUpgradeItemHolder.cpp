@@ -16,8 +16,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
-void ReceptionUpgradeItemHolder::Awake() {
-    if (!waiterUpgrades) waiterUpgrades = ScriptableBase::Load<WaiterUpgrades>();
+const WaiterUpgrades& ReceptionUpgradeItemHolder::Table() const {
+    return waiterUpgrades ? *waiterUpgrades : *ScriptableBase::Load<WaiterUpgrades>();
 }
 
 void ReceptionUpgradeItemHolder::OnEnable() {
@@ -43,25 +43,25 @@ int ReceptionUpgradeItemHolder::Level() const {
 
 bool ReceptionUpgradeItemHolder::IsAtLastLevel() const {
     if (upgradeType == WaiterUpgradeItemType::MoneyCollect) return Level() >= 0;
-    return Level() >= static_cast<int>(waiterUpgrades->extraSpeedLevels.size()) - 1;
+    return Level() >= static_cast<int>(Table().extraSpeedLevels.size()) - 1;
 }
 
 int ReceptionUpgradeItemHolder::PriceAfter(int level) const {
     return upgradeType == WaiterUpgradeItemType::ExtraSpeed
-               ? waiterUpgrades->GetExtraSpeed(level + 1).buyPrice
-               : waiterUpgrades->GetMoneyCollectUpgrade(level + 1, platformType).buyPrice;
+               ? Table().GetExtraSpeed(level + 1).buyPrice
+               : Table().GetMoneyCollectUpgrade(level + 1, platformType).buyPrice;
 }
 
 void ReceptionUpgradeItemHolder::SetProperties() {
     const int level = Level();
     const bool speed = upgradeType == WaiterUpgradeItemType::ExtraSpeed;
     if (IsAtLastLevel()) {
-        ShowMaxed(speed ? upgrade_text::F2(waiterUpgrades->GetExtraSpeed(level).extraSpeed) : "Enabled");
+        ShowMaxed(speed ? upgrade_text::F2(Table().GetExtraSpeed(level).extraSpeed) : "Enabled");
         return;
     }
     if (upgradeFromTo)
-        upgradeFromTo->text = speed ? upgrade_text::FromTo(waiterUpgrades->GetExtraSpeed(level).extraSpeed,
-                                                           waiterUpgrades->GetExtraSpeed(level + 1).extraSpeed)
+        upgradeFromTo->text = speed ? upgrade_text::FromTo(Table().GetExtraSpeed(level).extraSpeed,
+                                                           Table().GetExtraSpeed(level + 1).extraSpeed)
                                     : "Disabled";
     ShowForSale(PriceAfter(level));
 }

@@ -38,7 +38,6 @@ public:
     engine::Ref<engine::Text> upgradeWithAdCostText;
     engine::Ref<WaiterUpgradeRewardedButton> upgradeWithAdButton;
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -58,6 +57,8 @@ public:
     int PriceAfter(int level) const;
 
 private:
+    // The scene's table, or the shared asset when unset.
+    const WaiterUpgrades& Table() const;
     void ShowForSale(int price);
     void ShowMaxed(const std::string& values);
     void Buy(WaiterUpgradeItemType type, bool withAd);

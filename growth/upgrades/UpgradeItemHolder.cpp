@@ -16,9 +16,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
-void UpgradeItemHolder::Awake() {
-    if (!playerUpgrades) playerUpgrades = ScriptableBase::Load<PlayerUpgrades>();
-    if (!customerUpgrades) customerUpgrades = ScriptableBase::Load<CustomerUpgrades>();
+const PlayerUpgrades& UpgradeItemHolder::PlayerTable() const {
+    return playerUpgrades ? *playerUpgrades : *ScriptableBase::Load<PlayerUpgrades>();
+}
+
+const CustomerUpgrades& UpgradeItemHolder::CustomerTable() const {
+    return customerUpgrades ? *customerUpgrades : *ScriptableBase::Load<CustomerUpgrades>();
 }
 
 void UpgradeItemHolder::OnEnable() {
@@ -57,19 +60,19 @@ int UpgradeItemHolder::Level() const {
 UpgradeItemHolder::Row UpgradeItemHolder::RowAt(int level) const {
     switch (upgradeType) {
         case UpgradeItemType::ExtraMoney: {
-            const auto row = customerUpgrades->GetExtraPay(level);
+            const auto row = CustomerTable().GetExtraPay(level);
             return {static_cast<float>(row.extraPay), row.buyPrice};
         }
         case UpgradeItemType::MagnetExpand: {
-            const auto row = playerUpgrades->GetMoneyPickupDistance(level);
+            const auto row = PlayerTable().GetMoneyPickupDistance(level);
             return {row.extraDistance, row.buyPrice};
         }
         case UpgradeItemType::CustomerSpeed: {
-            const auto row = customerUpgrades->GetExtraSpeed(level);
+            const auto row = CustomerTable().GetExtraSpeed(level);
             return {row.extraSpeed, row.buyPrice};
         }
         case UpgradeItemType::FasterFoodPickup: {
-            const auto row = playerUpgrades->GetFasterFoodPickup(level);
+            const auto row = PlayerTable().GetFasterFoodPickup(level);
             return {row.extraSpeedPercentage, row.buyPrice};
         }
     }
@@ -79,13 +82,13 @@ UpgradeItemHolder::Row UpgradeItemHolder::RowAt(int level) const {
 int UpgradeItemHolder::LevelCount() const {
     switch (upgradeType) {
         case UpgradeItemType::ExtraMoney:
-            return customerUpgrades->GetExtraPayLevelCount();
+            return CustomerTable().GetExtraPayLevelCount();
         case UpgradeItemType::MagnetExpand:
-            return static_cast<int>(playerUpgrades->moneyPickupDistanceLevels.size());
+            return static_cast<int>(PlayerTable().moneyPickupDistanceLevels.size());
         case UpgradeItemType::CustomerSpeed:
-            return static_cast<int>(customerUpgrades->extraSpeedLevels.size());
+            return static_cast<int>(CustomerTable().extraSpeedLevels.size());
         case UpgradeItemType::FasterFoodPickup:
-            return static_cast<int>(playerUpgrades->fasterFoodPickupLevels.size());
+            return static_cast<int>(PlayerTable().fasterFoodPickupLevels.size());
     }
     return 0;
 }

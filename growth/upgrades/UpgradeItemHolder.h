@@ -37,7 +37,6 @@ public:
     engine::Ref<engine::Text> upgradeFromTo;
     engine::Ref<engine::Text> upgradeCostText;
 
-    void Awake() override;
     void OnEnable() override;
     void Start() override;
     void OnDestroy() override;
@@ -70,6 +69,9 @@ private:
         int buyPrice = 0;
     };
     Row RowAt(int level) const;
+    // The scene's tables, or the shared assets when unset.
+    const PlayerUpgrades& PlayerTable() const;
+    const CustomerUpgrades& CustomerTable() const;
     int LevelCount() const;
     const std::string& SaveKeyConstant() const;
     void RaiseLevel();
