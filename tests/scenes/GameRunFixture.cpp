@@ -22,6 +22,8 @@
 #include "growth/ExtendRestaurant.h"
 #include "growth/MapStation.h"
 #include "growth/MapTransition.h"
+#include "growth/Reception.h"
+#include "growth/upgrades/ShopUpgrade.h"
 #include "platform/Application.h"
 #include "platform/SceneManager.h"
 #include "presentation/Tutorial.h"
@@ -88,6 +90,9 @@ void GameRunFixture::ResetStatics() {
     ResourceTaker::ClearEvents();
     ResourceDropper::onResourceDropped.Clear();
     ResourceWorkerActivator::onWorkerUpgraded.Clear();
+    Reception::onWaiterBought.Clear();
+    ShopUpgrade::onLandUpgradeHappen.Clear();
+    ShopUpgrade::onPlatformUpgradeHappen.Clear();
 }
 
 engine::Engine& GameRunFixture::Launch() {
