@@ -185,9 +185,7 @@ TEST_F(UpgradeTablesTest, VipThresholdIsOneRemoteValueForAllPlatforms) {
 }
 
 TEST_F(UpgradeTablesTest, TheShippedAssetsLoad) {
-    ScriptableBase::SetAssetsFolder(
-        (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets")
-            .string());
+    ScriptableBase::SetAssetsFolder(RESTAURANT_SOURCE_DIR "/assets");
     engine::LogCapture log;
     EXPECT_GT(ScriptableBase::Load<CustomerUpgrades>()->extraPayLevels.size(), 0u);
     EXPECT_GT(ScriptableBase::Load<WaiterUpgrades>()->extraSpeedLevels.size(), 0u);

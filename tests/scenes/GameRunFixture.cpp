@@ -43,9 +43,7 @@ void GameRunFixture::SetUp() {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
     engine::Application::SetPersistentDataPath(dir);
-    ScriptableBase::SetAssetsFolder(
-        (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets")
-            .string());
+    ScriptableBase::SetAssetsFolder(RESTAURANT_SOURCE_DIR "/assets");
     logLevel = engine::Log::MinimumLevel();
     ResetStatics();
     scenes::RegisterScenes({});

@@ -76,7 +76,7 @@ TEST_F(TarvelonSettingsTest, BackendRootMustBeAWebUrlAndSurvivesReloads) {
 }
 
 TEST_F(TarvelonSettingsTest, ShippedSettingsFileParses) {
-    const auto root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    const std::filesystem::path root = RESTAURANT_SOURCE_DIR;
     TarvelonSettings::SetSettingsPath((root / "assets" / "sdk_settings.json").string());
     engine::LogCapture log;
     const TarvelonSettings& s = TarvelonSettings::Get();
