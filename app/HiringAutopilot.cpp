@@ -37,9 +37,11 @@ bool Standing(const engine::Component* pad, engine::Vector3 from) {
     return FlatDistance(from, pad->transform->Position()) <= kOnPad;
 }
 
+// The money price of the next waiter, or -1 when none can be hired for
+// money (the later rows are sold for ads alone).
 int NextWaiterPrice(const Reception* desk) {
     const int row = desk->NextHireableRow();
-    if (row < 0 || !desk->pricingSettings) return -1;
+    if (row < 0 || row >= desk->normalPriceWaiterCount || !desk->pricingSettings) return -1;
     return desk->pricingSettings->WaiterPrices()[static_cast<std::size_t>(row)];
 }
 

@@ -458,12 +458,14 @@ engine::Routine Reception::RowRelayout() {
 }
 
 void Reception::OnApplicationPause(bool paused) {
-    if (!paused) return;
-    Save();
-    SaveManager::I()->SavePrice(PriceKey(), price);
+    if (paused) SaveWithPrice();
 }
 
 void Reception::OnApplicationQuit() {
+    SaveWithPrice();
+}
+
+void Reception::SaveWithPrice() {
     Save();
     SaveManager::I()->SavePrice(PriceKey(), price);
 }

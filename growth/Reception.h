@@ -153,6 +153,7 @@ private:
     void PunchDesk();
     void FlyUnlockCaption(engine::Collider* player);
     bool ReadSavedCount();
+    void SaveWithPrice();
 
     engine::EventHandle speedBoostHandle;
     engine::RoutineHandle relayoutRoutine;

@@ -147,12 +147,7 @@ void AddWaiterUpgradeRow(Reception* desk, engine::Transform* page, Land* land, W
     row->land = land;
     row->waiterUpgrades = ScriptableBase::Load<WaiterUpgrades>();
     row->upgradeButton = UiButton("UpgradeButton", object->transform, {150.0f, 0.0f}, "money_button");
-    row->upgradeButton->onClick.AddListener(row, [row, speed] {
-        if (speed)
-            row->UpgradeWaiterSpeed();
-        else
-            row->UpgradeWaiterMoneyCollect();
-    });
+    row->upgradeButton->onClick.AddListener(row, [row, type] { row->Purchase(type, false); });
     row->upgradeFromTo = UiText("FromTo", object->transform, {-150.0f, 0.0f});
     row->upgradeCostText = UiText("Cost", row->upgradeButton->transform);
     engine::Button* adButton = UiButton("AdButton", object->transform, {300.0f, 0.0f}, "rewarded_button");
@@ -261,22 +256,7 @@ void AddLandUpgradeRow(engine::Transform* panel, Land* land, UpgradeItemType typ
     row->upgradeType = type;
     row->land = land;
     row->upgradeButton = UiButton("UpgradeButton", object->transform, {150.0f, 0.0f}, "money_button");
-    row->upgradeButton->onClick.AddListener(row, [row, type] {
-        switch (type) {
-            case UpgradeItemType::ExtraMoney:
-                row->UpgradeExtraMoney();
-                break;
-            case UpgradeItemType::MagnetExpand:
-                row->UpgradeMagnetExpand();
-                break;
-            case UpgradeItemType::CustomerSpeed:
-                row->UpgradeCustomerSpeed();
-                break;
-            case UpgradeItemType::FasterFoodPickup:
-                row->UpgradeFasterFoodPickup();
-                break;
-        }
-    });
+    row->upgradeButton->onClick.AddListener(row, [row, type] { row->Purchase(type, false); });
     row->upgradeCostText = UiText("Cost", row->upgradeButton->transform);
     row->upgradeWithAdButton = UiButton("AdButton", object->transform, {300.0f, 0.0f}, "rewarded_button");
     auto* ad = row->upgradeWithAdButton->gameObject->AddComponent<UpgradesRewardedButton>();

@@ -95,7 +95,7 @@ void ReceptionUpgradeItemHolder::SetPropertiesWhenWaiterPanelOpen(PlatformType t
     if (type == platformType) SetProperties();
 }
 
-void ReceptionUpgradeItemHolder::Buy(WaiterUpgradeItemType type, bool withAd) {
+void ReceptionUpgradeItemHolder::Purchase(WaiterUpgradeItemType type, bool withAd) {
     if (type != upgradeType) {
         engine::Log::Warning("ReceptionUpgradeItemHolder: a row of another upgrade was asked to buy");
         return;
@@ -127,9 +127,5 @@ void ReceptionUpgradeItemHolder::ButtonClickAnimation() {
 }
 
 void ReceptionUpgradeItemHolder::CheckOtherHolderPrices() {
-    engine::Transform* parent = transform->Parent();
-    if (!parent) return;
-    for (engine::Transform* sibling : parent->Children())
-        for (auto* holder : sibling->gameObject->GetComponents<ReceptionUpgradeItemHolder>())
-            if (holder != this) holder->SetProperties();
+    upgrade_text::RefreshSiblings(this);
 }

@@ -43,10 +43,13 @@ public:
 
     void SetProperties();
     void SetPropertiesWhenWaiterPanelOpen(PlatformType type);
-    void UpgradeWaiterSpeed() { Buy(WaiterUpgradeItemType::ExtraSpeed, false); }
-    void UpgradeWaiterMoneyCollect() { Buy(WaiterUpgradeItemType::MoneyCollect, false); }
-    void UpgradeWaiterSpeedWithAd() { Buy(WaiterUpgradeItemType::ExtraSpeed, true); }
-    void UpgradeWaiterMoneyCollectWithAd() { Buy(WaiterUpgradeItemType::MoneyCollect, true); }
+    // The next level of `type`, which must be the row's own: the money price,
+    // or the ad price after an ad.
+    void Purchase(WaiterUpgradeItemType type, bool withAd);
+    void UpgradeWaiterSpeed() { Purchase(WaiterUpgradeItemType::ExtraSpeed, false); }
+    void UpgradeWaiterMoneyCollect() { Purchase(WaiterUpgradeItemType::MoneyCollect, false); }
+    void UpgradeWaiterSpeedWithAd() { Purchase(WaiterUpgradeItemType::ExtraSpeed, true); }
+    void UpgradeWaiterMoneyCollectWithAd() { Purchase(WaiterUpgradeItemType::MoneyCollect, true); }
     void ButtonClickAnimation();
     void CheckOtherHolderPrices();
 
@@ -61,7 +64,6 @@ private:
     const WaiterUpgrades& Table() const;
     void ShowForSale(int price);
     void ShowMaxed(const std::string& values);
-    void Buy(WaiterUpgradeItemType type, bool withAd);
 
     engine::EventHandle panelHandle;
 };

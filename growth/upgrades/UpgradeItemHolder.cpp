@@ -156,7 +156,7 @@ void UpgradeItemHolder::RaiseLevel() {
     }
 }
 
-void UpgradeItemHolder::Buy(UpgradeItemType type, bool withAd) {
+void UpgradeItemHolder::Purchase(UpgradeItemType type, bool withAd) {
     if (type != upgradeType) {
         engine::Log::Warning("UpgradeItemHolder: a row of another upgrade was asked to buy");
         return;
@@ -181,11 +181,7 @@ void UpgradeItemHolder::ButtonClickAnimation() {
 }
 
 void UpgradeItemHolder::CheckOtherHolderPrices() {
-    engine::Transform* parent = transform->Parent();
-    if (!parent) return;
-    for (engine::Transform* sibling : parent->Children())
-        for (auto* holder : sibling->gameObject->GetComponents<UpgradeItemHolder>())
-            if (holder != this) holder->SetProperties();
+    upgrade_text::RefreshSiblings(this);
 }
 
 void UpgradeItemHolder::OnMenuBoardUpgradeButtonClicked(LandType landType) {

@@ -42,14 +42,16 @@ public:
     void OnDestroy() override;
 
     void SetProperties();
-    void UpgradeExtraMoney() { Buy(UpgradeItemType::ExtraMoney, false); }
-    void UpgradeMagnetExpand() { Buy(UpgradeItemType::MagnetExpand, false); }
-    void UpgradeCustomerSpeed() { Buy(UpgradeItemType::CustomerSpeed, false); }
-    void UpgradeFasterFoodPickup() { Buy(UpgradeItemType::FasterFoodPickup, false); }
-    void UpgradeExtraMoneyWithAd() { Buy(UpgradeItemType::ExtraMoney, true); }
-    void UpgradeMagnetExpandWithAd() { Buy(UpgradeItemType::MagnetExpand, true); }
-    void UpgradeCustomerSpeedWithAd() { Buy(UpgradeItemType::CustomerSpeed, true); }
-    void UpgradeFasterFoodPickupWithAd() { Buy(UpgradeItemType::FasterFoodPickup, true); }
+    // The next level of `type`, which must be the row's own, for money or after an ad.
+    void Purchase(UpgradeItemType type, bool withAd);
+    void UpgradeExtraMoney() { Purchase(UpgradeItemType::ExtraMoney, false); }
+    void UpgradeMagnetExpand() { Purchase(UpgradeItemType::MagnetExpand, false); }
+    void UpgradeCustomerSpeed() { Purchase(UpgradeItemType::CustomerSpeed, false); }
+    void UpgradeFasterFoodPickup() { Purchase(UpgradeItemType::FasterFoodPickup, false); }
+    void UpgradeExtraMoneyWithAd() { Purchase(UpgradeItemType::ExtraMoney, true); }
+    void UpgradeMagnetExpandWithAd() { Purchase(UpgradeItemType::MagnetExpand, true); }
+    void UpgradeCustomerSpeedWithAd() { Purchase(UpgradeItemType::CustomerSpeed, true); }
+    void UpgradeFasterFoodPickupWithAd() { Purchase(UpgradeItemType::FasterFoodPickup, true); }
     void ButtonClickAnimation();
     void CheckOtherHolderPrices();
     void OnMenuBoardUpgradeButtonClicked(LandType landType);
@@ -75,7 +77,6 @@ private:
     int LevelCount() const;
     const std::string& SaveKeyConstant() const;
     void RaiseLevel();
-    void Buy(UpgradeItemType type, bool withAd);
 
     engine::EventHandle menuBoardHandle;
 };
