@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Singleton.h"
+#include "platform/JsonRead.h"
 
 // A range of values from `min` up to but not including `max`, and what it costs.
 struct ValueRange {
@@ -14,7 +15,7 @@ struct ValueRange {
     int max = 0;
     int cost = 0;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ValueRange, min, max, cost)
+ENGINE_JSON_RECORD(ValueRange, min, max, cost)
 
 // The "interstitial" block of "AdConfig".
 struct InterstitialConfigData {
@@ -22,15 +23,15 @@ struct InterstitialConfigData {
     bool showOnFirstFoodPickup = false;
     int showOnFirstFoodPickupMinFood = 3;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(InterstitialConfigData, showOnLastFoodServed,
-                                                showOnFirstFoodPickup, showOnFirstFoodPickupMinFood)
+ENGINE_JSON_RECORD(InterstitialConfigData, showOnLastFoodServed, showOnFirstFoodPickup,
+                   showOnFirstFoodPickupMinFood)
 
 // The remote document "AdConfig".
 struct AdRemoteConfigData {
     std::vector<ValueRange> rewardedAdCosts;
     InterstitialConfigData interstitial;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(AdRemoteConfigData, rewardedAdCosts, interstitial)
+ENGINE_JSON_RECORD(AdRemoteConfigData, rewardedAdCosts, interstitial)
 
 // The game's ad configuration, read once when the object is created; every
 // getter answers its default while the document is absent.

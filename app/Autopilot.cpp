@@ -19,9 +19,13 @@
 #include "growth/ExtendRestaurant.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/input/Joystick.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "sdk/adapters/vendors/ConsentPlatformSimulator.h"
 
 namespace app {
 namespace {
@@ -47,8 +51,26 @@ bool Waiting(const CustomerBase* c) {
 
 }  // namespace
 
+void Autopilot::TapConsentBanner() {
+    engine::GameObject* accept =
+        engine::GameObject::Find(ConsentPlatformSimulator::kAcceptAllButton);
+    if (!accept) {
+        consentTapAt_.reset();
+        return;
+    }
+    // A player reads the banner for a moment before tapping.
+    if (!consentTapAt_)
+        consentTapAt_ = engine::Time::realtimeSinceStartup + engine::Random::Range(0.5f, 1.5f);
+    if (engine::Time::realtimeSinceStartup < *consentTapAt_) return;
+    const auto corners = engine::EnsureRectTransform(accept)->GetScreenCorners();
+    engine::EventSystem::ClickAt(
+        {(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f});
+    consentTapAt_.reset();
+}
+
 void Autopilot::Tick() {
     if (!engine::Engine::TryCurrent()) return;
+    TapConsentBanner();
     engine::Joystick* stick = engine::FindObjectOfType<engine::Joystick>();
     engine::GameObject* playerObject = engine::GameObject::FindWithTag("Player");
     if (!stick || !playerObject || !playerObject->GetComponent<v2::Player>()) return;

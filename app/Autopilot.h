@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/Math.h"
@@ -13,13 +14,17 @@ namespace app {
 // game's own movement, triggers and pay tiles do the rest.
 class Autopilot {
 public:
-    // Steers for the coming frame; does nothing outside a gameplay scene.
+    // Steers for the coming frame; outside a gameplay scene it only answers
+    // the consent banner.
     void Tick();
     // What it is walking to now, for status lines ("tile", "serve", ...).
     const std::string& Goal() const { return goal_; }
 
 private:
     void Plan(engine::Vector3 from);
+    // A consent banner on screen gets "Accept all" after a seeded pause.
+    void TapConsentBanner();
+    std::optional<double> consentTapAt_;  // real seconds since start-up
     engine::Vector3 target_{};
     float arriveRadius_ = 0.5f;
     bool hasTarget_ = false;

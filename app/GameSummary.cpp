@@ -48,6 +48,25 @@ void AddHiringFields(nlohmann::ordered_json& summary) {
     summary["idleMachineLevels"] = machineLevels;
 }
 
+// The vendor adapters: how many slots are filled, whether the consent
+// platform is up, and how many of its three decisions came in this run.
+void AddSdkAdapterFields(nlohmann::ordered_json& summary, const TarvelonCore& sdk) {
+    int filled = 0;
+    for (bool slot : {sdk.appEventsAdapter != nullptr, sdk.attributionAdapter != nullptr,
+                      sdk.quilloAdsAdapter != nullptr, sdk.liveOpsAdapter != nullptr,
+                      sdk.pushAdapter != nullptr, sdk.consentPlatformAdapter != nullptr,
+                      sdk.supportDeskAdapter != nullptr, sdk.hexarPublishingAdapter != nullptr,
+                      sdk.crashAnalyticsAdapter != nullptr, sdk.adsAdapter != nullptr})
+        filled += slot ? 1 : 0;
+    summary["sdkAdapters"] = filled;
+    const IConsentPlatformTarvelonAdapter* cmp = sdk.consentPlatformAdapter.get();
+    summary["sdkCmpInitialized"] = cmp != nullptr && cmp->GetIsCmpInitialized();
+    summary["sdkConsentDecisions"] =
+        cmp ? int{cmp->DidCrashReportConsentSet()} + int{cmp->DidAnalyticsConsentSet()} +
+                  int{cmp->DidAttributionConsentSet()}
+            : 0;
+}
+
 }  // namespace
 
 void AddGameSummaryFields(nlohmann::ordered_json& summary) {
@@ -94,6 +113,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
     if (const TarvelonCore* sdk = TarvelonCore::Instance()) {
         summary["sdkReady"] = sdk->sdkIsReady;
         summary["sdkOpenSucceeded"] = sdk->openRequestSucceded;
+        AddSdkAdapterFields(summary, *sdk);
     }
     // The send queue: posts the backend accepted, and what is still unsent.
     if (TarvelonCore* sdk = TarvelonCore::Instance()) {

@@ -7,6 +7,7 @@
 
 #include "core/ScriptableBase.h"
 #include "core/Upgrade.h"
+#include "platform/JsonRead.h"
 
 // The customers' per-land upgrade tables.
 class CustomerUpgrades : public ScriptableBase {
@@ -17,7 +18,7 @@ public:
 
         ExtraPay() = default;
         ExtraPay(int pay, int price) : Upgrade{price}, extraPay(pay) {}
-        NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(ExtraPay, extraPay, buyPrice)
+        ENGINE_JSON_RECORD_INTRUSIVE(ExtraPay, extraPay, buyPrice)
     };
 
     // Not the waiters' row of the same name: its remote key is the customers'.
@@ -27,7 +28,7 @@ public:
 
         ExtraSpeed() = default;
         ExtraSpeed(float speed, int price) : Upgrade{price}, extraSpeed(speed) {}
-        NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(ExtraSpeed, extraSpeed, buyPrice)
+        ENGINE_JSON_RECORD_INTRUSIVE(ExtraSpeed, extraSpeed, buyPrice)
     };
 
     std::vector<ExtraPay> extraPayLevels;
@@ -41,4 +42,4 @@ public:
     ExtraPay GetExtraPay(int level) const;
     ExtraSpeed GetExtraSpeed(int level) const;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(CustomerUpgrades, extraPayLevels, extraSpeedLevels)
+ENGINE_JSON_RECORD(CustomerUpgrades, extraPayLevels, extraSpeedLevels)

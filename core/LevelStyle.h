@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameTypes.h"
+#include "platform/JsonRead.h"
 
 // How the game's levels are laid out. Stored and compared as its name.
 enum class LevelStyle { singleLevel = 0, landBasedLevels = 1, resourceBased = 2 };
@@ -25,6 +26,5 @@ struct SceneOptionsRemoteConfig {
     int portalUnlockTableCount = 0;
     int portalUnlockTimeout = 0;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(SceneOptionsRemoteConfig, activeLevelType,
-                                                portalUnlockMoney, portalUnlockTableCount,
-                                                portalUnlockTimeout)
+ENGINE_JSON_RECORD(SceneOptionsRemoteConfig, activeLevelType, portalUnlockMoney,
+                   portalUnlockTableCount, portalUnlockTimeout)

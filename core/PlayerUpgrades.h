@@ -7,6 +7,7 @@
 
 #include "core/ScriptableBase.h"
 #include "core/Upgrade.h"
+#include "platform/JsonRead.h"
 
 // The player's per-land upgrade tables, row L being the effect at level L.
 class PlayerUpgrades : public ScriptableBase {
@@ -18,8 +19,7 @@ public:
         ExtraMoneyPickupDistance() = default;
         ExtraMoneyPickupDistance(float distance, int price)
             : Upgrade{price}, extraDistance(distance) {}
-        NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(ExtraMoneyPickupDistance, extraDistance,
-                                                    buyPrice)
+        ENGINE_JSON_RECORD_INTRUSIVE(ExtraMoneyPickupDistance, extraDistance, buyPrice)
     };
 
     struct FasterFoodPickup : Upgrade {
@@ -29,8 +29,7 @@ public:
         FasterFoodPickup() = default;
         FasterFoodPickup(float percentage, int price)
             : Upgrade{price}, extraSpeedPercentage(percentage) {}
-        NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(FasterFoodPickup, extraSpeedPercentage,
-                                                    buyPrice)
+        ENGINE_JSON_RECORD_INTRUSIVE(FasterFoodPickup, extraSpeedPercentage, buyPrice)
     };
 
     std::vector<ExtraMoneyPickupDistance> moneyPickupDistanceLevels;
@@ -41,5 +40,4 @@ public:
     ExtraMoneyPickupDistance GetMoneyPickupDistance(int level) const;
     FasterFoodPickup GetFasterFoodPickup(int level) const;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PlayerUpgrades, moneyPickupDistanceLevels,
-                                                fasterFoodPickupLevels)
+ENGINE_JSON_RECORD(PlayerUpgrades, moneyPickupDistanceLevels, fasterFoodPickupLevels)

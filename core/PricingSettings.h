@@ -9,13 +9,14 @@
 
 #include "core/GameTypes.h"
 #include "core/ScriptableBase.h"
+#include "platform/JsonRead.h"
 
 // An element of the remote list "LevelBasedCustomerPay".
 struct LevelBasedCustomerPay {
     std::string platformType;  // a PlatformType name, compared exactly
     int customerPay = 0;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(LevelBasedCustomerPay, platformType, customerPay)
+ENGINE_JSON_RECORD(LevelBasedCustomerPay, platformType, customerPay)
 
 // An element of the remote list "LevelBasedExtendAndTablePrices".
 struct LevelBasedExtendAndTablePrices {
@@ -23,8 +24,7 @@ struct LevelBasedExtendAndTablePrices {
     std::vector<int> extendPrices;
     std::vector<int> tablePrices;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(LevelBasedExtendAndTablePrices, platformType,
-                                                extendPrices, tablePrices)
+ENGINE_JSON_RECORD(LevelBasedExtendAndTablePrices, platformType, extendPrices, tablePrices)
 
 // What one platform type costs and pays. Every value has the asset's default
 // and a remote override under the platform type's name plus a suffix; in
@@ -83,7 +83,6 @@ private:
     std::optional<LevelBasedExtendAndTablePrices> LevelBasedPrices() const;
 };
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PricingSettings, platformType, platformUnlock,
-                                                platformCustomerPay, platformVipCustomerPay,
-                                                platformExtend, tableUnlock, receptionUnlock,
-                                                waiterPrices)
+ENGINE_JSON_RECORD(PricingSettings, platformType, platformUnlock, platformCustomerPay,
+                   platformVipCustomerPay, platformExtend, tableUnlock, receptionUnlock,
+                   waiterPrices)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include "platform/JsonRead.h"
 
 // The shape of every JSON document of the game in remote configuration:
 // {"value": X}, X an object for a record type or an array for a list type.
@@ -16,5 +17,5 @@ void to_json(nlohmann::json& json, const RemoteConfigJSONWrapper<T>& wrapper) {
 
 template <class T>
 void from_json(const nlohmann::json& json, RemoteConfigJSONWrapper<T>& wrapper) {
-    json.at("value").get_to(wrapper.value);
+    wrapper.value = engine::json::Get<T>(json.at("value"));
 }

@@ -7,6 +7,7 @@
 
 #include "core/RivalPlatformRemoteConfig.h"
 #include "platform/Component.h"
+#include "platform/JsonRead.h"
 
 // The remote document "CustomerConfig": how long seated customers wait, in seconds.
 struct CustomerConfig {
@@ -15,18 +16,15 @@ struct CustomerConfig {
     float waitAfterEatBeforeFeedbackSeconds = 0.0f;
     float waitAfterFeedbackBeforeLeaveSeconds = 0.0f;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(CustomerConfig, waitBeforeEatMinSeconds,
-                                                waitBeforeEatMaxSeconds,
-                                                waitAfterEatBeforeFeedbackSeconds,
-                                                waitAfterFeedbackBeforeLeaveSeconds)
+ENGINE_JSON_RECORD(CustomerConfig, waitBeforeEatMinSeconds, waitBeforeEatMaxSeconds,
+                   waitAfterEatBeforeFeedbackSeconds, waitAfterFeedbackBeforeLeaveSeconds)
 
 // The remote document "BurgerFirstTablesPricing": the prices of the first two Burger tables.
 struct BurgerFirstTablesPricing {
     int firstTablePrice = 0;
     int secondTablePrice = 0;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(BurgerFirstTablesPricing, firstTablePrice,
-                                                secondTablePrice)
+ENGINE_JSON_RECORD(BurgerFirstTablesPricing, firstTablePrice, secondTablePrice)
 
 // Applies the remote game speed when a gameplay scene starts, and serves a
 // few remote documents that have no owner of their own.

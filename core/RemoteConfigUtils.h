@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/RemoteConfigJSONWrapper.h"
+#include "platform/JsonRead.h"
 #include "sdk/RemoteConfig.h"
 
 // The game's typed reads of the SDK's remote configuration. Nothing is
@@ -36,7 +37,7 @@ public:
         }
         if (document["value"].is_null()) return std::nullopt;
         try {
-            return document.get<RemoteConfigJSONWrapper<T>>().value;
+            return engine::json::Get<RemoteConfigJSONWrapper<T>>(document).value;
         } catch (const nlohmann::json::exception& error) {
             ReportBadDocument(key, error.what());
             return std::nullopt;

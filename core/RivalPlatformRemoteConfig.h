@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include "platform/JsonRead.h"
 
 // One income bracket of a rival restaurant.
 struct ProgressData {
@@ -13,8 +14,8 @@ struct ProgressData {
     int incomePercentageMin = 0;
     int incomePercentageMax = 0;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ProgressData, minPlayerScoreForActivation,
-                                                incomePercentageMin, incomePercentageMax)
+ENGINE_JSON_RECORD(ProgressData, minPlayerScoreForActivation, incomePercentageMin,
+                   incomePercentageMax)
 
 // One element of the remote list "RivalPlatformSettings", matched to a
 // rival's asset by `name`.
@@ -29,7 +30,5 @@ struct RivalPlatformRemoteConfig {
     std::string country;
     std::vector<ProgressData> progressDatas;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(RivalPlatformRemoteConfig, name, displayName,
-                                                initialScore, tablePrice, waiterPrice,
-                                                extendPartPrice, maxWaiterNumber, country,
-                                                progressDatas)
+ENGINE_JSON_RECORD(RivalPlatformRemoteConfig, name, displayName, initialScore, tablePrice,
+                   waiterPrice, extendPartPrice, maxWaiterNumber, country, progressDatas)

@@ -7,7 +7,9 @@
 #include "core/Score.h"
 #include "core/UpgradeManager.h"
 #include "platform/Clock.h"
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
+#include "platform/Saturating.h"
 #include "presentation/ProfileManager.h"
 #include "presentation/Tutorial.h"
 
@@ -84,7 +86,7 @@ void ReadWaiterSlots(const nlohmann::json& json, SaveManager::WaiterSlotArray& s
     slots = {};
     if (!json.is_array()) throw nlohmann::json::type_error::create(302, "not an array", &json);
     for (std::size_t i = 0; i < json.size() && i < slots.size(); ++i)
-        slots[i] = json[i].get<bool>();
+        slots[i] = engine::json::Get<bool>(json[i]);
 }
 
 // The stored map, or none (logged) when the key holds something else.
@@ -112,10 +114,6 @@ std::optional<std::map<PlatformType, V>> LoadByTypeName(const engine::SaveFile& 
                              "); keeping the defaults");
         return std::nullopt;
     }
-}
-
-int SaturatingIncrement(int value) {
-    return value == std::numeric_limits<int>::max() ? value : value + 1;
 }
 
 }  // namespace
@@ -164,8 +162,9 @@ void SaveManager::Load() {
         resourceProcessorLevels = *levels;
     if (auto workers = file.TryLoad<std::vector<PlatformType>>(ACTIVE_RESOURCE_WORKERS))
         activeResourceWorkers = *workers;
-    if (auto levels = LoadByTypeName<int>(file, RESOURCE_WORKERS_LEVELS,
-                                          [](const nlohmann::json& j, int& v) { j.get_to(v); }))
+    if (auto levels = LoadByTypeName<int>(
+            file, RESOURCE_WORKERS_LEVELS,
+            [](const nlohmann::json& j, int& v) { v = engine::json::Get<int>(j); }))
         resourceWorkerLevels = *levels;
 
     lastQuitTime = file.Load<engine::DateTime>(QUIT_TIME, engine::Clock::Now());
@@ -219,7 +218,7 @@ void SaveManager::ClearAllDataBeforeNextLevel() {
     engine::SaveFile::Batch batch(file);
     int nextLevel = 2;
     if (auto stored = file.TryLoad<int>(LEVEL_BASED_LEVEL_NUMBER))
-        nextLevel = SaturatingIncrement(*stored);
+        nextLevel = engine::SaturatingAdd(*stored, 1);
     else
         file.Save(LEVEL_BASED_LEVEL_NUMBER, 1);
 

@@ -1,4 +1,5 @@
 #include "core/SaveRecords.h"
+#include "platform/JsonRead.h"
 
 void to_json(nlohmann::json& json, const PlatformPart& part) {
     json = nlohmann::json{{"partIndex", part.partIndex}, {"unlockedSlots", part.unlockedSlots}};
@@ -8,7 +9,7 @@ void from_json(const nlohmann::json& json, PlatformPart& part) {
     part = PlatformPart{};
     if (!json.is_object())
         throw nlohmann::json::type_error::create(302, "a part is an object", &json);
-    if (auto it = json.find("partIndex"); it != json.end()) it->get_to(part.partIndex);
+    engine::json::Member(json, "partIndex", part.partIndex);
     auto grid = json.find("unlockedSlots");
     if (grid == json.end() || grid->is_null()) return;
     if (!grid->is_array())
@@ -18,6 +19,6 @@ void from_json(const nlohmann::json& json, PlatformPart& part) {
         if (!row.is_array())
             throw nlohmann::json::type_error::create(302, "unlockedSlots rows are arrays", &json);
         for (std::size_t s = 0; s < row.size() && s < part.unlockedSlots[p].size(); ++s)
-            part.unlockedSlots[p][s] = row[s].get<bool>();
+            part.unlockedSlots[p][s] = engine::json::Get<bool>(row[s]);
     }
 }

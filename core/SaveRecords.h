@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameTypes.h"
+#include "platform/JsonRead.h"
 
 // Records kept in the save file, stored by their field names.
 
@@ -37,6 +38,6 @@ struct ResourceProcessorLevelData {
 void to_json(nlohmann::json& json, const PlatformPart& part);
 void from_json(const nlohmann::json& json, PlatformPart& part);
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PlatformData, platformType, UnlockedParts)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ResourceProcessorLevelData, platformType,
-                                                resourceProcessors, resourceSupplyLevel)
+ENGINE_JSON_RECORD(PlatformData, platformType, UnlockedParts)
+ENGINE_JSON_RECORD(ResourceProcessorLevelData, platformType, resourceProcessors,
+                   resourceSupplyLevel)

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/RemoteConfigUtils.h"
+#include "platform/JsonRead.h"
 
 // A row type of a settings table declares its bare class name, which builds
 // the table's remote key ("CustomerUpgrades.ExtraPay"):

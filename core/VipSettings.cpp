@@ -1,6 +1,7 @@
 #include "core/VipSettings.h"
 
 #include "core/RemoteConfigUtils.h"
+#include "platform/JsonRead.h"
 
 int VipSettings::GetVipCustomerThreshold() const {
     return RemoteConfigUtils::GetRemoteIntValue(ALL_PLATFORMS_VIP_CUSTOMER_THRESHOLD,
@@ -14,6 +15,7 @@ void to_json(nlohmann::json& json, const VipSettings& asset) {
 
 void from_json(const nlohmann::json& json, VipSettings& asset) {
     const VipSettings defaults;
-    asset.canVipEnter = json.value("canVipEnter", defaults.canVipEnter);
-    asset.vipCustomerThreshold = json.value("vipCustomerThreshold", defaults.vipCustomerThreshold);
+    asset.canVipEnter = engine::json::Value(json, "canVipEnter", defaults.canVipEnter);
+    asset.vipCustomerThreshold =
+        engine::json::Value(json, "vipCustomerThreshold", defaults.vipCustomerThreshold);
 }

@@ -1,4 +1,5 @@
 #include "core/WaiterUpgrades.h"
+#include "platform/JsonRead.h"
 
 WaiterUpgrades::ExtraSpeed WaiterUpgrades::GetExtraSpeed(int level) const {
     return RowForLevel(extraSpeedLevels, level);
@@ -25,8 +26,8 @@ void to_json(nlohmann::json& json, const WaiterUpgrades& asset) {
 
 void from_json(const nlohmann::json& json, WaiterUpgrades& asset) {
     asset.extraSpeedLevels =
-        json.value("extraSpeedLevels", std::vector<WaiterUpgrades::ExtraSpeed>{});
+        engine::json::Value(json, "extraSpeedLevels", std::vector<WaiterUpgrades::ExtraSpeed>{});
     asset.moneyCollectConfig.reset();
     if (auto it = json.find("moneyCollectConfig"); it != json.end() && !it->is_null())
-        asset.moneyCollectConfig = it->get<WaiterUpgrades::WaiterMoneyCollect>();
+        asset.moneyCollectConfig = engine::json::Get<WaiterUpgrades::WaiterMoneyCollect>(*it);
 }

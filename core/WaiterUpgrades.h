@@ -10,14 +10,14 @@
 #include "core/GameTypes.h"
 #include "core/ScriptableBase.h"
 #include "core/Upgrade.h"
+#include "platform/JsonRead.h"
 
 // An element of the remote list "WaiterUpgrades.WaiterMoneyCollect".
 struct WaiterMoneyCollectUpgradeRemoteConfig {
     std::string platformType;  // a PlatformType name, compared exactly
     int buyPrice = 0;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(WaiterMoneyCollectUpgradeRemoteConfig, platformType,
-                                                buyPrice)
+ENGINE_JSON_RECORD(WaiterMoneyCollectUpgradeRemoteConfig, platformType, buyPrice)
 
 // The waiters' per-land-and-platform upgrade tables.
 class WaiterUpgrades : public ScriptableBase {
@@ -29,7 +29,7 @@ public:
 
         ExtraSpeed() = default;
         ExtraSpeed(float speed, int price) : Upgrade{price}, extraSpeed(speed) {}
-        NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(ExtraSpeed, extraSpeed, buyPrice)
+        ENGINE_JSON_RECORD_INTRUSIVE(ExtraSpeed, extraSpeed, buyPrice)
     };
 
     struct WaiterMoneyCollect : Upgrade {
@@ -39,8 +39,7 @@ public:
         WaiterMoneyCollect() = default;
         WaiterMoneyCollect(bool enabled, int price)
             : Upgrade{price}, moneyCollectEnabled(enabled) {}
-        NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(WaiterMoneyCollect, moneyCollectEnabled,
-                                                    buyPrice)
+        ENGINE_JSON_RECORD_INTRUSIVE(WaiterMoneyCollect, moneyCollectEnabled, buyPrice)
     };
 
     std::vector<ExtraSpeed> extraSpeedLevels;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonRead.h"
 #include "platform/Math.h"
 
 namespace engine {
@@ -96,13 +97,14 @@ namespace {
 
 void ReadFloat(const nlohmann::json& j, const char* name, float& out) {
     auto it = j.find(name);
-    if (it != j.end() && it->is_number()) out = it->get<float>();
+    if (it == j.end()) return;
+    if (auto value = json::TryGet<float>(*it)) out = *value;
 }
 
 void ReadWrap(const nlohmann::json& j, const char* name, AnimationCurve::WrapMode& out) {
     auto it = j.find(name);
     if (it == j.end() || !it->is_number_integer()) return;
-    switch (it->get<int>()) {
+    switch (json::Get<int>(*it)) {
         case 1:
             out = AnimationCurve::WrapMode::Loop;
             break;

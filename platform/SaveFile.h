@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/DateTime.h"
+#include "platform/JsonRead.h"
 
 namespace engine {
 
@@ -111,49 +112,20 @@ private:
     void ReportNotSaved(const std::string& key, const char* what) const;
     [[noreturn]] void ReportMissing(const std::string& key) const;
 
-    template <class T>
-    static bool FitsScalar(const nlohmann::json& value);
-
     std::string fileName_;
     std::shared_ptr<Document> document_;
 };
 
 // ---- templates ----
 
-// nlohmann converts freely between booleans and numbers and narrows numbers
-// without checking, so a top-level scalar is checked first: a true is not an
-// int, and 5e9 is not an int either.
-template <class T>
-bool SaveFile::FitsScalar(const nlohmann::json& value) {
-    if constexpr (std::is_same_v<T, bool>) {
-        return value.is_boolean();
-    } else if constexpr (std::is_integral_v<T>) {
-        if (value.is_number_unsigned()) return std::in_range<T>(value.get<std::uint64_t>());
-        if (value.is_number_integer()) return std::in_range<T>(value.get<std::int64_t>());
-        if (value.is_number_float()) {
-            const double d = value.get<double>();
-            return d == std::trunc(d) && d >= static_cast<double>(std::numeric_limits<T>::min()) &&
-                   d < static_cast<double>(std::numeric_limits<T>::max()) + 1.0;
-        }
-        return false;
-    } else if constexpr (std::is_floating_point_v<T>) {
-        if (!value.is_number()) return false;
-        return std::fabs(value.get<double>()) <= static_cast<double>(std::numeric_limits<T>::max());
-    } else {
-        return true;
-    }
-}
-
 template <class T>
 std::optional<T> SaveFile::TryLoad(const std::string& key) const {
     const nlohmann::json* value = Find(key);
     if (value == nullptr) return std::nullopt;
-    if (!FitsScalar<T>(*value)) {
-        ReportWrongType(key, value->type_name());
-        return std::nullopt;
-    }
+    // Checked: a true is not an int, 5e9 is not an int either, and a record's
+    // members are checked the same way.
     try {
-        return value->get<T>();
+        return json::Get<T>(*value);
     } catch (const std::exception& error) {
         ReportWrongType(key, error.what());
         return std::nullopt;

@@ -25,6 +25,7 @@
 #include "core/carrying/Sushi2Spawner.h"
 #include "growth/MapTransition.h"
 #include "platform/GameObject.h"
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
 #include "platform/input/Joystick.h"
@@ -164,7 +165,7 @@ void BuildStations(GameplayScene& scene) {
             tag = entry["food"].get<std::string>();
         float waitingTime = kDefaultWaitingTime;
         if (entry.contains("waitingTime") && entry["waitingTime"].is_number())
-            waitingTime = entry["waitingTime"].get<float>();
+            waitingTime = engine::json::Get<float>(entry["waitingTime"]);
         if (!(waitingTime > 0.0f)) {
             engine::Log::Warning(std::string("Food station '") + kind.name +
                                  "' has no positive waiting time; using 1 s");

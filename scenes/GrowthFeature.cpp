@@ -17,6 +17,7 @@
 #include "growth/PartSlotCreator.h"
 #include "growth/PlatformParts.h"
 #include "platform/GameObject.h"
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/SpriteRenderer.h"
@@ -55,7 +56,8 @@ std::optional<engine::Vector3> ReadVector(const nlohmann::json& entry, const cha
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
         !v[2].is_number())
         return std::nullopt;
-    return engine::Vector3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    return engine::Vector3{engine::json::Get<float>(v[0]), engine::json::Get<float>(v[1]),
+                           engine::json::Get<float>(v[2])};
 }
 
 engine::GameObject* Child(const std::string& name, engine::Transform* parent,
@@ -159,7 +161,7 @@ void BuildPlatformGrowth(GameplayScene& scene, const GrowthPlatform& growth,
         parts->newPlatformPartOffset =
             ReadVector(padEntry, "partOffset").value_or(engine::Vector3{0, 0, -6});
         parts->platformParts.resize(
-            static_cast<std::size_t>(std::max(0, padEntry.value("parts", 1))));
+            static_cast<std::size_t>(std::max(0, engine::json::Value(padEntry, "parts", 1))));
         parts->defaultSlotPart = SlotTemplate(growth.type);
         parts->extendPart =
             PartTemplate(typeName + "Part", growth.type, slotPoints,

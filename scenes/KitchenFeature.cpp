@@ -29,6 +29,7 @@
 #include "core/service/Customer.h"
 #include "core/service/Platform.h"
 #include "platform/GameObject.h"
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -208,7 +209,7 @@ ResourceProcessorBase* BuildMachine(GameplayScene& scene, Platform* platform,
     receiver->resourceCapacityText = machine->resourceCapacityText;
     receiver->spinner = spinner;
     receiver->spinnerObject = spinnerObject;
-    receiver->countdown = m.value("waitingTime", 0.5f);
+    receiver->countdown = engine::json::Value(m, "waitingTime", 0.5f);
 
     engine::GameObject* upgradePad = Child(name + "UpgradePad", object->transform, {0, 0, 2.8f});
     Trigger(upgradePad, {1.6f, 1, 1.6f});
@@ -278,7 +279,7 @@ void BuildKitchenOf(GameplayScene& scene, const nlohmann::json& entry, ResourceS
     platform->resourceTaker = taker;
     DistributePlatform stop;
     stop.platform = platform;
-    stop.xAllign = entry.value("truckStopX", area->transform->Position().x);
+    stop.xAllign = engine::json::Value(entry, "truckStopX", area->transform->Position().x);
     const engine::Vector3 areaAt = area->transform->Position();
     for (int i = 0; i < kAreaPoints; ++i)
         stop.resourcePoints.push_back(areaAt + engine::Vector3{-0.8f + 0.8f * (i % 3),
@@ -324,9 +325,11 @@ void BuildKitchenOf(GameplayScene& scene, const nlohmann::json& entry, ResourceS
     auto* activator = workerPad->AddComponent<ResourceWorkerActivator>();
     activator->worker = worker;
     const nlohmann::json& w = layout.Entry(workerPad->name);
-    activator->activateCost = w.value("activateCost", 100);
-    activator->workerUpgradePrices = w.value("upgradePrices", std::vector<int>{150, 300, 600});
-    activator->workerSpeedUpgrades = w.value("speeds", std::vector<float>{3.0f, 3.5f, 4.0f, 4.5f});
+    activator->activateCost = engine::json::Value(w, "activateCost", 100);
+    activator->workerUpgradePrices =
+        engine::json::Value(w, "upgradePrices", std::vector<int>{150, 300, 600});
+    activator->workerSpeedUpgrades =
+        engine::json::Value(w, "speeds", std::vector<float>{3.0f, 3.5f, 4.0f, 4.5f});
     activator->workerUpgradeParticle = Child("UpgradeParticle", workerPad->transform, {});
     const PadUi workerUi =
         MakePadUi<ResourceWorkerUpgradePopupRewardedButton>(scene, workerPad->name);

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "core/ScriptableBase.h"
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
 
@@ -16,7 +17,8 @@ bool ReadVector(const nlohmann::json& entry, const char* field, engine::Vector3&
     if (!it->is_array() || it->size() != 3) return false;
     for (const auto& v : *it)
         if (!v.is_number()) return false;
-    out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    out = {engine::json::Get<float>((*it)[0]), engine::json::Get<float>((*it)[1]),
+           engine::json::Get<float>((*it)[2])};
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "core/service/Waiter.h"
 #include "growth/Land.h"
 #include "platform/GameObject.h"
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -157,7 +158,8 @@ void BuildPlatform(GameplayScene& scene, const std::string& name) {
     if (landRoot && !landRoot->GetComponent<engine::WalkableArea>() && floorSize.is_array() &&
         floorSize.size() == 2 && floorSize[0].is_number() && floorSize[1].is_number()) {
         auto* floor = landRoot->AddComponent<engine::WalkableArea>();
-        floor->size = {floorSize[0].get<float>(), 0.0f, floorSize[1].get<float>()};
+        floor->size = {engine::json::Get<float>(floorSize[0]), 0.0f,
+                       engine::json::Get<float>(floorSize[1])};
     }
 
     engine::GameObject* object = layout.Place(name, parent);
@@ -208,7 +210,7 @@ void BuildPlatform(GameplayScene& scene, const std::string& name) {
         unlock->platformType = *type;
         unlock->table = dynamic_cast<Table*>(table);
         unlock->uniqueSaveName = tile.value("uniqueSaveName", std::string());
-        unlock->price = tile.value("price", 0);
+        unlock->price = engine::json::Value(tile, "price", 0);
         unlock->tableUnlockUI = Child("TileVisual", pad->transform, {});
     }
 }

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonRead.h"
 #include "platform/Routine.h"
 #include "platform/Time.h"
 #include "platform/net/WebRequest.h"
@@ -128,7 +129,8 @@ public:
         result.errorMessage = response.errorMessage;
         result.isNetworkError = response.error == engine::WebError::Connection;
         result.isHttpError = response.error == engine::WebError::Protocol;
-        if (!response.body.empty()) result.data = nlohmann::json::parse(response.body).get<T>();
+        if (!response.body.empty())
+            result.data = engine::json::Get<T>(nlohmann::json::parse(response.body));
         return result;
     }
 

@@ -2,12 +2,17 @@
 
 #include <map>
 
+#include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "sdk/RemoteConfig.h"
 #include "sdk/TarvelonConstants.h"
 #include "sdk/TarvelonCore.h"
 #include "sdk/TarvelonLog.h"
+#include "sdk/TarvelonSettings.h"
+#include "sdk/Utils.h"
+#include "sdk/adapters/TarvelonStoreReview.h"
+#include "sdk/android/TarvelonAndroid.h"
 #include "sdk/events/LtvManager.h"
 #include "sdk/events/MetaDataUtils.h"
 #include "sdk/events/MonitoringUtils.h"
@@ -384,16 +389,41 @@ engine::Routine Tarvelon::ResetSoundWithDelay() {
 
 // ---- Rating ----
 
-bool Tarvelon::RequestRateUs(std::int32_t level, const std::string& source) {
+void Tarvelon::RequestRateUs(std::int32_t level, const std::string& source) {
     Event("RateUs_ShowCalled", level, Strings({{"source", source}}));
-    // No platform review component is part of this build: the review is not shown.
-    const bool shown = false;
-    Event(shown ? "RateUs_Shown" : "RateUs_NotShown", level, Strings({{"source", source}}));
-    return shown;
+    TarvelonStoreReview::RequestReview([level, source](bool shown) {
+        Event(shown ? "RateUs_Shown" : "RateUs_NotShown", level, Strings({{"source", source}}));
+    });
 }
 
-bool Tarvelon::ShowRateUsPopup() {
-    return RequestRateUs(MonitoringUtils::GetInstance().GetCurrentLevel().level, "on_demand");
+void Tarvelon::ShowRateUsPopup() {
+    RequestRateUs(MonitoringUtils::GetInstance().GetCurrentLevel().level, "on_demand");
+}
+
+// ---- Support ----
+
+void Tarvelon::ShowFAQ() {
+    if (TarvelonCore* core = TarvelonCore::Instance(); core && core->supportDeskAdapter)
+        core->supportDeskAdapter->ShowFAQs();
+}
+
+void Tarvelon::ShowConversation() {
+    if (TarvelonCore* core = TarvelonCore::Instance(); core && core->supportDeskAdapter)
+        core->supportDeskAdapter->ShowConversation();
+}
+
+std::string Tarvelon::SupportViewUrl() {
+    const TarvelonCore* core = TarvelonCore::Instance();
+    const std::string body = "Game ID: " + TarvelonSettings::Get().ids.gameID +
+                             "\nDevice ID: " + (core ? core->idfv : "") +
+                             "\nUser ID: " + (core ? core->userId : "");
+    return "mailto:" + TarvelonSettings::Get().supportEmail + "?subject=" +
+           Utils::ReplaceEscapeCharsForUrl(engine::Application::ProductName() + " Support") +
+           "&body=" + Utils::ReplaceEscapeCharsForUrl(body);
+}
+
+void Tarvelon::ShowSupportView() {
+    TarvelonAndroid::openURLInChromeCustomTab(SupportViewUrl());
 }
 
 // ---- Static events ----

@@ -113,10 +113,18 @@ public:
     // After full-screen ads: with the core's sound fix on, waits 3 s first.
     static engine::Routine ResetSoundWithDelay();
 
-    // The rating request at a level: its events, then the platform's review;
-    // false when the review was not shown.
-    static bool RequestRateUs(std::int32_t level, const std::string& source = "level_completed");
-    static bool ShowRateUsPopup();
+    // The rating request at a level: "RateUs_ShowCalled", then the store's
+    // review; "RateUs_Shown" or "RateUs_NotShown" follow from its result.
+    static void RequestRateUs(std::int32_t level, const std::string& source = "level_completed");
+    static void ShowRateUsPopup();
+
+    // The support desk's screens (skipped without an installed support desk),
+    // and a support e-mail with the player's ids.
+    static void ShowFAQ();
+    static void ShowConversation();
+    static void ShowSupportView();
+    // The mailto address ShowSupportView opens.
+    static std::string SupportViewUrl();
 
     static void TriggerApplicationFocusTrue();
     static void TriggerDeepLink(const std::string& url);

@@ -237,14 +237,15 @@ void TarvelonCore::InitUtilities() {
 void TarvelonCore::InitAnalyticsTools() {
     const TarvelonThirdPartyIds& ids = TarvelonSettings::Get().ids;
     if (appEventsAdapter)
-        appEventsAdapter->Initialize(ids.appEventsAppId, ids.appEventsClientToken);
+        appEventsAdapter->ActivateAppEvents(ids.appEventsAppId, ids.appEventsClientToken);
     if (attributionAdapter) {
-        attributionAdapter->Initialize(ids.attributionAppToken,
-                                       ReadRemote(SdkRemoteKeys::ConversionValueServiceEnabled),
-                                       [](const std::string& url) {
-                                           if (TarvelonCore* core = Instance())
-                                               core->OnDeepLink(url);
-                                       });
+        // This build targets Android only, so the iOS version check never applies.
+        attributionAdapter->InitAttribution(
+            ids.attributionAppToken, ReadRemote(SdkRemoteKeys::ConversionValueServiceEnabled),
+            [](const std::string& url) {
+                if (TarvelonCore* core = Instance()) core->OnDeepLink(url);
+            },
+            false);
     }
 }
 
@@ -356,7 +357,7 @@ engine::Routine TarvelonCore::InitRoutine() {
 
     if (openResponse.internal_config.support_desk_enabled && supportDeskAdapter) {
         const TarvelonThirdPartyIds& ids = TarvelonSettings::Get().ids;
-        supportDeskAdapter->Initialize(ids.supportDeskDomain, ids.supportDeskAppId);
+        supportDeskAdapter->Init(ids.supportDeskDomain, ids.supportDeskAppId);
     }
 
     // A required update or a blocked player ends start-up for the run: the
@@ -371,13 +372,14 @@ engine::Routine TarvelonCore::InitRoutine() {
     }
 
     if (hexarPublishingAdapter) {
-        hexarPublishingAdapter->SetPlayerData(openResponse.player_data,
-                                              IsBlank(userId) ? openResponse.user_id : userId);
-        hexarPublishingAdapter->Start();
+        hexarPublishingAdapter->Init(openResponse.player_data,
+                                     IsBlank(userId) ? openResponse.user_id : userId);
     }
     Params pubParams = Params::New();
-    pubParams.Set("hexar_game_id", hexarPublishingAdapter ? hexarPublishingAdapter->GameId() : "");
-    pubParams.Set("quillo_user_id", hexarPublishingAdapter ? hexarPublishingAdapter->UserId() : "");
+    pubParams.Set("hexar_game_id",
+                  hexarPublishingAdapter ? hexarPublishingAdapter->HexarGameId() : "");
+    pubParams.Set("quillo_user_id",
+                  hexarPublishingAdapter ? hexarPublishingAdapter->QuilloUserId() : "");
     pubParams.Set("has_pubsdk", hexarPublishingAdapter ? 1 : 0);
     pubParams.Set("init_status", ReadRemote(SdkRemoteKeys::HexarPublishingSdkEnabled) ? 1 : 0);
     Tarvelon::Event("pubsdk_status", -1, pubParams);
@@ -455,7 +457,7 @@ void TarvelonCore::WriteCrashBaseline() {
     TarvelonLog::LogCustomKey("sdk_version", std::string(TarvelonVersion::SDK_VERSION));
     if (!userId.empty()) {
         TarvelonLog::LogCustomKey("user_id", userId);
-        if (crashAnalyticsAdapter) crashAnalyticsAdapter->SetUserId(userId);
+        if (crashAnalyticsAdapter) crashAnalyticsAdapter->SetCrashReportUserId(userId);
     }
     TarvelonLog::LogCustomKey("session_id", std::to_string(GetCurrentSession().start_time));
     TarvelonLog::LogCustomKey("install_time", std::to_string(installTime));
@@ -487,7 +489,7 @@ void TarvelonCore::StartUserRoutine(std::function<void()> onSuccess,
             openResponse.user_id = userId;
             // Kept on disk too, so the next start knows this user.
             Utils::SaveToFile(TarvelonConstants::USER_DB_ID, userId);
-            if (hexarPublishingAdapter) hexarPublishingAdapter->SetUserId(userId);
+            if (hexarPublishingAdapter) hexarPublishingAdapter->SetQuilloUserId(userId);
             if (onSuccess) onSuccess();
         },
         fail));

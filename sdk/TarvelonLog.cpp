@@ -1,5 +1,6 @@
 #include "sdk/TarvelonLog.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/Log.h"
@@ -51,12 +52,30 @@ void TarvelonLog::UpdateLogLevel(TarvelonLogLevel level) {
     }
 }
 
-void TarvelonLog::Log(std::string_view tag, std::string_view message) {
+void TarvelonLog::HideInLogs(std::string secret) {
+    if (secret.empty()) return;
+    if (std::find(secrets.begin(), secrets.end(), secret) == secrets.end())
+        secrets.push_back(std::move(secret));
+}
+
+std::string TarvelonLog::Hidden(std::string_view text) {
+    std::string out(text);
+    for (const std::string& secret : secrets) {
+        for (std::size_t at = out.find(secret); at != std::string::npos;
+             at = out.find(secret, at + 8))
+            out.replace(at, secret.size(), "<hidden>");
+    }
+    return out;
+}
+
+void TarvelonLog::Log(std::string_view tag, std::string_view text) {
+    const std::string message = secrets.empty() ? std::string(text) : Hidden(text);
     if (isLoggingEnabled) engine::Log::Info(Join("<", tag, "> ", message));
     AddBreadcrumb("INFO", tag, message);
 }
 
-void TarvelonLog::LogError(std::string_view tag, std::string_view message, bool isCritical) {
+void TarvelonLog::LogError(std::string_view tag, std::string_view text, bool isCritical) {
+    const std::string message = secrets.empty() ? std::string(text) : Hidden(text);
     if (isLoggingEnabled) engine::Log::Error(Join("<", tag, "> ", message));
     AddBreadcrumb("ERROR", tag, message);
     if (!isCritical || !IsCrashReporterReady()) return;
@@ -122,7 +141,10 @@ bool TarvelonLog::IsCrashReporterReady() {
     return reporter != nullptr && reporter->IsAvailable();
 }
 
-std::string TarvelonLog::Shorten(std::string_view text, std::size_t maxBytes) {
+std::string TarvelonLog::Shorten(std::string_view original, std::size_t maxBytes) {
+    // Hidden texts go before the cut, which could otherwise leave part of one.
+    const std::string hidden = secrets.empty() ? std::string() : Hidden(original);
+    const std::string_view text = secrets.empty() ? original : std::string_view(hidden);
     if (text.size() <= maxBytes) return std::string(text);
     std::size_t cut = maxBytes;
     // Step back over continuation bytes so a multi-byte character is never split.
@@ -138,5 +160,6 @@ void TarvelonLog::ResetForTests() {
     crashReporterUnavailableLogged = false;
     crashReporterSource = nullptr;
     baselineKeysWriter = nullptr;
+    secrets.clear();
     CrashContext::Reset();
 }

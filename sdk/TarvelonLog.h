@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class ICrashReporter;
 
@@ -32,6 +33,10 @@ public:
 
     static void Log(std::string_view tag, std::string_view message);
     static void LogError(std::string_view tag, std::string_view message, bool isCritical = false);
+
+    // From now on `secret` (a device token, say) is written as "<hidden>" in
+    // every line, on the engine log and as a breadcrumb. Empty texts are ignored.
+    static void HideInLogs(std::string secret);
 
     // Sets a crash-report custom key; none is stored as the empty string.
     static void LogCustomKey(const std::string& key, std::optional<std::string> value);
@@ -63,6 +68,7 @@ private:
     static void Create(TarvelonLogLevel level);
     static void AddBreadcrumb(std::string_view level, std::string_view tag,
                               std::string_view message);
+    static std::string Hidden(std::string_view message);
 
     static inline bool created = false;
     static inline TarvelonLogLevel currentLogLevel = TarvelonLogLevel::Prod;
@@ -71,4 +77,5 @@ private:
     static inline bool crashReporterUnavailableLogged = false;
     static inline CrashReporterSource crashReporterSource;
     static inline std::function<void()> baselineKeysWriter;
+    static inline std::vector<std::string> secrets;
 };

@@ -81,7 +81,10 @@ bool TarvelonSettings::Parse(const std::string& text, TarvelonSettings& settings
         !ReadText(document, "liveOpsRoot", read.liveOpsRoot, error) ||
         !ReadText(document, "pushRoot", read.pushRoot, error) ||
         !ReadText(document, "termsOfServiceUrl", read.termsOfServiceUrl, error) ||
-        !ReadText(document, "privacyPolicyUrl", read.privacyPolicyUrl, error))
+        !ReadText(document, "privacyPolicyUrl", read.privacyPolicyUrl, error) ||
+        !ReadText(document, "supportEmail", read.supportEmail, error) ||
+        !ReadText(document, "cmpRulesetId", read.cmpRulesetId, error) ||
+        !ReadText(document, "cmpHeaderImageUrl", read.cmpHeaderImageUrl, error))
         return false;
     for (std::string* root : {&read.apiRoot, &read.devApiRoot, &read.liveOpsRoot, &read.pushRoot})
         *root = WithoutTrailingSlash(std::move(*root));

@@ -32,6 +32,11 @@ public:
     std::string pushRoot = "https://push.tarvelon.example";
     std::string termsOfServiceUrl = "https://tarvelon.example/terms";
     std::string privacyPolicyUrl = "https://tarvelon.example/privacy";
+    std::string supportEmail = "support@tarvelon.example";
+    // The app's consent configuration at the consent platform (14 characters)
+    // and the image at the top of its banner.
+    std::string cmpRulesetId = "Tq7XkB2mRw9LsP";
+    std::string cmpHeaderImageUrl = "https://tarvelon.example/cmp/header.png";
 
     static constexpr const char* FileName = "sdk_settings.json";
 

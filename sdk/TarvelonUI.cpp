@@ -146,10 +146,17 @@ void TarvelonUI::AttributionSharing(bool isEea) {
         TarvelonLog::LogError(kCmpTag, "Consent platform adapter is missing");
         return;
     }
-    if (core->attributionAdapter) {
-        core->attributionAdapter->SetDataSharing(isEea,
-                                                 ReadRemote(SdkRemoteKeys::ConsentModeV2Enabled),
-                                                 core->consentPlatformAdapter->Decisions());
+    IAttributionTarvelonAdapter* attribution = core->attributionAdapter.get();
+    if (!attribution) return;
+    // With consent mode v2 the player's attribution choice stands for both the
+    // personalisation and the user-data grant; without it, or before the
+    // player chose, the plain form grants both.
+    const IConsentPlatformTarvelonAdapter& cmp = *core->consentPlatformAdapter;
+    if (ReadRemote(SdkRemoteKeys::ConsentModeV2Enabled) && cmp.DidAttributionConsentSet()) {
+        const bool granted = cmp.GetAttributionConsentStatus();
+        attribution->SetTrackThirdPartySharing(isEea, granted, granted);
+    } else {
+        attribution->SetTrackThirdPartySharing(isEea);
     }
 }
 
@@ -157,6 +164,6 @@ void TarvelonUI::LoadGameScene() {
     TarvelonLog::Log(kFlowTag, "END. TARVELONUI - LoadGameScene");
     TarvelonCore* core = TarvelonCore::Instance();
     if (!core) return;
-    if (core->pushAdapter) core->pushAdapter->RequestPushPermission();
+    if (core->pushAdapter) core->pushAdapter->AskPushPermission();
     core->StartGameSceneRoutine(_startTime);
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/RemoteConfigUtils.h"
+#include "platform/JsonRead.h"
 
 namespace {
 
@@ -66,9 +67,11 @@ void to_json(nlohmann::json& json, const ResourceProcessorUpgrades& asset) {
 
 void from_json(const nlohmann::json& json, ResourceProcessorUpgrades& asset) {
     ResourceProcessorUpgrades defaults;
-    asset.platformType = json.value("platformType", defaults.platformType);
-    asset.processorLevel = json.value("processorLevel", defaults.processorLevel);
-    asset.rpRates = json.value("rpRates", defaults.rpRates);
-    asset.rpResourceCapacities = json.value("rpResourceCapacities", defaults.rpResourceCapacities);
-    asset.rpFoodCapacities = json.value("rpFoodCapacities", defaults.rpFoodCapacities);
+    asset.platformType = engine::json::Value(json, "platformType", defaults.platformType);
+    asset.processorLevel = engine::json::Value(json, "processorLevel", defaults.processorLevel);
+    asset.rpRates = engine::json::Value(json, "rpRates", defaults.rpRates);
+    asset.rpResourceCapacities =
+        engine::json::Value(json, "rpResourceCapacities", defaults.rpResourceCapacities);
+    asset.rpFoodCapacities =
+        engine::json::Value(json, "rpFoodCapacities", defaults.rpFoodCapacities);
 }

@@ -8,6 +8,7 @@
 
 #include "core/GameTypes.h"
 #include "core/ScriptableBase.h"
+#include "platform/JsonRead.h"
 
 // An element of the remote document "ResourceProcessorSettings": entry i of
 // rpUpgradePrices is the price from level i to i + 1; its length is the
@@ -16,8 +17,7 @@ struct ResourceProcessorSettings {
     std::string platformType;  // a PlatformType name, compared exactly
     std::vector<int> rpUpgradePrices;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ResourceProcessorSettings, platformType,
-                                                rpUpgradePrices)
+ENGINE_JSON_RECORD(ResourceProcessorSettings, platformType, rpUpgradePrices)
 
 // A kitchen machine's table per level: animation factor, box and food
 // capacities. Prices come only from the remote document. A level beyond a

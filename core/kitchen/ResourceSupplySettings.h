@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include "platform/JsonRead.h"
 
 // An element of the remote document "ResourceSupplySettings": upgradePrices[i]
 // is the price from level i to i + 1 (its length is the last level) and
@@ -13,15 +14,14 @@ struct ResourceSupplySettings {
     std::vector<int> upgradePrices;
     std::vector<int> capacities;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ResourceSupplySettings, platformType, upgradePrices,
-                                                capacities)
+ENGINE_JSON_RECORD(ResourceSupplySettings, platformType, upgradePrices, capacities)
 
 // The same document's first element read for the truck: its speed in units
 // per second (absent reads as 0, which the truck does not accept).
 struct ResourceSupplyDeliverySettings {
     float truckDistributeRate = 0.0f;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ResourceSupplyDeliverySettings, truckDistributeRate)
+ENGINE_JSON_RECORD(ResourceSupplyDeliverySettings, truckDistributeRate)
 
 // Present for the truck's scene data; holds nothing.
 struct ResourceStock {};

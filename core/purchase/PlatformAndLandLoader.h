@@ -7,6 +7,7 @@
 
 #include "core/GameTypes.h"
 #include "platform/Component.h"
+#include "platform/JsonRead.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 
@@ -26,18 +27,16 @@ struct PlatformExtendLimitRemoteConfig {
     int cafe2ExtendLimit = 0;
     int bakeryExtendLimit = 0;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PlatformExtendLimitRemoteConfig, burgerExtendLimit,
-                                                cafeExtendLimit, sushiExtendLimit, pizzaExtendLimit,
-                                                bbqExtendLimit, fishExtendLimit, veganExtendLimit,
-                                                wineExtendLimit, cafe2ExtendLimit,
-                                                bakeryExtendLimit)
+ENGINE_JSON_RECORD(PlatformExtendLimitRemoteConfig, burgerExtendLimit, cafeExtendLimit,
+                   sushiExtendLimit, pizzaExtendLimit, bbqExtendLimit, fishExtendLimit,
+                   veganExtendLimit, wineExtendLimit, cafe2ExtendLimit, bakeryExtendLimit)
 
 // An element of the remote list "LevelBasedExtendCounts".
 struct LevelBasedExtendCounts {
     std::string platformType;  // a PlatformType name, compared exactly
     int extendCount = 0;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(LevelBasedExtendCounts, platformType, extendCount)
+ENGINE_JSON_RECORD(LevelBasedExtendCounts, platformType, extendCount)
 
 // Re-opens, when the gameplay scene starts, the platforms bought in earlier
 // runs: no payment, no events, no effects. Also answers how many extension

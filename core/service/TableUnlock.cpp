@@ -15,6 +15,7 @@
 #include "growth/PortalKeyManager.h"
 #include "growth/SlotAndPartIndex.h"
 #include "platform/Haptics.h"
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
 #include "platform/SaveFile.h"
 #include "platform/Time.h"
@@ -31,8 +32,7 @@ struct BurgerFirstTablesPricing {
     int firstTablePrice = 0;
     int secondTablePrice = 0;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(BurgerFirstTablesPricing, firstTablePrice,
-                                                secondTablePrice)
+ENGINE_JSON_RECORD(BurgerFirstTablesPricing, firstTablePrice, secondTablePrice)
 
 bool IsPlayer(const engine::Collider* other) {
     return other && other->CompareTag("Player");

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -95,13 +96,15 @@ bool ReadEntry(const nlohmann::json& j, InputScript::Entry& out, std::string& er
         e.key = *code;
     }
     if (auto b = j.find("button"); b != j.end()) {
-        if (!b->is_number_integer() || b->get<int>() < 0 || b->get<int>() > 2)
+        const auto button = b->is_number_integer() ? json::TryGet<int>(*b) : std::nullopt;
+        if (!button || *button < 0 || *button > 2)
             return fail("has a \"button\" other than 0, 1 or 2");
-        e.button = b->get<int>();
+        e.button = *button;
     }
     if (auto f = j.find("finger"); f != j.end()) {
-        if (!f->is_number_integer()) return fail("has a \"finger\" that is not an integer");
-        e.fingerId = f->get<int>();
+        const auto finger = f->is_number_integer() ? json::TryGet<int>(*f) : std::nullopt;
+        if (!finger) return fail("has a \"finger\" that is not an integer");
+        e.fingerId = *finger;
     }
     if (auto target = j.find("target"); target != j.end() && target->is_string())
         e.target = target->get<std::string>();

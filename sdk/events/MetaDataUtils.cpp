@@ -1,6 +1,8 @@
 #include "sdk/events/MetaDataUtils.h"
 
 #include "platform/Clock.h"
+#include "platform/JsonRead.h"
+#include "platform/Saturating.h"
 #include "sdk/TarvelonLog.h"
 
 namespace K = MetaDataKeys;
@@ -20,7 +22,7 @@ std::vector<T> Unwrapped(const std::string& text) {
     const nlohmann::json json = nlohmann::json::parse(text);
     std::vector<T> items;
     if (json.is_object() && json.contains("items") && !json["items"].is_null())
-        items = json["items"].get<std::vector<T>>();
+        items = engine::json::Get<std::vector<T>>(json["items"]);
     return items;
 }
 
@@ -84,7 +86,7 @@ void MetaDataUtils::LoadOffers() {
 }
 
 void MetaDataUtils::IncrementByOne(const std::string& key) {
-    SetToPrefs<std::int32_t>(key, GetFromPrefs<std::int32_t>(key, 0) + 1);
+    SetToPrefs<std::int32_t>(key, engine::SaturatingAdd(GetFromPrefs<std::int32_t>(key, 0), 1));
 }
 
 void MetaDataUtils::IncrementDailySessionCount() {

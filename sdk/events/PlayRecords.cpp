@@ -1,11 +1,12 @@
 #include "sdk/events/PlayRecords.h"
+#include "platform/JsonRead.h"
 
 namespace {
 
 template <class T>
 void Read(const nlohmann::json& json, const char* name, T& field) {
     if (const auto found = json.find(name); found != json.end() && !found->is_null())
-        field = found->template get<T>();
+        engine::json::Member(json, name, field);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include "platform/JsonRead.h"
 
 // The small records of the play counters and milestone events. JSON names are
 // the field names; a missing member keeps its default.
@@ -50,13 +51,13 @@ struct FirstOfferTimestamp {
     std::string key;  // offer name + "_" + trigger point
     std::int64_t timestamp = 0;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(FirstOfferTimestamp, key, timestamp)
+ENGINE_JSON_RECORD(FirstOfferTimestamp, key, timestamp)
 
 struct OfferCounts {
     std::string key;  // offer name
     std::int32_t count = 0;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(OfferCounts, key, count)
+ENGINE_JSON_RECORD(OfferCounts, key, count)
 
 // The attribution service's milestone tokens, put in by the build; empty in
 // this build, so every milestone ends in the "not filled" log line.

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Saturating.h"
 #include "sdk/GenericNetworkManager.h"
 #include "sdk/TarvelonCore.h"
 #include "sdk/TarvelonLog.h"
@@ -37,7 +38,8 @@ std::int32_t TarvelonRequestQueue::BackoffDelayMs(std::int32_t tryCount) {
 }
 
 bool TarvelonRequestQueue::IsDue(const TarvelonRequest& request, std::int64_t nowMs) {
-    return nowMs - request.lastTryTS > BackoffDelayMs(request.tryCount);
+    // lastTryTS comes from a file: any value, in the future or far past, must not overflow.
+    return engine::SaturatingSub(nowMs, request.lastTryTS) > BackoffDelayMs(request.tryCount);
 }
 
 std::string TarvelonRequestQueue::KeyOf(const TarvelonRequest& request) {
@@ -79,7 +81,7 @@ void TarvelonRequestQueue::StartPost(TarvelonCore& core, TarvelonRequest request
 }
 
 engine::Routine TarvelonRequestQueue::Post(Shared request) {
-    const std::int64_t sinceLastTry = Utils::Timestamp() - request->lastTryTS;
+    const std::int64_t sinceLastTry = engine::SaturatingSub(Utils::Timestamp(), request->lastTryTS);
     TarvelonLog::Log(kPostTag, std::to_string(request->tryCount) + " - " +
                                    std::to_string(sinceLastTry) + " -> " + request->url + " : " +
                                    TarvelonLog::Shorten(request->data, kLoggedBytes));
@@ -98,7 +100,7 @@ engine::Routine TarvelonRequestQueue::Post(Shared request) {
         if (core == nullptr) co_return;
     }
 
-    request->tryCount += 1;
+    request->tryCount = engine::SaturatingAdd(request->tryCount, std::int32_t{1});
     request->lastTryTS = Utils::Timestamp();
     TarvelonData wrapper = TarvelonData::Wrap(request->data, core->GetCurrentSession().start_time);
     wrapper.is_offline = request->isOffline;
@@ -232,9 +234,14 @@ std::optional<std::vector<TarvelonRequest>> TarvelonRequestQueue::ReadFile() {
         return restored;
     }
     // One unreadable entry costs only itself.
+    const std::int64_t now = Utils::Timestamp();
     for (const nlohmann::json& entry : json["queue"]) {
         try {
             restored.push_back(entry.get<TarvelonRequest>());
+            // A last try in the future (a clock turned back, a damaged file)
+            // would hold the entry back until then; it counts as just now.
+            std::int64_t& lastTry = restored.back().lastTryTS;
+            if (lastTry < 0 || lastTry > now) lastTry = now;
         } catch (const std::exception& e) {
             TarvelonLog::LogError(kStateTag, std::string("Error rebuilding queue: ") + e.what());
         }

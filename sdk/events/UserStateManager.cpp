@@ -1,5 +1,8 @@
 #include "sdk/events/UserStateManager.h"
 
+#include <cstdint>
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
@@ -29,7 +32,9 @@ UserStateManager::UserStateManager(const Key&) {
         // Only well-formed entries count: the value came from disk.
         for (const auto& [key, value] : json.items()) {
             if (key.empty() || key.size() > MaxKeyLength || values_.size() >= MaxFields) continue;
-            if (value.is_number_integer()) values_[key] = value.get<std::int32_t>();
+            if (!value.is_number_integer()) continue;
+            if (const auto number = value.get<std::int64_t>(); std::in_range<std::int32_t>(number))
+                values_[key] = static_cast<std::int32_t>(number);
         }
     } catch (const std::exception& e) {
         values_.clear();

@@ -5,23 +5,33 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonRead.h"
+
 // Reading and writing record members by their JSON names. An absent or null
-// member keeps the field's default; a member of the wrong type throws
-// nlohmann::json::type_error, so the caller rejects the whole document.
+// member keeps the field's default; a member of the wrong type, or a number
+// that does not fit its field, throws nlohmann::json::type_error naming the
+// member, so the caller rejects the whole document.
 namespace sdkjson {
 
 template <class T>
 void Read(const nlohmann::json& object, const char* name, T& field) {
     auto found = object.find(name);
     if (found == object.end() || found->is_null()) return;
-    field = found->template get<T>();
+    try {
+        field = engine::json::Get<T>(*found);
+    } catch (const nlohmann::json::type_error& error) {
+        throw nlohmann::json::type_error::create(
+            302, std::string("member '") + name + "': " + error.what(), &*found);
+    }
 }
 
 template <class T>
 void Read(const nlohmann::json& object, const char* name, std::optional<T>& field) {
     auto found = object.find(name);
     if (found == object.end() || found->is_null()) return;
-    field = found->template get<T>();
+    T value{};
+    Read(object, name, value);
+    field = std::move(value);
 }
 
 // Records are JSON objects; null reads as a default record.

@@ -25,20 +25,21 @@ protected:
     void SetUp() override {
         GameRunFixture::SetUp();
         server.Route("", "/v3/open", [this](const test::RecordedRequest& request) {
-            return Checked(request, test::ScriptedResponse::Ok(OpenAnswer()));
+            return Checked(request, test::ScriptedResponse::Ok(OpenAnswer(country)));
         });
         server.SetDefault(test::ScriptedResponse::Ok("{}"));
     }
 
     // The backend's remote configuration picks the resource-based style.
-    static std::string OpenAnswer() {
+    static std::string OpenAnswer(const std::string& userCountry) {
         const nlohmann::json config = {
             {"tag", "runner"},
             {"data",
              {{"keys", {"levelOptions"}},
               {"values", {R"({"value": {"activeLevelType": "resourceBased"}})"}}}}};
-        return nlohmann::json{{"user_id", "runner-user"}, {"remote_config_json", config.dump()}}
-            .dump();
+        nlohmann::json answer = {{"user_id", "runner-user"}, {"remote_config_json", config.dump()}};
+        if (!userCountry.empty()) answer["user_country"] = userCountry;
+        return answer.dump();
     }
 
     test::ScriptedResponse Checked(const test::RecordedRequest& request,
@@ -53,7 +54,7 @@ protected:
     }
 
     // Runs the game for `seconds` of game time with `backend`; the summary line.
-    nlohmann::json Run(const std::string& backend, double seconds = 8.0) {
+    nlohmann::json Run(const std::string& backend, double seconds = 8.0, bool autoplay = false) {
         TarvelonSettings settings;
         settings.ids.gameID = kGameId;
         settings.ids.gameSecret = kSecret;
@@ -62,6 +63,7 @@ protected:
         std::vector<std::string> args = {"restaurant", "--headless", "--summary",
                                          "--duration", duration,     "--data-dir",
                                          dir,          "--backend",  backend};
+        if (autoplay) args.push_back("--autoplay");
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         testing::internal::CaptureStdout();
@@ -72,6 +74,18 @@ protected:
         return nlohmann::json::parse(line, nullptr, false);
     }
 
+    // The open requests' records, in order.
+    std::vector<nlohmann::json> OpenRecords() const {
+        std::vector<nlohmann::json> records;
+        for (const auto& r : server.Requests()) {
+            if (r.path != "/v3/open") continue;
+            const nlohmann::json wrapper = nlohmann::json::parse(r.body);
+            records.push_back(nlohmann::json::parse(wrapper.at("data").get<std::string>()));
+        }
+        return records;
+    }
+
+    std::string country;  // the open answer's user_country, when set
     test::LoopbackHttpServer server;
     std::atomic<int> badSignatures{0};
 };
@@ -90,6 +104,34 @@ TEST_F(RunnerBackendTest, BackendConfigurationChoosesTheGame) {
         EXPECT_EQ(r.Header("GameID"), kGameId) << r.path;
     }
     EXPECT_EQ(opens, 1u);
+}
+
+// A player in the EEA: the autopilot accepts the consent banner, the game
+// loads, and the dismissal reaches the backend. The next start asks nothing
+// and opens with the stored TC string.
+TEST_F(RunnerBackendTest, ConsentBannerIsAcceptedAndRemembered) {
+    country = "de";
+    const nlohmann::json first = Run(server.BaseUrl(), 10.0, true);
+    EXPECT_EQ(first.value("scene", -1), 3) << "the game loaded after the banner";
+    EXPECT_GE(first.value("sdkAdapters", 0), 6);
+    EXPECT_EQ(first.value("sdkCmpInitialized", false), true);
+    EXPECT_EQ(first.value("sdkConsentDecisions", -1), 3);
+    bool dismissalPosted = false;
+    for (const auto& r : server.Requests())
+        dismissalPosted |= r.body.find("cmp_popup_dismissed") != std::string::npos;
+    EXPECT_TRUE(dismissalPosted);
+    ASSERT_EQ(OpenRecords().size(), 1u);
+    EXPECT_TRUE(OpenRecords()[0].value("tc_string", nlohmann::json()).is_null());
+
+    ResetStatics();
+    const nlohmann::json second = Run(server.BaseUrl(), 10.0, true);
+    EXPECT_EQ(second.value("scene", -1), 3);
+    EXPECT_EQ(second.value("sdkConsentDecisions", -1), 0) << "no banner this time";
+    ASSERT_EQ(OpenRecords().size(), 2u);
+    const nlohmann::json tc = OpenRecords()[1].value("tc_string", nlohmann::json());
+    ASSERT_TRUE(tc.is_string());
+    EXPECT_EQ(tc.get<std::string>().rfind("CQ", 0), 0u);
+    EXPECT_EQ(badSignatures, 0);
 }
 
 TEST_F(RunnerBackendTest, UnreachableBackendStillPlays) {

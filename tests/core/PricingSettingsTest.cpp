@@ -103,6 +103,17 @@ INSTANTIATE_TEST_SUITE_P(
                      {"LevelBasedCustomerPay",
                       R"({"value": [{"platformType": "sushi", "customerPay": 2}]})"},
                      {"LevelBasedExtendAndTablePrices", "not json"}},
+                    {1500, 6, 30, 300, {500, 1000, 2000}, {40, 80, 120, 160}, {100, 200, 300}}},
+        PricingCase{"SingleLevelNumbersThatDoNotFitKeepTheAsset",
+                    false,
+                    {{"SushiPlatformExtendPrices", R"({"value": [1e10, 2]})"},
+                     {"SushiTableUnlockPrices", R"({"value": [2.5]})"},
+                     {"SushiWaiterPrices", R"({"value": [-1e39]})"}},
+                    {1500, 6, 30, 300, {500, 1000, 2000}, {40, 80, 120, 160}, {100, 200, 300}}},
+        PricingCase{"LandBasedNumbersThatDoNotFitKeepTheAsset",
+                    true,
+                    {{"LevelBasedExtendAndTablePrices",
+                      R"({"value": [{"platformType": "Sushi", "extendPrices": [1e10]}]})"}},
                     {1500, 6, 30, 300, {500, 1000, 2000}, {40, 80, 120, 160}, {100, 200, 300}}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -10,6 +10,7 @@
 #include "CoreFixture.h"
 #include "core/SaveManager.h"
 #include "core/Score.h"
+#include "core/UpgradeManager.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
@@ -443,6 +444,51 @@ TEST_F(SaveManagerTest, NoSaveReachesTheFreshFileUntilTheNextLevelLoads) {
     EXPECT_TRUE(FileJson().contains("lastQuitTime"));
     EXPECT_EQ(FileJson().at("levelBasedLevelNumber"), 2);
     EXPECT_EQ(FileJson().at("unlockedWaiters").at("Burger").at(0), false);
+}
+
+}  // namespace
+
+namespace {
+
+// Numbers in the save file that do not fit their fields: the record reads as
+// its default with one line naming the key, and the rest of the file loads.
+TEST_F(SaveManagerTest, NumbersThatDoNotFitKeepTheirDefaults) {
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"worker level", R"({"RESOURCE_WORKERS_LEVELS": {"Burger": 1e10}})",
+         "RESOURCE_WORKERS_LEVELS"},
+        {"part index", R"({"burgerPlatformDatas": {"UnlockedParts": [{"partIndex": 1e10}]}})",
+         "burgerPlatformDatas"},
+        {"processor level", R"({"RESOURCE_PROCESSOR_LEVELS": [{"resourceProcessors": {"bun": 1e10}}]})",
+         "RESOURCE_PROCESSOR_LEVELS"},
+        {"fractional worker level", R"({"RESOURCE_WORKERS_LEVELS": {"Burger": 2.5}})",
+         "RESOURCE_WORKERS_LEVELS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRaw(SavePath(), R"({"score": 75, )" + std::string(c.file + 1));
+        engine::LogCapture log;
+        SaveManager* manager = StartedManager();
+        EXPECT_EQ(manager->LoadResourceWorkerLevel(PlatformType::Burger), 0);
+        EXPECT_FALSE(manager->burgerPlatformData);
+        EXPECT_EQ(manager->LoadResourceProcessorLevel(PlatformType::Burger, "bun"), 0);
+        EXPECT_EQ(Score::I()->score, 75) << "the rest of the file still loads";
+        EXPECT_TRUE(log.Contains(c.logged));
+        engine::Destroy(manager->gameObject);
+        engine::Destroy(Score::I()->gameObject);
+        engine->Step(1 / 60.f);
+    }
+}
+
+TEST_F(SaveManagerTest, AnUpgradeLevelBeyond32BitsReadsAsNotBought) {
+    WriteRaw(SavePath(), R"({"CUSTOMER_PAYMENT_UPGRADE_LEVEL": [["BurgerLand", 1e10]]})");
+    engine::LogCapture log;
+    EXPECT_EQ(UpgradeManager::I()->GetCustomerPaymentUpgradeLevel(LandType::BurgerLand), -1);
+    EXPECT_TRUE(log.Contains("CUSTOMER_PAYMENT_UPGRADE_LEVEL"));
 }
 
 }  // namespace

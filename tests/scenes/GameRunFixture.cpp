@@ -33,6 +33,9 @@
 #include "sdk/TarvelonCore.h"
 #include "sdk/TarvelonLog.h"
 #include "sdk/TarvelonSettings.h"
+#include "sdk/adapters/TarvelonConsentPlatformManager.h"
+#include "sdk/adapters/TarvelonSupportDesk.h"
+#include "sdk/adapters/vendors/VendorSdks.h"
 #include "sdk/android/TarvelonAndroid.h"
 
 namespace test {
@@ -68,6 +71,9 @@ void GameRunFixture::ResetStatics() {
     RemoteConfig::GetInstance().Clear();
     RemoteConfigUtils::ResetReportedKeys();
     Tarvelon::ClearReports();
+    VendorSdks::Reset();
+    TarvelonConsentPlatformManager::ResetForTests();
+    TarvelonSupportDesk::ResetForTests();
     SceneLoader::isSingleLevel = SceneLoader::isLevelBased = SceneLoader::isResourceBased = false;
     LevelManager::levelIndex = 1;
     LevelManager::infiniteLoop = true;

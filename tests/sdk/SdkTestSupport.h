@@ -32,6 +32,9 @@
 #include "sdk/TarvelonCore.h"
 #include "sdk/TarvelonLog.h"
 #include "sdk/TarvelonSettings.h"
+#include "sdk/adapters/TarvelonConsentPlatformManager.h"
+#include "sdk/adapters/TarvelonSupportDesk.h"
+#include "sdk/adapters/vendors/VendorSdks.h"
 #include "sdk/android/TarvelonAndroid.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -149,6 +152,9 @@ protected:
         TarvelonSettings::Reset();
         Tarvelon::ClearReports();
         IdfaConsentResult::GetInstance().Reset();
+        VendorSdks::Reset();
+        TarvelonConsentPlatformManager::ResetForTests();
+        TarvelonSupportDesk::ResetForTests();
     }
 
     void StartEngine() { engine_.emplace(); }

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sdk/AdapterDoubles.h"
 #include "sdk/SdkTestSupport.h"
 #include "sdk/TarvelonConstants.h"
 #include "sdk/events/LtvManager.h"
@@ -20,11 +21,9 @@
 namespace sdktest {
 
 // An attribution service that only remembers what it was told.
-class RecordingAttribution : public IAttributionTarvelonAdapter {
+class RecordingAttribution : public NullAttribution {
 public:
     std::string AdapterName() const override { return "RecordingAttribution"; }
-    void Initialize(const std::string&, bool, std::function<void(const std::string&)>) override {}
-    void SetDataSharing(bool, bool, const ConsentDecisions&) override {}
     void TrackAttributionEvent(const std::string& token) override { tokens.push_back(token); }
 
     std::vector<std::string> tokens;

@@ -255,3 +255,25 @@ TEST_F(TarvelonLogCrashHooksTest, UnavailableWarningAtMostOnceAndNeverAfterReadi
 }
 
 }  // namespace
+
+namespace {
+
+// A hidden text never reaches a line, whole or cut by Shorten.
+TEST_F(TarvelonLogTest, HiddenTextsStayOutOfLinesAndBreadcrumbs) {
+    TarvelonLog::GetInstance(TarvelonLogLevel::Debug);
+    MakeReporterReady();
+    TarvelonLog::HideInLogs("tok-5f1c9e");
+    TarvelonLog::HideInLogs("");
+    TarvelonLog::Log("PUSH", "token tok-5f1c9e and tok-5f1c9e again");
+    TarvelonLog::LogError("PUSH", "failed for tok-5f1c9e");
+    const std::string body = std::string(20, 'a') + "tok-5f1c9e";
+    const std::string cut = TarvelonLog::Shorten(body, 24);
+    EXPECT_EQ(cut.find("tok-"), std::string::npos) << cut;
+    for (const auto& line : log.Lines())
+        EXPECT_EQ(line.text.find("tok-5f1c9e"), std::string::npos) << line.text;
+    EXPECT_TRUE(log.Contains("<PUSH> token <hidden> and <hidden> again"));
+    for (const auto& message : reporter.messages)
+        EXPECT_EQ(message.find("tok-5f1c9e"), std::string::npos) << message;
+}
+
+}  // namespace

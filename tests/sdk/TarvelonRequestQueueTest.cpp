@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,13 @@ TEST(TarvelonRequestQueueBackoffTest, DelayDoublesFromOneSecondAndWrapsAfterSixT
             << "due only once more than the delay has passed";
         EXPECT_TRUE(TarvelonRequestQueue::IsDue(request, 1'000'000 + c.delayMs + 1));
     }
+    // Any stored last try and try count, however damaged, is compared without overflow.
+    TarvelonRequest damaged;
+    damaged.lastTryTS = std::numeric_limits<std::int64_t>::min();
+    damaged.tryCount = std::numeric_limits<std::int32_t>::min();
+    EXPECT_TRUE(TarvelonRequestQueue::IsDue(damaged, 1'000'000));
+    damaged.lastTryTS = std::numeric_limits<std::int64_t>::max();
+    EXPECT_FALSE(TarvelonRequestQueue::IsDue(damaged, std::numeric_limits<std::int64_t>::min()));
 }
 
 class TarvelonRequestQueueTest : public TarvelonEventsFixture {
@@ -159,6 +167,23 @@ TEST_F(TarvelonRequestQueueTest, FailureBeyondTwoHundredFiftyIsLoggedAndDropped)
     EXPECT_TRUE(backend.RequestsTo("/v3/parked").empty());
 }
 
+// A last try stored in the future (or before the epoch) counts as just now, so
+// the entry goes out after its back-off instead of waiting for that date.
+TEST_F(TarvelonRequestQueueTest, AStoredLastTryOutsideTimeCountsAsNow) {
+    AnswerOpen({{"request_logic_enabled", false}});
+    backend.Route("/v3/parked", [] { return test::ScriptedResponse::Ok("{}"); });
+    WriteQueueFile({Entry(backend.server.Url("/v3/parked"), "{\"n\":1}",
+                          std::numeric_limits<std::int64_t>::max()),
+                    Entry(backend.server.Url("/v3/parked"), "{\"n\":2}",
+                          std::numeric_limits<std::int64_t>::min())});
+    const engine::DateTime start(2030, 3, 1, 12, 0, 0, engine::DateTimeKind::Utc);
+    engine::Clock::Set(start);
+    StartUntilReady();
+    EXPECT_TRUE(backend.RequestsTo("/v3/parked").empty()) << "held back by its back-off";
+    engine::Clock::Set(start.AddSeconds(5));
+    ASSERT_TRUE(StepUntil([&] { return backend.RequestsTo("/v3/parked").size() == 2; }));
+}
+
 // A queue file that cannot be read is reported, emptied and read as empty;
 // readable entries next to a bad one survive.
 TEST_F(TarvelonRequestQueueTest, DamagedQueueFileIsReportedOnceAndTreatedAsEmpty) {
@@ -179,6 +204,10 @@ TEST_F(TarvelonRequestQueueTest, DamagedQueueFileIsReportedOnceAndTreatedAsEmpty
          "Failed to deserialize queue data: ", true},
         {"list of the wrong type", R"({"queue": 5})", 0, "Error rebuilding queue: ", false},
         {"one bad entry", "{\"queue\": [{\"url\": 3}, " + good + "]}", 1,
+         "Error rebuilding queue: ", false},
+        {"a try count beyond 32 bits", "{\"queue\": [{\"tryCount\": 1e10}, " + good + "]}", 1,
+         "Error rebuilding queue: ", false},
+        {"a fractional try count", "{\"queue\": [{\"tryCount\": 2.5}, " + good + "]}", 1,
          "Error rebuilding queue: ", false},
     };
     for (const Case& c : cases) {

@@ -5,9 +5,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/Time.h"
+#include "sdk/AdapterDoubles.h"
 #include "sdk/FakeAndroidBridge.h"
 #include "sdk/SdkTestSupport.h"
 #include "sdk/TarvelonConstants.h"
@@ -17,7 +19,7 @@ namespace {
 
 using C = TarvelonConstants;
 
-class FakeConsentPlatform : public IConsentPlatformTarvelonAdapter {
+class FakeConsentPlatform : public NullConsentPlatform {
 public:
     struct Start {
         bool isUcEnabled, isEea, isUcForced, isAutoDeny, withDelay;
@@ -33,7 +35,11 @@ public:
         if (answer) onInitialize(answer->first, answer->second);
     }
     void ShowSecondLayer() override { ++secondLayers; }
-    ConsentDecisions Decisions() const override { return {true, false, true}; }
+    bool DidAttributionConsentSet() const override { return attributionSet; }
+    bool GetAttributionConsentStatus() const override { return attributionGranted; }
+
+    bool attributionSet = false;
+    bool attributionGranted = false;
 
     std::optional<std::pair<bool, bool>> answer;  // (initialised, should collect)
     std::vector<Start> starts;
@@ -42,15 +48,16 @@ public:
     int secondLayers = 0;
 };
 
-class FakeAttribution : public IAttributionTarvelonAdapter {
+// Each sharing call as (eea, personalisation, user data).
+class FakeAttribution : public NullAttribution {
 public:
+    using Sharing = std::tuple<bool, bool, bool>;
     std::string AdapterName() const override { return "FakeAttribution"; }
-    void Initialize(const std::string&, bool, std::function<void(const std::string&)>) override {}
-    void SetDataSharing(bool isEea, bool, const ConsentDecisions& decisions) override {
-        sharing.push_back({isEea, decisions.attribution});
+    void SetTrackThirdPartySharing(bool isEea, bool personalization, bool userData) override {
+        sharing.emplace_back(isEea, personalization, userData);
     }
-    void TrackAttributionEvent(const std::string&) override {}
-    std::vector<std::pair<bool, std::optional<bool>>> sharing;
+    void SetTrackThirdPartySharing(bool isEea) override { sharing.emplace_back(isEea, true, true); }
+    std::vector<Sharing> sharing;
 };
 
 // Gates that stop start-up or ask for the terms.
@@ -156,12 +163,50 @@ TEST_F(TarvelonUITest, ConsentPlatformStepDecidesWhenTheBootSceneLoads) {
             cmp->loadGame();
             cmp->loadGame();
             ASSERT_EQ(attribution->sharing.size(), 1u);
-            EXPECT_EQ(attribution->sharing[0], (std::pair<bool, std::optional<bool>>{true, true}));
+            EXPECT_EQ(attribution->sharing[0], (FakeAttribution::Sharing{true, true, true}));
             StepSeconds(0.1);
             EXPECT_EQ(ActiveBuildIndex(), 1);
             EXPECT_EQ(loads, 1) << "the boot scene loads once";
             engine::SceneManager::sceneLoaded.Clear();
         }
+        Restart();
+    }
+}
+
+// The sharing step uses the three-argument form only with consent mode v2
+// and a decision from the player; otherwise both grants are given.
+TEST_F(TarvelonUITest, AttributionSharingFormFollowsConsentModeV2) {
+    struct Case {
+        const char* name;
+        const char* consentModeV2;
+        bool attributionSet;
+        FakeAttribution::Sharing expected;
+    };
+    const std::vector<Case> cases = {
+        {"v2 off, decided", "false", true, {true, true, true}},
+        {"v2 on, undecided", "true", false, {true, true, true}},
+        {"v2 on, denied", "true", true, {true, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.Route(
+            C::OPEN,
+            test::ScriptedResponse::Ok(
+                R"({"user_id":"u","user_country":"fr","remote_config_json":)" +
+                nlohmann::json(ConfigText("t", {"consent_mode_v2_enabled"}, {c.consentModeV2}))
+                    .dump() +
+                "}"));
+        auto cmp = std::make_shared<FakeConsentPlatform>();
+        cmp->answer = std::pair{false, false};
+        cmp->attributionSet = c.attributionSet;
+        auto attribution = std::make_shared<FakeAttribution>();
+        LoadWith([&](TarvelonCore& core) {
+            core.AddAdapters(cmp);
+            core.AddAdapters(attribution);
+        });
+        ASSERT_TRUE(StepUntil(SdkReady));
+        ASSERT_EQ(attribution->sharing.size(), 1u);
+        EXPECT_EQ(attribution->sharing[0], c.expected);
         Restart();
     }
 }
