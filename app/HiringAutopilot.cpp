@@ -30,7 +30,8 @@ bool CoversUpgrade(int money, int price) {
 using autopilot::FlatDistance;
 
 bool Press(engine::Button* button) {
-    return button && button->gameObject->ActiveInHierarchy() && button->interactable && button->Click();
+    return button && button->gameObject->ActiveInHierarchy() && button->interactable &&
+           button->Click();
 }
 
 bool Standing(const engine::Component* pad, engine::Vector3 from) {
@@ -60,7 +61,8 @@ bool PlanReception(engine::Vector3 from, int money, HiringGoal& out) {
     if (!desk) return false;
     if (Standing(desk, from)) {
         const int row = desk->NextHireableRow();
-        if (WaiterButtonProperties* buttons = desk->activeWaiterButtons[static_cast<std::size_t>(row)].Get())
+        if (WaiterButtonProperties* buttons =
+                desk->activeWaiterButtons[static_cast<std::size_t>(row)].Get())
             Press(buttons->buyButton.Get());
     }
     out = {desk->transform->Position(), 0.3f, "waiter"};
@@ -88,8 +90,8 @@ bool PlanStation(engine::Vector3 from, int money, HiringGoal& out) {
 }
 
 bool PlanIdleMachines(engine::Vector3 from, int money, HiringGoal& out) {
-    IdleMachine* machine = autopilot::Nearest(
-        engine::FindObjectsOfType<IdleMachine>(), from, [money](IdleMachine* m) {
+    IdleMachine* machine =
+        autopilot::Nearest(engine::FindObjectsOfType<IdleMachine>(), from, [money](IdleMachine* m) {
             const bool upgradable = !m->IsAtMaxLevel() && CoversUpgrade(money, m->UpgradeCost());
             return upgradable || (m->maxValue > 0 && m->currentValue >= m->maxValue);
         });

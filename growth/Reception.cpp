@@ -54,10 +54,11 @@ float RowY(int slot) {
 
 void Reception::Awake() {
     uniqueName = EnumName(platformType) + "ReceptionUniqueName";
-    speedBoostHandle =
-        SpeedBoostManager::onSpeedBoostActivated.Subscribe(this, [this] { CheckSpeedBoostFirst(); });
+    speedBoostHandle = SpeedBoostManager::onSpeedBoostActivated.Subscribe(
+        this, [this] { CheckSpeedBoostFirst(); });
     maxWaiterCount = DefaultWaiterCount;
-    if (auto options = RemoteConfigUtils::GetRemoteJSONValue<WaiterOptionsRemoteConfig>("WaiterOptions")) {
+    if (auto options =
+            RemoteConfigUtils::GetRemoteJSONValue<WaiterOptionsRemoteConfig>("WaiterOptions")) {
         // Every row needs one of the save manager's hire flags.
         maxWaiterCount = std::clamp(options->waiterCount, 0, MaxWaiterCount);
         if (maxWaiterCount != options->waiterCount)
@@ -77,7 +78,8 @@ void Reception::Start() {
     onWaiterBoughtForSlider.Invoke(maxWaiterCount - boughtWaiterCount, platformType);
     CreateWaiterButtons();
     CreateRewardedPopup();
-    Invoke("Load", [this] { Load(); }, 1.0f);
+    Invoke(
+        "Load", [this] { Load(); }, 1.0f);
 }
 
 void Reception::OnDestroy() {
@@ -115,7 +117,8 @@ void Reception::CreateWaiterButtons() {
         const engine::GameObject* rowTemplate =
             (i < normalPriceWaiterCount ? waiterButtonPart : waiterOnlyAdButtonPart).Get();
         if (!rowTemplate) {
-            engine::Log::Warning("Reception: " + EnumName(platformType) + " has no waiter row template");
+            engine::Log::Warning("Reception: " + EnumName(platformType) +
+                                 " has no waiter row template");
             break;
         }
         engine::GameObject* object = engine::Instantiate(
@@ -123,7 +126,8 @@ void Reception::CreateWaiterButtons() {
         auto* row = object ? object->GetComponent<WaiterButtonProperties>() : nullptr;
         if (!row) {
             if (object) engine::Destroy(object);
-            engine::Log::Warning("Reception: the waiter row template has no WaiterButtonProperties");
+            engine::Log::Warning(
+                "Reception: the waiter row template has no WaiterButtonProperties");
             break;
         }
         row->BindOwnChildren();
@@ -148,9 +152,11 @@ void Reception::CreateWaiterButtons() {
             object->transform->SetLocalPosition({RowX, RowY(i), 0});
         if (i < normalPriceWaiterCount && i < static_cast<int>(prices.size())) {
             const int waiterPrice = prices[static_cast<std::size_t>(i)];
-            if (row->waiterPriceText) row->waiterPriceText->text = "$" + std::to_string(waiterPrice);
+            if (row->waiterPriceText)
+                row->waiterPriceText->text = "$" + std::to_string(waiterPrice);
             if (row->waiterPriceWithAdText)
-                row->waiterPriceWithAdText->text = "$" + std::to_string(wallet->AdPrice(waiterPrice));
+                row->waiterPriceWithAdText->text =
+                    "$" + std::to_string(wallet->AdPrice(waiterPrice));
         }
         if (row->waiterName) row->waiterName->text = "Waiter " + std::to_string(i + 1);
         activeWaiterButtons.emplace_back(row);
@@ -205,7 +211,8 @@ void Reception::OnTriggerStay(engine::Collider* other) {
     Score* wallet = Score::I();
     if (price > 0) {
         if (wallet->score < 1) return;
-        price -= wallet->DecreaseByTime(engine::Time::fixedDeltaTime, static_cast<float>(price), 0.5f);
+        price -=
+            wallet->DecreaseByTime(engine::Time::fixedDeltaTime, static_cast<float>(price), 0.5f);
         ShowPrice();
         return;
     }
@@ -306,8 +313,8 @@ void Reception::BuyWaiterWithAd(int index) {
 
 void Reception::PunchDesk() {
     if (!receptionTable) return;
-    engine::Tween::PunchScale(receptionTable->transform, receptionTable->transform->LocalScale() * 0.2f,
-                              0.25f, 10, 1.0f);
+    engine::Tween::PunchScale(receptionTable->transform,
+                              receptionTable->transform->LocalScale() * 0.2f, 0.25f, 10, 1.0f);
 }
 
 void Reception::CheckPricesToEnableBuyButton() {
@@ -365,9 +372,10 @@ void Reception::CloseUI() {
     onWaiterPanelCloseForCamera.Invoke();
     if (!buyWaiterUI) return;
     engine::Ref<engine::GameObject> panel = buyWaiterUI;
-    engine::Tween::Scale(buyWaiterUI->transform, engine::Vector3{0, 0, 1}, 0.5f).OnComplete([panel] {
-        if (panel) panel->SetActive(false);
-    });
+    engine::Tween::Scale(buyWaiterUI->transform, engine::Vector3{0, 0, 1}, 0.5f)
+        .OnComplete([panel] {
+            if (panel) panel->SetActive(false);
+        });
 }
 
 void Reception::Activate() {
@@ -417,7 +425,8 @@ void Reception::BuyWaiterUIChanges() {
         if (waitersSpawned[static_cast<std::size_t>(k)]) continue;
         WaiterButtonProperties* row = activeWaiterButtons[static_cast<std::size_t>(k)].Get();
         const int last = std::min(boughtWaiterCount, rows) - 1;
-        if (WaiterButtonProperties* lastRow = activeWaiterButtons[static_cast<std::size_t>(last)].Get())
+        if (WaiterButtonProperties* lastRow =
+                activeWaiterButtons[static_cast<std::size_t>(last)].Get())
             if (lastRow->okButton) lastRow->okButton->SetActive(true);
         if (k < MaxWaiterCount) flags[static_cast<std::size_t>(k)] = true;
         if (row) {

@@ -52,13 +52,14 @@ namespace {
 //   {"name": "FoosballIdleMachine", "position": [-12, 0, -12], "platform": "BurgerPlatform",
 //    "machineType": "Foosball", "limit": 10, "interval": 2, "panelTime": 1}
 // The idle machine's name is its save key.
-const PlatformType kDeskPlatforms[] = {PlatformType::Burger, PlatformType::Sushi, PlatformType::Cafe,
-                                       PlatformType::Pizza};
+const PlatformType kDeskPlatforms[] = {PlatformType::Burger, PlatformType::Sushi,
+                                       PlatformType::Cafe, PlatformType::Pizza};
 const char* const kIdleMachines[] = {"FoosballIdleMachine", "ArcadeIdleMachine"};
 
 constexpr engine::Vector3 kTriggerSize{3.0f, 1.0f, 3.0f};
 
-engine::GameObject* Node(const std::string& name, engine::Transform* parent, engine::Vector3 local = {}) {
+engine::GameObject* Node(const std::string& name, engine::Transform* parent,
+                         engine::Vector3 local = {}) {
     return PopupChild(name, parent, local);
 }
 
@@ -78,12 +79,13 @@ engine::GameObject* UiNode(const std::string& name, engine::Transform* parent,
     return object;
 }
 
-engine::Text* UiText(const std::string& name, engine::Transform* parent, engine::Vector2 anchored = {}) {
+engine::Text* UiText(const std::string& name, engine::Transform* parent,
+                     engine::Vector2 anchored = {}) {
     return UiNode(name, parent, anchored, {300.0f, 80.0f})->AddComponent<engine::Text>();
 }
 
-engine::Button* UiButton(const std::string& name, engine::Transform* parent, engine::Vector2 anchored,
-                         const char* sprite) {
+engine::Button* UiButton(const std::string& name, engine::Transform* parent,
+                         engine::Vector2 anchored, const char* sprite) {
     engine::GameObject* object = UiNode(name, parent, anchored, {240.0f, 120.0f});
     object->AddComponent<engine::Image>()->sprite = sprite;
     return object->AddComponent<engine::Button>();
@@ -122,7 +124,8 @@ engine::GameObject* WaiterRowTemplate(const std::string& name, bool withMoneyBut
     engine::EnsureRectTransform(row)->SetSizeDelta({800.0f, 230.0f});
     row->AddComponent<engine::Image>()->sprite = "waiter_row";
     auto* properties = row->AddComponent<WaiterButtonProperties>();
-    engine::GameObject* picture = UiNode("WaiterImage", row->transform, {-300.0f, 0.0f}, {160.0f, 160.0f});
+    engine::GameObject* picture =
+        UiNode("WaiterImage", row->transform, {-300.0f, 0.0f}, {160.0f, 160.0f});
     properties->waiterImage = picture->AddComponent<engine::Image>();
     properties->waiterImage->sprite = "waiter";
     properties->waiterImage->color.a = 0.5f;
@@ -132,25 +135,30 @@ engine::GameObject* WaiterRowTemplate(const std::string& name, bool withMoneyBut
     properties->okButton = UiNode("OkButton", row->transform, {300.0f, 0.0f}, {120.0f, 120.0f});
     properties->okButton->SetActive(false);
     if (withMoneyButton)
-        properties->buyButton = UiButton("BuyButton", row->transform, {150.0f, 0.0f}, "money_button");
-    properties->buyWithAdButton = UiButton("BuyWithAdButton", row->transform, {300.0f, 0.0f}, "rewarded_button");
+        properties->buyButton =
+            UiButton("BuyButton", row->transform, {150.0f, 0.0f}, "money_button");
+    properties->buyWithAdButton =
+        UiButton("BuyWithAdButton", row->transform, {300.0f, 0.0f}, "rewarded_button");
     return row;
 }
 
-void AddWaiterUpgradeRow(Reception* desk, engine::Transform* page, Land* land, WaiterUpgradeItemType type,
-                         float y, engine::GameObject* spinner) {
+void AddWaiterUpgradeRow(Reception* desk, engine::Transform* page, Land* land,
+                         WaiterUpgradeItemType type, float y, engine::GameObject* spinner) {
     const bool speed = type == WaiterUpgradeItemType::ExtraSpeed;
-    engine::GameObject* object = UiNode(speed ? "WaiterSpeedRow" : "WaiterMoneyCollectRow", page, {0.0f, y});
+    engine::GameObject* object =
+        UiNode(speed ? "WaiterSpeedRow" : "WaiterMoneyCollectRow", page, {0.0f, y});
     auto* row = object->AddComponent<ReceptionUpgradeItemHolder>();
     row->upgradeType = type;
     row->platformType = desk->platformType;
     row->land = land;
     row->waiterUpgrades = ScriptableBase::Load<WaiterUpgrades>();
-    row->upgradeButton = UiButton("UpgradeButton", object->transform, {150.0f, 0.0f}, "money_button");
+    row->upgradeButton =
+        UiButton("UpgradeButton", object->transform, {150.0f, 0.0f}, "money_button");
     row->upgradeButton->onClick.AddListener(row, [row, type] { row->Purchase(type, false); });
     row->upgradeFromTo = UiText("FromTo", object->transform, {-150.0f, 0.0f});
     row->upgradeCostText = UiText("Cost", row->upgradeButton->transform);
-    engine::Button* adButton = UiButton("AdButton", object->transform, {300.0f, 0.0f}, "rewarded_button");
+    engine::Button* adButton =
+        UiButton("AdButton", object->transform, {300.0f, 0.0f}, "rewarded_button");
     row->upgradeWithAdCostText = UiText("AdCost", adButton->transform);
     auto* ad = adButton->gameObject->AddComponent<WaiterUpgradeRewardedButton>();
     ad->upgradeItemHolder = row;
@@ -166,7 +174,8 @@ Reception* BuildReception(GameplayScene& scene, PlatformType type, engine::GameO
     if (!scene.layout.Has(name)) return nullptr;
     Platform* platform = PlatformOf(type);
     if (!platform) {
-        engine::Log::Warning("Hiring: the scene has no " + typeName + " platform for its reception");
+        engine::Log::Warning("Hiring: the scene has no " + typeName +
+                             " platform for its reception");
         return nullptr;
     }
     platform->receptionPopupRewardedPrefab = popup;
@@ -185,15 +194,18 @@ Reception* BuildReception(GameplayScene& scene, PlatformType type, engine::GameO
     open->SetActive(false);
     desk->receptionSection = open;
     desk->receptionTable = Node("Desk", open->transform, {0.0f, 0.5f, 1.5f});
-    engine::GameObject* caption = engine::GameObject::CreateTemplate(typeName + "ReceptionUnlockedText");
+    engine::GameObject* caption =
+        engine::GameObject::CreateTemplate(typeName + "ReceptionUnlockedText");
     caption->AddComponent<engine::Text>()->text = "Reception unlocked!";
     desk->receptionUnlockedText = caption;
 
-    engine::GameObject* panel = UiNode(typeName + "WaiterPanel", scene.hud->transform, {0.0f, 0.0f}, {900.0f, 1400.0f});
+    engine::GameObject* panel =
+        UiNode(typeName + "WaiterPanel", scene.hud->transform, {0.0f, 0.0f}, {900.0f, 1400.0f});
     panel->transform->SetLocalScale({0, 0, 1});
     panel->SetActive(false);
     desk->buyWaiterUI = panel;
-    engine::Button* close = UiButton("CloseButton", panel->transform, {400.0f, 650.0f}, "close_button");
+    engine::Button* close =
+        UiButton("CloseButton", panel->transform, {400.0f, 650.0f}, "close_button");
     close->onClick.AddListener(desk, [desk] { desk->CloseUI(); });
     desk->waitersTabButton = UiButton("WaitersTab", panel->transform, {-200.0f, 560.0f}, "tab");
     desk->waitersTabText = UiText("WaitersTabText", desk->waitersTabButton->transform);
@@ -207,10 +219,11 @@ Reception* BuildReception(GameplayScene& scene, PlatformType type, engine::GameO
     desk->tabDeactiveSprite = "tab_inactive";
     desk->boughtSprite = "waiter_row_bought";
 
-    engine::GameObject* waiters = UiNode("WaitersPage", panel->transform, {0.0f, -60.0f}, {860.0f, 1100.0f});
+    engine::GameObject* waiters =
+        UiNode("WaitersPage", panel->transform, {0.0f, -60.0f}, {860.0f, 1100.0f});
     desk->waitersPanel = waiters;
-    engine::GameObject* list = UiNode("WaiterList", waiters->transform, {0.0f, ReceptionSliderLimit::ListTop},
-                                      {800.0f, 2000.0f});
+    engine::GameObject* list = UiNode("WaiterList", waiters->transform,
+                                      {0.0f, ReceptionSliderLimit::ListTop}, {800.0f, 2000.0f});
     desk->waiterButtonContainer = list;
     desk->waiterButtonPart = WaiterRowTemplate(typeName + "WaiterRow", true);
     desk->waiterOnlyAdButtonPart = WaiterRowTemplate(typeName + "WaiterAdRow", false);
@@ -223,18 +236,22 @@ Reception* BuildReception(GameplayScene& scene, PlatformType type, engine::GameO
     limit->scrollRect = scroll;
     limit->slider = UiNode("WaiterSlider", waiters->transform, {400.0f, 0.0f}, {40.0f, 1000.0f})
                         ->AddComponent<engine::Slider>();
-    engine::GameObject* hiredAll = UiNode("HiredAllPanel", waiters->transform, {0.0f, 0.0f}, {800.0f, 400.0f});
+    engine::GameObject* hiredAll =
+        UiNode("HiredAllPanel", waiters->transform, {0.0f, 0.0f}, {800.0f, 400.0f});
     UiText("HiredAllText", hiredAll->transform)->text = "Every waiter is hired";
     hiredAll->SetActive(false);
     limit->hiredAllPanel = hiredAll;
 
-    engine::GameObject* upgrades = UiNode("UpgradesPage", panel->transform, {0.0f, -60.0f}, {860.0f, 1100.0f});
+    engine::GameObject* upgrades =
+        UiNode("UpgradesPage", panel->transform, {0.0f, -60.0f}, {860.0f, 1100.0f});
     upgrades->SetActive(false);
     desk->upgradePanel = upgrades;
     engine::GameObject* landRoot = scene.Land(platform->landType);
     Land* land = landRoot ? landRoot->GetComponent<Land>() : nullptr;
-    AddWaiterUpgradeRow(desk, upgrades->transform, land, WaiterUpgradeItemType::ExtraSpeed, 200.0f, spinner);
-    AddWaiterUpgradeRow(desk, upgrades->transform, land, WaiterUpgradeItemType::MoneyCollect, -80.0f, spinner);
+    AddWaiterUpgradeRow(desk, upgrades->transform, land, WaiterUpgradeItemType::ExtraSpeed, 200.0f,
+                        spinner);
+    AddWaiterUpgradeRow(desk, upgrades->transform, land, WaiterUpgradeItemType::MoneyCollect,
+                        -80.0f, spinner);
     return desk;
 }
 
@@ -250,15 +267,17 @@ void AddLandUpgradeRow(engine::Transform* panel, Land* land, UpgradeItemType typ
                        engine::GameObject* spinner, StationRows& rows) {
     static const char* const names[] = {"ExtraMoneyRow", "MagnetExpandRow", "CustomerSpeedRow",
                                         "FasterFoodPickupRow"};
-    engine::GameObject* object =
-        UiNode(names[static_cast<int>(type)], panel, {0.0f, 420.0f - 280.0f * static_cast<float>(index)});
+    engine::GameObject* object = UiNode(names[static_cast<int>(type)], panel,
+                                        {0.0f, 420.0f - 280.0f * static_cast<float>(index)});
     auto* row = object->AddComponent<UpgradeItemHolder>();
     row->upgradeType = type;
     row->land = land;
-    row->upgradeButton = UiButton("UpgradeButton", object->transform, {150.0f, 0.0f}, "money_button");
+    row->upgradeButton =
+        UiButton("UpgradeButton", object->transform, {150.0f, 0.0f}, "money_button");
     row->upgradeButton->onClick.AddListener(row, [row, type] { row->Purchase(type, false); });
     row->upgradeCostText = UiText("Cost", row->upgradeButton->transform);
-    row->upgradeWithAdButton = UiButton("AdButton", object->transform, {300.0f, 0.0f}, "rewarded_button");
+    row->upgradeWithAdButton =
+        UiButton("AdButton", object->transform, {300.0f, 0.0f}, "rewarded_button");
     auto* ad = row->upgradeWithAdButton->gameObject->AddComponent<UpgradesRewardedButton>();
     ad->upItemHolder = row;
     ad->upItemType = type;
@@ -269,7 +288,8 @@ void AddLandUpgradeRow(engine::Transform* panel, Land* land, UpgradeItemType typ
     (type == UpgradeItemType::ExtraMoney ? rows.payment : rows.others).emplace_back(object);
 }
 
-std::optional<LandType> BuildStation(GameplayScene& scene, engine::GameObject* spinner, StationRows& rows) {
+std::optional<LandType> BuildStation(GameplayScene& scene, engine::GameObject* spinner,
+                                     StationRows& rows) {
     const nlohmann::json& entry = scene.layout.Entry("UpgradeStation");
     if (!entry.is_object()) return std::nullopt;
     const auto landType = ParseEnum<LandType>(entry.value("land", std::string("BurgerLand")));
@@ -284,7 +304,8 @@ std::optional<LandType> BuildStation(GameplayScene& scene, engine::GameObject* s
     auto* station = object->AddComponent<ShopUpgrade>();
     station->panelOpenWaitTime = entry.value("waitTime", 1.0f);
     station->arrow = Node("Arrow", object->transform, {0.0f, 3.0f, 0.0f});
-    engine::GameObject* panel = UiNode("UpgradePanel", scene.hud->transform, {0.0f, 0.0f}, {900.0f, 1400.0f});
+    engine::GameObject* panel =
+        UiNode("UpgradePanel", scene.hud->transform, {0.0f, 0.0f}, {900.0f, 1400.0f});
     panel->SetActive(false);
     station->shopUpgradePanel = panel;
     Land* land = landRoot->GetComponent<Land>();
@@ -297,7 +318,8 @@ std::optional<LandType> BuildStation(GameplayScene& scene, engine::GameObject* s
 
 // ---- Menu boards ----
 
-engine::GameObject* BuildMenuBoard(GameplayScene& scene, PlatformType type, engine::GameObject* spinner) {
+engine::GameObject* BuildMenuBoard(GameplayScene& scene, PlatformType type,
+                                   engine::GameObject* spinner) {
     const std::string typeName = EnumName(type);
     const std::string name = typeName + "MenuBoard";
     if (!scene.layout.Has(name)) return nullptr;
@@ -318,13 +340,16 @@ engine::GameObject* BuildMenuBoard(GameplayScene& scene, PlatformType type, engi
     max->SetActive(false);
     board->maxLevelButton = max;
 
-    engine::GameObject* popup = Node("MenuBoardPopup", object->transform, {0.0f, kPopupHeight, 0.0f});
+    engine::GameObject* popup =
+        Node("MenuBoardPopup", object->transform, {0.0f, kPopupHeight, 0.0f});
     board->rewardedPopupObject = popup;
-    engine::Button* adButton = UiButton("PopupButton", popup->transform, {0.0f, 0.0f}, "rewarded_button");
+    engine::Button* adButton =
+        UiButton("PopupButton", popup->transform, {0.0f, 0.0f}, "rewarded_button");
     auto* ad = adButton->gameObject->AddComponent<MenuBoardPopupButton>();
     ad->spinner = spinner;
     board->popupButtonScript = ad;
-    engine::Button* free = UiButton("FirstBuyButton", popup->transform, {0.0f, -140.0f}, "free_button");
+    engine::Button* free =
+        UiButton("FirstBuyButton", popup->transform, {0.0f, -140.0f}, "free_button");
     free->onClick.AddListener(board, [board] { board->FirstButtonClickWithoutAd(); });
     board->firstBuyButton = free->gameObject;
     return object;
@@ -340,7 +365,8 @@ void BuildIdleMachine(GameplayScene& scene, const std::string& name, engine::Gam
     const auto machineType = ParseEnum<IdleMachineType>(
         entry.value("machineType", name.substr(0, name.find("IdleMachine"))));
     if (!platform || !machineType) {
-        engine::Log::Warning("Hiring: idle machine '" + name + "' names no platform or machine type of the scene");
+        engine::Log::Warning("Hiring: idle machine '" + name +
+                             "' names no platform or machine type of the scene");
         return;
     }
     engine::GameObject* object = scene.layout.Place(name, platform->transform);
@@ -359,22 +385,28 @@ void BuildIdleMachine(GameplayScene& scene, const std::string& name, engine::Gam
     particle->SetActive(false);
     machine->upgradeParticle = particle;
 
-    engine::GameObject* panel = UiNode(name + "Panel", scene.hud->transform, {0.0f, -300.0f}, {800.0f, 600.0f});
+    engine::GameObject* panel =
+        UiNode(name + "Panel", scene.hud->transform, {0.0f, -300.0f}, {800.0f, 600.0f});
     panel->SetActive(false);
     machine->upgradePanel = panel;
-    engine::Button* close = UiButton("CloseButton", panel->transform, {350.0f, 250.0f}, "close_button");
+    engine::Button* close =
+        UiButton("CloseButton", panel->transform, {350.0f, 250.0f}, "close_button");
     close->onClick.AddListener(machine, [machine] { machine->CloseUpgradePanel(); });
     machine->machineLevelText = UiText("LevelText", panel->transform, {0.0f, 180.0f});
-    machine->upgradeButton = UiButton("UpgradeButton", panel->transform, {-150.0f, 0.0f}, "money_button");
+    machine->upgradeButton =
+        UiButton("UpgradeButton", panel->transform, {-150.0f, 0.0f}, "money_button");
     machine->upgradeCostText = UiText("Cost", machine->upgradeButton->transform);
-    machine->upgradeWithAdButton = UiButton("AdButton", panel->transform, {150.0f, 0.0f}, "rewarded_button");
+    machine->upgradeWithAdButton =
+        UiButton("AdButton", panel->transform, {150.0f, 0.0f}, "rewarded_button");
     machine->upgradeWithAdCostText = UiText("AdCost", machine->upgradeWithAdButton->transform);
-    auto* ad = machine->upgradeWithAdButton->gameObject->AddComponent<IdleMachineUpgradeRewardedButton>();
+    auto* ad =
+        machine->upgradeWithAdButton->gameObject->AddComponent<IdleMachineUpgradeRewardedButton>();
     ad->idleMachine = machine;
     ad->spinner = spinner;
     machine->idleRewardedButtonManager = ad;
 
-    auto* spawner = Node("MoneySpawner", object->transform, {0.0f, 1.0f, 0.0f})->AddComponent<IdleMoneySpawner>();
+    auto* spawner = Node("MoneySpawner", object->transform, {0.0f, 1.0f, 0.0f})
+                        ->AddComponent<IdleMoneySpawner>();
     engine::GameObject* money = Node("MoneyParticle", spawner->transform);
     money->SetActive(false);
     spawner->moneyParticle = money;
@@ -385,7 +417,8 @@ void BuildIdleMachine(GameplayScene& scene, const std::string& name, engine::Gam
 
 void BuildHiring(GameplayScene& scene) {
     engine::GameObject* spinner = SpinnerTemplate();
-    engine::GameObject* receptionPopup = PopupTemplate<ReceptionRewardedPopupButton>("ReceptionPopup");
+    engine::GameObject* receptionPopup =
+        PopupTemplate<ReceptionRewardedPopupButton>("ReceptionPopup");
     auto* finder = scene.managers->AddComponent<ReceptionFinder>();
     for (PlatformType type : kDeskPlatforms)
         if (Reception* desk = BuildReception(scene, type, receptionPopup, spinner))

@@ -32,7 +32,8 @@ engine::GameObject* PopupTemplate(const std::string& name) {
     trigger->isTrigger = true;
     trigger->size = {3.0f, 2.0f, 3.0f};
 
-    engine::GameObject* ad = PopupChild("PopupButton", popup->transform, {0.0f, kPopupHeight, 0.0f});
+    engine::GameObject* ad =
+        PopupChild("PopupButton", popup->transform, {0.0f, kPopupHeight, 0.0f});
     engine::EnsureRectTransform(ad)->SetSizeDelta({360.0f, 200.0f});
     ad->AddComponent<engine::Image>()->sprite = "rewarded_button";
     ad->AddComponent<engine::Button>();
@@ -42,7 +43,8 @@ engine::GameObject* PopupTemplate(const std::string& name) {
     spinner->AddComponent<engine::Image>()->sprite = "spinner";
     rewarded->spinner = spinner;
     PopupChild("PopupButtonText", ad->transform)->AddComponent<engine::Text>();
-    PopupChild("UnlockFreeImage", ad->transform)->AddComponent<engine::Image>()->sprite = "unlock_free";
+    PopupChild("UnlockFreeImage", ad->transform)->AddComponent<engine::Image>()->sprite =
+        "unlock_free";
     ad->SetActive(false);
 
     engine::GameObject* money =

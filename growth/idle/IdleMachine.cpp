@@ -99,7 +99,8 @@ void IdleMachine::ApplyLevel() {
 }
 
 void IdleMachine::ShowValue() {
-    if (valueText) valueText->text = std::to_string(currentValue) + " / " + std::to_string(maxValue);
+    if (valueText)
+        valueText->text = std::to_string(currentValue) + " / " + std::to_string(maxValue);
 }
 
 void IdleMachine::ShowEmpty() {
@@ -119,7 +120,8 @@ void IdleMachine::RenderPanel(bool opening) {
     if (upgradeWithAdCostText) upgradeWithAdCostText->text = "$" + std::to_string(adCost);
     if (idleRewardedButtonManager) idleRewardedButtonManager->price = adCost;
     if (upgradeWithAdButton) {
-        if (auto* ad = upgradeWithAdButton->GetComponent<RewardedAdButtonBase>()) ad->price = adCost;
+        if (auto* ad = upgradeWithAdButton->GetComponent<RewardedAdButtonBase>())
+            ad->price = adCost;
         upgradeWithAdButton->gameObject->SetActive(true);
     }
     if (opening && upgradeButton) upgradeButton->interactable = wallet->CanPay(cost);
@@ -155,8 +157,8 @@ bool IdleMachine::CanProduce() {
     if (speedRate > 0.0f && std::isfinite(speedRate)) return true;
     if (!intervalReported) {
         intervalReported = true;
-        engine::Log::Warning("IdleMachine " + SaveKey() + ": interval " + std::to_string(speedRate) +
-                             " s produces nothing");
+        engine::Log::Warning("IdleMachine " + SaveKey() + ": interval " +
+                             std::to_string(speedRate) + " s produces nothing");
     }
     return false;
 }

@@ -61,4 +61,5 @@ public:
 private:
     IdleMachineLevelProperties Row(int level) const;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(IdleMachineUpgrades, levelProperties, idleMachineType)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(IdleMachineUpgrades, levelProperties,
+                                                idleMachineType)

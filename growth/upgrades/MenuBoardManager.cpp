@@ -12,7 +12,8 @@
 #include "platform/ui/RectTransform.h"
 
 std::optional<MenuBoardRemoteConfig> MenuBoardManager::GetRemoteConfig() {
-    return RemoteConfigUtils::GetRemoteJSONValue<MenuBoardRemoteConfig>("MenuBoardExtraMoneyUpgrade");
+    return RemoteConfigUtils::GetRemoteJSONValue<MenuBoardRemoteConfig>(
+        "MenuBoardExtraMoneyUpgrade");
 }
 
 void MenuBoardManager::Start() {
@@ -34,7 +35,8 @@ void MenuBoardManager::CheckRemoteSettings() {
             for (const auto& element : otherElementsUpgradeCanvas) {
                 if (!element) continue;
                 if (auto* rect = element->GetComponent<engine::RectTransform>())
-                    rect->SetAnchoredPosition(rect->AnchoredPosition() + engine::Vector2{0, PanelShift});
+                    rect->SetAnchoredPosition(rect->AnchoredPosition() +
+                                              engine::Vector2{0, PanelShift});
                 else
                     element->transform->SetLocalPosition(element->transform->LocalPosition() +
                                                          engine::Vector3{0, PanelShift, 0});

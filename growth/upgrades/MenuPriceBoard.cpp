@@ -23,7 +23,8 @@ void MenuPriceBoard::Start() {
     if (popupButtonScript) popupButtonScript->landType = landType;
     upgradedHandle = MenuBoardPopupButton::onMenuBoardUpgraded.Subscribe(
         this, [this](LandType land) { AfterUpgradeButtonAnimation(land); });
-    isFirstClicked = SaveManager::LoadIfExists<bool>(SaveManager::MENU_BOARD_UPGRADE_CLICKED, false);
+    isFirstClicked =
+        SaveManager::LoadIfExists<bool>(SaveManager::MENU_BOARD_UPGRADE_CLICKED, false);
     payHandle = onSetCustomerExtraPay.Subscribe(this, [this] { UpgradeCustomerPay(); });
     CalculateCustomerPay();
     popupOpenedHandle =
@@ -32,7 +33,8 @@ void MenuPriceBoard::Start() {
         RewardedPopUp::onRewardedPopupClosed.Subscribe(this, [this] { OnRewardedPopupClosed(); });
     const auto config = MenuBoardManager::GetRemoteConfig();
     const bool singleLevel = !SceneLoader::isLevelBased && !SceneLoader::isResourceBased;
-    if (rewardedPopupObject && ((config && !config->upgradeFromMenuBoard) || (!config && !singleLevel)))
+    if (rewardedPopupObject &&
+        ((config && !config->upgradeFromMenuBoard) || (!config && !singleLevel)))
         rewardedPopupObject->SetActive(false);
     if (isFirstClicked && firstBuyButton) firstBuyButton->SetActive(false);
 }
@@ -66,7 +68,8 @@ void MenuPriceBoard::OnTriggerEnter(engine::Collider* other) {
 }
 
 void MenuPriceBoard::OnRewardedPopupOpened() {
-    isFirstClicked = SaveManager::LoadIfExists<bool>(SaveManager::MENU_BOARD_UPGRADE_CLICKED, false);
+    isFirstClicked =
+        SaveManager::LoadIfExists<bool>(SaveManager::MENU_BOARD_UPGRADE_CLICKED, false);
     if (firstBuyButton) firstBuyButton->SetActive(!isFirstClicked);
     CameraOffsetChange::onCollideWithWall.Invoke(nullptr, true);
 }

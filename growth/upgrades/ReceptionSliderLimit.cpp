@@ -42,13 +42,15 @@ void ReceptionSliderLimit::CalculateWaiters(int activeWaiters, PlatformType type
     if (type != platformType) return;
     activeWaitersCount = activeWaiters;
     if (activeWaiters > VisibleRows) {
-        maxValue = static_cast<float>(activeWaiters - VisibleRows) * Reception::RowSpacing + minValue;
+        maxValue =
+            static_cast<float>(activeWaiters - VisibleRows) * Reception::RowSpacing + minValue;
         if (slider) {
             slider->SetMinValue(minValue);
             slider->SetMaxValue(maxValue);
             slider->SetValueWithoutNotify(minValue);
             if (!sliderHandle)
-                sliderHandle = slider->onValueChanged.AddListener(this, [this](float v) { SetListY(v); });
+                sliderHandle =
+                    slider->onValueChanged.AddListener(this, [this](float v) { SetListY(v); });
         }
         SetListY(minValue);
         return;

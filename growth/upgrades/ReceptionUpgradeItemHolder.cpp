@@ -60,9 +60,10 @@ void ReceptionUpgradeItemHolder::SetProperties() {
         return;
     }
     if (upgradeFromTo)
-        upgradeFromTo->text = speed ? upgrade_text::FromTo(Table().GetExtraSpeed(level).extraSpeed,
-                                                           Table().GetExtraSpeed(level + 1).extraSpeed)
-                                    : "Disabled";
+        upgradeFromTo->text =
+            speed ? upgrade_text::FromTo(Table().GetExtraSpeed(level).extraSpeed,
+                                         Table().GetExtraSpeed(level + 1).extraSpeed)
+                  : "Disabled";
     ShowForSale(PriceAfter(level));
 }
 
@@ -97,7 +98,8 @@ void ReceptionUpgradeItemHolder::SetPropertiesWhenWaiterPanelOpen(PlatformType t
 
 void ReceptionUpgradeItemHolder::Purchase(WaiterUpgradeItemType type, bool withAd) {
     if (type != upgradeType) {
-        engine::Log::Warning("ReceptionUpgradeItemHolder: a row of another upgrade was asked to buy");
+        engine::Log::Warning(
+            "ReceptionUpgradeItemHolder: a row of another upgrade was asked to buy");
         return;
     }
     // Past the table a level would read as speed 0 and price 0.
@@ -115,8 +117,9 @@ void ReceptionUpgradeItemHolder::Purchase(WaiterUpgradeItemType type, bool withA
     const int price = PriceAfter(level - 1);
     wallet->DecreaseScore(withAd ? wallet->AdPrice(price) : price);
     ShopUpgrade::onPlatformUpgradeHappen.Invoke(
-        UpgradeManager::GetSaveKey(speed ? SaveManager::WAITER_SPEED_UPGRADE_LEVEL_PER_PLATFORM
-                                         : SaveManager::WAITER_MONEY_COLLECT_UPGRADE_LEVEL_PER_PLATFORM),
+        UpgradeManager::GetSaveKey(
+            speed ? SaveManager::WAITER_SPEED_UPGRADE_LEVEL_PER_PLATFORM
+                  : SaveManager::WAITER_MONEY_COLLECT_UPGRADE_LEVEL_PER_PLATFORM),
         platformType, level);
     SetProperties();
     CheckOtherHolderPrices();

@@ -20,7 +20,8 @@ void ShopUpgrade::Start() {
     engine::Transform* node = arrow->transform;
     const float y = node->Position().y;
     engine::Sequence::Create()
-        .Append(engine::Tween::MoveY(node, y + ArrowRise, ArrowHalfPeriod).SetEase(engine::Ease::Linear))
+        .Append(engine::Tween::MoveY(node, y + ArrowRise, ArrowHalfPeriod)
+                    .SetEase(engine::Ease::Linear))
         .Append(engine::Tween::MoveY(node, y, ArrowHalfPeriod).SetEase(engine::Ease::Linear))
         .SetLoops(-1, engine::LoopType::Restart)
         .SetTarget(node);

@@ -131,7 +131,8 @@ void UpgradeItemHolder::SetProperties() {
         }
         if (maxButton) maxButton->gameObject->SetActive(true);
         if (upgradeWithAdButton) upgradeWithAdButton->gameObject->SetActive(false);
-        if (showsValues && upgradeFromTo) upgradeFromTo->text = upgrade_text::F2(RowAt(level).value);
+        if (showsValues && upgradeFromTo)
+            upgradeFromTo->text = upgrade_text::F2(RowAt(level).value);
         if (upgradeCostText) upgradeCostText->text = "Max";
     }
     if (upgradeType == UpgradeItemType::ExtraMoney) MenuPriceBoard::onSetCustomerExtraPay.Invoke();

@@ -17,7 +17,12 @@ class Button;
 class Text;
 }  // namespace engine
 
-enum class UpgradeItemType { ExtraMoney = 0, MagnetExpand = 1, CustomerSpeed = 2, FasterFoodPickup = 3 };
+enum class UpgradeItemType {
+    ExtraMoney = 0,
+    MagnetExpand = 1,
+    CustomerSpeed = 2,
+    FasterFoodPickup = 3
+};
 
 // One row of a land's upgrade panel: shows the next level's price (and, but
 // for customer payment, the current and next value) and buys it with money,

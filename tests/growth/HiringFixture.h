@@ -66,7 +66,8 @@ protected:
         IdleMachine::onIdleMachineMoneyCollected.Clear();
         IdleMachine::onIdleMachineUpgraded.Clear();
         SoundManager::onButtonCloseClick.Clear();
-        SceneLoader::isSingleLevel = SceneLoader::isLevelBased = SceneLoader::isResourceBased = false;
+        SceneLoader::isSingleLevel = SceneLoader::isLevelBased = SceneLoader::isResourceBased =
+            false;
     }
 
     // Leaves as a phone sent to the background does, then starts a new run
@@ -118,8 +119,8 @@ protected:
     }
 
     static engine::GameObject* RowTemplate(bool withMoneyButton) {
-        engine::GameObject* row = engine::GameObject::CreateTemplate(
-            withMoneyButton ? "WaiterRow" : "WaiterAdRow");
+        engine::GameObject* row =
+            engine::GameObject::CreateTemplate(withMoneyButton ? "WaiterRow" : "WaiterAdRow");
         engine::EnsureRectTransform(row);
         row->AddComponent<engine::Image>();
         auto* properties = row->AddComponent<WaiterButtonProperties>();

@@ -58,7 +58,8 @@ protected:
         machine->upgradeWithAdCostText = TextChild("AdCost", panel->transform);
         machine->upgradeButton = ButtonChild("UpgradeButton", panel->transform);
         machine->upgradeWithAdButton = ButtonChild("AdButton", panel->transform);
-        auto* ad = machine->upgradeWithAdButton->gameObject->AddComponent<IdleMachineUpgradeRewardedButton>();
+        auto* ad = machine->upgradeWithAdButton->gameObject
+                       ->AddComponent<IdleMachineUpgradeRewardedButton>();
         ad->idleMachine = machine;
         machine->idleRewardedButtonManager = ad;
         auto* spawner = Child("Spawner", object->transform)->AddComponent<IdleMoneySpawner>();
@@ -141,8 +142,9 @@ TEST_F(IdleMachineTest, ThreeRowsLeadToMaxLevel) {
     for (int i = 0; i < 4; ++i) machine->upgradeButton->Click();
     EXPECT_EQ(wallet->score, 0);
     EXPECT_EQ(machine->level, 3);
-    EXPECT_EQ(upgradesSeen, (std::vector<std::pair<PlatformType, int>>{
-                                {PlatformType::Sushi, 1}, {PlatformType::Sushi, 2}, {PlatformType::Sushi, 3}}));
+    EXPECT_EQ(upgradesSeen,
+              (std::vector<std::pair<PlatformType, int>>{
+                  {PlatformType::Sushi, 1}, {PlatformType::Sushi, 2}, {PlatformType::Sushi, 3}}));
     EXPECT_EQ(machine->maxValue, 40);
     EXPECT_FLOAT_EQ(machine->speedRate, 0.5f);
     EXPECT_EQ(machine->upgradeCostText->text, "Max Level");

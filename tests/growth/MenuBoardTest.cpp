@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -69,7 +70,8 @@ protected:
         if (on)
             RemoteConfig::GetInstance().SetValue(
                 "MenuBoardExtraMoneyUpgrade",
-                std::string("{\"value\": {\"upgradeFromMenuBoard\": ") + (*on ? "true" : "false") + "}}");
+                std::string("{\"value\": {\"upgradeFromMenuBoard\": ") + (*on ? "true" : "false") +
+                    "}}");
     }
 
     std::shared_ptr<PricingSettings> pricing;
@@ -105,7 +107,12 @@ struct RemoteCase {
     bool paymentRowShown;
 };
 
-class MenuBoardRemoteTest : public MenuBoardTest, public ::testing::WithParamInterface<RemoteCase> {};
+void PrintTo(const RemoteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MenuBoardRemoteTest : public MenuBoardTest,
+                            public ::testing::WithParamInterface<RemoteCase> {};
 
 TEST_P(MenuBoardRemoteTest, TheRemoteSwitchArrangesTheScene) {
     const RemoteCase& c = GetParam();
@@ -119,7 +126,10 @@ TEST_P(MenuBoardRemoteTest, TheRemoteSwitchArrangesTheScene) {
     EXPECT_EQ(board->rewardedPopupObject->ActiveSelf(), c.popupShown);
     EXPECT_EQ(manager->extraMoneyItemHolders[0]->ActiveSelf(), c.paymentRowShown);
     EXPECT_EQ(manager->disableObjectsWhenMenuActive[0]->ActiveSelf(), c.paymentRowShown);
-    const float y = manager->otherElementsUpgradeCanvas[0]->GetComponent<engine::RectTransform>()->AnchoredPosition().y;
+    const float y = manager->otherElementsUpgradeCanvas[0]
+                        ->GetComponent<engine::RectTransform>()
+                        ->AnchoredPosition()
+                        .y;
     EXPECT_FLOAT_EQ(y, c.paymentRowShown ? 100.0f : 380.0f);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ struct RowCase {
     int rows;
 };
 
+void PrintTo(const RowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ReceptionRowsTest : public ReceptionFixture, public ::testing::WithParamInterface<RowCase> {};
 
 TEST_P(ReceptionRowsTest, WaiterOptionsDecideTheRows) {
@@ -68,23 +73,24 @@ TEST_P(ReceptionRowsTest, WaiterOptionsDecideTheRows) {
         // Rows 0 and 1 sell for money or their ad price; later rows are ad-only and free.
         EXPECT_EQ(row->buyButton != nullptr, i < 2) << i;
         EXPECT_EQ(row->waiterPriceText->text, i < 2 ? "$" + std::to_string(100 * (i + 1)) : "");
-        EXPECT_EQ(row->waiterPriceWithAdText->text, i < 2 ? "$" + std::to_string(50 * (i + 1)) : "");
+        EXPECT_EQ(row->waiterPriceWithAdText->text,
+                  i < 2 ? "$" + std::to_string(50 * (i + 1)) : "");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ReceptionRowsTest,
-                         ::testing::Values(RowCase{"NoDocument", std::nullopt, 3},
-                                           RowCase{"NoField", "{}", 0},
-                                           RowCase{"Five", "{\"waiterCount\": 5}", 5},
-                                           RowCase{"TwelveClampedToTheSavedFlags",
-                                                   "{\"waiterCount\": 12}", 8},
-                                           RowCase{"Negative", "{\"waiterCount\": -1}", 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ReceptionRowsTest,
+    ::testing::Values(RowCase{"NoDocument", std::nullopt, 3}, RowCase{"NoField", "{}", 0},
+                      RowCase{"Five", "{\"waiterCount\": 5}", 5},
+                      RowCase{"TwelveClampedToTheSavedFlags", "{\"waiterCount\": 12}", 8},
+                      RowCase{"Negative", "{\"waiterCount\": -1}", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReceptionTest, AMoneyHireChargesExactlyAndMovesTheRows) {
     BuildUnlockedDesk();
     EXPECT_EQ(sliderCounts, std::vector<int>{3});
-    EXPECT_EQ(Offers(), (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}, {false, false}}));
+    EXPECT_EQ(Offers(),
+              (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}, {false, false}}));
 
     wallet->SetScore(99);
     desk->CheckPricesToEnableBuyButton();
@@ -109,7 +115,8 @@ TEST_F(ReceptionTest, AMoneyHireChargesExactlyAndMovesTheRows) {
     EXPECT_TRUE(Row(0)->okButton->ActiveSelf());
     EXPECT_EQ(Row(0)->GetComponent<engine::Image>()->sprite, "row_bought");
     EXPECT_FLOAT_EQ(Row(0)->waiterImage->color.a, 1.0f);
-    EXPECT_EQ(Offers(), (std::vector<std::pair<bool, bool>>{{false, false}, {true, true}, {false, false}}));
+    EXPECT_EQ(Offers(),
+              (std::vector<std::pair<bool, bool>>{{false, false}, {true, true}, {false, false}}));
 
     // The hired row fades and leaves; the next one moves up to the top.
     Step(1.0f);
@@ -226,7 +233,8 @@ TEST_F(ReceptionTest, ARestartSpawnsTheSavedHiresOneSecondIn) {
     EXPECT_TRUE(desk->IsUnlocked());
     EXPECT_EQ(hires, 0);  // restored waiters are no new hires
     desk->CheckPricesToEnableBuyButton();
-    EXPECT_EQ(Offers(), (std::vector<std::pair<bool, bool>>{{false, false}, {false, false}, {false, true}}));
+    EXPECT_EQ(Offers(),
+              (std::vector<std::pair<bool, bool>>{{false, false}, {false, false}, {false, true}}));
 }
 
 TEST_F(ReceptionTest, ALockedDeskSavesNoHireCount) {

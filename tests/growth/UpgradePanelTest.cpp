@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -69,9 +70,10 @@ class UpgradeItemHolderTest : public HiringTest {
 protected:
     void SetUp() override {
         HiringTest::SetUp();
-        ShopUpgrade::onLandUpgradeHappen.Subscribe([this](std::string key, LandType land, int level) {
-            events.emplace_back(std::move(key), land, level);
-        });
+        ShopUpgrade::onLandUpgradeHappen.Subscribe(
+            [this](std::string key, LandType land, int level) {
+                events.emplace_back(std::move(key), land, level);
+            });
         MenuPriceBoard::onSetCustomerExtraPay.Subscribe([this] { ++boardRefreshes; });
     }
 
@@ -82,8 +84,9 @@ protected:
         panel = Child("UpgradePanel", landObject->transform);
         const auto players = FourLevelPlayerTable();
         const auto customers = FourLevelCustomerTable();
-        for (UpgradeItemType type : {UpgradeItemType::ExtraMoney, UpgradeItemType::MagnetExpand,
-                                     UpgradeItemType::CustomerSpeed, UpgradeItemType::FasterFoodPickup}) {
+        for (UpgradeItemType type :
+             {UpgradeItemType::ExtraMoney, UpgradeItemType::MagnetExpand,
+              UpgradeItemType::CustomerSpeed, UpgradeItemType::FasterFoodPickup}) {
             engine::GameObject* object = Child("Row", panel->transform);
             auto* row = object->AddComponent<UpgradeItemHolder>();
             row->upgradeType = type;
@@ -103,7 +106,9 @@ protected:
         }
     }
 
-    UpgradeItemHolder* RowOf(UpgradeItemType type) const { return rows[static_cast<std::size_t>(type)]; }
+    UpgradeItemHolder* RowOf(UpgradeItemType type) const {
+        return rows[static_cast<std::size_t>(type)];
+    }
 
     Land* land = nullptr;
     engine::GameObject* panel = nullptr;
@@ -121,7 +126,12 @@ struct LandRowCase {
     bool maxed;
 };
 
-class LandRowTest : public UpgradeItemHolderTest, public ::testing::WithParamInterface<LandRowCase> {};
+void PrintTo(const LandRowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LandRowTest : public UpgradeItemHolderTest,
+                    public ::testing::WithParamInterface<LandRowCase> {};
 
 TEST_P(LandRowTest, ShowsTheNextLevelOrMax) {
     const LandRowCase& c = GetParam();
@@ -142,11 +152,14 @@ TEST_P(LandRowTest, ShowsTheNextLevelOrMax) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, LandRowTest,
     ::testing::Values(
-        LandRowCase{"MagnetNothingBought", UpgradeItemType::MagnetExpand, -1, "0.00 to 1.00", "100", false},
+        LandRowCase{"MagnetNothingBought", UpgradeItemType::MagnetExpand, -1, "0.00 to 1.00", "100",
+                    false},
         LandRowCase{"MagnetLevel1", UpgradeItemType::MagnetExpand, 1, "2.00 to 3.00", "300", false},
         LandRowCase{"MagnetLevel3IsMax", UpgradeItemType::MagnetExpand, 3, "4.00", "Max", true},
-        LandRowCase{"CustomerSpeedLevel2", UpgradeItemType::CustomerSpeed, 2, "3.00 to 4.00", "400", false},
-        LandRowCase{"FoodPickupLevel3IsMax", UpgradeItemType::FasterFoodPickup, 3, "4.00", "Max", true},
+        LandRowCase{"CustomerSpeedLevel2", UpgradeItemType::CustomerSpeed, 2, "3.00 to 4.00", "400",
+                    false},
+        LandRowCase{"FoodPickupLevel3IsMax", UpgradeItemType::FasterFoodPickup, 3, "4.00", "Max",
+                    true},
         // The customer-payment row shows its price only.
         LandRowCase{"PaymentNothingBought", UpgradeItemType::ExtraMoney, -1, "", "100", false},
         LandRowCase{"PaymentLevel3IsMax", UpgradeItemType::ExtraMoney, 3, "", "Max", true}),
@@ -162,7 +175,8 @@ TEST_F(UpgradeItemHolderTest, BuyingRaisesTheLevelSavesItAndAnnouncesIt) {
     RowOf(UpgradeItemType::MagnetExpand)->UpgradeMagnetExpand();
     EXPECT_EQ(wallet->score, 0);  // the price of level 2
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0], std::make_tuple(std::string("MONEY_MAGNET_UPGRADE_LEVEL"), LandType::BurgerLand, 2));
+    EXPECT_EQ(events[0],
+              std::make_tuple(std::string("MONEY_MAGNET_UPGRADE_LEVEL"), LandType::BurgerLand, 2));
     // Saved at once, and the other rows see the emptier wallet.
     EXPECT_TRUE(engine::SaveFile().KeyExists("MONEY_MAGNET_UPGRADE_LEVEL"));
     EXPECT_FALSE(RowOf(UpgradeItemType::CustomerSpeed)->upgradeButton->interactable);
@@ -181,7 +195,8 @@ TEST_F(UpgradeItemHolderTest, AdBuysAreFreeAndStopAtTheLastLevel) {
     BuildPanel();
     engine->Step(1 / 60.f);
     wallet->SetScore(50);
-    auto* ad = RowOf(UpgradeItemType::ExtraMoney)->upgradeWithAdButton->GetComponent<UpgradesRewardedButton>();
+    auto* ad = RowOf(UpgradeItemType::ExtraMoney)
+                   ->upgradeWithAdButton->GetComponent<UpgradesRewardedButton>();
     boardRefreshes = 0;
     for (int i = 0; i < 6; ++i) ad->RewardedAdResultCallback(QLRewardedAdResult::Finished);
     EXPECT_EQ(wallet->score, 50);
@@ -199,7 +214,9 @@ protected:
     void SetUp() override {
         HiringTest::SetUp();
         ShopUpgrade::onPlatformUpgradeHappen.Subscribe(
-            [this](std::string key, PlatformType type, int level) { events.emplace_back(std::move(key), type, level); });
+            [this](std::string key, PlatformType type, int level) {
+                events.emplace_back(std::move(key), type, level);
+            });
         table = std::make_shared<WaiterUpgrades>();
         table->extraSpeedLevels = {{0.5f, 300}, {1.0f, 700}, {1.5f, 1400}};
         table->moneyCollectConfig = WaiterUpgrades::WaiterMoneyCollect{true, 1500};
@@ -266,7 +283,9 @@ TEST_F(ReceptionUpgradeItemHolderTest, WaiterSpeedSellsAtItsPriceOrItsAdPrice) {
     speed->UpgradeWaiterSpeed();
     speed->UpgradeWaiterSpeedWithAd();
     EXPECT_EQ(wallet->score, 10000);
-    EXPECT_EQ(UpgradeManager::I()->GetWaiterSpeedUpgradeLevel(LandType::BurgerLand, PlatformType::Burger), 2);
+    EXPECT_EQ(
+        UpgradeManager::I()->GetWaiterSpeedUpgradeLevel(LandType::BurgerLand, PlatformType::Burger),
+        2);
 }
 
 TEST_F(ReceptionUpgradeItemHolderTest, MoneyCollectIsAOneStepSwitch) {
@@ -279,7 +298,8 @@ TEST_F(ReceptionUpgradeItemHolderTest, MoneyCollectIsAOneStepSwitch) {
     EXPECT_EQ(wallet->score, 500);
     EXPECT_EQ(collect->upgradeFromTo->text, "Enabled");
     EXPECT_EQ(collect->upgradeCostText->text, "Max");
-    EXPECT_TRUE(UpgradeManager::I()->CanWaiterPickupMoney(LandType::BurgerLand, PlatformType::Burger));
+    EXPECT_TRUE(
+        UpgradeManager::I()->CanWaiterPickupMoney(LandType::BurgerLand, PlatformType::Burger));
     collect->UpgradeWaiterMoneyCollectWithAd();
     EXPECT_EQ(wallet->score, 500);
     EXPECT_EQ(events.size(), 1u);

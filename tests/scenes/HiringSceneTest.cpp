@@ -46,7 +46,9 @@ protected:
         return object ? object->GetComponent<T>() : nullptr;
     }
 
-    static int Waiters() { return static_cast<int>(engine::FindObjectsOfType<WaiterBase>().size()); }
+    static int Waiters() {
+        return static_cast<int>(engine::FindObjectsOfType<WaiterBase>().size());
+    }
 };
 
 TEST_F(HiringSceneTest, TheDeskIsBoughtHiresAndTheNextRunSpawnsEachHireOnce) {
