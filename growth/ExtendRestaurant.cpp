@@ -5,7 +5,6 @@
 #include "core/SaveManager.h"
 #include "core/Score.h"
 #include "core/purchase/RewardedPopUp.h"
-#include "core/purchase/TemplateChild.h"
 #include "core/service/Platform.h"
 #include "growth/DestructableArrowBoard.h"
 #include "growth/PartSlotCreator.h"
@@ -28,12 +27,6 @@ bool IsPlayer(const engine::Collision& collision) {
 }
 
 }  // namespace
-
-void ExtendRestaurant::Awake() {
-    BindTemplateChild(priceText, transform, "PriceText");
-    BindTemplateChild(unlockTextObject, transform, "UnlockText");
-    BindTemplateChild(cloudParticle, transform, "Cloud");
-}
 
 void ExtendRestaurant::Start() {
     tutorialHandle = onExtendTutorialStarted.Subscribe(
@@ -117,11 +110,11 @@ void ExtendRestaurant::CreateRewardedPopup() {
         rewardedPopup->overrideDontShowAdButton = true;
     }
     rewardedPopup->normalPrice = price;
-    if (engine::Transform* money = copy->transform->Find("NormalBuyButton"))
-        if (auto* button = money->gameObject->GetComponent<engine::Button>())
-            button->onClick.AddListener(this, [this] { ExtendWithNormalPopupButton(); });
-    if (auto* ad = copy->GetComponentInChildren<ExtendPartPopupRewardedButton>(true))
-        ad->extendRestaurant = this;
+    if (engine::Button* button = rewardedPopup->normalBuyButton)
+        button->onClick.AddListener(this, [this] { ExtendWithNormalPopupButton(); });
+    if (RewardedAdButtonBase* rewarded = rewardedPopup->rewardedAdBase)
+        if (auto* ad = rewarded->GetComponent<ExtendPartPopupRewardedButton>())
+            ad->extendRestaurant = this;
 }
 
 void ExtendRestaurant::SetRewardedPopupShowable(ExtendRestaurant* er) {

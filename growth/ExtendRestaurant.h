@@ -23,9 +23,7 @@ enum class ExtendRestaurantState { INIT = 0, EXTENDED = 1 };
 
 // The extension pad of a platform: stands where the next part goes and sells
 // it by standing (money drains into it) or, when remote configuration offers
-// money buttons, through a popup with a money and a rewarded-ad button. A
-// pad copied with a part binds its own children in Awake, by these names:
-// PriceText, UnlockText, Cloud.
+// money buttons, through a popup with a money and a rewarded-ad button.
 class ExtendRestaurant : public engine::Component {
 public:
     // Raised when an extension is bought, before the part is added.
@@ -59,7 +57,6 @@ public:
     engine::Ref<RewardedPopUp> rewardedPopup;
     bool isFirstExtend = false;
 
-    void Awake() override;
     void Start() override;
     void OnDestroy() override;
     void OnCollisionEnter(const engine::Collision& collision) override;

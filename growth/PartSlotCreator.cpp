@@ -2,35 +2,15 @@
 
 #include <algorithm>
 
-#include "core/purchase/TemplateChild.h"
 #include "core/service/Platform.h"
-#include "core/service/Table.h"
 #include "core/service/TableUnlock.h"
 #include "core/service/Waiter.h"
 #include "growth/PlatformParts.h"
 #include "growth/SlotAndPartIndex.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/ui/Text.h"
 
 namespace {
-
-// A slot is a copy of a template whose references still name the template's
-// children; bind them to the copy's own before the tile wakes up to them.
-void BindSlotChildren(TableUnlock* tile) {
-    engine::Transform* root = tile->transform;
-    BindTemplateChild(tile->table, root, "Table");
-    BindTemplateChild(tile->tableUnlockUI, root, "TileVisual");
-    BindTemplateChild(tile->scoreText, root, "PriceText");
-    if (Table* table = tile->table.Get()) {
-        engine::Transform* t = table->transform;
-        BindTemplateChild(table->sitPosition, t, "SitPosition");
-        BindTemplateChild(table->lookPosition, t, "LookPosition");
-        BindTemplateChild(table->servePosition, t, "ServePosition");
-        BindTemplateChild(table->vipTableSign, t, "VipTableSign");
-        BindTemplateChild(table->foodOnTable, t, "FoodOnTable");
-    }
-}
 
 void PlaceOnPart(engine::GameObject* object, const engine::GameObject* source,
                  engine::Transform* part, const ExtendPartBonusItemBase& record) {
@@ -98,7 +78,6 @@ void PartSlotCreator::CreateSlot(const engine::GameObject* slotTemplate, int slo
         engine::Instantiate(slotTemplate, point, engine::Quaternion::Euler(rotation), transform);
     if (!slot) return;
     TableUnlock* tile = slot->GetComponentInChildren<TableUnlock>(true);
-    if (tile) BindSlotChildren(tile);
     engine::GameObject* holder = tile ? tile->gameObject : slot;
     auto* index = holder->AddComponent<SlotAndPartIndex>();
     index->partIndex = _partIndex;

@@ -130,7 +130,6 @@ void Reception::CreateWaiterButtons() {
                 "Reception: the waiter row template has no WaiterButtonProperties");
             break;
         }
-        row->BindOwnChildren();
         if (row->buyButton) {
             row->buyButton->onClick.RemoveAllListeners();
             row->buyButton->onClick.AddListener(this, [this, i] {

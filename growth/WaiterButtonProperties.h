@@ -22,8 +22,4 @@ public:
     engine::Ref<engine::GameObject> okButton;
     engine::Ref<engine::Button> buyButton;
     engine::Ref<engine::Button> buyWithAdButton;
-
-    // A copied row binds its own children, by these names: WaiterImage,
-    // WaiterName, PriceText, AdPriceText, OkButton, BuyButton, BuyWithAdButton.
-    void BindOwnChildren();
 };

@@ -1,5 +1,6 @@
 #include "platform/GameObject.h"
 
+#include "platform/CopyScope.h"
 #include "platform/Engine.h"
 #include "platform/EngineInternals.h"
 #include "platform/Log.h"
@@ -7,7 +8,8 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string n) : name(std::move(n)), transform(&transform_), transform_(this) {}
+GameObject::GameObject(std::string n)
+    : name(std::move(n)), transform(&transform_), transform_(this) {}
 
 GameObject::~GameObject() {
     // Components go first: their destructors may still look at the object.
@@ -42,7 +44,9 @@ GameObject* GameObject::CreateTemplate(std::string name) {
     return go;
 }
 
-int GameObject::SceneHandle() const { return sceneHandle_; }
+int GameObject::SceneHandle() const {
+    return sceneHandle_;
+}
 
 void GameObject::Attach(std::unique_ptr<Component> component, const ComponentType& type) {
     auto& in = Engine::Current().In();
@@ -155,7 +159,8 @@ Component* ComponentAt(const GameObject* object, int index) {
 
 }  // namespace detail
 
-GameObject* GameObject::CopyTree(const GameObject* original) {
+GameObject* GameObject::CopyObjects(const GameObject* original, Transform* parent,
+                                    std::vector<std::pair<const GameObject*, GameObject*>>& out) {
     GameObject* copy = Create(original->name, nullptr);
     copy->tag = original->tag;
     copy->layer = original->layer;
@@ -163,26 +168,72 @@ GameObject* GameObject::CopyTree(const GameObject* original) {
     copy->transform_.localPosition_ = original->transform_.localPosition_;
     copy->transform_.localRotation_ = original->transform_.localRotation_;
     copy->transform_.localScale_ = original->transform_.localScale_;
-    for (const auto& c : original->components_) {
-        if (c->IsDestroyRequested()) continue;
-        std::unique_ptr<Component> clone = c->type_->clone(*c);
-        if (!clone) {
-            Log::Error("Cannot copy a component of '" + original->name + "'");
-            continue;
-        }
-        copy->Attach(std::move(clone), *c->type_);
-    }
+    if (parent)
+        copy->transform_.SetParent(parent, false);
+    else
+        copy->RefreshActiveInHierarchy();
+    out.emplace_back(original, copy);
     for (Transform* child : original->transform_.children_)
-        CopyTree(child->gameObject)->transform->SetParent(copy->transform, false);
-    copy->RefreshActiveInHierarchy();
+        CopyObjects(child->gameObject, &copy->transform_, out);
     return copy;
 }
 
-GameObject* Instantiate(const GameObject* original, Transform* parent) {
+GameObject* GameObject::CopyTree(const GameObject* original) {
+    // Every object first, so that the map from the original tree to the copy
+    // is whole before the references the components hold are remapped by it.
+    std::vector<std::pair<const GameObject*, GameObject*>> objects;
+    GameObject* root = CopyObjects(original, nullptr, objects);
+    detail::CopyScope scope;
+    for (const auto& [from, to] : objects) {
+        scope.Map(*from, to);
+        scope.Map(from->transform_, &to->transform_);
+    }
+    // Same order as the originals; null where the copy lacks the component.
+    std::vector<std::unique_ptr<Component>> clones;
+    {
+        detail::CopyScope::Recording recording(scope);
+        for (const auto& [from, to] : objects)
+            for (const auto& c : from->components_) {
+                std::unique_ptr<Component> clone;
+                if (!c->IsDestroyRequested()) clone = c->type_->clone(*c);
+                scope.Map(*c, clone.get());
+                clones.push_back(std::move(clone));
+            }
+    }
+    scope.Remap();
+    auto clone = clones.begin();
+    for (const auto& [from, to] : objects)
+        for (const auto& c : from->components_) {
+            if (*clone)
+                to->Attach(std::move(*clone), *c->type_);
+            else if (!c->IsDestroyRequested())
+                Log::Error("Cannot copy a component of '" + from->name + "'");
+            ++clone;
+        }
+    return root;
+}
+
+namespace {
+
+bool MayCopy(const GameObject* original) {
     if (!original) {
         Log::Error("Instantiate of a missing object");
-        return nullptr;
+        return false;
     }
+    if (detail::CopyScope::IsRecording()) {
+        // The copy under way would keep references into a tree that is not
+        // whole yet; a copy constructor must never make copies.
+        Log::Error("Instantiate of '" + original->name +
+                   "' from a component's copy constructor is refused");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+GameObject* Instantiate(const GameObject* original, Transform* parent) {
+    if (!MayCopy(original)) return nullptr;
     Engine::BuildScope scope;  // the whole copy exists before any Awake
     GameObject* copy = GameObject::CopyTree(original);
     if (parent) copy->transform->SetParent(parent, false);
@@ -191,10 +242,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
 
 GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
                         Transform* parent) {
-    if (!original) {
-        Log::Error("Instantiate of a missing object");
-        return nullptr;
-    }
+    if (!MayCopy(original)) return nullptr;
     Engine::BuildScope scope;
     GameObject* copy = GameObject::CopyTree(original);
     if (parent) copy->transform->SetParent(parent, false);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.h"
@@ -60,7 +61,8 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested())
+                out.push_back(t);
         return out;
     }
     template <class T>
@@ -101,6 +103,9 @@ private:
 
     explicit GameObject(std::string name);
     static GameObject* CopyTree(const GameObject* original);
+    // The objects of the tree in pre-order, components left out.
+    static GameObject* CopyObjects(const GameObject* original, Transform* parent,
+                                   std::vector<std::pair<const GameObject*, GameObject*>>& out);
     void Attach(std::unique_ptr<Component> component, const ComponentType& type);
     void OnParentChanged();
     void RefreshActiveInHierarchy();
@@ -136,10 +141,22 @@ T* Component::GetComponentInParent() const {
     return gameObject->GetComponentInParent<T>();
 }
 
-// Copies a template or scene object with its components and children. The
-// copy's components are copied with their copy constructors, so references
-// they hold still name what the original named; a component that needs its
-// own children finds them in Awake.
+// Copies a template or scene object with its components and children; the
+// copy wakes up (Awake, OnEnable) once it is whole, if it is active.
+//
+// Components are copied with their copy constructors. Every Ref<T> those
+// write, as a member or inside a container or record (vectors, maps,
+// optionals, structs), is then remapped:
+// - one naming an object, transform or component of the original tree names
+//   the copy's counterpart: the object at the same place in the tree, its
+//   transform, the copy of that very component. Names play no part, so
+//   renaming a child changes nothing.
+// - one naming a component the copy lacks (it could not be copied, or was
+//   being destroyed) reads as absent.
+// - one naming anything outside the tree (another template, a scene object,
+//   the parent of the original) is kept as it is.
+// Raw pointers and ids are copied as they are. A copy constructor must not
+// call Instantiate: that is refused with an error and gives null.
 GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
 GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
                         Transform* parent = nullptr);

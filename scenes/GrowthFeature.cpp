@@ -88,8 +88,7 @@ ExtendRestaurant* AddPad(engine::GameObject* pad, PlatformType type) {
     return extend;
 }
 
-// A table slot of a part: the table pay tile with its hidden table. The
-// children's names are the ones a slot copy binds by.
+// A table slot of a part: the table pay tile with its hidden table.
 engine::GameObject* SlotTemplate(PlatformType type) {
     const std::string typeName = EnumName(type);
     engine::GameObject* slot = engine::GameObject::CreateTemplate(typeName + "TableSlot");

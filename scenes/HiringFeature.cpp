@@ -118,7 +118,7 @@ Platform* PlatformNamed(const std::string& name) {
 
 // ---- Reception ----
 
-// A waiter row: the child names are the ones a row binds by.
+// A waiter row: its picture, name, prices, hired mark and buttons.
 engine::GameObject* WaiterRowTemplate(const std::string& name, bool withMoneyButton) {
     engine::GameObject* row = engine::GameObject::CreateTemplate(name);
     engine::EnsureRectTransform(row)->SetSizeDelta({800.0f, 230.0f});

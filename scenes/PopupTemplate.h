@@ -42,20 +42,27 @@ engine::GameObject* PopupTemplate(const std::string& name) {
     engine::EnsureRectTransform(spinner)->SetSizeDelta({80.0f, 80.0f});
     spinner->AddComponent<engine::Image>()->sprite = "spinner";
     rewarded->spinner = spinner;
-    PopupChild("PopupButtonText", ad->transform)->AddComponent<engine::Text>();
-    PopupChild("UnlockFreeImage", ad->transform)->AddComponent<engine::Image>()->sprite =
-        "unlock_free";
+    auto* adText = PopupChild("PopupButtonText", ad->transform)->AddComponent<engine::Text>();
+    engine::GameObject* freeImage = PopupChild("UnlockFreeImage", ad->transform);
+    freeImage->AddComponent<engine::Image>()->sprite = "unlock_free";
     ad->SetActive(false);
 
     engine::GameObject* money =
         PopupChild("NormalBuyButton", popup->transform, {0.0f, kPopupHeight - 1.0f, 0.0f});
     engine::EnsureRectTransform(money)->SetSizeDelta({360.0f, 200.0f});
     money->AddComponent<engine::Image>()->sprite = "money_button";
-    money->AddComponent<engine::Button>();
-    PopupChild("NormalBuyPriceText", money->transform)->AddComponent<engine::Text>();
+    auto* moneyButton = money->AddComponent<engine::Button>();
+    auto* moneyText =
+        PopupChild("NormalBuyPriceText", money->transform)->AddComponent<engine::Text>();
     money->SetActive(false);
 
-    popup->AddComponent<RewardedPopUp>();
+    auto* rewardedPopup = popup->AddComponent<RewardedPopUp>();
+    rewardedPopup->popupButton = ad;
+    rewardedPopup->popupButtonText = adText;
+    rewardedPopup->unlockFreeImage = freeImage;
+    rewardedPopup->rewardedAdBase = rewarded;
+    rewardedPopup->normalBuyButton = moneyButton;
+    rewardedPopup->normalBuyPriceText = moneyText;
     return popup;
 }
 

@@ -80,13 +80,20 @@ bool TarvelonSettings::Parse(const std::string& text, TarvelonSettings& settings
         !ReadText(document, "devApiRoot", read.devApiRoot, error) ||
         !ReadText(document, "liveOpsRoot", read.liveOpsRoot, error) ||
         !ReadText(document, "pushRoot", read.pushRoot, error) ||
+        !ReadText(document, "socialRoot", read.socialRoot, error) ||
+        !ReadText(document, "devSocialRoot", read.devSocialRoot, error) ||
+        !ReadText(document, "chatRoot", read.chatRoot, error) ||
+        !ReadText(document, "devChatRoot", read.devChatRoot, error) ||
+        !ReadText(document, "devLiveOpsRoot", read.devLiveOpsRoot, error) ||
         !ReadText(document, "termsOfServiceUrl", read.termsOfServiceUrl, error) ||
         !ReadText(document, "privacyPolicyUrl", read.privacyPolicyUrl, error) ||
         !ReadText(document, "supportEmail", read.supportEmail, error) ||
         !ReadText(document, "cmpRulesetId", read.cmpRulesetId, error) ||
         !ReadText(document, "cmpHeaderImageUrl", read.cmpHeaderImageUrl, error))
         return false;
-    for (std::string* root : {&read.apiRoot, &read.devApiRoot, &read.liveOpsRoot, &read.pushRoot})
+    for (std::string* root :
+         {&read.apiRoot, &read.devApiRoot, &read.liveOpsRoot, &read.pushRoot, &read.socialRoot,
+          &read.devSocialRoot, &read.chatRoot, &read.devChatRoot, &read.devLiveOpsRoot})
         *root = WithoutTrailingSlash(std::move(*root));
     settings = std::move(read);
     return true;

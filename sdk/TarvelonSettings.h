@@ -30,6 +30,14 @@ public:
     std::string devApiRoot = "https://api-dev.tarvelon.example";
     std::string liveOpsRoot = "https://liveops.tarvelon.example";
     std::string pushRoot = "https://push.tarvelon.example";
+    // The social client's hosts, production and development: the social
+    // proxy, the chat server (a websocket scheme) and the live-ops host of
+    // its report page.
+    std::string socialRoot = "https://social.tarvelon.example";
+    std::string devSocialRoot = "https://social-dev.tarvelon.example";
+    std::string chatRoot = "wss://chat.tarvelon.example";
+    std::string devChatRoot = "wss://chat-dev.tarvelon.example";
+    std::string devLiveOpsRoot = "https://liveops-dev.tarvelon.example";
     std::string termsOfServiceUrl = "https://tarvelon.example/terms";
     std::string privacyPolicyUrl = "https://tarvelon.example/privacy";
     std::string supportEmail = "support@tarvelon.example";

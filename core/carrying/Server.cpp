@@ -45,37 +45,10 @@ void Forget(std::vector<engine::Ref<engine::GameObject>>& list, const engine::Ga
 }  // namespace
 
 Server::Server(const Server& other)
-    : Component(other), foodHeight(other.foodHeight), foodYOffset(other.foodYOffset) {
-    const engine::GameObject* otherTray = other.tray.Get();
-    if (!otherTray || !other.gameObject) {
-        trayPath = other.trayPath;
-        trayIsSelf = other.trayIsSelf;
-        return;
-    }
-    if (otherTray == other.gameObject) {
-        trayIsSelf = true;
-        return;
-    }
-    std::string path;
-    const engine::Transform* t = otherTray->transform;
-    while (t && t != other.gameObject->transform) {
-        path = path.empty() ? t->gameObject->name : t->gameObject->name + "/" + path;
-        t = t->Parent();
-    }
-    if (t)
-        trayPath = path;
-    else
-        tray = other.tray;  // a tray outside the carrier is shared as it was
-}
-
-void Server::Awake() {
-    if (trayIsSelf) {
-        tray = gameObject;
-    } else if (!trayPath.empty()) {
-        engine::Transform* found = transform->Find(trayPath);
-        tray = found ? found->gameObject : nullptr;
-    }
-}
+    : Component(other),
+      tray(other.tray),
+      foodHeight(other.foodHeight),
+      foodYOffset(other.foodYOffset) {}
 
 engine::GameObject* Server::FindFoodOnTray(const engine::GameObject* food) const {
     return FindLastByTag(foodOnTray, food);

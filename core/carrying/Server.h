@@ -35,10 +35,8 @@ public:
     static constexpr float RestackSeconds = 0.2f;
 
     Server() = default;
-    // A copy carries nothing yet; Awake finds its own tray among its children.
+    // A copy carries nothing yet.
     Server(const Server& other);
-
-    void Awake() override;
 
     // The carried food picked up last whose tag equals the food's tag, or null.
     engine::GameObject* FindFoodOnTray(const engine::GameObject* food) const;
@@ -74,9 +72,4 @@ private:
     // Re-stacks the tray's children, leaving `leaving` (a served food that is
     // still a child) out so the stack keeps no gap.
     void Restack(const engine::GameObject* leaving);
-
-    // Path of the tray below the carrier's object, kept by a copy so that its
-    // Awake can find its own tray rather than the original's.
-    std::string trayPath;
-    bool trayIsSelf = false;
 };

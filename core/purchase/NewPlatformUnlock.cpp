@@ -228,11 +228,11 @@ void NewPlatformUnlock::CreateRewardedPopup() {
     if (!rewardedPopup) return;
     rewardedPopup->normalPrice = price;
     if (unlockLock) rewardedPopup->isLockActive = unlockLock->ActiveInHierarchy();
-    if (engine::Transform* money = copy->transform->Find("NormalBuyButton"))
-        if (auto* button = money->gameObject->GetComponent<engine::Button>())
-            button->onClick.AddListener(this, [this] { BuyWithMoneyButton(); });
-    if (auto* ad = copy->GetComponentInChildren<PlatformUnlockPopupRewardedButton>(true))
-        ad->platformUnlock = this;
+    if (engine::Button* button = rewardedPopup->normalBuyButton)
+        button->onClick.AddListener(this, [this] { BuyWithMoneyButton(); });
+    if (RewardedAdButtonBase* rewarded = rewardedPopup->rewardedAdBase)
+        if (auto* ad = rewarded->GetComponent<PlatformUnlockPopupRewardedButton>())
+            ad->platformUnlock = this;
 }
 
 void NewPlatformUnlock::BuyWithMoneyButton() {

@@ -4,7 +4,6 @@
 
 #include "core/RemoteConfigUtils.h"
 #include "core/Score.h"
-#include "core/purchase/TemplateChild.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
@@ -25,17 +24,6 @@ bool RewardedPopUp::ShowNormalBuyButton() {
 
 std::optional<ExtendAdRemoteConfig> RewardedPopUp::GetRemoteConfig() {
     return RemoteConfigUtils::GetRemoteJSONValue<ExtendAdRemoteConfig>("ExtendAdConfig");
-}
-
-void RewardedPopUp::Awake() {
-    BindTemplateChild(popupButton, transform, "PopupButton");
-    BindTemplateChild(popupButtonText, transform, "PopupButton/PopupButtonText");
-    BindTemplateChild(unlockFreeImage, transform, "PopupButton/UnlockFreeImage");
-    BindTemplateChild(normalBuyButton, transform, "NormalBuyButton");
-    BindTemplateChild(normalBuyPriceText, transform, "NormalBuyButton/NormalBuyPriceText");
-    if (!rewardedAdBase || !rewardedAdBase->transform->IsChildOf(transform))
-        rewardedAdBase =
-            popupButton ? popupButton->GetComponentInChildren<RewardedAdButtonBase>(true) : nullptr;
 }
 
 void RewardedPopUp::Start() {

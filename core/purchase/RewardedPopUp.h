@@ -19,10 +19,7 @@ class Collider;
 // The popup over a pay tile that offers a rewarded-ad unlock and, in popup
 // mode ("ExtendAdConfig" enabling money buttons), a money purchase. Created
 // from a template whose trigger shows the buttons while the player stands in
-// it. A copy binds its own children in Awake, by these names:
-//   PopupButton (the ad panel, holding the rewarded button),
-//   PopupButton/PopupButtonText, PopupButton/UnlockFreeImage,
-//   NormalBuyButton, NormalBuyButton/NormalBuyPriceText.
+// it.
 class RewardedPopUp : public engine::Component {
 public:
     // Raised each time the buttons are shown or hidden. Process-wide: tests Clear() them.
@@ -58,7 +55,6 @@ public:
     static bool ShowNormalBuyButton();
     static std::optional<ExtendAdRemoteConfig> GetRemoteConfig();
 
-    void Awake() override;
     void Start() override;
     void OnTriggerEnter(engine::Collider* other) override;
     void OnTriggerExit(engine::Collider* other) override;

@@ -32,19 +32,6 @@ bool GoldenOn(LandType land) {
 
 }  // namespace
 
-void Customer::Awake() {
-    CustomerBase::Awake();
-    // A copy of a template still names the template's bubble: take our own
-    // object at the same place below the root.
-    if (orderSprite && orderSprite->IsTemplate()) {
-        std::string path;
-        for (const engine::Transform* t = orderSprite->transform; t && t->Parent(); t = t->Parent())
-            path = path.empty() ? t->gameObject->name : t->gameObject->name + "/" + path;
-        engine::Transform* own = path.empty() ? nullptr : transform->Find(path);
-        orderSprite = own ? own->gameObject : nullptr;
-    }
-}
-
 void Customer::Start() {
     CustomerBase::Start();
     if (engine::GameObject* found = engine::GameObject::FindWithTag("Player"))

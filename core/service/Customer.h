@@ -37,7 +37,6 @@ public:
     LandType landType = LandType::BurgerLand;
     std::shared_ptr<CustomerUpgrades> upgrades;
 
-    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 

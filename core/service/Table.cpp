@@ -1,7 +1,5 @@
 #include "core/service/Table.h"
 
-#include "core/purchase/TemplateChild.h"
-
 #include "growth/DecorationManager.h"
 #include "growth/DecorationManagerFinder.h"
 #include "growth/TableSettings.h"
@@ -14,14 +12,6 @@ bool Showing(const engine::Ref<engine::GameObject>& sign) {
 }
 
 }  // namespace
-
-// A copy of a template table still names the template's points: take our own.
-void Table::Awake() {
-    BindTemplateChild(sitPosition, transform, "SitPosition");
-    BindTemplateChild(lookPosition, transform, "LookPosition");
-    BindTemplateChild(servePosition, transform, "ServePosition");
-    BindTemplateChild(vipTableSign, transform, "VipTableSign");
-}
 
 void Table::OnEnable() {
     decorationHandle_ = DecorationManager::onChangeTable.Subscribe(

@@ -19,7 +19,6 @@ public:
     std::vector<engine::Ref<DecorationManager>> decorationManagers;
     bool isFourTable = false;
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;

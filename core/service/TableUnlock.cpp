@@ -9,7 +9,6 @@
 #include "core/RemoteConfigUtils.h"
 #include "core/SaveManager.h"
 #include "core/Score.h"
-#include "core/purchase/TemplateChild.h"
 #include "core/service/Table.h"
 #include "growth/PlatformParts.h"
 #include "growth/PortalKeyManager.h"
@@ -41,10 +40,6 @@ bool IsPlayer(const engine::Collider* other) {
 }  // namespace
 
 void TableUnlock::Awake() {
-    // A tile copied from a template still names the template's children.
-    BindTemplateChild(table, transform, "Table");
-    BindTemplateChild(tableUnlockUI, transform, "TileVisual");
-    BindTemplateChild(scoreText, transform, "PriceText");
     platformParts = GetComponentInParent<PlatformParts>();
     if (uniqueSaveName.empty()) {
         if (pricing && platformParts) {

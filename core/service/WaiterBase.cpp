@@ -14,7 +14,6 @@ WaiterBase::WaiterBase(const WaiterBase& other)
 WaiterBase::~WaiterBase() = default;
 
 void WaiterBase::Awake() {
-    Server::Awake();
     agent = GetComponent<engine::NavMeshAgent>();
     animator = GetComponentInChildren<engine::Animator>(true);
 }

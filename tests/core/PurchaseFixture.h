@@ -72,30 +72,36 @@ protected:
     void StandAt(engine::Vector3 at) { player->transform->SetPosition({at.x, 0.5f, at.z}); }
     void StepOff() { player->transform->SetPosition({40, 0.5f, 40}); }
 
-    // A popup template with the children the popup binds by name; its ad
-    // button is of type B.
+    // A popup template whose popup names its own buttons; its ad button is of type B.
     template <class B>
     static engine::GameObject* PopupTemplate() {
         engine::GameObject* popup = engine::GameObject::CreateTemplate("Popup");
         auto* trigger = popup->AddComponent<engine::BoxCollider>();
         trigger->isTrigger = true;
         trigger->size = {3.0f, 2.0f, 3.0f};
+        auto* rewardedPopup = popup->AddComponent<RewardedPopUp>();
         engine::GameObject* ad = engine::GameObject::Create("PopupButton", popup->transform);
         engine::EnsureRectTransform(ad);
         ad->AddComponent<engine::Image>();
         ad->AddComponent<engine::Button>();
-        ad->AddComponent<B>();
+        rewardedPopup->rewardedAdBase = ad->AddComponent<B>();
         ad->SetActive(false);
-        engine::GameObject::Create("PopupButtonText", ad->transform)->AddComponent<engine::Text>();
-        engine::GameObject::Create("UnlockFreeImage", ad->transform)->AddComponent<engine::Image>();
+        rewardedPopup->popupButton = ad;
+        rewardedPopup->popupButtonText =
+            engine::GameObject::Create("PopupButtonText", ad->transform)
+                ->AddComponent<engine::Text>();
+        engine::GameObject* freeImage =
+            engine::GameObject::Create("UnlockFreeImage", ad->transform);
+        freeImage->AddComponent<engine::Image>();
+        rewardedPopup->unlockFreeImage = freeImage;
         engine::GameObject* money = engine::GameObject::Create("NormalBuyButton", popup->transform);
         engine::EnsureRectTransform(money);
         money->AddComponent<engine::Image>();
-        money->AddComponent<engine::Button>();
+        rewardedPopup->normalBuyButton = money->AddComponent<engine::Button>();
         money->SetActive(false);
-        engine::GameObject::Create("NormalBuyPriceText", money->transform)
-            ->AddComponent<engine::Text>();
-        popup->AddComponent<RewardedPopUp>();
+        rewardedPopup->normalBuyPriceText =
+            engine::GameObject::Create("NormalBuyPriceText", money->transform)
+                ->AddComponent<engine::Text>();
         return popup;
     }
 

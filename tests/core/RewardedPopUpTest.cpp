@@ -59,7 +59,7 @@ protected:
     }
 };
 
-TEST_F(RewardedPopUpTest, ACopyBindsItsOwnChildrenAndLabelsThem) {
+TEST_F(RewardedPopUpTest, ACopyNamesItsOwnChildrenAndLabelsThem) {
     EnablePopupMode(true);
     RewardedPopUp* popup = CreatePopup(250, 900);
     ASSERT_TRUE(popup->popupButton);

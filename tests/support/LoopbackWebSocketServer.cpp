@@ -63,6 +63,7 @@ struct WsServerState {
     std::size_t closed = 0;
     std::size_t tcpConnections = 0;
     bool stopped = false;
+    LoopbackWebSocketServer::ReplyHandler reply;
 
     // Server thread only: websocket connections in handshake order, then the rest.
     std::vector<std::weak_ptr<ConnectionBase>> open;
@@ -215,7 +216,18 @@ private:
             echo.data = m.data;
             Run(std::move(echo));
         }
-        server_.Update([&] { server_.messages.push_back(std::move(m)); });
+        LoopbackWebSocketServer::ReplyHandler reply;
+        server_.Update([&] {
+            server_.messages.push_back(m);
+            reply = server_.reply;
+        });
+        if (reply) {
+            for (std::string& text : reply(m)) {
+                Command answer;
+                answer.data = std::move(text);
+                Run(std::move(answer));
+            }
+        }
         Read();
     }
 
@@ -412,6 +424,10 @@ bool LoopbackWebSocketServer::WaitForClosed(std::size_t count, double timeoutSec
 bool LoopbackWebSocketServer::WaitForTcpConnections(std::size_t count,
                                                     double timeoutSeconds) const {
     return impl_->WaitFor(timeoutSeconds, [&] { return impl_->tcpConnections >= count; });
+}
+
+void LoopbackWebSocketServer::SetReplyHandler(ReplyHandler handler) {
+    impl_->Update([&] { impl_->reply = std::move(handler); });
 }
 
 void LoopbackWebSocketServer::SendText(std::string text, int connection) {

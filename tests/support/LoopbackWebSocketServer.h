@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +67,12 @@ public:
     bool WaitForClosed(std::size_t count, double timeoutSeconds = 5.0) const;
     // TCP connections accepted, handshake or not.
     bool WaitForTcpConnections(std::size_t count, double timeoutSeconds = 5.0) const;
+
+    // Answers each client message with the texts it returns, sent back in
+    // order on the same connection. Runs on the server's thread, after the
+    // message was recorded; an empty handler removes it.
+    using ReplyHandler = std::function<std::vector<std::string>(const Message&)>;
+    void SetReplyHandler(ReplyHandler handler);
 
     void SendText(std::string text, int connection = -1);
     void SendBinary(std::string bytes, int connection = -1);

@@ -1,0 +1,6 @@
+#include "chat/TarvelonChat.h"
+
+engine::Task<bool> TarvelonChat::ConnectAsync() {
+    ++connectRequests;
+    return engine::Task<bool>::FromResult(false);
+}
