@@ -115,12 +115,12 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
         summary["sdkOpenSucceeded"] = sdk->openRequestSucceded;
         AddSdkAdapterFields(summary, *sdk);
     }
-    // The send queue: posts the backend accepted, and what is still unsent.
+    // The send queue: posts the backend accepted, and what is still unsent
+    // (in memory or only in the queue file).
     if (TarvelonCore* sdk = TarvelonCore::Instance()) {
         if (const auto* queue = dynamic_cast<const TarvelonRequestQueue*>(&sdk->RequestQueue())) {
             summary["sdkRequestsDelivered"] = queue->DeliveredCount();
-            summary["sdkRequestsUnsent"] =
-                queue->Queue().size() + queue->FailedQueue().size() + queue->InFlightCount();
+            summary["sdkRequestsUnsent"] = queue->UnsentCount();
         }
     }
 }

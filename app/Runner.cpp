@@ -128,6 +128,10 @@ int RunGame(int argc, char** argv) {
         engine::SceneManager::LoadScene(0);
         double nextStatus = options->statusEvery;
         auto nextFrame = std::chrono::steady_clock::now();
+        const auto wallSoFar = [&wallStart] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart)
+                .count();
+        };
         while (!stopRequested) {
             if (options->duration && engine::Time::time >= *options->duration) break;
             // Headless frames outrun the network: while the first scene waits
@@ -141,7 +145,7 @@ int RunGame(int argc, char** argv) {
             ++frames;
             if (options->statusEvery > 0 && engine::Time::time >= nextStatus) {
                 nextStatus += options->statusEvery;
-                std::printf("%s\n", Summary(frames, 0).dump().c_str());
+                std::printf("%s\n", Summary(frames, wallSoFar()).dump().c_str());
                 std::fflush(stdout);
             }
             if (!options->headless) {
@@ -154,9 +158,7 @@ int RunGame(int argc, char** argv) {
         engine.SetApplicationFocus(false);
         engine.SetApplicationPause(true);
         engine.Quit();
-        double wall =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        if (options->summary) std::printf("%s\n", Summary(frames, wall).dump().c_str());
+        if (options->summary) std::printf("%s\n", Summary(frames, wallSoFar()).dump().c_str());
     }
     return 0;
 }

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -27,6 +29,17 @@ std::mutex& HookMutex() {
 Files::BeforeRenameHook& Hook() {
     static Files::BeforeRenameHook hook;
     return hook;
+}
+
+std::optional<Files::SystemCalls>& InjectedCalls() {
+    static std::optional<Files::SystemCalls> calls;
+    return calls;
+}
+
+// Files whose folder could not be synced, reported once each.
+std::set<std::string>& FolderSyncReported() {
+    static std::set<std::string> reported;
+    return reported;
 }
 
 std::string ErrnoText() {
@@ -65,11 +78,11 @@ std::string Resolve(std::string_view name) {
     return (fs::path(base) / relative).string();
 }
 
-bool WriteAll(int fd, std::string_view text) {
+bool WriteAll(const Files::SystemCalls& calls, int fd, std::string_view text) {
     const char* data = text.data();
     std::size_t left = text.size();
     while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
+        const long written = calls.write(fd, data, left);
         if (written < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -157,8 +170,16 @@ bool Files::ReplacePath(const std::string& fullPath, std::string_view text) {
         return false;
     }
 
+    SystemCalls calls;
+    BeforeRenameHook hook;
+    {
+        std::lock_guard lock(HookMutex());
+        calls = InjectedCalls().value_or(RealSystemCalls());
+        hook = Hook();
+    }
+
     std::string temporary = fullPath + std::string(TemporaryMarker) + "XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    const int fd = calls.createTemporary(temporary.data());
     if (fd < 0) {
         Log::Error("Files: cannot create a temporary file for " + fullPath + ": " + ErrnoText());
         return false;
@@ -168,29 +189,67 @@ bool Files::ReplacePath(const std::string& fullPath, std::string_view text) {
         ::unlink(temporary.c_str());
         return false;
     };
-    if (!WriteAll(fd, text)) {
+    if (!WriteAll(calls, fd, text)) {
         const std::string why = ErrnoText();
-        ::close(fd);
+        calls.close(fd);
         return fail(why);
     }
     // The data must be on the disk before the rename is, or a power cut
     // could leave the new name pointing at an empty file.
-    if (::fsync(fd) != 0) {
+    if (calls.sync(fd) != 0) {
         const std::string why = ErrnoText();
-        ::close(fd);
+        calls.close(fd);
         return fail(why);
     }
-    if (::close(fd) != 0) return fail(ErrnoText());
+    if (calls.close(fd) != 0) return fail(ErrnoText());
 
-    BeforeRenameHook hook;
-    {
-        std::lock_guard lock(HookMutex());
-        hook = Hook();
-    }
     if (hook) hook(temporary, fullPath);
 
-    if (::rename(temporary.c_str(), fullPath.c_str()) != 0) return fail(ErrnoText());
+    if (calls.rename(temporary.c_str(), fullPath.c_str()) != 0) return fail(ErrnoText());
+
+    // The new name lives in the folder: until the folder is on the disk too,
+    // a power cut can bring the old file back.
+    const std::string folder =
+        target.has_parent_path() ? target.parent_path().string() : std::string(".");
+    std::string folderFailure;
+    const int folderFd = calls.openFolder(folder.c_str());
+    if (folderFd < 0) {
+        folderFailure = ErrnoText();
+    } else {
+        if (calls.sync(folderFd) != 0) folderFailure = ErrnoText();
+        calls.close(folderFd);
+    }
+    if (!folderFailure.empty()) {
+        bool first;
+        {
+            std::lock_guard lock(HookMutex());
+            first = FolderSyncReported().insert(fullPath).second;
+        }
+        if (first)
+            Log::Error("Files: wrote " + fullPath + " but cannot sync its folder: " +
+                       folderFailure);
+    }
     return true;
+}
+
+Files::SystemCalls Files::RealSystemCalls() {
+    SystemCalls calls;
+    calls.createTemporary = [](char* pattern) { return ::mkostemp(pattern, O_CLOEXEC); };
+    calls.write = [](int fd, const char* data, std::size_t size) {
+        return static_cast<long>(::write(fd, data, size));
+    };
+    calls.sync = [](int fd) { return ::fsync(fd); };
+    calls.close = [](int fd) { return ::close(fd); };
+    calls.rename = [](const char* from, const char* to) { return ::rename(from, to); };
+    calls.openFolder = [](const char* folder) {
+        return ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    };
+    return calls;
+}
+
+void Files::SetSystemCalls(std::optional<SystemCalls> calls) {
+    std::lock_guard lock(HookMutex());
+    InjectedCalls() = std::move(calls);
 }
 
 void Files::SetBeforeRenameHook(BeforeRenameHook hook) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,9 +34,12 @@ public:
     // instead of the log, for callers that report it themselves.
     static std::optional<std::string> ReadPath(const std::string& fullPath,
                                                std::string* failure = nullptr);
-    // Writes "<path>.tmp-XXXXXX" in the same folder, syncs it to the disk and
-    // renames it over the path, so a crash at any moment leaves either the
-    // old or the new file whole; only a stray temporary may remain.
+    // Writes "<path>.tmp-XXXXXX" in the same folder, syncs it to the disk,
+    // renames it over the path and syncs the folder, so a crash at any
+    // moment leaves either the old or the new file whole (only a stray
+    // temporary may remain), and once it returns true a power cut cannot
+    // bring the old file back. A folder that cannot be synced is logged once
+    // per file; the file itself is written, so the replace still succeeds.
     static bool ReplacePath(const std::string& fullPath, std::string_view text);
     static constexpr std::string_view TemporaryMarker = ".tmp-";
 
@@ -44,6 +48,21 @@ public:
     using BeforeRenameHook =
         std::function<void(const std::string& temporaryPath, const std::string& finalPath)>;
     static void SetBeforeRenameHook(BeforeRenameHook hook);
+
+    // The system calls a replace makes, as a seam for tests that record their
+    // order or make one fail. Each answers as its POSIX namesake does (-1
+    // with errno set on failure).
+    struct SystemCalls {
+        std::function<int(char* pattern)> createTemporary;  // mkostemp
+        std::function<long(int fd, const char* data, std::size_t size)> write;
+        std::function<int(int fd)> sync;  // fsync, of the temporary and of the folder
+        std::function<int(int fd)> close;
+        std::function<int(const char* from, const char* to)> rename;
+        std::function<int(const char* folder)> openFolder;  // open, read-only
+    };
+    static SystemCalls RealSystemCalls();
+    // None puts the real calls back.
+    static void SetSystemCalls(std::optional<SystemCalls> calls);
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "sdk/GenericNetworkManager.h"
 
+#include <stdexcept>
+
 #include "platform/MainThread.h"
 #include "platform/net/Url.h"
 #include "sdk/TarvelonCore.h"
@@ -69,14 +71,49 @@ void LogRequest(const std::string& url, const std::optional<std::string>& body,
 }
 
 void LogRequestError(const engine::WebResponse& response) {
-    TarvelonLog::LogError(kTag, std::string("Request Error (") + engine::ToString(response.error) +
-                                    "): " + response.errorMessage);
+    TarvelonLog::LogError(kTag, RequestErrorText(response));
+}
+
+std::string RequestErrorText(const engine::WebResponse& response) {
+    return std::string("Request Error (") + engine::ToString(response.error) +
+           "): " + response.errorMessage;
 }
 
 std::string FailureText(const engine::WebResponse& response) {
     if (response.error == engine::WebError::Protocol && !response.body.empty())
         return response.body;
     return response.errorMessage;
+}
+
+nlohmann::json ParseAnswer(const std::string& body) {
+    // Counted on the text, before the parser builds anything.
+    std::size_t depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : body) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxAnswerDepth)
+                throw std::runtime_error("the answer nests deeper than " +
+                                         std::to_string(kMaxAnswerDepth) + " levels");
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return nlohmann::json::parse(body);
+}
+
+std::string UnreadableAnswerText(const engine::WebResponse& response, const std::exception& why) {
+    return std::string(why.what()) +
+           "; body: " + TarvelonLog::Shorten(response.body, kLoggedBodyBytes);
 }
 
 }  // namespace sdknet

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,8 +42,18 @@ private:
 void LogRequest(const std::string& url, const std::optional<std::string>& body,
                 const engine::WebResponse& response);
 void LogRequestError(const engine::WebResponse& response);
+// "Request Error (<kind>): <message>", what LogRequestError logs.
+std::string RequestErrorText(const engine::WebResponse& response);
 // Protocol errors report the server's body when it sent one.
 std::string FailureText(const engine::WebResponse& response);
+
+// Backend answers nested deeper than this are refused: copying or printing
+// such a document recurses once per level.
+inline constexpr std::size_t kMaxAnswerDepth = 64;
+// The body as JSON; throws on a body that does not parse or nests too deeply.
+nlohmann::json ParseAnswer(const std::string& body);
+// Why an answer could not be read, with the start of its body.
+std::string UnreadableAnswerText(const engine::WebResponse& response, const std::exception& why);
 
 }  // namespace sdknet
 
@@ -130,7 +142,7 @@ public:
         result.isNetworkError = response.error == engine::WebError::Connection;
         result.isHttpError = response.error == engine::WebError::Protocol;
         if (!response.body.empty())
-            result.data = engine::json::Get<T>(nlohmann::json::parse(response.body));
+            result.data = engine::json::Get<T>(sdknet::ParseAnswer(response.body));
         return result;
     }
 
@@ -152,7 +164,7 @@ private:
         sdknet::LogRequest(url, body, response);
         if (!response.IsSuccess()) {
             sdknet::LogRequestError(response);
-            if (onError) onError("Request Error");
+            if (onError) onError(sdknet::RequestErrorText(response));
             co_return;
         }
         Deliver(response, onResponse, onError);
@@ -221,7 +233,7 @@ private:
         try {
             result = MakeResponse(response);
         } catch (const std::exception& e) {
-            if (onError) onError(e.what());
+            if (onError) onError(sdknet::UnreadableAnswerText(response, e));
             return;
         }
         if (onResponse) onResponse(result);

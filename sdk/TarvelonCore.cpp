@@ -135,6 +135,15 @@ void TarvelonCore::Start() {
     if (isDuplicate_) return;
     requestQueue->RebuildQueue();
     processQueues = true;
+    StartCoroutine(PersistQueueRoutine());
+}
+
+engine::Routine TarvelonCore::PersistQueueRoutine() {
+    // After every other component's frame, so whatever they queued is in.
+    while (true) {
+        co_await engine::WaitForEndOfFrame();
+        requestQueue->PersistChanges();
+    }
 }
 
 void TarvelonCore::OnDestroy() {
@@ -306,6 +315,7 @@ engine::Routine TarvelonCore::InitRoutine() {
 
     while (openRequestWaiting && engine::Time::time - gameStart < OPEN_REQUEST_TIMEOUT)
         co_await engine::NextFrame();
+    if (openRequestWaiting) ReportOpenFailure("timed out after 10 s");
 
     const std::int32_t isUsingRemoteConfig = openRequestSucceded ? 1 : -1;
     if (!openRequestSucceded) StartUserRoutine(nullptr, nullptr);
@@ -396,6 +406,7 @@ engine::Routine TarvelonCore::InitRoutine() {
 }
 
 void TarvelonCore::StartOpenRequest() {
+    openFailureReported_ = false;
     onInitialized.Invoke();
     currentSession = SessionData::Create();
     realSessionId = currentSession->start_time;
@@ -438,13 +449,23 @@ void TarvelonCore::OnOpenAnswer(const GenericResponse<OpenResponse>* answer,
         openRequestSucceded = true;
         openResponse = *answer->data;
     } else {
-        TarvelonLog::Log("OPEN REQUEST",
-                         answer ? "Open answered " + std::to_string(answer->responseCode)
-                                : "Open request failed: " + error);
+        if (!answer)
+            ReportOpenFailure(error);
+        else if (answer->responseCode == 200)
+            ReportOpenFailure("answered 200 without a body");
+        else
+            ReportOpenFailure("answered " + std::to_string(answer->responseCode));
         UseCachedResponse();
     }
     openRequestWaiting = false;
     WriteCrashBaseline();
+}
+
+void TarvelonCore::ReportOpenFailure(const std::string& reason) {
+    // One line per open: an answer after the time-out adds none.
+    if (openFailureReported_) return;
+    openFailureReported_ = true;
+    TarvelonLog::LogError("OPEN REQUEST", "Open request failed: " + reason);
 }
 
 void TarvelonCore::UseCachedResponse() {

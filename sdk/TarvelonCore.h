@@ -185,10 +185,13 @@ private:
     void StartOpenRequest();
     void OnOpenAnswer(const GenericResponse<OpenResponse>* answer, const std::string& error);
     void UseCachedResponse();
+    // Logs why the open failed, as an error, once per open.
+    void ReportOpenFailure(const std::string& reason);
     void WriteCrashBaseline();
     void StartUserRoutine(std::function<void()> onSuccess,
                           std::function<void(const std::string&)> onError);
     engine::Routine GameSceneRoutine(double loaderStartTime);
+    engine::Routine PersistQueueRoutine();
     void FocusLost();
     void FocusGained();
     void ApplyCachedLogLevel();
@@ -197,6 +200,7 @@ private:
     bool isDuplicate_ = false;
     bool initStarted_ = false;
     bool gameSceneRoutineStarted_ = false;
+    bool openFailureReported_ = false;
     std::optional<SessionData> currentSession;
     std::optional<OpenResponse> cachedResponse_;  // the parsed cache file, when it parsed
     std::unique_ptr<ITarvelonRequestQueue> requestQueue = std::make_unique<HeldRequestQueue>();

@@ -27,6 +27,9 @@ public:
     virtual void SaveQueues() = 0;
     // When the core first runs and when focus comes back.
     virtual void RebuildQueue() = 0;
+    // At the end of every frame: keeps the queue file up to date with what
+    // changed during the frame, in one write.
+    virtual void PersistChanges() {}
 };
 
 // Until the real queue is in: keeps every request in memory, in order, and

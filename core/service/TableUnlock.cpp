@@ -1,6 +1,7 @@
 #include "core/service/TableUnlock.h"
 
 #include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -204,5 +205,6 @@ void TableUnlock::CreateNewTableAnimation() {
 }
 
 void TableUnlock::ShowPrice() {
-    if (scoreText) scoreText->text = Score::MoneyConvert(price);
+    // The plain amount, so the label visibly counts down while money drains in.
+    if (scoreText) scoreText->text = std::to_string(price);
 }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Files.h"
 #include "platform/Saturating.h"
 #include "sdk/GenericNetworkManager.h"
 #include "sdk/TarvelonCore.h"
@@ -48,20 +50,32 @@ std::string TarvelonRequestQueue::KeyOf(const TarvelonRequest& request) {
 
 void TarvelonRequestQueue::AddToQueue(TarvelonRequest request) {
     _queue.push_back(std::move(request));
+    MarkChanged();
 }
+
+std::size_t TarvelonRequestQueue::UnsentCount() const {
+    return parked_.size() + _failedQueue.size() + inFlight_.size() + _queue.size();
+}
+
+// ---- Sending ----
 
 void TarvelonRequestQueue::ProcessQueues(bool force) {
     TarvelonCore* core = TarvelonCore::Instance();
     if (core == nullptr) return;
     if (!force && (!core->processQueues || !core->sdkIsReady)) return;
 
+    // Tries are counted here, so that one snapshot holds all of this pass's;
+    // with the reachability check a post counts its try once the device is
+    // online.
+    const bool countNow = !core->openResponse.internal_config.reachability_check_enabled;
+    std::vector<Shared> starting;
     if (!core->openResponse.internal_config.request_logic_enabled) {
         const std::int64_t now = Utils::Timestamp();
         for (std::size_t i = _failedQueue.size(); i-- > 0;) {
             if (!IsDue(_failedQueue[i], now)) continue;
             TarvelonRequest due = std::move(_failedQueue[i]);
             _failedQueue.erase(_failedQueue.begin() + static_cast<std::ptrdiff_t>(i));
-            StartPost(*core, std::move(due));
+            starting.push_back(BeginPost(std::move(due), countNow));
         }
     } else if (core->processFailedBatch) {
         core->StartCoroutine(BatchPost());
@@ -70,43 +84,60 @@ void TarvelonRequestQueue::ProcessQueues(bool force) {
     while (!_queue.empty()) {
         TarvelonRequest next = std::move(_queue.front());
         _queue.pop_front();
-        StartPost(*core, std::move(next));
+        starting.push_back(BeginPost(std::move(next), countNow));
     }
+    if (starting.empty()) return;
+    // The focus loss is no moment to wait for the next frame: the file is
+    // brought up to date now and the posts go out at once.
+    if (force) WaitUntilPersisted();
+    for (Shared& request : starting) core->StartCoroutine(Post(std::move(request), countNow));
 }
 
-void TarvelonRequestQueue::StartPost(TarvelonCore& core, TarvelonRequest request) {
+TarvelonRequestQueue::Shared TarvelonRequestQueue::BeginPost(TarvelonRequest request,
+                                                             bool countTry) {
+    const std::int64_t sinceLastTry = engine::SaturatingSub(Utils::Timestamp(), request.lastTryTS);
+    TarvelonLog::Log(kPostTag, std::to_string(request.tryCount) + " - " +
+                                   std::to_string(sinceLastTry) + " -> " + request.url + " : " +
+                                   TarvelonLog::Shorten(request.data, kLoggedBytes));
     Shared shared = std::make_shared<TarvelonRequest>(std::move(request));
+    if (countTry) CountTry(*shared);
     inFlight_.push_back(shared);
-    core.StartCoroutine(Post(std::move(shared)));
+    return shared;
 }
 
-engine::Routine TarvelonRequestQueue::Post(Shared request) {
-    const std::int64_t sinceLastTry = engine::SaturatingSub(Utils::Timestamp(), request->lastTryTS);
-    TarvelonLog::Log(kPostTag, std::to_string(request->tryCount) + " - " +
-                                   std::to_string(sinceLastTry) + " -> " + request->url + " : " +
-                                   TarvelonLog::Shorten(request->data, kLoggedBytes));
+void TarvelonRequestQueue::CountTry(TarvelonRequest& request) {
+    request.tryCount = engine::SaturatingAdd(request.tryCount, std::int32_t{1});
+    request.lastTryTS = Utils::Timestamp();
+    MarkChanged();
+}
 
+engine::Routine TarvelonRequestQueue::Post(Shared request, bool tryCounted) {
     TarvelonCore* core = TarvelonCore::Instance();
     if (core == nullptr) co_return;
-    if (core->openResponse.internal_config.reachability_check_enabled) {
+    std::weak_ptr<bool> alive = alive_;
+    if (!tryCounted) {
         core->ShowNetworkOfflineDialog();
         float wait = core->startingWaitTime;
         while (!Utils::IsConnected()) {
             co_await engine::WaitForSecondsRealtime(wait);
             wait = std::min(wait * 2.0f, core->maxWaitTime);
         }
-        // The core may have gone while this routine waited on the device.
-        core = TarvelonCore::Instance();
-        if (core == nullptr) co_return;
+        CountTry(*request);
     }
+    // Nothing reaches the backend that a kill could make the file forget.
+    const std::uint64_t snapshot = changed_ ? submitted_ + 1 : submitted_;
+    while (!Persisted(snapshot)) {
+        co_await engine::NextFrame();
+        if (alive.expired()) co_return;
+    }
+    // The core may have gone while this routine waited.
+    core = TarvelonCore::Instance();
+    if (core == nullptr) co_return;
 
-    request->tryCount = engine::SaturatingAdd(request->tryCount, std::int32_t{1});
-    request->lastTryTS = Utils::Timestamp();
     TarvelonData wrapper = TarvelonData::Wrap(request->data, core->GetCurrentSession().start_time);
     wrapper.is_offline = request->isOffline;
     wrapper.is_fail = request->statusCode > 0;
 
-    std::weak_ptr<bool> alive = alive_;
     GenericNetworkManager<nlohmann::json> manager;
     core->StartCoroutine(manager.PostWithoutResponse(
         request->url, wrapper.ToJsonString(),
@@ -126,14 +157,14 @@ void TarvelonRequestQueue::Forget(const Shared& request) {
 void TarvelonRequestQueue::OnPostSucceeded(const Shared& request, long status) {
     Forget(request);
     ++delivered_;
+    MarkChanged();
     TarvelonLog::Log(kPostTag, "Status Code: " + std::to_string(status));
-    const std::string key = KeyOf(*request);
-    if (fileKeys_.count(key) != 0) deliveredFromFile_.insert(key);
 }
 
 void TarvelonRequestQueue::OnPostFailed(const Shared& request, long status, bool offline,
                                         const std::string& error) {
     Forget(request);
+    MarkChanged();
     TarvelonLog::Log(kPostTag, "Status Code: " + std::to_string(status) +
                                    " offline=" + (offline ? "True" : "False") +
                                    " err=" + TarvelonLog::Shorten(error, kLoggedBytes));
@@ -161,6 +192,7 @@ engine::Routine TarvelonRequestQueue::BatchPost() {
         }
         TarvelonLog::Log(kBatchTag, "start new batch ");
         const std::int64_t now = Utils::Timestamp();
+        const bool countNow = !core->openResponse.internal_config.reachability_check_enabled;
         std::size_t looked = 0;
         for (std::size_t i = _failedQueue.size(); i-- > 0 && looked < BATCH_SIZE; ++looked) {
             if (!IsDue(_failedQueue[i], now)) continue;
@@ -168,6 +200,7 @@ engine::Routine TarvelonRequestQueue::BatchPost() {
             _failedQueue.erase(_failedQueue.begin() + static_cast<std::ptrdiff_t>(i));
             if (core->circuitBreakerEnabled) {
                 // The backend said it is unwell: the entry is given up, not sent.
+                MarkChanged();
                 TarvelonLog::LogError(kBatchTag, "circuit breaker on, dropped request: " + due.url +
                                                      " : " +
                                                      TarvelonLog::Shorten(due.data, kLoggedBytes));
@@ -175,35 +208,61 @@ engine::Routine TarvelonRequestQueue::BatchPost() {
             }
             TarvelonLog::Log(kBatchTag, "request: " + due.url);
             TarvelonLog::Log(kBatchTag, "batch count: " + std::to_string(_failedQueue.size()));
-            StartPost(*core, std::move(due));
+            core->StartCoroutine(Post(BeginPost(std::move(due), countNow), countNow));
         }
         TarvelonLog::Log(kBatchTag, "wait 10: ");
         co_await engine::WaitForSecondsRealtime(BATCH_INTERVAL_SECONDS);
     }
 }
 
+// ---- The file ----
+
+std::uint64_t TarvelonRequestQueue::MarkChanged() {
+    changed_ = true;
+    return submitted_ + 1;
+}
+
+bool TarvelonRequestQueue::Persisted(std::uint64_t snapshot) const {
+    // Without a file to keep (no data folder, or not read yet) nothing waits.
+    if (!writer_ || !fileRead_) return true;
+    return writer_->Settled() >= snapshot;
+}
+
+std::string TarvelonRequestQueue::SnapshotJson() const {
+    QueueData data;
+    data.queue.reserve(UnsentCount());
+    data.queue.insert(data.queue.end(), parked_.begin(), parked_.end());
+    data.queue.insert(data.queue.end(), _failedQueue.begin(), _failedQueue.end());
+    for (const Shared& request : inFlight_) data.queue.push_back(*request);
+    data.queue.insert(data.queue.end(), _queue.begin(), _queue.end());
+    return nlohmann::json(data).dump();
+}
+
+void TarvelonRequestQueue::PersistChanges() {
+    if (!changed_ || !fileRead_ || !writer_) return;
+    changed_ = false;
+    submitted_ = writer_->Submit(SnapshotJson());
+}
+
+void TarvelonRequestQueue::WaitUntilPersisted() {
+    PersistChanges();
+    if (writer_) writer_->WaitSettled();
+}
+
 void TarvelonRequestQueue::SaveQueues() {
-    // A second focus loss without a focus gain in between must not overwrite
-    // what the first one wrote: read it back in first.
-    if (fileUnread_) RebuildQueue();
+    if (!fileRead_) RebuildQueue();
     while (!_queue.empty()) {
         _failedQueue.push_back(std::move(_queue.front()));
         _queue.pop_front();
     }
-    // Posts still on the wire go into the file too: a process that ends before
-    // they answer must not lose them.
-    QueueData data;
-    data.queue = _failedQueue;
-    for (const Shared& request : inFlight_) data.queue.push_back(*request);
-    const std::string json = nlohmann::json(data).dump();
-    TarvelonLog::Log(kStateTag, "QUEUE -> " + TarvelonLog::Shorten(json, kLoggedBytes));
-    if (Utils::SaveToFile(QUEUE_DATA_FILE, json)) {
-        fileUnread_ = !data.queue.empty();
-        fileKeys_.clear();
-        deliveredFromFile_.clear();
-        for (const TarvelonRequest& request : data.queue) fileKeys_.insert(KeyOf(request));
-    }
+    // The failed list leaves memory for the file; posts still on the wire are
+    // in the file too, so a process that ends before they answer loses none.
+    parked_.insert(parked_.end(), std::make_move_iterator(_failedQueue.begin()),
+                   std::make_move_iterator(_failedQueue.end()));
     _failedQueue.clear();
+    changed_ = true;
+    TarvelonLog::Log(kStateTag, "QUEUE -> " + TarvelonLog::Shorten(SnapshotJson(), kLoggedBytes));
+    WaitUntilPersisted();
 }
 
 std::optional<std::vector<TarvelonRequest>> TarvelonRequestQueue::ReadFile() {
@@ -222,8 +281,6 @@ std::optional<std::vector<TarvelonRequest>> TarvelonRequestQueue::ReadFile() {
         TarvelonLog::LogError(kStateTag,
                               std::string("Failed to deserialize queue data: ") + e.what());
         Utils::SaveToFile(QUEUE_DATA_FILE, "");
-        fileKeys_.clear();
-        deliveredFromFile_.clear();
         return std::vector<TarvelonRequest>{};
     }
 
@@ -250,27 +307,39 @@ std::optional<std::vector<TarvelonRequest>> TarvelonRequestQueue::ReadFile() {
 }
 
 void TarvelonRequestQueue::RebuildQueue() {
-    std::optional<std::vector<TarvelonRequest>> fromFile = ReadFile();
-    fileUnread_ = false;
-    if (!fromFile) return;
+    // What this process changed reaches the file before the file is read.
+    WaitUntilPersisted();
+    if (!writer_) {
+        const std::string path = engine::Files::PathFor(QUEUE_DATA_FILE);
+        if (!path.empty()) writer_ = std::make_unique<engine::SnapshotWriter>(path);
+    }
+    std::vector<TarvelonRequest> fromFile = ReadFile().value_or(std::vector<TarvelonRequest>{});
+    fileRead_ = true;
+
+    // Entries queued or on the wire stay where they are.
+    std::set<std::string> keys;
+    for (const Shared& request : inFlight_) keys.insert(KeyOf(*request));
+    for (const TarvelonRequest& request : _queue) keys.insert(KeyOf(request));
 
     std::vector<TarvelonRequest> rebuilt;
-    std::set<std::string> keys;
-    std::set<std::string> onTheWire;
-    for (const Shared& request : inFlight_) onTheWire.insert(KeyOf(*request));
-    for (TarvelonRequest& request : *fromFile) {
-        const std::string key = KeyOf(request);
-        if (deliveredFromFile_.count(key) != 0 || onTheWire.count(key) != 0 ||
-            !keys.insert(key).second)
-            continue;
+    for (TarvelonRequest& request : fromFile) {
+        if (!keys.insert(KeyOf(request)).second) continue;
         request.tryCount = 0;
         rebuilt.push_back(std::move(request));
     }
-    fileKeys_ = keys;
-    fileKeys_.insert(onTheWire.begin(), onTheWire.end());
-    // Posts that failed after the file was written stay, behind the file's.
-    for (TarvelonRequest& request : _failedQueue) {
-        if (keys.insert(KeyOf(request)).second) rebuilt.push_back(std::move(request));
+    // What memory holds beyond the file (a write failed, or the file was
+    // replaced from outside) stays, behind the file's entries.
+    for (TarvelonRequest& request : parked_) {
+        if (!keys.insert(KeyOf(request)).second) continue;
+        request.tryCount = 0;
+        rebuilt.push_back(std::move(request));
+        changed_ = true;
     }
+    for (TarvelonRequest& request : _failedQueue) {
+        if (!keys.insert(KeyOf(request)).second) continue;
+        rebuilt.push_back(std::move(request));
+        changed_ = true;
+    }
+    parked_.clear();
     _failedQueue = std::move(rebuilt);
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ protected:
         int code;
         std::optional<nlohmann::json> summary;
         std::string err;
+        std::string out;
     };
 
     Result Run(std::vector<std::string> args) {
@@ -38,7 +40,7 @@ protected:
         testing::internal::CaptureStderr();
         const int code = app::RunGame(static_cast<int>(argv.size()), argv.data());
         const std::string out = testing::internal::GetCapturedStdout();
-        Result result{code, std::nullopt, testing::internal::GetCapturedStderr()};
+        Result result{code, std::nullopt, testing::internal::GetCapturedStderr(), out};
         if (auto brace = out.rfind('{'); brace != std::string::npos) {
             auto line = nlohmann::json::parse(out.substr(brace), nullptr, false);
             if (!line.is_discarded()) result.summary = line;
@@ -92,6 +94,27 @@ TEST_F(RunnerTest, AHeadlessRunWithoutADurationStillEnds) {
     Result r = Run({"--headless", "--data-dir", dir + "/data", "--summary"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NEAR(r.summary->at("gameSeconds").get<double>(), 300.0, 0.05);
+}
+
+// Status lines carry the wall time so far, as the summary does.
+TEST_F(RunnerTest, StatusLinesCarryTheWallTimeSoFar) {
+    Result run = Run({"--headless", "--duration", "6", "--status", "2", "--data-dir",
+                      dir + "/data", "--seed", "7", "--summary"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::vector<nlohmann::json> lines;
+    std::istringstream out(run.out);
+    for (std::string line; std::getline(out, line);) {
+        auto parsed = nlohmann::json::parse(line, nullptr, false);
+        if (parsed.is_object() && parsed.contains("wallSeconds")) lines.push_back(parsed);
+    }
+    ASSERT_GE(lines.size(), 3u) << "status lines and the summary";
+    double previous = 0.0;
+    for (const nlohmann::json& line : lines) {
+        const double wall = line.at("wallSeconds").get<double>();
+        EXPECT_GT(wall, 0.0) << line.dump();
+        EXPECT_GE(wall, previous);
+        previous = wall;
+    }
 }
 
 TEST_F(RunnerTest, TheRemoteStyleOfTheFirstStartStays) {

@@ -45,6 +45,8 @@ protected:
         tile->uniqueSaveName = saveName;
         tile->price = price;
         tile->tableUnlockUI = engine::GameObject::Create("Visual", pad->transform);
+        tile->scoreText = engine::GameObject::Create("PriceText", tile->tableUnlockUI->transform)
+                              ->AddComponent<engine::Text>();
         pad->SetActive(true);
         return tile;
     }
@@ -120,6 +122,20 @@ TEST_F(TableTest, LeavingHalfwayKeepsTheReducedPrice) {
     EXPECT_FLOAT_EQ(wallet->elapsedTime, 0.0f) << "leaving restarts the acceleration";
     Step(1.0f);
     EXPECT_EQ(tile->price, reduced);
+}
+
+// The label shows the price as a plain number, and follows the drain.
+TEST_F(TableTest, LabelShowsThePlainPriceWhileItDrains) {
+    TableUnlock* tile = AddTile("", 1500);
+    engine->Step(1.0f / 60.0f);
+    EXPECT_EQ(tile->scoreText->text, "1500");
+    wallet->score = 5000;
+    StandOnTile();
+    ASSERT_TRUE(StepUntil([&] { return tile->price < 1490; }, 5.0f));
+    player->transform->SetPosition({0.0f, 0.0f, -30.0f});
+    Step(0.2f);
+    ASSERT_GT(tile->price, 0);
+    EXPECT_EQ(tile->scoreText->text, std::to_string(tile->price));
 }
 
 struct SavedPriceCase {

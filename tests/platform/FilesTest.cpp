@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "StorageFixtures.h"
 #include "platform/Log.h"
@@ -101,6 +103,109 @@ TEST_F(FilesTest, AFailedReplaceLeavesNoTraceAndIsReported) {
     log.Clear();
     EXPECT_FALSE(Files::ReadAllText("blocked").has_value());
     EXPECT_TRUE(log.Contains("not a regular file"));
+}
+
+// The real calls, each noted as it is made; the folder's sync can be made to fail.
+class RecordedCalls {
+public:
+    Files::SystemCalls Calls() {
+        const Files::SystemCalls real = Files::RealSystemCalls();
+        Files::SystemCalls calls = real;
+        calls.createTemporary = [this, real](char* pattern) {
+            const int fd = real.createTemporary(pattern);
+            temporaryFd = fd;
+            Note("create temporary");
+            return fd;
+        };
+        calls.write = [this, real](int fd, const char* data, std::size_t size) {
+            Note(fd == temporaryFd ? "write temporary" : "write ?");
+            return real.write(fd, data, size);
+        };
+        calls.sync = [this, real](int fd) {
+            if (fd == folderFd) {
+                Note("sync folder");
+                if (folderSyncFails) {
+                    errno = EIO;
+                    return -1;
+                }
+            } else {
+                Note(fd == temporaryFd ? "sync temporary" : "sync ?");
+            }
+            return real.sync(fd);
+        };
+        calls.close = [this, real](int fd) {
+            // Descriptor numbers come back: forget each one as it closes.
+            if (fd == folderFd) {
+                Note("close folder");
+                folderFd = -1;
+            } else {
+                Note(fd == temporaryFd ? "close temporary" : "close ?");
+                temporaryFd = -1;
+            }
+            return real.close(fd);
+        };
+        calls.rename = [this, real](const char* from, const char* to) {
+            Note("rename");
+            return real.rename(from, to);
+        };
+        calls.openFolder = [this, real](const char* folder) {
+            folderFd = real.openFolder(folder);
+            openedFolder = folder;
+            Note("open folder");
+            return folderFd;
+        };
+        return calls;
+    }
+
+    void Note(const std::string& call) { calls.push_back(call); }
+
+    std::vector<std::string> calls;
+    std::string openedFolder;
+    bool folderSyncFails = false;
+
+private:
+    int temporaryFd = -1;
+    int folderFd = -1;
+};
+
+class FilesSystemCallsTest : public FilesTest {
+protected:
+    void TearDown() override {
+        Files::SetSystemCalls(std::nullopt);
+        FilesTest::TearDown();
+    }
+};
+
+// A replace reaches the disk in this order: the temporary written and
+// synced, renamed over the file, then the folder that holds the new name
+// synced. A folder that cannot be synced is reported once per file and the
+// file still counts as written.
+TEST_F(FilesSystemCallsTest, ReplaceSyncsTheTemporaryThenRenamesThenSyncsTheFolder) {
+    for (const bool folderSyncFails : {false, true}) {
+        SCOPED_TRACE(folderSyncFails ? "the folder sync fails" : "all goes well");
+        RecordedCalls recorded;
+        recorded.folderSyncFails = folderSyncFails;
+        Files::SetSystemCalls(recorded.Calls());
+        const std::string name = folderSyncFails ? "sub/save.json" : "save.json";
+        LogCapture log;
+        EXPECT_TRUE(Files::WriteAllText(name, "first"));
+        EXPECT_TRUE(Files::WriteAllText(name, "second"));
+        EXPECT_EQ(ReadRaw(name), "second");
+
+        const std::vector<std::string> onePass = {
+            "create temporary", "write temporary", "sync temporary", "close temporary",
+            "rename",           "open folder",     "sync folder",    "close folder"};
+        std::vector<std::string> expected = onePass;
+        expected.insert(expected.end(), onePass.begin(), onePass.end());
+        EXPECT_EQ(recorded.calls, expected);
+        EXPECT_EQ(fs::path(recorded.openedFolder), fs::path(Files::PathFor(name)).parent_path());
+        EXPECT_EQ(log.Count("cannot sync its folder"), folderSyncFails ? 1 : 0)
+            << "once per file, however often it fails";
+        if (folderSyncFails) {
+            EXPECT_TRUE(log.Contains("sub/save.json"));
+        }
+        EXPECT_TRUE(EntriesContaining(std::string(Files::TemporaryMarker)).empty());
+    }
 }
 
 TEST_F(FilesTest, WritingRecreatesAMissingDataFolder) {

@@ -279,7 +279,8 @@ TEST_F(GenericNetworkManagerTest, WithoutABackendRequestsFailAsOffline) {
         [this](const GenericResponse<NewUserResponse>& r) { outcome.response = r; },
         [this](const std::string& e) { outcome.error = e; }));
     WaitForOutcome();
-    EXPECT_EQ(outcome.error, "Request Error");
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->rfind("Request Error", 0), 0u) << *outcome.error;
     EXPECT_TRUE(backend.server.Requests().empty());
     EXPECT_EQ(engine::WebRequest::InFlight(), 0u);
 }

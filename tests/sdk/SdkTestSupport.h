@@ -36,6 +36,7 @@
 #include "sdk/adapters/TarvelonSupportDesk.h"
 #include "sdk/adapters/vendors/VendorSdks.h"
 #include "sdk/android/TarvelonAndroid.h"
+#include "sdk/events/TarvelonRequestQueue.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace sdktest {
@@ -187,6 +188,7 @@ protected:
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 2000) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
+            SettleQueueFile();
             if (engine::WebRequest::InFlight() > 0 && engine::MainThread::Pending() == 0)
                 engine::MainThread::WaitForWork(2.0);
             engine_->Step(1.0f / 60.0f);
@@ -196,7 +198,18 @@ protected:
 
     void StepSeconds(double seconds) {
         const int frames = static_cast<int>(seconds * 60.0 + 0.5);
-        for (int i = 0; i < frames; ++i) engine_->Step(1.0f / 60.0f);
+        for (int i = 0; i < frames; ++i) {
+            SettleQueueFile();
+            engine_->Step(1.0f / 60.0f);
+        }
+    }
+
+    // Posts wait for the queue file's writer thread; frames stepped faster
+    // than a disk writes would otherwise starve them.
+    static void SettleQueueFile() {
+        if (TarvelonCore* core = TarvelonCore::Instance())
+            if (auto* queue = dynamic_cast<TarvelonRequestQueue*>(&core->RequestQueue()))
+                queue->WaitUntilPersisted();
     }
 
     static bool SdkReady() {

@@ -57,6 +57,16 @@ protected:
         TarvelonSettings::Set(SettingsFor(backend.server.BaseUrl()));
     }
 
+    // The error lines that report a failed open.
+    static std::vector<std::string> OpenFailureLines(const engine::LogCapture& log) {
+        std::vector<std::string> found;
+        for (const auto& line : log.Lines())
+            if (line.level == engine::LogLevel::Error &&
+                line.text.find("Open request failed") != std::string::npos)
+                found.push_back(line.text);
+        return found;
+    }
+
     int OpenRequestFlag() {
         const auto reports = ReportsOf("open_request");
         EXPECT_EQ(reports.size(), 1u);
@@ -263,12 +273,70 @@ TEST_F(TarvelonCoreTest, ConfigurationPayloadsAreAppliedAsFarAsTheyGo) {
 
 TEST_F(TarvelonCoreTest, OpenAnswerSlowerThanTheBoundIsNotAwaited) {
     AnswerOpen(test::ScriptedResponse::NeverAnswer());
+    TarvelonLog::GetInstance(TarvelonLogLevel::Debug);
+    engine::LogCapture log;
     LoadFirstScene();
     // 10 s of engine time pass without the answer.
     for (int frame = 0; frame < 605 && !SdkReady(); ++frame) Engine().Step(1.0f / 60.0f);
     ASSERT_TRUE(SdkReady());
     EXPECT_GE(engine::Time::time, TarvelonCore::OPEN_REQUEST_TIMEOUT);
     EXPECT_EQ(OpenRequestFlag(), -1);
+    EXPECT_EQ(OpenFailureLines(log), std::vector<std::string>{
+                                         "<OPEN REQUEST> Open request failed: timed out after 10 s"});
+}
+
+// Whatever makes an open fail, one error line says why, and start-up goes on
+// with the default response as for any failed open.
+TEST_F(TarvelonCoreTest, FailedOpenIsLoggedAsAnErrorWithItsReason) {
+    struct Case {
+        const char* name;
+        test::ScriptedResponse answer;
+        const char* reason;
+    };
+    using R = test::ScriptedResponse;
+    const std::string deep = std::string(100, '[') + std::string(100, ']');
+    const std::vector<Case> cases = {
+        {"not JSON", R::Ok("<html>oops"), "parse_error"},
+        {"truncated", R::TruncatedBody(OpenAnswer("u", "")), "Request Error ("},
+        {"empty", R::Ok(""), "answered 200 without a body"},
+        {"an array", R::Ok("[1, 2]"), "open response is not an object"},
+        {"wrong types", R::Ok(R"({"user_id": 5})"), "type_error"},
+        {"too deeply nested", R::Ok("{\"x\": " + deep + "}"), "nests deeper than 64 levels"},
+        {"server error", R::Status(500, "down"), "Request Error (Protocol): HTTP/1.1 500"},
+        {"no content and no cache", R::Status(204), "answered 204"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnswerOpen(c.answer);
+        TarvelonLog::GetInstance(TarvelonLogLevel::Debug);
+        engine::LogCapture log;
+        StartUntilReady();
+        const std::vector<std::string> lines = OpenFailureLines(log);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+        EXPECT_FALSE(TarvelonCore::Instance()->openRequestSucceded);
+        EXPECT_EQ(OpenRequestFlag(), -1);
+
+        // The next case starts without the cache this one wrote.
+        Restart();
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            std::filesystem::remove_all(entry.path(), ignored);
+        engine::Preferences::Reload();
+        Tarvelon::ClearReports();
+    }
+}
+
+// A failed open's body is in its line, shortened.
+TEST_F(TarvelonCoreTest, UnreadableOpenAnswerIsLoggedWithTheStartOfItsBody) {
+    AnswerOpen(test::ScriptedResponse::Ok("<html>" + std::string(4000, 'x')));
+    TarvelonLog::GetInstance(TarvelonLogLevel::Debug);
+    engine::LogCapture log;
+    StartUntilReady();
+    const std::vector<std::string> lines = OpenFailureLines(log);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("body: <html>xxx"), std::string::npos) << lines[0];
+    EXPECT_LT(lines[0].size(), 1000u);
 }
 
 // Focus loss ends the session record; coming back after more than

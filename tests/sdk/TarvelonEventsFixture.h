@@ -121,6 +121,8 @@ protected:
     }
 
     std::vector<json> QueueFileEntries() const {
+        // The file is written off the main thread; read it once it is current.
+        if (TarvelonCore::Instance()) Queue().WaitUntilPersisted();
         const auto text = ReadRaw(TarvelonRequestQueue::QUEUE_DATA_FILE);
         if (!text || text->empty()) return {};
         return json::parse(*text).at("queue").get<std::vector<json>>();

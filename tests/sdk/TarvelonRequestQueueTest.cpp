@@ -219,7 +219,9 @@ TEST_F(TarvelonRequestQueueTest, DamagedQueueFileIsReportedOnceAndTreatedAsEmpty
         EXPECT_EQ(log.Count(c.logged), 1);
         EXPECT_EQ(Queue().FailedQueue().size(), c.restored);
         if (c.emptied) {
-            EXPECT_EQ(ReadRaw(TarvelonRequestQueue::QUEUE_DATA_FILE), "");
+            // Emptied, and since then holding only this run's requests.
+            const std::string text = ReadRaw(TarvelonRequestQueue::QUEUE_DATA_FILE).value_or("");
+            EXPECT_TRUE(text.empty() || json::accept(text)) << text;
             // Coming back reads the emptied file without a second report.
             Queue().RebuildQueue();
             EXPECT_EQ(log.Count(c.logged), 1);
@@ -294,6 +296,7 @@ TEST_F(TarvelonRequestQueueTest, UnsentRequestsSurviveIntoTheNextProcess) {
     for (const char* type : {"order_taken", "dish_served", "tip_collected", "still_queued"})
         EXPECT_NE(std::find(saved.begin(), saved.end(), type), saved.end()) << type;
     EXPECT_TRUE(Queue().FailedQueue().empty());
+    EXPECT_EQ(Queue().UnsentCount(), saved.size()) << "what the file holds counts as unsent";
 
     RestartProcess();
     down = false;

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+#include "sdk/TarvelonEventsFixture.h"
+
+extern char** environ;
+
+namespace sdktest {
+namespace {
+
+constexpr const char* kChildDirVariable = "TARVELON_QUEUE_CHILD_DIR";
+constexpr const char* kChildBackendVariable = "TARVELON_QUEUE_CHILD_BACKEND";
+constexpr const char* kProbe = "kill_probe";
+// Below the failed list's cap, so nothing is dropped for lack of room.
+constexpr int kProbeCount = 150;
+
+// The game's half of a killed run: started by the test below as a process of
+// its own on the test's data folder and backend, it queues numbered events
+// (several in some frames) until the test kills it. Never run on its own.
+TEST(TarvelonRequestQueueKillChild, DISABLED_QueuesEventsUntilKilled) {
+    const char* dir = std::getenv(kChildDirVariable);
+    const char* backend = std::getenv(kChildBackendVariable);
+    if (dir == nullptr || backend == nullptr) GTEST_SKIP() << "only started by the kill test";
+    engine::MainThread::MarkCurrent();
+    engine::Application::SetPersistentDataPath(dir);
+    engine::Preferences::Reload();
+    TarvelonSettings::Set(SettingsFor(backend));
+    engine::SceneManager::ClearRegistry();
+    engine::SceneManager::Register(0, "Sdk", [](const engine::Scene&) { AddSdkCoreToScene(); });
+    engine::SceneManager::Register(1, "Boot", [](const engine::Scene&) {});
+    engine::Engine engine;
+    engine::SceneManager::LoadScene(0);
+    int queued = 0;
+    // Bounded, so a child the test failed to kill still ends.
+    for (int frame = 0; frame < 60 * 600; ++frame) {
+        const TarvelonCore* core = TarvelonCore::Instance();
+        if (core != nullptr && core->sdkIsReady && queued < kProbeCount) {
+            const int inThisFrame = frame % 4 == 0 ? 3 : 1;
+            for (int i = 0; i < inThisFrame && queued < kProbeCount; ++i)
+                Tarvelon::Event(kProbe, queued++);
+        }
+        if (engine::WebRequest::InFlight() > 0 && engine::MainThread::Pending() == 0)
+            engine::MainThread::WaitForWork(0.01);
+        engine.Step(1.0f / 60.0f);
+    }
+    ADD_FAILURE() << "the child was never killed";
+}
+
+class TarvelonRequestQueueKillTest : public TarvelonEventsFixture {
+protected:
+    void SetUp() override {
+        TarvelonEventsFixture::SetUp();
+        for (const char* path : {C::EVENT, C::SESSION, C::MONITORING}) {
+            backend.Route(path, [this] {
+                return down ? test::ScriptedResponse::Status(500, "down")
+                            : test::ScriptedResponse::Ok("{}");
+            });
+        }
+    }
+
+    // Starts this test program again as the child above.
+    pid_t SpawnChild() {
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        std::vector<std::string> args = {
+            self, "--gtest_also_run_disabled_tests",
+            "--gtest_filter=TarvelonRequestQueueKillChild.DISABLED_QueuesEventsUntilKilled"};
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+        env.push_back(std::string(kChildDirVariable) + "=" + dir);
+        env.push_back(std::string(kChildBackendVariable) + "=" + backend.server.BaseUrl());
+        std::vector<char*> argv, envp;
+        for (auto& a : args) argv.push_back(a.data());
+        for (auto& e : env) envp.push_back(e.data());
+        argv.push_back(nullptr);
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string log = dir + "/child.log";
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        pid_t pid = 0;
+        const int spawned =
+            posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(spawned, 0);
+        return spawned == 0 ? pid : 0;
+    }
+
+    // The probe numbers among the requests the backend got so far, and their
+    // record texts.
+    std::set<int> ProbesSeen(std::set<std::string>* records = nullptr, std::size_t from = 0) const {
+        std::set<int> seen;
+        const auto requests = backend.RequestsTo(C::EVENT);
+        for (std::size_t i = from; i < requests.size(); ++i) {
+            const json wrapper = json::parse(requests[i].body);
+            const json record = json::parse(wrapper.at("data").get<std::string>());
+            if (record.value("type", "") != kProbe) continue;
+            seen.insert(record.at("level").get<int>());
+            if (records) records->insert(wrapper.at("data").get<std::string>());
+        }
+        return seen;
+    }
+
+    std::atomic<bool> down{true};
+};
+
+// A process killed with SIGKILL while its backend fails every post loses no
+// request: a new process on the same data folder delivers every request the
+// backend saw, and every one queued before it.
+TEST_F(TarvelonRequestQueueKillTest, AKilledProcessLosesNothingItQueued) {
+    struct Case {
+        const char* name;
+        std::size_t probesSeenBeforeKill;
+    };
+    const std::vector<Case> cases = {{"after the first failed post", 1},
+                                     {"in the middle of the retries", 40},
+                                     {"with most probes tried", 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        down = true;
+        engine::Clock::UseSystem();
+        std::filesystem::remove(dir + "/" + TarvelonRequestQueue::QUEUE_DATA_FILE);
+        const std::size_t firstRequest = backend.RequestsTo(C::EVENT).size();
+        const pid_t child = SpawnChild();
+        ASSERT_GT(child, 0);
+        // Blocks on the server (no polling) until enough probes have arrived.
+        while (ProbesSeen(nullptr, firstRequest).size() < c.probesSeenBeforeKill) {
+            if (!backend.server.WaitForRequests(backend.server.RequestCount() + 1, 60.0)) break;
+        }
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended before it was killed";
+
+        std::set<std::string> seenRecords;
+        const std::set<int> seen = ProbesSeen(&seenRecords, firstRequest);
+        ASSERT_GE(seen.size(), c.probesSeenBeforeKill);
+        const int highest = *seen.rbegin();
+
+        down = false;
+        engine::Clock::Advance(60.0);  // the next start, a minute later
+        const std::size_t healthyFrom = backend.RequestsTo(C::EVENT).size();
+        StartUntilReady();
+        ASSERT_TRUE(StepUntil([&] { return Queue().UnsentCount() == 0; }, 6000));
+        std::set<std::string> deliveredRecords;
+        const std::set<int> delivered = ProbesSeen(&deliveredRecords, healthyFrom);
+        for (const std::string& record : seenRecords)
+            EXPECT_EQ(deliveredRecords.count(record), 1u) << "seen but not delivered: " << record;
+        for (int n = 0; n <= highest; ++n)
+            EXPECT_EQ(delivered.count(n), 1u) << "probe " << n << " was queued before probe "
+                                              << highest << " went out";
+        RestartProcess();
+    }
+}
+
+// However many entries change in a frame, the frame writes the queue file
+// once, and only frames with changes write it. The file holds a post's try
+// before the post leaves, and loses the entry once it is delivered.
+TEST_F(TarvelonRequestQueueKillTest, TheFileIsWrittenOncePerFrameWithChanges) {
+    down = false;
+    StartUntilReady();
+    ASSERT_TRUE(StepUntil([&] { return Queue().InFlightCount() == 0; }));
+    Queue().WaitUntilPersisted();
+    const std::string queuePath = engine::Files::PathFor(TarvelonRequestQueue::QUEUE_DATA_FILE);
+    std::atomic<int> writes{0};
+    engine::Files::SetBeforeRenameHook([&](const std::string&, const std::string& target) {
+        if (target == queuePath) ++writes;
+    });
+
+    StepSeconds(0.5);
+    Queue().WaitUntilPersisted();
+    EXPECT_EQ(writes, 0) << "nothing changed";
+
+    const std::size_t eventsBefore = backend.RequestsTo(C::EVENT).size();
+    for (int i = 0; i < 5; ++i) Tarvelon::Event("one_frame", i);
+    Engine().Step(1.0f / 60.0f);  // queued, tried and written in this frame
+    Queue().WaitUntilPersisted();
+    EXPECT_EQ(writes, 1) << "five entries added and tried, one write";
+    EXPECT_EQ(backend.RequestsTo(C::EVENT).size(), eventsBefore) << "no post before its write";
+    int inFile = 0;
+    for (const json& entry : QueueFileEntries()) {
+        if (entry.at("data").get<std::string>().find("one_frame") == std::string::npos) continue;
+        ++inFile;
+        EXPECT_EQ(entry.at("tryCount"), 1);
+    }
+    EXPECT_EQ(inFile, 5);
+
+    ASSERT_TRUE(StepUntil([&] { return Queue().UnsentCount() == 0; }));
+    Queue().WaitUntilPersisted();
+    EXPECT_EQ(backend.RequestsTo(C::EVENT).size(), eventsBefore + 5);
+    EXPECT_TRUE(QueueFileEntries().empty()) << "delivered entries leave the file";
+    EXPECT_LE(writes, 1 + 5) << "at most one write per frame with a delivery";
+    engine::Files::SetBeforeRenameHook(nullptr);
+}
+
+}  // namespace
+}  // namespace sdktest
