@@ -1,5 +1,7 @@
 #include "app/GameSummary.h"
 
+#include "app/AdSummary.h"
+
 #include "core/GameTypes.h"
 #include "core/LevelManager.h"
 #include "core/Score.h"
@@ -123,6 +125,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
             summary["sdkRequestsUnsent"] = queue->UnsentCount();
         }
     }
+    AddAdSummaryFields(summary);
 }
 
 }  // namespace app

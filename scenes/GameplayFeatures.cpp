@@ -1,3 +1,4 @@
+#include "scenes/AdsFeature.h"
 #include "scenes/CarryingFeature.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/GrowthFeature.h"
@@ -10,7 +11,8 @@ namespace scenes {
 // Each feature adds its objects to every gameplay scene: append its builder
 // here (declared in its own scenes/ header).
 const std::vector<GameplayFeature>& GameplayFeatures() {
-    static const std::vector<GameplayFeature> features = {BuildCarrying, BuildService, BuildGrowth, BuildKitchen, BuildHiring};
+    static const std::vector<GameplayFeature> features = {BuildCarrying, BuildService, BuildGrowth, BuildKitchen,
+                                                             BuildAds, BuildHiring};
     return features;
 }
 

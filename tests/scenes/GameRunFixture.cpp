@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ads/wrapper/QLAdvertisementManager.h"
+#include "ads/wrapper/QuilloAdIds.h"
+#include "ads/wrapper/QuilloAdsAndroid.h"
 #include "core/LevelManager.h"
 #include "core/RemoteConfigUtils.h"
 #include "core/SceneLoader.h"
@@ -26,6 +29,7 @@
 #include "growth/upgrades/ShopUpgrade.h"
 #include "platform/Application.h"
 #include "platform/SceneManager.h"
+#include "platform/ads/MediationSdk.h"
 #include "presentation/Tutorial.h"
 #include "scenes/Scenes.h"
 #include "sdk/RemoteConfig.h"
@@ -37,6 +41,7 @@
 #include "sdk/adapters/TarvelonSupportDesk.h"
 #include "sdk/adapters/vendors/VendorSdks.h"
 #include "sdk/android/TarvelonAndroid.h"
+#include "sdk/compliance/TarvelonComplianceManager.h"
 
 namespace test {
 
@@ -94,6 +99,11 @@ void GameRunFixture::ResetStatics() {
     ResourceTaker::ClearEvents();
     ResourceDropper::onResourceDropped.Clear();
     ResourceWorkerActivator::onWorkerUpgraded.Clear();
+    QLAdvertisementManager::ResetStaticsForTests();
+    TarvelonComplianceManager::ResetForTests();
+    QuilloAdIds::Reset();
+    QuilloAdsAndroid::Reset();
+    engine::MediationSdk::Set(nullptr);
     Reception::onWaiterBought.Clear();
     ShopUpgrade::onLandUpgradeHappen.Clear();
     ShopUpgrade::onPlatformUpgradeHappen.Clear();
