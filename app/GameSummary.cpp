@@ -21,6 +21,7 @@
 #include "platform/GameObject.h"
 #include "sdk/TarvelonCore.h"
 #include "sdk/events/TarvelonRequestQueue.h"
+#include "sdk/popups/TarvelonPopupManager.h"
 
 namespace app {
 namespace {
@@ -48,6 +49,15 @@ void AddHiringFields(nlohmann::ordered_json& summary) {
     int machineLevels = 0;
     for (const IdleMachine* machine : engine::FindObjectsOfType<IdleMachine>(true)) machineLevels += machine->level;
     summary["idleMachineLevels"] = machineLevels;
+}
+
+// The SDK's own popups: how many this run, and which one blocks the game now.
+// Looked up, never created: asking must not add the popup host.
+void AddSdkPopupFields(nlohmann::ordered_json& summary) {
+    summary["sdkPopupsShown"] = TarvelonPopupManager::PopupsShown();
+    if (!engine::Engine::TryCurrent()) return;
+    if (std::optional<PopupType> type = TarvelonPopupManager::PopupOnScreen())
+        summary["sdkPopupOnScreen"] = std::string(PopupTypeName(*type));
 }
 
 // The vendor adapters: how many slots are filled, whether the consent
@@ -125,6 +135,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
             summary["sdkRequestsUnsent"] = queue->UnsentCount();
         }
     }
+    AddSdkPopupFields(summary);
     AddAdSummaryFields(summary);
 }
 
