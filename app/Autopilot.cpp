@@ -1,6 +1,7 @@
 #include "app/Autopilot.h"
 #include "app/AutopilotSearch.h"
 #include "app/BoostAutopilot.h"
+#include "app/HiringAutopilot.h"
 #include "app/KitchenAutopilot.h"
 
 #include <algorithm>
@@ -136,6 +137,12 @@ void Autopilot::Plan(engine::Vector3 from) {
                    !e->gameObject->IsDestroyRequested() && e->price > 0 && money >= e->price;
         })) {
         go(pad->transform->Position(), 0.3f, "extend");
+        return;
+    }
+
+    // 1b. Receptions, waiters, upgrades and idle machines it can pay for.
+    if (HiringGoal hiring; PlanHiring(from, money, hiring)) {
+        go(hiring.where, hiring.radius, hiring.goal);
         return;
     }
 

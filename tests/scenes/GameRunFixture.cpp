@@ -26,6 +26,8 @@
 #include "growth/ExtendRestaurant.h"
 #include "growth/MapStation.h"
 #include "growth/MapTransition.h"
+#include "growth/Reception.h"
+#include "growth/upgrades/ShopUpgrade.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
@@ -113,6 +115,9 @@ void GameRunFixture::ResetStatics() {
     engine::MediationSdk::Set(nullptr);
     BoostManager::ResetStatics();
     MagnetBoostManager::magnetBoostRemainingTime = 0.0f;
+    Reception::onWaiterBought.Clear();
+    ShopUpgrade::onLandUpgradeHappen.Clear();
+    ShopUpgrade::onPlatformUpgradeHappen.Clear();
 }
 
 engine::Engine& GameRunFixture::Launch() {
