@@ -2,9 +2,11 @@
 #include "scenes/CarryingFeature.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/GrowthFeature.h"
+#include "scenes/HiringFeature.h"
 #include "scenes/KitchenFeature.h"
 #include "scenes/PresentationFeature.h"
 #include "scenes/ProfileFeature.h"
+#include "scenes/RewardsFeature.h"
 #include "scenes/ServiceFeature.h"
 
 namespace scenes {
@@ -13,8 +15,8 @@ namespace scenes {
 // here (declared in its own scenes/ header).
 const std::vector<GameplayFeature>& GameplayFeatures() {
     static const std::vector<GameplayFeature> features = {
-        BuildCameras, BuildCarrying, BuildService, BuildGrowth, BuildKitchen, BuildAds, BuildPresentation,
-        BuildProfile};
+        BuildCameras, BuildCarrying, BuildService, BuildGrowth,  BuildKitchen,
+        BuildAds,     BuildHiring,   BuildRewards, BuildPresentation, BuildProfile};
     return features;
 }
 

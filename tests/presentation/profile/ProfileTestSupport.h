@@ -37,8 +37,7 @@ protected:
     static void ResetStatics() {
         ProfileManager::flag.clear();
         ProfileManager::leaderboardRow = 0;
-        BoostManager::onOtherUIOpen.Clear();
-        BoostManager::onOtherUIClose.Clear();
+        BoostManager::ResetStatics();
         MapTransition::isMapOn = false;
         MapTransition::onMapOpened.Clear();
     }
