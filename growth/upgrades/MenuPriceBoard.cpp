@@ -13,7 +13,7 @@
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
-#include "presentation/CameraOffsetChange.h"
+#include "presentation/camera/CameraOffsetChange.h"
 #include "presentation/Tutorial.h"
 
 void MenuPriceBoard::Start() {

@@ -11,7 +11,7 @@
 #include "core/CustomerUpgrades.h"
 #include "core/purchase/RewardedPopUp.h"
 #include "platform/SaveFile.h"
-#include "presentation/CameraOffsetChange.h"
+#include "presentation/camera/CameraOffsetChange.h"
 
 namespace {
 
