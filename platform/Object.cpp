@@ -6,9 +6,10 @@ namespace engine {
 namespace {
 
 // Process-wide slot table. Game objects live on the main thread only, so no lock.
+// A slot's generation moves on when its object dies, so an id is alive exactly
+// while its generation is the slot's.
 struct Registry {
     std::vector<uint32_t> generations{0};  // slot 0 is never used
-    std::vector<bool> alive{false};
     std::vector<uint32_t> freeSlots;
 
     ObjectId Acquire() {
@@ -19,17 +20,14 @@ struct Registry {
         } else {
             index = static_cast<uint32_t>(generations.size());
             generations.push_back(0);
-            alive.push_back(false);
         }
         uint32_t gen = ++generations[index];
         if (gen == 0) gen = ++generations[index];
-        alive[index] = true;
         return {index, gen};
     }
 
     void Release(ObjectId id) {
         if (id.index >= generations.size() || generations[id.index] != id.generation) return;
-        alive[id.index] = false;
         ++generations[id.index];
         freeSlots.push_back(id.index);
     }
@@ -48,7 +46,7 @@ Object::~Object() { TheRegistry().Release(id_); }
 
 bool Object::IsAlive(ObjectId id) {
     auto& r = TheRegistry();
-    return id.generation != 0 && id.index < r.generations.size() && r.alive[id.index] &&
+    return id.generation != 0 && id.index < r.generations.size() &&
            r.generations[id.index] == id.generation;
 }
 
