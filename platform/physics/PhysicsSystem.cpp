@@ -49,17 +49,19 @@ struct Entry {
 // long walls) are kept aside and offered to every query.
 class Grid {
 public:
-    void Build(const std::vector<Entry>& entries) {
+    // Holds the entries named by `members`.
+    void Build(const std::vector<Entry>& entries, const std::vector<int>& members) {
         items_.clear();
         big_.clear();
         start_.clear();
         nx_ = nz_ = 0;
         stamp_.assign(entries.size(), 0);
         query_ = 0;
-        if (entries.empty()) return;
+        if (members.empty()) return;
         float sizeSum = 0.0f;
         float minX = INFINITY, minZ = INFINITY, maxX = -INFINITY, maxZ = -INFINITY;
-        for (const Entry& e : entries) {
+        for (int m : members) {
+            const Entry& e = entries[static_cast<std::size_t>(m)];
             Vector3 lo = e.aabb.Min(), hi = e.aabb.Max();
             sizeSum += std::max(hi.x - lo.x, hi.z - lo.z);
             minX = std::min(minX, lo.x);
@@ -68,10 +70,10 @@ public:
             maxZ = std::max(maxZ, hi.z);
         }
         if (!std::isfinite(minX + minZ + maxX + maxZ)) {
-            for (std::size_t i = 0; i < entries.size(); ++i) big_.push_back(static_cast<int>(i));
+            big_ = members;
             return;
         }
-        cell_ = std::max(sizeSum / static_cast<float>(entries.size()), 0.5f);
+        cell_ = std::max(sizeSum / static_cast<float>(members.size()), 0.5f);
         minX_ = minX;
         minZ_ = minZ;
         for (;;) {
@@ -82,15 +84,15 @@ public:
         }
         start_.assign(static_cast<std::size_t>(nx_ * nz_) + 1, 0);
         std::vector<int> small;
-        small.reserve(entries.size());
-        for (std::size_t i = 0; i < entries.size(); ++i) {
+        small.reserve(members.size());
+        for (int i : members) {
             int x0, z0, x1, z1;
-            Range(entries[i].aabb, &x0, &z0, &x1, &z1);
+            Range(entries[static_cast<std::size_t>(i)].aabb, &x0, &z0, &x1, &z1);
             if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCellsPerItem) {
-                big_.push_back(static_cast<int>(i));
+                big_.push_back(i);
                 continue;
             }
-            small.push_back(static_cast<int>(i));
+            small.push_back(i);
             for (int z = z0; z <= z1; ++z)
                 for (int x = x0; x <= x1; ++x) ++start_[static_cast<std::size_t>(z * nx_ + x) + 1];
         }
@@ -152,6 +154,65 @@ private:
     std::vector<int> start_, items_, big_;
     std::vector<uint32_t> stamp_;
     uint32_t query_ = 0;
+};
+
+// Static colliders (no body) sit in a grid kept from step to step and built
+// again only when one of them appears, goes or moves; colliders with a body
+// go in a grid of their own, built whenever they may have moved.
+class Broadphase {
+public:
+    void Update(const std::vector<Entry>& entries) {
+        bodies_.clear();
+        std::size_t k = 0;
+        bool same = true;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].body) {
+                bodies_.push_back(static_cast<int>(i));
+                continue;
+            }
+            const Bounds& b = entries[i].aabb;
+            same = same && k < statics_.size() && statics_[k].index == static_cast<int>(i) &&
+                   SameBounds(statics_[k].aabb, b);
+            if (!same) {
+                statics_.resize(k);
+                statics_.push_back({static_cast<int>(i), b});
+            }
+            ++k;
+        }
+        if (!same || k != statics_.size()) {
+            statics_.resize(k);
+            std::vector<int> members;
+            members.reserve(k);
+            for (const Static& st : statics_) members.push_back(st.index);
+            staticGrid_.Build(entries, members);
+        }
+        MovedBodies(entries);
+    }
+    // After bodies were pushed: their entries' bounds changed.
+    void MovedBodies(const std::vector<Entry>& entries) { bodyGrid_.Build(entries, bodies_); }
+
+    // Calls f(index) once for every entry whose cells meet `bounds`, in no
+    // particular order.
+    template <class F>
+    void Query(const Bounds& bounds, F&& f) {
+        staticGrid_.Query(bounds, f);
+        bodyGrid_.Query(bounds, f);
+    }
+
+private:
+    struct Static {
+        int index;
+        Bounds aabb;
+    };
+    static bool SameBounds(const Bounds& x, const Bounds& y) {
+        return x.center.x == y.center.x && x.center.y == y.center.y &&
+               x.center.z == y.center.z && x.extents.x == y.extents.x &&
+               x.extents.y == y.extents.y && x.extents.z == y.extents.z;
+    }
+
+    std::vector<Static> statics_;
+    std::vector<int> bodies_;
+    Grid staticGrid_, bodyGrid_;
 };
 
 struct PairKey {
@@ -222,7 +283,7 @@ struct PhysicsSystem::Impl {
     std::vector<Entry> entries;
     // The entries of each body, to refresh its shapes after a push.
     std::unordered_map<const Rigidbody*, std::vector<std::size_t>> bodyEntries;
-    Grid grid;
+    Broadphase broadphase;
     std::map<PairKey, PairState> contacts;
     std::vector<ContactEvent> queue;
     bool dispatching = false;
@@ -331,6 +392,7 @@ void PhysicsSystem::FixedStep() {
     // No callbacks run before Dispatch, so the lists hold still until then.
     for (Rigidbody* body : s.bodies) Integrate(body, dt, gravity);
     s.GatherEntries();
+    s.broadphase.Update(s.entries);
     s.Resolve(*this);
     s.Diff(s.FindContacts(*this));
     s.entries.clear();
@@ -377,15 +439,18 @@ void PhysicsSystem::Impl::Resolve(const PhysicsSystem& settings) {
     bool anyDynamic = false;
     for (const Entry& e : entries) anyDynamic = anyDynamic || (e.dynamic && !e.trigger);
     if (!anyDynamic) return;
+    std::vector<int> candidates;
     for (int pass = 0; pass < kResolvePasses; ++pass) {
-        grid.Build(entries);
+        if (pass > 0) broadphase.MovedBodies(entries);
         bool moved = false;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (!entries[i].dynamic || entries[i].trigger) continue;
-            std::vector<int> candidates;
-            grid.Query(entries[i].aabb, [&](int j) {
+            candidates.clear();
+            broadphase.Query(entries[i].aabb, [&](int j) {
                 if (static_cast<std::size_t>(j) != i) candidates.push_back(j);
             });
+            // Pushed out in enabling order, whatever the grid's layout.
+            std::sort(candidates.begin(), candidates.end());
             for (int j : candidates) {
                 Entry& self = entries[i];
                 Entry& other = entries[static_cast<std::size_t>(j)];
@@ -419,13 +484,13 @@ void PhysicsSystem::Impl::Resolve(const PhysicsSystem& settings) {
 
 std::vector<Found> PhysicsSystem::Impl::FindContacts(const PhysicsSystem& settings) {
     std::vector<Found> found;
-    grid.Build(entries);
+    broadphase.MovedBodies(entries);
     const float offset = std::max(settings.contactOffset, 0.0f);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!entries[i].body) continue;
         Bounds probe = entries[i].aabb;
         probe.Expand(offset * 2.0f);
-        grid.Query(probe, [&](int jj) {
+        broadphase.Query(probe, [&](int jj) {
             const std::size_t j = static_cast<std::size_t>(jj);
             const Entry& e = entries[i];
             const Entry& o = entries[j];
