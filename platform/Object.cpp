@@ -6,11 +6,14 @@ namespace engine {
 namespace {
 
 // Process-wide slot table. Game objects live on the main thread only, so no lock.
-// A slot's generation moves on when its object dies, so an id is alive exactly
-// while its generation is the slot's.
 struct Registry {
     std::vector<uint32_t> generations{0};  // slot 0 is never used
     std::vector<uint32_t> freeSlots;
+
+    Registry() { detail::objectGenerations = &generations; }
+    ~Registry() { detail::objectGenerations = nullptr; }
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
 
     ObjectId Acquire() {
         uint32_t index;
@@ -43,11 +46,5 @@ Registry& TheRegistry() {
 Object::Object() : id_(TheRegistry().Acquire()) {}
 Object::Object(const Object&) : id_(TheRegistry().Acquire()) {}
 Object::~Object() { TheRegistry().Release(id_); }
-
-bool Object::IsAlive(ObjectId id) {
-    auto& r = TheRegistry();
-    return id.generation != 0 && id.index < r.generations.size() &&
-           r.generations[id.index] == id.generation;
-}
 
 }  // namespace engine

@@ -69,6 +69,7 @@ private:
     // The physics fields of colliders and bodies, for the implementation.
     static uint64_t& OrderOf(Collider* collider);
     static uint64_t& OrderOf(Rigidbody* body);
+    static int& BroadphaseSlotOf(Collider* collider);
     static void Integrate(Rigidbody* body, float dt, Vector3 gravity);
     static Vector3 Constrain(const Rigidbody* body, Vector3 v);
 
