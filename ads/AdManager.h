@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/Singleton.h"
+#include "platform/Event.h"
 
 // The game's interstitial pacing on top of the ad-mediation wrapper.
 class AdManager : public Singleton<AdManager> {
@@ -21,9 +22,20 @@ public:
     void ShowRewarded();
     bool IsRewardedVideoAvailable() const { return false; }
 
+    // The ad wrapper announced that its mediation SDK is ready.
+    void OnQuilloAdsSdkInitialized();
+
+    // The first AdManager lives for the whole run; a later copy removes itself.
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
 private:
     // No ad-mediation wrapper is wired in yet, so no interstitial or rewarded
     // ad is ever ready.
     bool IsInterstitialReady() const { return false; }
     void ResetInterstitialCounter() { interstitialCounter = interstitialCountDown; }
+
+    static inline engine::Ref<AdManager> instance;
+    engine::EventHandle sdkInitializedHandle;
 };

@@ -1,5 +1,7 @@
 #include "app/GameSummary.h"
 
+#include "app/AdSummary.h"
+
 #include "core/GameTypes.h"
 #include "core/LevelManager.h"
 #include "core/Score.h"
@@ -94,6 +96,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
             summary["sdkRequestsUnsent"] = queue->UnsentCount();
         }
     }
+    AddAdSummaryFields(summary);
 }
 
 }  // namespace app

@@ -33,6 +33,8 @@ std::string UsageText() {
            "  --remote-config FILE  preload remote configuration from a JSON object\n"
            "  --backend URL         the publisher backend's root (default: the SDK settings\n"
            "                        file's, none in the shipped build: the SDK runs offline)\n"
+           "  --ad-network FILE     the simulated ad network's settings (default:\n"
+           "                        assets/settings/AdNetworkSimulator.json)\n"
            "  --summary             print one line of JSON on exit\n"
            "  --help                this text\n";
 }
@@ -84,6 +86,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (flag == "--remote-config") {
             if (!value(v)) return std::nullopt;
             o.remoteConfigFile = std::string(v);
+        } else if (flag == "--ad-network") {
+            if (!value(v)) return std::nullopt;
+            o.adNetworkFile = std::string(v);
         } else if (flag == "--backend") {
             if (!value(v)) return std::nullopt;
             const auto parts = engine::Url::Parse(v);

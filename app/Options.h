@@ -20,6 +20,7 @@ struct Options {
     std::optional<unsigned> seed;
     std::optional<std::string> remoteConfigFile;
     std::optional<std::string> backend;
+    std::optional<std::string> adNetworkFile;
 };
 
 // Parses argv; on a bad flag returns nothing and writes the reason to `error`.

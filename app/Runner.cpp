@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AdNetwork.h"
 #include "app/Autopilot.h"
 #include "app/GameSummary.h"
 #include "app/Options.h"
@@ -106,8 +107,13 @@ int RunGame(int argc, char** argv) {
         std::fprintf(stderr, "restaurant: %s\n", error.c_str());
         return 2;
     }
-    engine::Random::InitState(options->seed.value_or(
-        static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count())));
+    const unsigned seed = options->seed.value_or(
+        static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
+    engine::Random::InitState(seed);
+    if (!InstallAdNetwork(options->adNetworkFile, seed, error)) {
+        std::fprintf(stderr, "restaurant: %s\n", error.c_str());
+        return 2;
+    }
     if (options->headless) engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
 
     stopRequested = false;

@@ -1,3 +1,4 @@
+#include "scenes/AdsFeature.h"
 #include "scenes/CarryingFeature.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/GrowthFeature.h"
@@ -9,7 +10,8 @@ namespace scenes {
 // Each feature adds its objects to every gameplay scene: append its builder
 // here (declared in its own scenes/ header).
 const std::vector<GameplayFeature>& GameplayFeatures() {
-    static const std::vector<GameplayFeature> features = {BuildCarrying, BuildService, BuildGrowth, BuildKitchen};
+    static const std::vector<GameplayFeature> features = {BuildCarrying, BuildService, BuildGrowth, BuildKitchen,
+                                                             BuildAds};
     return features;
 }
 

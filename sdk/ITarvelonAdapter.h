@@ -75,7 +75,12 @@ public:
 };
 
 // ---- Publisher ads ----
-class IQuilloAdsTarvelonAdapter : public virtual ITarvelonAdapter {};
+// The ad wrapper's side of the SDK: lifetime revenue from its impressions.
+class IQuilloAdsTarvelonAdapter : public virtual ITarvelonAdapter {
+public:
+    virtual void LogLtv(double usdPrice, bool isCvServiceEnabled) = 0;
+    virtual void LogIapLtv(double usdPrice) = 0;
+};
 
 // ---- Live-ops offers ----
 class ILiveOpsTarvelonAdapter : public virtual ITarvelonAdapter {
@@ -202,4 +207,6 @@ public:
     // Level starts, completions and failures for the ad package.
     virtual void TrackEvent(const std::string& name,
                             const std::map<std::string, std::string>& values) = 0;
+    // Starts the ad wrapper's initialisation; the core does not call it in this game.
+    virtual void StartAdManager() = 0;
 };

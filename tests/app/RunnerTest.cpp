@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -141,6 +142,8 @@ TEST_F(RunnerTest, BadArgumentsExitWithTwoAndSayWhy) {
         {"unreadable remote config", {"--remote-config", dir + "/none.json"}, "cannot read"},
         {"remote config not JSON", {"--remote-config", notJson}, "not a JSON object"},
         {"data folder is a file", {"--data-dir", notAFolder}, "data folder"},
+        {"unreadable ad network", {"--ad-network", dir + "/none.json"}, "cannot read ad network"},
+        {"ad network not settings", {"--ad-network", notJson}, "is not valid"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,6 +152,47 @@ TEST_F(RunnerTest, BadArgumentsExitWithTwoAndSayWhy) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_FALSE(r.summary);
     }
+}
+
+TEST_F(RunnerTest, TheAdWrapperStartsAndAsksForTheFirstAds) {
+    Result r = Run({"--headless", "--autoplay", "--duration", "60", "--data-dir", dir + "/data",
+                    "--seed", "7", "--summary"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.summary->at("adsInitialized"), true);
+    EXPECT_GE(r.summary->at("adLoadRequests").get<int>(), 2);
+    std::ifstream queue(dir + "/data/TARVELON_DATA_QUEUE_");
+    const std::string saved((std::istreambuf_iterator<char>(queue)),
+                            std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("ads_init"), std::string::npos);
+
+    // A network that never fills still lets the game run; its settings come from the file.
+    const std::string network = WriteFile("network.json", R"({"readySeconds": 50})");
+    Result late = Run({"--headless", "--duration", "20", "--data-dir", dir + "/data2",
+                       "--ad-network", network, "--summary"});
+    ASSERT_EQ(late.code, 0) << late.err;
+    EXPECT_EQ(late.summary->at("adsInitialized"), false) << "the network is not ready yet";
+    EXPECT_EQ(late.summary->at("adLoadRequests"), 0);
+}
+
+TEST_F(RunnerTest, AdsLoadAndTheBannerShowsWhileFailedLoadsBackOff) {
+    Result r = Run({"--headless", "--autoplay", "--duration", "120", "--data-dir", dir + "/data",
+                    "--seed", "7", "--summary"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.summary->at("bannerShown"), true);
+    EXPECT_GE(r.summary->at("adsLoaded").get<int>(), 3);
+
+    // Nothing fills and every load answers in 1 s: the retries wait, neither stop nor spin.
+    const std::string never = WriteFile(
+        "never.json", R"({"interstitial": {"fillRate": 0, "loadSecondsMin": 1, "loadSecondsMax": 1},
+                         "rewarded": {"fillRate": 0, "loadSecondsMin": 1, "loadSecondsMax": 1},
+                         "banner": {"fillRate": 0, "loadSecondsMin": 1, "loadSecondsMax": 1}})");
+    Result dry = Run({"--headless", "--autoplay", "--duration", "120", "--data-dir",
+                      dir + "/data2", "--seed", "7", "--ad-network", never, "--summary"});
+    ASSERT_EQ(dry.code, 0) << dry.err;
+    EXPECT_EQ(dry.summary->at("adsLoaded"), 0);
+    EXPECT_GE(dry.summary->at("adLoadFailures").get<int>(), 15);
+    EXPECT_LE(dry.summary->at("adLoadFailures").get<int>(), 80);
+    EXPECT_EQ(dry.summary->at("bannerShown"), false);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ads/wrapper/QLAdvertisementManager.h"
+#include "ads/wrapper/QuilloAdIds.h"
+#include "ads/wrapper/QuilloAdsAndroid.h"
 #include "core/LevelManager.h"
 #include "core/RemoteConfigUtils.h"
 #include "core/SceneLoader.h"
@@ -24,6 +27,7 @@
 #include "growth/MapTransition.h"
 #include "platform/Application.h"
 #include "platform/SceneManager.h"
+#include "platform/ads/MediationSdk.h"
 #include "presentation/Tutorial.h"
 #include "scenes/Scenes.h"
 #include "sdk/RemoteConfig.h"
@@ -35,6 +39,7 @@
 #include "sdk/adapters/TarvelonSupportDesk.h"
 #include "sdk/adapters/vendors/VendorSdks.h"
 #include "sdk/android/TarvelonAndroid.h"
+#include "sdk/compliance/TarvelonComplianceManager.h"
 
 namespace test {
 
@@ -92,6 +97,11 @@ void GameRunFixture::ResetStatics() {
     ResourceTaker::ClearEvents();
     ResourceDropper::onResourceDropped.Clear();
     ResourceWorkerActivator::onWorkerUpgraded.Clear();
+    QLAdvertisementManager::ResetStaticsForTests();
+    TarvelonComplianceManager::ResetForTests();
+    QuilloAdIds::Reset();
+    QuilloAdsAndroid::Reset();
+    engine::MediationSdk::Set(nullptr);
 }
 
 engine::Engine& GameRunFixture::Launch() {

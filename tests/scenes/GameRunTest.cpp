@@ -1,19 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "ads/wrapper/QLAdvertisementManager.h"
+#include "app/Autopilot.h"
 #include "app/GameSummary.h"
 #include "core/LevelManager.h"
 #include "core/SceneLoader.h"
 #include "core/Score.h"
+#include "core/service/PlatformBase.h"
 #include "growth/MapTransition.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/SaveFile.h"
 #include "platform/SceneManager.h"
+#include "platform/Time.h"
+#include "platform/ads/SimulatedMediationSdk.h"
 #include "scenes/GameRunFixture.h"
 #include "sdk/RemoteConfig.h"
 #include "sdk/Tarvelon.h"
@@ -40,7 +46,10 @@ TEST_F(GameRunTest, AFreshGamePlaysTheSingleLevel) {
     EXPECT_EQ(Run(10.0f), 2);
     EXPECT_TRUE(SceneLoader::isSingleLevel);
     ASSERT_FALSE(Tarvelon::Reports().empty());
-    EXPECT_EQ(Tarvelon::Reports().back().type, Tarvelon::LEVEL_STARTED);
+    const auto& reports = Tarvelon::Reports();
+    EXPECT_TRUE(std::any_of(reports.begin(), reports.end(), [](const Tarvelon::Report& r) {
+        return r.type == Tarvelon::LEVEL_STARTED;
+    }));
     EXPECT_EQ(engine::SaveFile().TryLoad<int>("LastSceneIndex"), 2);
 }
 
@@ -89,6 +98,43 @@ TEST_F(GameRunTest, ThePlayerOnTheMapPadOpensTheMap) {
     EXPECT_TRUE(engine::GameObject::Find("MapCamera") != nullptr);
     MapTransition::I()->GoToBurger();
     EXPECT_FALSE(MapTransition::isMapOn);
+}
+
+TEST_F(GameRunTest, AFullScreenAdPausesTheGameUntilItCloses) {
+    engine::AdNetworkSimulatorSettings network;
+    network.interstitial.fillRate = 1.0;
+    network.interstitial.showSecondsMin = network.interstitial.showSecondsMax = 10.0;
+    network.displayFailRate = network.closeEarlyRate = network.clickRate = 0.0;
+    engine::MediationSdk::Set(std::make_shared<engine::SimulatedMediationSdk>(network, 3));
+    app::Autopilot autopilot;
+    engine::Engine& game = Launch();
+    auto play = [&](double seconds) {
+        const double until = engine::Time::unscaledTime + seconds;
+        while (engine::Time::unscaledTime < until) {
+            autopilot.Tick();
+            game.Step(1.0f / 60.0f);
+        }
+    };
+    QLAdvertisementManager* wrapper = nullptr;
+    for (int i = 0; i < 60 && !(wrapper && wrapper->isInterstitialReady()); ++i) {
+        play(0.5);
+        wrapper = QLAdvertisementManager::Live();
+    }
+    ASSERT_TRUE(wrapper && wrapper->isInterstitialReady());
+    wrapper->showInterstitial(InterstitialAdSource::Other);
+    play(0.1);
+    EXPECT_FALSE(game.HasFocus());
+    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    const double pausedAt = engine::Time::time;
+    const int servedBefore = PlatformBase::customersServed;
+    play(9.0);
+    EXPECT_NEAR(engine::Time::time, pausedAt, 0.05) << "game time stands still while the ad shows";
+    play(1.5);
+    EXPECT_TRUE(game.HasFocus());
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    play(40.0);
+    EXPECT_GT(engine::Time::time, pausedAt + 39.0);
+    EXPECT_GT(PlatformBase::customersServed, servedBefore) << "the autopilot plays on";
 }
 
 }  // namespace

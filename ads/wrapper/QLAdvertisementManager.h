@@ -1,0 +1,339 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ads/QLRewardedAdResult.h"
+#include "ads/wrapper/AdPlacementTypes.h"
+#include "ads/wrapper/AdRecords.h"
+#include "ads/wrapper/Ilrd.h"
+#include "ads/wrapper/QuilloInterstitialAd.h"
+#include "ads/wrapper/QuilloRewardedAd.h"
+#include "ads/wrapper/RecentShownEcpms.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Routine.h"
+#include "platform/ads/MediationSdk.h"
+#include "platform/async/ConcurrentQueue.h"
+
+class IAttributionTarvelonAdapter;
+class IAppEventsTarvelonAdapter;
+class IHexarPublishingTarvelonAdapter;
+class ICrashAnalyticsTarvelonAdapter;
+class LtvManager;
+
+// The publisher's ad-mediation wrapper: configures and starts the mediation
+// SDK (the device's, engine::MediationSdk) with consent and remote settings,
+// keeps ads loaded, reports every ad step as an ad event and announces it
+// through its static events. One long-lived object behind Instance(); a
+// second copy destroys itself. Main thread, except the mediation SDK's
+// revenue callbacks, which only queue work for the next frame.
+class QLAdvertisementManager : public engine::Component {
+public:
+    // The live wrapper; when there is none, the first one found in the scene,
+    // else a new object "QLAdvertisementManager" holding one.
+    static QLAdvertisementManager* Instance();
+    // The live wrapper or null; never creates one.
+    static QLAdvertisementManager* Live();
+
+    // ---- Static events (parameterless unless given) ----
+    static inline engine::Event<> OnQuilloAdsSdkInitializedEvent;
+    static inline engine::Event<> OnQuilloAdsAdLoadedEvent;
+    static inline engine::Event<const std::string&> OnQuilloAdsAdFailedEvent;  // message
+    static inline engine::Event<> OnQuilloAdsAdClickedEvent;
+    static inline engine::Event<const std::string&> OnQuilloAdsAdExpandedEvent;          // network
+    static inline engine::Event<const std::string&> OnQuilloAdsAdCollapsedEvent;         // network
+    static inline engine::Event<const std::string&> OnQuilloAdsInterstitialLoadedEvent;  // network
+    static inline engine::Event<const MediationError&> OnQuilloAdsInterstitialFailedEvent;
+    static inline engine::Event<> OnQuilloAdsInterstitialDismissedEvent;
+    static inline engine::Event<const std::string&>
+        OnQuilloAdsInterstitialExpiredEvent;  // never raised
+    static inline engine::Event<> OnQuilloAdsInterstitialShownEvent;
+    static inline engine::Event<> OnQuilloAdsInterstitialAdShowFailedEvent;
+    static inline engine::Event<> OnQuilloAdsInterstitialClickedEvent;
+    static inline engine::Event<const std::string&> OnQuilloAdsRewardedVideoLoadedEvent;  // network
+    // Ad unit id, error message.
+    static inline engine::Event<const std::string&, const std::string&>
+        OnQuilloAdsRewardedVideoFailedEvent;
+    static inline engine::Event<> OnQuilloAdsRewardedVideoShownEvent;
+    static inline engine::Event<> OnQuilloAdsRewardedVideoClickedEvent;
+    static inline engine::Event<> OnQuilloAdsRewardedVideoFailedToPlayEvent;
+    static inline engine::Event<const std::string&>
+        OnQuilloAdsRewardedVideoReceivedRewardEvent;  // network
+    static inline engine::Event<> OnQuilloAdsRewardedVideoClosedEvent;
+    static inline engine::Event<const std::string&>
+        OnQuilloAdsRewardedVideoLeavingApplicationEvent;  // never raised
+    static inline engine::Event<> OnAnalyticsAdapterInitialized;
+
+    // ---- Start-up ----
+    // `isDebugEnabled` is ignored.
+    void init(bool isDebugEnabled);
+    // Keeps the config (a default one when none), sends "ads_init", then InitInternal.
+    void Init(std::optional<AdInitConfig> config);
+    // Settings from the built-in ids, the open response and remote configuration;
+    // may run again (overwrites them). Both arguments are ignored.
+    void InitInternal(const std::string& appKey, bool isDebugEnabled);
+    // Touches Instance only.
+    static void StartAdManager() { Instance(); }
+    // Queues `action` for the next frame's drain; any thread.
+    static void ExecuteOnMainThread(std::function<void()> action);
+
+    // ---- Ads ----
+    // The engine error line of an operation refused before the mediation SDK is ready.
+    static constexpr const char* NotInitializedError =
+        "QLAdvertisementManager is not initialized properly! Please make sure that you "
+        "registered OnSdkInitializedEvent event";
+    // False (with the error line) before the mediation SDK is ready; else
+    // whether the rewarded unit is ready.
+    bool isRewardedVideoAvailable();
+    // Records the tap, then shows the ready rewarded unit; nothing ready:
+    // shows nothing and calls no result.
+    void showRewardedVideo(RewardedAdCategory category, RewardedAdSource source,
+                           const std::string& item);
+    // The wrapper's own readiness flag; every answer is reported (throttled).
+    bool isInterstitialReady();
+    // Asks the mediation SDK to show the unit, ready or not.
+    void showInterstitial(InterstitialAdSource source);
+    // Loads (and with `autoShow` shows once loaded) the bottom banner.
+    void loadBanner(bool autoShow);
+    void showBanner();
+    void hideBanner();
+    void destroyBanner();
+    // Applied at the next banner load.
+    void SetBannerBackground(const std::string& colour) { _bannerBackgroundColor = colour; }
+    // Applied when the banner is created.
+    void SetAdaptiveBannerEnabled(bool enabled) { _isAdaptiveBannerEnabled = enabled; }
+    // Pixels; -1 before the mediation SDK is ready.
+    float GetBannerHeight();
+
+    // ---- Results and state the game reads ----
+    // Handlers are owner-bound: one whose owner is destroyed is dropped.
+    engine::Event<QLRewardedAdResult> rewardedAdResultCallback;
+    bool IsMediationInitialized() const { return _isMediationInitialized; }
+    // OnQuilloAdsSdkInitializedEvent was raised.
+    bool HasAnnouncedReadiness() const { return readinessAnnounced_; }
+    const std::vector<int>& RetryPeriods() const { return timers; }
+    const std::string& InterstitialAdUnit() const { return _interstitialAdUnit; }
+    const std::string& RewardedVideoAdUnit() const { return _rewardedVideoAdUnit; }
+    const std::string& BannerAdUnit() const { return _bannerAdUnit; }
+    const std::string& BannerBackgroundColor() const { return _bannerBackgroundColor; }
+    const RecentShownEcpms& RecentEcpms() const { return recentEcpms_; }
+    const QuilloInterstitialAd& InterstitialPlacement() const { return _quilloInterstitialAd; }
+    const QuilloRewardedAd& RewardedPlacement() const { return _quilloRewardedAd; }
+    int InterstitialRequestTimerIndex() const { return interstitialRequestTimerIndex; }
+    int RewardedRequestTimerIndex() const { return rewardedRequestTimerIndex; }
+    int BannerRequestTimerIndex() const { return bannerRequestTimerIndex; }
+    // Load callbacks handled, of every format.
+    int AdsLoaded() const { return adsLoaded_; }
+    int AdLoadFailures() const { return adLoadFailures_; }
+    // The banner was shown and not hidden or destroyed since.
+    bool IsBannerShown() const { return bannerShown_; }
+    // The display bookkeeping the display rules read; real time since start-up, s.
+    double LastTimeAdDisplayed() const { return _lastTimeAdDisplayed; }
+    double LastTimeRewardedDisplayed() const { return _lastTimeRewardedDisplayed; }
+    std::int32_t LastLevelAdDisplayed() const { return _lastLevelAdDisplayed; }
+
+    // Forgets the live wrapper, the queued actions and every static listener. For tests.
+    static void ResetStaticsForTests();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void InitMediation(const std::string& message);
+    void InitAnalyticsAdapter();
+    void RegisterMediationHandlers();
+    void SubscribeConsent();
+    engine::Routine AttributionIdWhenReady();
+    engine::Routine LoadAdsAfterInitialization();
+    engine::Routine SendSdkInitEvents();
+    void OnSdkInitializedEvent();
+    void OnLevelCompleted() {}
+    // A paid impression, handed over from the revenue callback's thread.
+    void OnImpressionTrackedEvent(const engine::MediationAdInfo& adInfo, const std::string& format);
+    void LogRevenue(const engine::MediationAdInfo& adInfo, const std::string& format);
+    void DrainActions();
+
+    // Requests.
+    std::string FirstUnit(const std::string& single, bool tierFlowOn,
+                          const std::string& high) const;
+    void RequestInterstitial(const std::string& adUnitId);
+    void RequestRewardedAd(const std::string& adUnitId);
+    // The first load of a unit with a header-bidding slot: the bid's answer
+    // (or error) goes to `load` as the unit's local extra parameter.
+    static void LoadWithHeaderBidding(const std::string& slotId, const std::string& logPrefix,
+                                      std::function<void(const char*, const std::string&)> load);
+
+    // Interstitial handlers.
+    void OnInterstitialLoadedEvent(const std::string& adUnitId,
+                                   const engine::MediationAdInfo& adInfo);
+    void OnInterstitialFailedEvent(const std::string& adUnitId,
+                                   const engine::MediationErrorInfo& error);
+    void OnInterstitialShownEvent(const std::string& adUnitId,
+                                  const engine::MediationAdInfo& adInfo);
+    void OnInterstitialClickedEvent(const std::string& adUnitId,
+                                    const engine::MediationAdInfo& adInfo);
+    void OnInterstitialDismissedEvent(const std::string& adUnitId,
+                                      const engine::MediationAdInfo& adInfo);
+    void OnInterstitialFailedToShowEvent(const std::string& adUnitId,
+                                         const engine::MediationErrorInfo& error,
+                                         const engine::MediationAdInfo& adInfo);
+    void ReportInterstitialShowCall(const std::string& unitId, bool isReady);
+
+    // Rewarded handlers.
+    void OnRewardedVideoLoadedEvent(const std::string& adUnitId,
+                                    const engine::MediationAdInfo& adInfo);
+    void OnRewardedVideoFailedEvent(const std::string& adUnitId,
+                                    const engine::MediationErrorInfo& error);
+    void OnRewardedVideoShownEvent(const std::string& adUnitId,
+                                   const engine::MediationAdInfo& adInfo);
+    void OnRewardedVideoClickedEvent(const std::string& adUnitId,
+                                     const engine::MediationAdInfo& adInfo);
+    void OnRewardedVideoClosedEvent(const std::string& adUnitId,
+                                    const engine::MediationAdInfo& adInfo);
+    void OnRewardedVideoFailedToPlayEvent(const std::string& adUnitId,
+                                          const engine::MediationErrorInfo& error,
+                                          const engine::MediationAdInfo& adInfo);
+    void OnRewardedVideoReceivedRewardEvent(const std::string& adUnitId,
+                                            const engine::MediationAdInfo& adInfo);
+    // Finished when the reward was earned, else the skip (sent from `shown`, the closed ad's
+    // record).
+    void CheckReward(QuilloRewardedAd& shown);
+
+    // Banner.
+    engine::Routine BannerLoadRoutine();
+    void RequestBanner();
+    void CreateMediationBannerAd();
+    void OnAdLoadedEvent(const std::string& adUnitId, const engine::MediationAdInfo& adInfo);
+    void OnAdFailedEvent(const std::string& adUnitId, const engine::MediationErrorInfo& error);
+    void OnAdClickedEvent(const std::string& adUnitId, const engine::MediationAdInfo& adInfo);
+    void OnAdCollapsedEvent(const std::string& adUnitId, const engine::MediationAdInfo& adInfo);
+    void OnAdExpandedEvent(const std::string& adUnitId, const engine::MediationAdInfo& adInfo);
+
+    // Back-off: wait the format's period, advance its index, request again.
+    engine::Routine RequestInterstitialAgain(std::string adUnitId);
+    engine::Routine RequestRewardedAgain(std::string adUnitId);
+    engine::Routine RequestBannerAgain();
+    // The wait for the format's index; throws before InitInternal.
+    double RetryWait(int& index);
+    // The next full-screen unit to request after a failure of `adUnitId` (empty: the single unit).
+    std::string RetryUnit(const std::string& adUnitId, const std::string& single,
+                          const std::string& high, const std::string& mid,
+                          const std::string& normal) const;
+
+    // Milliseconds since the stored show request, which is then cleared; none without one.
+    static std::optional<std::int64_t> TakeDisplayDuration(
+        std::optional<std::int64_t>& requestedAt);
+    void StartSoundReset();
+
+    // Reports an ad step; interstitial and rewarded records carry the recent eCPMs.
+    void Send(const std::string& eventName, Ilrd record, bool withRecentEcpms = true);
+
+    engine::IMediationSdk& Sdk();
+    // False, with the error line, before the mediation SDK is ready.
+    bool CheckMediationInitialized() const;
+
+    static inline engine::ConcurrentQueue<std::function<void()>> _actions;
+
+    std::shared_ptr<engine::IMediationSdk> sdk_;
+    std::vector<engine::EventHandle> revenueHandles_;
+    bool isDuplicate_ = false;
+    bool readinessAnnounced_ = false;
+
+    // Mediation state.
+    bool _isMediationInitialized = false;
+    bool _hasInitMediationStarted = false;
+    std::int64_t _mediationInitializeTime = 0;  // ms since 1970
+    bool _isAdFreeDay = false;
+
+    // Settings copied at initialisation.
+    std::string _appKey;
+    std::string _interstitialAdUnit;
+    std::string _rewardedVideoAdUnit;
+    std::string _bannerAdUnit;
+    std::string _interstitialHighAdUnit;
+    std::string _interstitialMidAdUnit;
+    std::string _interstitialNormalAdUnit;
+    std::string _rewardedVideoHighAdUnit;
+    std::string _rewardedVideoMidAdUnit;
+    std::string _rewardedVideoNormalAdUnit;
+    std::string _preBidAppId;
+    std::string _preBidBannerSlotId;
+    std::string _preBidInterstitialVideoSlotId;
+    std::string _preBidRewardedVideoSlotId;
+
+    // Banner.
+    std::string _bannerBackgroundColor;
+    bool _isAdaptiveBannerEnabled = false;
+    bool _isBannerAutoShowEnabled = true;
+
+    // Bid floors, from the open response.
+    bool _isBidFloorEnabled = false;
+    bool _isBidFloorIntEnabled = false;
+    bool _isBidFloorRwEnabled = false;
+    bool _isBidFloorTestFlowEnabled = false;
+
+    // Cycle ids of the ad records.
+    std::int32_t interstitialCycleId = 0;
+    std::int32_t rewardedAdCycleId = 0;
+    std::int32_t bannerAdCycleId = 0;
+
+    // Back-off: seconds per consecutive failure; empty until InitInternal.
+    std::vector<int> timers;
+    std::vector<std::string> defaultTimerList{"2", "4", "8", "16"};
+    bool timersInitialized_ = false;
+
+    bool isFirstVideoInterstitialRequest = true;
+    bool isFirstRewardedVideoRequest = true;
+
+    // Companions and adapters.
+    LtvManager* _ltvManager = nullptr;
+    std::optional<AdInitConfig> _adInitConfig;
+    std::shared_ptr<IAttributionTarvelonAdapter> attributionAdapter_;
+    std::shared_ptr<IAppEventsTarvelonAdapter> appEventsAdapter_;
+    std::shared_ptr<IHexarPublishingTarvelonAdapter> hexarPublishingAdapter_;
+    std::shared_ptr<ICrashAnalyticsTarvelonAdapter> crashAnalyticsAdapter_;
+
+    // eCPM history.
+    RecentShownEcpms recentEcpms_;
+    std::map<std::string, double> _loadedEcpmByAdUnit;
+    bool _noFillGuardBlockReported = false;
+    double _lastRewardedPresenceAt = 0.0;  // real time since start-up, s
+
+    // Interstitial and rewarded state.
+    bool _isInterstitialReady = false;
+    bool _isRewardAvailable = false;  // the reward was earned for the ad being shown
+    int interstitialRequestTimerIndex = 0;
+    int rewardedRequestTimerIndex = 0;
+    int bannerRequestTimerIndex = 0;
+    QuilloInterstitialAd _quilloInterstitialAd;
+    QuilloRewardedAd _quilloRewardedAd;
+    // UTC ms since 1970 of the pending show request.
+    std::optional<std::int64_t> _interstitialShowRequestedAt;
+    std::optional<std::int64_t> _rewardedShowRequestedAt;
+
+    // The show-call report's throttle.
+    bool _hasReportedShowCall = false;
+    bool _lastShowCallIsReady = false;
+    std::string _lastShowCallAdUnitId;
+    double _lastShowCallEventAt = 0.0;  // real time since start-up, s
+    std::int32_t _suppressedShowCallCount = 0;
+
+    // Display bookkeeping for the display rules; real time since start-up, s (0: never).
+    double _lastTimeAdDisplayed = 0.0;
+    double _lastTimeRewardedDisplayed = 0.0;
+    std::int32_t _lastLevelAdDisplayed = 0;
+    std::int32_t _addedValue = 0;
+    bool _rewardedResetsInterLevelFrequency = true;
+
+    int adsLoaded_ = 0;
+    int adLoadFailures_ = 0;
+    bool bannerShown_ = false;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+// The ad layer's figures: readiness announced, loads asked of the ad network, the
+// banner on screen, load callbacks the wrapper handled (loaded and failed).
+void AddAdSummaryFields(nlohmann::ordered_json& summary);
+
+}  // namespace app
