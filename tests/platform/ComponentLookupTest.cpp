@@ -62,13 +62,13 @@ TEST_F(ComponentLookupTest, GetComponentTakesTheFirstMatchInComponentOrder) {
     EXPECT_EQ(go->GetComponent<ClickableTable>(), nullptr);
     EXPECT_EQ(go->GetComponents<Table>(), (std::vector<Table*>{counter, table}));
 
-    // Asked to go, a component is passed over at once, before it is freed.
+    // Destroyed at the end of the frame; the next match takes its place.
     engine::Destroy(counter);
-    EXPECT_EQ(go->GetComponent<Table>(), table);
-    EXPECT_EQ(go->GetComponents<Named>(), (std::vector<Named*>{plant, table}));
+    EXPECT_EQ(go->GetComponent<Table>(), counter);
     engine.Step(0.01f);
     EXPECT_EQ(go->GetComponent<Counter>(), nullptr);
     EXPECT_EQ(go->GetComponent<Table>(), table);
+    EXPECT_EQ(go->GetComponents<Named>(), (std::vector<Named*>{plant, table}));
 }
 
 TEST_F(ComponentLookupTest, GetComponentFindsAnInterfaceOnASecondBase) {
@@ -104,6 +104,19 @@ TEST_F(ComponentLookupTest, FindByTypeKeepsObjectOrderThenComponentOrder) {
     EXPECT_EQ(engine::FindObjectOfType<Clickable>()->Clicks(), 3);
 }
 
+// What a dying object's own OnDestroy still finds of the world.
+struct Sight {
+    Table* own = nullptr;
+    std::size_t tables = 0;
+};
+Sight lastSight;
+class Watcher final : public engine::Component {
+public:
+    void OnDestroy() override {
+        lastSight = {gameObject->GetComponent<Table>(), engine::FindObjectsOfType<Table>().size()};
+    }
+};
+
 TEST_F(ComponentLookupTest, FindByTypeSkipsInactiveTemplatesAndWhatIsGoing) {
     GameObject* sleeping = GameObject::Create("sleeping");
     Labelled<Table>(sleeping, "sleeping");
@@ -115,20 +128,27 @@ TEST_F(ComponentLookupTest, FindByTypeSkipsInactiveTemplatesAndWhatIsGoing) {
     Labelled<Table>(prefab, "prefab");
     GameObject* leaving = GameObject::Create("leaving");
     Labelled<Table>(leaving, "leaving");
+    leaving->AddComponent<Watcher>();
     GameObject* keeps = GameObject::Create("keeps");
     auto* dropped = Labelled<Table>(keeps, "dropped");
     Labelled<Table>(keeps, "kept");
 
-    engine::Destroy(leaving);
-    engine::Destroy(dropped);
     parent->SetActive(false);
-    EXPECT_EQ(Labels(engine::FindObjectsOfType<Named>()), (std::vector<std::string>{"kept"}));
+    EXPECT_EQ(Labels(engine::FindObjectsOfType<Named>()),
+              (std::vector<std::string>{"leaving", "dropped", "kept"}));
     EXPECT_EQ(Labels(engine::FindObjectsOfType<Named>(true)),
-              (std::vector<std::string>{"sleeping", "child", "kept"}));
+              (std::vector<std::string>{"sleeping", "child", "leaving", "dropped", "kept"}));
     EXPECT_EQ(engine::FindObjectOfType<Table>(true)->label, "sleeping");
 
-    // Freed ones leave no trace; the lists carry on for what comes next.
+    // While an object is being destroyed its components are passed over.
+    engine::Destroy(leaving);
+    engine::Destroy(dropped);
     engine.Step(0.01f);
+    EXPECT_EQ(lastSight.own, nullptr);
+    EXPECT_EQ(lastSight.tables, 2u);  // "dropped" and "kept"
+    EXPECT_EQ(Labels(engine::FindObjectsOfType<Named>()), (std::vector<std::string>{"kept"}));
+
+    // Freed ones leave no trace; the lists carry on for what comes next.
     Labelled<Plant>(GameObject::Create("late"), "late");
     parent->SetActive(true);
     EXPECT_EQ(Labels(engine::FindObjectsOfType<Named>()),
