@@ -6,6 +6,8 @@
 #include "core/GameTypes.h"
 #include "core/Singleton.h"
 #include "platform/Event.h"
+#include "platform/Ref.h"
+#include "presentation/PlayerStats.h"
 
 // The game's analytics front: every event goes out through the SDK facade at level 1.
 class Tracker : public Singleton<Tracker> {
@@ -22,11 +24,21 @@ public:
     // then gives the player the new land and empties its tray.
     void TrackLandSwitch(LandType land);
 
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
     void Log(const std::string& eventName) const;
+    void SubscribeStatistics();
+    void UnsubscribeStatistics();
 
+    // Taken from its accessor on the first frame; may be absent in tests.
+    engine::Ref<PlayerStats> playerStats;
     engine::EventHandle landSwitchHandle;
+    engine::EventHandle platformUnlockedHandle;
+    engine::EventHandle waiterBoughtHandle;
+    engine::EventHandle tableUnlockedHandle;
+    engine::EventHandle foodServedHandle;
+    engine::EventHandle resourceReceivedHandle;
 };

@@ -16,11 +16,31 @@
 #include "growth/MapTransition.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "presentation/PlayerStats.h"
 #include "sdk/TarvelonCore.h"
 #include "sdk/events/TarvelonRequestQueue.h"
+#include "sdk/popups/TarvelonPopupManager.h"
 
 namespace app {
 namespace {
+
+// The SDK's own popups: how many this run, and which one blocks the game now.
+// Looked up, never created: asking must not add the popup host.
+void AddSdkPopupFields(nlohmann::ordered_json& summary) {
+    summary["sdkPopupsShown"] = TarvelonPopupManager::PopupsShown();
+    if (!engine::Engine::TryCurrent()) return;
+    if (std::optional<PopupType> type = TarvelonPopupManager::PopupOnScreen())
+        summary["sdkPopupOnScreen"] = std::string(PopupTypeName(*type));
+}
+
+// The lifetime statistics: foods the player served and tables unlocked.
+void AddStatisticsFields(nlohmann::ordered_json& summary) {
+    if (!engine::Engine::TryCurrent()) return;
+    if (const PlayerStats* stats = engine::FindObjectOfType<PlayerStats>(true)) {
+        summary["statsFoodServed"] = stats->foodServeCount;
+        summary["statsTables"] = stats->tableCount;
+    }
+}
 
 // The vendor adapters: how many slots are filled, whether the consent
 // platform is up, and how many of its three decisions came in this run.
@@ -81,6 +101,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
         if (const v2::Player* player = engine::FindObjectOfType<v2::Player>(true))
             summary["foodOnTray"] = player->foodOnTray.size();
     }
+    AddStatisticsFields(summary);
     // The SDK's start-up: ready, and whether the backend's answer (or its
     // confirmed cache) is in force rather than a fallback.
     if (const TarvelonCore* sdk = TarvelonCore::Instance()) {
@@ -96,6 +117,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
             summary["sdkRequestsUnsent"] = queue->UnsentCount();
         }
     }
+    AddSdkPopupFields(summary);
     AddAdSummaryFields(summary);
 }
 

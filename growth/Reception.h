@@ -9,4 +9,7 @@ class Reception : public engine::Component {
 public:
     // A waiter was bought for the platform of this type.
     static inline engine::Event<PlatformType> onWaiterBought;
+    // The waiter panel opened or closed; the camera closes in on it meanwhile.
+    static inline engine::Event<> onWaiterPanelOpenForCamera;
+    static inline engine::Event<> onWaiterPanelCloseForCamera;
 };

@@ -144,4 +144,34 @@ Vector3 Quaternion::EulerAngles() const {
     return {wrap(ex), wrap(ey), wrap(ez)};
 }
 
+namespace {
+
+float GammaToLinear(float c) {
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+float LinearToGamma(float c) {
+    return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
+}
+
+std::uint8_t ToByte(float channel) {
+    // nearbyint follows the default rounding mode: to nearest, halves to even.
+    float v = std::isnan(channel) ? 0.0f : Mathf::Clamp01(channel);
+    return static_cast<std::uint8_t>(std::nearbyint(v * 255.0f));
+}
+
+}  // namespace
+
+Color Color::linear() const {
+    return {GammaToLinear(r), GammaToLinear(g), GammaToLinear(b), a};
+}
+
+Color Color::gamma() const {
+    return {LinearToGamma(r), LinearToGamma(g), LinearToGamma(b), a};
+}
+
+Color32 Color32::FromColor(Color color) {
+    return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+}
+
 }  // namespace engine

@@ -192,6 +192,24 @@ struct Color {
         return std::fabs(r - o.r) < 1e-5f && std::fabs(g - o.g) < 1e-5f &&
                std::fabs(b - o.b) < 1e-5f && std::fabs(a - o.a) < 1e-5f;
     }
+
+    // The sRGB transfer curve on red, green and blue; alpha is kept.
+    Color linear() const;
+    Color gamma() const;
+};
+
+// A colour as four 8-bit channels, as labels keep their outline.
+struct Color32 {
+    std::uint8_t r = 0, g = 0, b = 0, a = 255;
+
+    constexpr Color32() = default;
+    constexpr Color32(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_ = 255)
+        : r(r_), g(g_), b(b_), a(a_) {}
+    // Each channel clamped to 0..1, times 255, rounded to the nearest integer
+    // with halves to even.
+    static Color32 FromColor(Color color);
+    Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+    bool operator==(const Color32&) const = default;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "scenes/GameplayScene.h"
 #include "scenes/GrowthFeature.h"
 #include "scenes/KitchenFeature.h"
+#include "scenes/PresentationFeature.h"
 #include "scenes/ServiceFeature.h"
 
 namespace scenes {
@@ -10,8 +11,8 @@ namespace scenes {
 // Each feature adds its objects to every gameplay scene: append its builder
 // here (declared in its own scenes/ header).
 const std::vector<GameplayFeature>& GameplayFeatures() {
-    static const std::vector<GameplayFeature> features = {BuildCarrying, BuildService, BuildGrowth, BuildKitchen,
-                                                             BuildAds};
+    static const std::vector<GameplayFeature> features = {
+        BuildCameras, BuildCarrying, BuildService, BuildGrowth, BuildKitchen, BuildAds, BuildPresentation};
     return features;
 }
 

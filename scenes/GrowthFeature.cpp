@@ -25,6 +25,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "presentation/ui/LookAtCamera.h"
 #include "scenes/GameplayScene.h"
 
 namespace scenes {
@@ -143,6 +144,7 @@ engine::GameObject* SlotTemplate(PlatformType type) {
     tile->pricing = PricingSettings::For(type);
     tile->tableUnlockUI = Child("TileVisual", slot->transform);
     tile->scoreText = Label("PriceText", slot->transform);
+    tile->scoreText->gameObject->AddComponent<LookAtCamera>();
 
     engine::GameObject* tableObject = Child("Table", slot->transform);
     auto* table = tableObject->AddComponent<Table>();

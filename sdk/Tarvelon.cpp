@@ -19,6 +19,12 @@
 #include "sdk/events/TarvelonPlayCounters.h"
 #include "sdk/events/TarvelonRequestQueue.h"
 #include "sdk/events/UserStateManager.h"
+#include "sdk/Utils.h"
+#include "sdk/android/TarvelonAndroid.h"
+#include "sdk/popups/AlertPopup.h"
+#include "sdk/popups/NetworkOfflinePopup.h"
+#include "sdk/popups/PopupUIConfig.h"
+#include "sdk/popups/TarvelonPopupManager.h"
 
 namespace {
 
@@ -427,6 +433,47 @@ void Tarvelon::ShowSupportView() {
 }
 
 // ---- Static events ----
+
+void Tarvelon::ShowNetworkOfflineDialog() {
+    if (Utils::IsConnected()) return;
+    TarvelonLog::LogError("NETWORK", "No internet connection detected");
+    TarvelonCore* core = TarvelonCore::Instance();
+    std::optional<std::string> session;
+    if (core) session = std::to_string(core->GetCurrentSession().start_time);
+    TarvelonLog::LogCustomKey("last_offline_session", session);
+    if (core) Utils::SaveToFile(TarvelonConstants::OFFLINE_FLAG, *session);
+
+    if (!UseNewPopupSystem(PopupType::NetworkOffline)) {
+        TarvelonAndroid::ShowNetworkOfflineDialog(
+            "No internet connection.\nPlease check your internet settings.", "Try Again");
+        return;
+    }
+    TarvelonLog::Log("TARVELON", "ShowNetworkOffline - Using New Popup System");
+    auto* popup =
+        TarvelonPopupManager::Instance().ShowPopup<NetworkOfflinePopup>(PopupPaths::NetworkOffline);
+    if (!popup) return;
+    popup->Initialize(
+        "Looks like there's no internet connection.\nPlease check your connection and try again.",
+        "Try Again", [] {
+            if (TarvelonCore* c = TarvelonCore::Instance()) c->UserConsentAction("RETRY_CONNECTION");
+        });
+}
+
+void Tarvelon::ShowAlertDialog(const std::optional<std::string>& title,
+                               const std::optional<std::string>& message) {
+    if (UseNewPopupSystem(PopupType::Alert)) {
+        if (auto* popup = TarvelonPopupManager::Instance().ShowPopup<AlertPopup>(PopupPaths::Alert)) {
+            popup->Initialize(title, message);
+            return;
+        }
+        TarvelonLog::LogError("TARVELON", "Failed to show AlertPopup; falling back to native");
+    }
+    TarvelonAndroid::showAlertDialog(title.value_or(""), message.value_or(""));
+}
+
+bool Tarvelon::UseNewPopupSystem(PopupType type) {
+    return PopupUIConfig::UseNewPopupSystem(type);
+}
 
 void Tarvelon::TriggerApplicationFocusTrue() {
     if (OnApplicationFocusTrue.ListenerCount() > 0) OnApplicationFocusTrue.Invoke();

@@ -8,6 +8,7 @@
 #include "platform/Event.h"
 #include "platform/Routine.h"
 #include "sdk/Params.h"
+#include "sdk/popups/PopupType.h"
 
 class TarvelonCore;
 
@@ -125,6 +126,17 @@ public:
     static void ShowSupportView();
     // The mailto address ShowSupportView opens.
     static std::string SupportViewUrl();
+
+    // The no-connection notice, when the device reports no internet: records
+    // the offline session (crash key, offline-flag file) and shows the SDK
+    // popup or, with its popup switch off, the native dialog.
+    static void ShowNetworkOfflineDialog();
+    // The general alert: the SDK popup, else (switched off or not shown) the
+    // native dialog. A missing title or message shows as empty.
+    static void ShowAlertDialog(const std::optional<std::string>& title,
+                                const std::optional<std::string>& message);
+    // Whether the SDK draws popups of this type (else the native dialog).
+    static bool UseNewPopupSystem(PopupType type);
 
     static void TriggerApplicationFocusTrue();
     static void TriggerDeepLink(const std::string& url);

@@ -22,6 +22,7 @@
 #include "sdk/TarvelonSettings.h"
 #include "sdk/Utils.h"
 #include "sdk/android/TarvelonAndroid.h"
+#include "sdk/popups/PopupTemplates.h"
 #include "sdk/requests/JsonFields.h"
 
 namespace {
@@ -60,6 +61,7 @@ TarvelonCore* TarvelonCore::Instance() {
 
 void TarvelonCore::ResetStaticsForTests() {
     instance.Reset();
+    ResetPopupStaticsForTests();
     onInitialized.Clear();
     onOpen.Clear();
     onRemoteConfigLoaded.Clear();
@@ -579,13 +581,7 @@ void TarvelonCore::LateUpdate() {
 }
 
 void TarvelonCore::ShowNetworkOfflineDialog() {
-    if (Utils::IsConnected()) return;
-    TarvelonLog::LogError("NETWORK", "No internet connection detected");
-    const std::string sessionStart = std::to_string(GetCurrentSession().start_time);
-    TarvelonLog::LogCustomKey("last_offline_session", sessionStart);
-    Utils::SaveToFile(TarvelonConstants::OFFLINE_FLAG, sessionStart);
-    TarvelonAndroid::ShowNetworkOfflineDialog(
-        "No internet connection.\nPlease check your internet settings.", "Try Again");
+    Tarvelon::ShowNetworkOfflineDialog();
 }
 
 void TarvelonCore::StartGameSceneRoutine(double loaderStartTime) {
@@ -733,6 +729,15 @@ void TarvelonCore::TriggerOnOfferUIFetched() {
 
 void TarvelonCore::UserConsentAction(const std::string& action) {
     complianceGates->UserConsentAction(action);
+}
+
+void TarvelonCore::ReceiveCollectibleResponse(const std::string& /*response*/) {
+    if (storage) storage->ReceiveCollectibleResponse();
+    Tarvelon::Event("collectible_claimed", -1);
+}
+
+int TarvelonCore::PendingCollectibleCount() const {
+    return storage ? storage->PendingCollectibleCount() : 0;
 }
 
 void TarvelonCore::OnDeepLink(const std::string& url) {

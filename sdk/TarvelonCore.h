@@ -137,7 +137,8 @@ public:
     void AddToQueue(const std::string& path, const BaseData& record);
     void AddToQueue(TarvelonRequest request);
 
-    // Shows the no-connection notice when the device reports no internet.
+    // Shows the no-connection notice when the device reports no internet
+    // (Tarvelon::ShowNetworkOfflineDialog).
     void ShowNetworkOfflineDialog();
     // Loads the boot scene (build index 1) once the loader's minimum time has
     // passed since `loaderStartTime` (engine seconds). Only the first call counts.
@@ -160,6 +161,11 @@ public:
     void TriggerOnOfferUIFetched();
     void OpenIdfaConsent() {}
     void UserConsentAction(const std::string& action);
+    // The player confirmed a collectible: the storage claims it, then
+    // "collectible_claimed" is sent.
+    void ReceiveCollectibleResponse(const std::string& response);
+    // Collectibles still waiting to be shown; 0 without storage.
+    int PendingCollectibleCount() const;
     void OnDeepLink(const std::string& url);
     void OnWebViewClosed(const std::string& url);
     void ShowSecondLayer(const std::string& message);

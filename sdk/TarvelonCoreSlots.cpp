@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Preferences.h"
+#include "sdk/Tarvelon.h"
 #include "sdk/TarvelonLog.h"
 #include "sdk/Utils.h"
 #include "sdk/android/TarvelonAndroid.h"
@@ -22,6 +23,13 @@ void PassThroughComplianceGates::ShowTosAndPp(std::function<void(const OnOpenRes
 }
 
 void PassThroughComplianceGates::UserConsentAction(const std::string& action) {
+    if (action == "RETRY_CONNECTION") {
+        if (Utils::IsConnected())
+            Utils::ResumeGame();
+        else
+            Tarvelon::ShowNetworkOfflineDialog();
+        return;
+    }
     TarvelonLog::Log("COMPLIANCE", "Consent action not handled: " + action);
 }
 

@@ -61,7 +61,9 @@ public:
     virtual void UserConsentAction(const std::string& action) = 0;
 };
 
-// Until the real gates are in: nothing stops start-up and no terms are asked.
+// Until the real gates are in: nothing stops start-up and no terms are asked;
+// of the answers only "RETRY_CONNECTION" is handled (resume the game when
+// connected, else the no-connection notice again).
 class PassThroughComplianceGates : public ITarvelonComplianceGates {
 public:
     void SetOpenResponse(const OpenResponse& response) override { openResponse = response; }
@@ -126,4 +128,8 @@ public:
     virtual void RequestRemoteStorage() = 0;
     // At focus loss, once the storage was loaded.
     virtual void SaveRemoteStorage() = 0;
+    // The player confirmed the collectible on screen: claim it.
+    virtual void ReceiveCollectibleResponse() = 0;
+    // Collectibles received and not yet claimed.
+    virtual int PendingCollectibleCount() const = 0;
 };

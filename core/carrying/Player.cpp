@@ -14,7 +14,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
 #include "platform/tween/Tween.h"
-#include "presentation/CameraTutorial.h"
+#include "presentation/camera/CameraTutorial.h"
 #include "rewards/BoostManager.h"
 #include "rewards/ChestBoostManager.h"
 #include "rewards/GoldenBurgerBoostManager.h"

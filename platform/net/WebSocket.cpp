@@ -223,11 +223,15 @@ public:
                 if (ec)
                     return self->FailConnect("Could not resolve " + self->parts_.host + ": " +
                                              ec.message());
+                // A close or abort that came while the resolve was finishing
+                // must win: async_connect would reopen the closed socket.
+                if (self->dropped_) return self->FailConnect("Connection dropped");
                 beast::get_lowest_layer(self->ws_).async_connect(
                     results, [self](beast::error_code ec, const tcp::endpoint&) {
                         if (ec)
                             return self->FailConnect("Could not connect to " + self->Address() +
                                                      ": " + ec.message());
+                        if (self->dropped_) return self->FailConnect("Connection dropped");
                         self->OnTcp();
                     });
             });
@@ -275,6 +279,7 @@ private:
     std::string Address() const { return parts_.host + ":" + std::to_string(parts_.port); }
 
     void Drop() {
+        dropped_ = true;
         beast::error_code ec;
         resolver_.cancel();
         timer_.cancel();
@@ -461,6 +466,7 @@ private:
     bool closedBeforeOpen_ = false;
     bool timedOut_ = false;
     bool aborted_ = false;
+    bool dropped_ = false;  // the socket was closed on purpose; nothing may reopen it
 };
 
 struct WebSocket::Io {
@@ -486,6 +492,9 @@ struct WebSocket::Io {
         if (session) net::post(ioc, [s = session] { s->Abort(); });
         session.reset();
         work.reset();
+        // Whatever the aborted connection might still wait on, the loop ends
+        // once the abort has run, so destruction never waits on a peer.
+        net::post(ioc, [this] { ioc.stop(); });
         thread.join();
     }
 };

@@ -11,6 +11,7 @@ namespace engine {
 Canvas::Canvas(const Canvas& other)
     : Component(other),
       sortingOrder(other.sortingOrder),
+      pixelPerfect(other.pixelPerfect),
       worldCamera(other.worldCamera),
       mode_(other.mode_),
       scaleFactor_(other.scaleFactor_) {}

@@ -23,6 +23,8 @@ public:
 
     // Drawn above canvases of lower order; ties in creation order.
     int sortingOrder = 0;
+    // Snaps drawn elements to whole pixels; a drawing hint only.
+    bool pixelPerfect = false;
     // Used by world-space and camera canvases to reach the screen; the main
     // camera when unset.
     Ref<Camera> worldCamera;

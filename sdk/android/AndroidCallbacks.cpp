@@ -16,7 +16,7 @@ struct Entry {
     Handler handler;
 };
 
-constexpr std::array<Entry, 19> kTable = {{
+constexpr std::array<Entry, 20> kTable = {{
     {"setConsentStatus", [](TarvelonCore& c, const std::string& a) { c.setConsentStatus(a); }},
     {"triggerConsentResult",
      [](TarvelonCore& c, const std::string& a) { c.triggerConsentResult(a); }},
@@ -49,6 +49,8 @@ constexpr std::array<Entry, 19> kTable = {{
      [](TarvelonCore& c, const std::string&) { c.TriggerOnOfferUIFetched(); }},
     {"OpenIdfaConsent", [](TarvelonCore& c, const std::string&) { c.OpenIdfaConsent(); }},
     {"UserConsentAction", [](TarvelonCore& c, const std::string& a) { c.UserConsentAction(a); }},
+    {"ReceiveCollectibleResponse",
+     [](TarvelonCore& c, const std::string& a) { c.ReceiveCollectibleResponse(a); }},
     {"OnDeepLink", [](TarvelonCore& c, const std::string& a) { c.OnDeepLink(a); }},
     {"OnWebViewClosed", [](TarvelonCore& c, const std::string& a) { c.OnWebViewClosed(a); }},
     {"ShowSecondLayer", [](TarvelonCore& c, const std::string& a) { c.ShowSecondLayer(a); }},

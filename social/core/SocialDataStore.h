@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonRead.h"
 #include "platform/Preferences.h"
 #include "sdk/TarvelonLog.h"
 #include "sdk/requests/JsonFields.h"
@@ -20,17 +21,28 @@ public:
     // Written to the preferences file at once.
     template <class T>
     void Save(const std::string& key, const T& value) const {
-        engine::Preferences::SetString(GenerateKey(key), sdkjson::Dump(nlohmann::json(value)));
-        engine::Preferences::Save();
+        SaveRaw(GenerateKey(key), value);
     }
 
     // None when nothing is stored or it does not read as T (logged).
     template <class T>
     std::optional<T> Load(const std::string& key) const {
-        const std::string text = engine::Preferences::GetString(GenerateKey(key));
+        return LoadRaw<T>(GenerateKey(key));
+    }
+
+    // Save and Load under a key used as it stands.
+    template <class T>
+    static void SaveRaw(const std::string& storedKey, const T& value) {
+        engine::Preferences::SetString(storedKey, sdkjson::Dump(nlohmann::json(value)));
+        engine::Preferences::Save();
+    }
+
+    template <class T>
+    static std::optional<T> LoadRaw(const std::string& storedKey) {
+        const std::string text = engine::Preferences::GetString(storedKey);
         if (text.empty()) return std::nullopt;
         try {
-            return nlohmann::json::parse(text).get<T>();
+            return engine::json::Get<T>(nlohmann::json::parse(text));
         } catch (const nlohmann::json::parse_error& e) {
             TarvelonLog::LogError("TournamentDataStoreInternalJson", e.what());
         } catch (const std::exception& e) {

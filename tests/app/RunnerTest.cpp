@@ -75,6 +75,9 @@ TEST_F(RunnerTest, AFreshDataFolderPlaysTheSingleLevelAndASecondRunResumesIt) {
         EXPECT_TRUE(first.summary->contains(field)) << field;
     EXPECT_EQ(first.summary->at("scene"), 2);
     EXPECT_EQ(first.summary->at("frames"), 600);
+    // Offline but connected: no SDK popup was needed, none is on screen.
+    EXPECT_EQ(first.summary->at("sdkPopupsShown"), 0);
+    EXPECT_FALSE(first.summary->contains("sdkPopupOnScreen"));
     EXPECT_TRUE(std::filesystem::exists(dir + "/data/save.json"));
 
     // The second run starts from the saved file: the style and the saved money.

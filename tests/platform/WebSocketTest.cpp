@@ -307,6 +307,27 @@ TEST_F(WebSocketTest, TheTaskFormsReportOpeningSendingAndFailure) {
     EXPECT_THROW(failed.Result(), WebSocketException);
 }
 
+// A close or abort given at any moment of the connect ends it: nothing the
+// connect still had in flight may reopen the socket and wait on a silent peer.
+TEST_F(WebSocketTest, ACloseDuringTheConnectAlwaysEndsIt) {
+    LoopbackWebSocketServer silent(
+        LoopbackWebSocketServer::Options{.handshake = LoopbackWebSocketServer::Handshake::Silent});
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        WebSocket socket;  // default handshake time-out: far longer than the test may take
+        Recorder r;
+        r.Attach(socket);
+        ASSERT_TRUE(socket.Connect(silent.Url("/ws")));
+        if (round % 2 == 0) {
+            socket.CloseAsync();
+            ASSERT_TRUE(PumpUntil([&] { return r.Has("error"); }));
+            EXPECT_EQ(socket.State(), WebSocketState::Closed);
+        } else {
+            socket.Abort();
+        }
+    }  // each socket's destruction returns at once
+}
+
 TEST_F(WebSocketTest, AbortDropsTheConnectionAndSilencesIt) {
     WebSocket socket;
     Recorder r;

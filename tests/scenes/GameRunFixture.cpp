@@ -29,6 +29,7 @@
 #include "platform/SceneManager.h"
 #include "platform/ads/MediationSdk.h"
 #include "presentation/Tutorial.h"
+#include "presentation/camera/CameraTutorial.h"
 #include "scenes/Scenes.h"
 #include "sdk/RemoteConfig.h"
 #include "sdk/Tarvelon.h"
@@ -97,6 +98,7 @@ void GameRunFixture::ResetStatics() {
     ResourceTaker::ClearEvents();
     ResourceDropper::onResourceDropped.Clear();
     ResourceWorkerActivator::onWorkerUpgraded.Clear();
+    CameraTutorial::isTutorialCamActive = false;
     QLAdvertisementManager::ResetStaticsForTests();
     TarvelonComplianceManager::ResetForTests();
     QuilloAdIds::Reset();

@@ -164,6 +164,7 @@ TEST_F(AndroidBridgeTest, NullBridgeRecordsDialogsAndDeclines) {
 }
 
 TEST_F(AndroidBridgeTest, OfflineNoticeAndFocusUseTheBridge) {
+    RemoteConfig::GetInstance().SetValue("popup_ui_config", R"({"network_offline": false})");
     TarvelonCore* core = MakeCore();
     core->ShowNetworkOfflineDialog();
     EXPECT_TRUE(bridge->CallsOf("showNetworkOfflineDialog").empty()) << "connected: no notice";

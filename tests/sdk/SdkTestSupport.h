@@ -21,7 +21,9 @@
 #include "platform/Engine.h"
 #include "platform/MainThread.h"
 #include "platform/Preferences.h"
+#include "platform/Resources.h"
 #include "platform/SceneManager.h"
+#include "platform/render/ColorSpace.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/WebRequest.h"
@@ -153,6 +155,8 @@ protected:
         TarvelonSettings::Reset();
         Tarvelon::ClearReports();
         IdfaConsentResult::GetInstance().Reset();
+        engine::Resources::Clear();
+        engine::QualitySettings::SetActiveColorSpace(engine::ColorSpace::Gamma);
         VendorSdks::Reset();
         TarvelonConsentPlatformManager::ResetForTests();
         TarvelonSupportDesk::ResetForTests();

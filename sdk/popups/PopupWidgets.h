@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/Event.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+// Small steps the SDK popups share.
+namespace PopupWidgets {
+
+std::string ToUpper(std::string text);
+// Without leading and trailing white space.
+std::string_view Trim(std::string_view text);
+// The label inside a button (its first text), or null.
+engine::Text* LabelOf(engine::Button* button);
+void SetButtonLabel(engine::Button* button, const std::string& label);
+// Replaces the popup's earlier binding of the button (kept in `handle`);
+// `owner` is the popup, so a destroyed popup is never called.
+void Bind(engine::Button* button, engine::EventHandle& handle, const engine::Object* owner,
+          std::function<void()> onClick);
+// Closes whatever popup the host shows.
+void CloseCurrentPopup();
+
+}  // namespace PopupWidgets
