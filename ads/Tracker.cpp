@@ -71,6 +71,11 @@ void Tracker::Track(const std::string& eventName, PlatformType platformType) {
     Tarvelon::Event(eventName, 1, Params::New().Set("platform_type", EnumName(platformType)), "");
 }
 
+void Tracker::Track(const std::string& eventName, const Params& parameters) {
+    Log(eventName);
+    Tarvelon::Event(eventName, 1, parameters, "");
+}
+
 void Tracker::TrackLandSwitch(LandType land) {
     Log("land_switch");
     Tarvelon::Event("land_switch", 1, Params::New().Set("land_type", EnumName(land)), "");

@@ -8,6 +8,7 @@
 #include "platform/Event.h"
 #include "platform/Ref.h"
 #include "presentation/PlayerStats.h"
+#include "sdk/Params.h"
 
 // The game's analytics front: every event goes out through the SDK facade at level 1.
 class Tracker : public Singleton<Tracker> {
@@ -20,6 +21,8 @@ public:
     void Track(const std::string& eventName);
     // With the text parameter "platform_type" set to the type's name.
     void Track(const std::string& eventName, PlatformType platformType);
+    // With the caller's parameter set.
+    void Track(const std::string& eventName, const Params& parameters);
     // Listener of the map's land switch: sends "land_switch" with "land_type",
     // then gives the player the new land and empties its tray.
     void TrackLandSwitch(LandType land);

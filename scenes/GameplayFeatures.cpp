@@ -2,8 +2,10 @@
 #include "scenes/CarryingFeature.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/GrowthFeature.h"
+#include "scenes/HiringFeature.h"
 #include "scenes/KitchenFeature.h"
 #include "scenes/PresentationFeature.h"
+#include "scenes/RewardsFeature.h"
 #include "scenes/ServiceFeature.h"
 
 namespace scenes {
@@ -12,7 +14,8 @@ namespace scenes {
 // here (declared in its own scenes/ header).
 const std::vector<GameplayFeature>& GameplayFeatures() {
     static const std::vector<GameplayFeature> features = {
-        BuildCameras, BuildCarrying, BuildService, BuildGrowth, BuildKitchen, BuildAds, BuildPresentation};
+        BuildCameras, BuildCarrying, BuildService, BuildGrowth,  BuildKitchen,
+        BuildAds,     BuildHiring,   BuildRewards, BuildPresentation};
     return features;
 }
 

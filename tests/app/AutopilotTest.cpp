@@ -49,4 +49,19 @@ TEST_F(AutopilotTest, ServesCustomersBuysTablesAndResumes) {
     EXPECT_EQ(second["statsTables"], first["statsTables"]);
 }
 
+TEST_F(AutopilotTest, HiresWaitersBuysUpgradesAndTheNextRunSpawnsEachHireOnce) {
+    const auto first = Play(300.0f);
+    EXPECT_GE(first["receptionsUnlocked"].get<int>(), 1);
+    EXPECT_GE(first["waitersHired"].get<int>(), 1);
+    EXPECT_GE(first["upgradesBought"].get<int>(), 1);
+    EXPECT_GE(first["idleMachineLevels"].get<int>(), 1);
+    EXPECT_EQ(first["waiters"], first["waitersHired"]);
+
+    const auto second = Play(10.0f, false);
+    EXPECT_EQ(second["waitersHired"], first["waitersHired"]);
+    EXPECT_EQ(second["waiters"], second["waitersHired"]);
+    EXPECT_EQ(second["upgradesBought"], first["upgradesBought"]);
+    EXPECT_EQ(second["idleMachineLevels"], first["idleMachineLevels"]);
+}
+
 }  // namespace
