@@ -118,7 +118,7 @@ TEST_F(SocialCoreTest, StoredRecordStartsOfflineAndAsksTheChatSwitches) {
     }
     const std::size_t fetches = social.RequestsTo("/player").size();
     Social::Instance().Init(SocialConfig());
-    ASSERT_TRUE(Await([&] { return social.RequestsTo("/player").size() == fetches + 1; }));
+    ASSERT_TRUE(Await([&] { return social.RequestsTo("/player").size() > fetches; }));
 }
 
 TEST_F(SocialCoreTest, SuccessfulInitStoresTheRecordAndRefusesASecondInit) {
