@@ -1,6 +1,11 @@
 #include "ads/AdRemoteConfig.h"
 
+#include <algorithm>
+
 #include "core/RemoteConfigUtils.h"
+#include "core/Score.h"
+#include "platform/GameObject.h"
+#include "platform/Random.h"
 
 void AdRemoteConfig::Awake() {
     remoteData = RemoteConfigUtils::GetRemoteJSONValue<AdRemoteConfigData>("AdConfig");
@@ -19,4 +24,43 @@ bool AdRemoteConfig::GetShowOnFirstFoodPickup(bool defaultValue) const {
 
 int AdRemoteConfig::GetShowOnFirstFoodPickupMinFood(int defaultValue) const {
     return remoteData ? remoteData->interstitial.showOnFirstFoodPickupMinFood : defaultValue;
+}
+
+int AdRemoteConfig::GetCollectibleBoostServeCount(int defaultCount) const {
+    if (!remoteData) return defaultCount;
+    const CollectibleBoosters& boosters = remoteData->collectibleBoosters;
+    // A reversed range draws from its lower end up rather than failing.
+    const int low = std::min(boosters.minVipServeCount, boosters.maxVipServeCount);
+    const int high = std::max(boosters.minVipServeCount, boosters.maxVipServeCount);
+    const int drawn = engine::Random::RangeInclusive(low, high);
+    return drawn > 0 ? drawn : defaultCount;
+}
+
+int AdRemoteConfig::GetCollectibleBoostVipServeDelayCount(int defaultCount) const {
+    return remoteData ? remoteData->collectibleBoosters.vipServeDelayCount : defaultCount;
+}
+
+std::vector<BoostStyle> AdRemoteConfig::GetBoostSpawnOrder(
+    const std::vector<BoostStyle>& defaultOrder) const {
+    if (!remoteData) return defaultOrder;
+    static constexpr std::pair<std::string_view, BoostStyle> kNames[] = {
+        {"chest", BoostStyle::Chest},
+        {"goldenBurger", BoostStyle::GoldenBurger},
+        {"speed", BoostStyle::Speed},
+        {"magnet", BoostStyle::Magnet},
+    };
+    std::vector<BoostStyle> order;
+    for (const std::string& name : remoteData->collectibleBoosters.spawnOrder)
+        for (const auto& [text, style] : kNames)
+            if (name == text) order.push_back(style);
+    return order.empty() ? defaultOrder : order;
+}
+
+int AdRemoteConfig::GetBoostEarningValue(int defaultValue) const {
+    if (!remoteData) return defaultValue;
+    const Score* wallet = engine::FindObjectOfType<Score>(true);
+    const int lifetime = wallet ? wallet->lifetimeScore : 0;
+    for (const ValueRange& range : remoteData->collectibleBoosters.earnings)
+        if (range.min <= lifetime && lifetime < range.max) return range.cost;
+    return defaultValue;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "core/GameTypes.h"
 #include "core/Singleton.h"
 #include "platform/JsonRead.h"
 
@@ -26,12 +28,25 @@ struct InterstitialConfigData {
 ENGINE_JSON_RECORD(InterstitialConfigData, showOnLastFoodServed, showOnFirstFoodPickup,
                    showOnFirstFoodPickupMinFood)
 
+// The "collectibleBoosters" block of "AdConfig": how often served VIP
+// customers drop boost pickups, in which order, and what a chest pays.
+struct CollectibleBoosters {
+    int minVipServeCount = 0;
+    int maxVipServeCount = 0;
+    int vipServeDelayCount = 0;
+    std::vector<ValueRange> earnings;
+    std::vector<std::string> spawnOrder;
+};
+ENGINE_JSON_RECORD(CollectibleBoosters, minVipServeCount, maxVipServeCount, vipServeDelayCount,
+                   earnings, spawnOrder)
+
 // The remote document "AdConfig".
 struct AdRemoteConfigData {
     std::vector<ValueRange> rewardedAdCosts;
     InterstitialConfigData interstitial;
+    CollectibleBoosters collectibleBoosters;
 };
-ENGINE_JSON_RECORD(AdRemoteConfigData, rewardedAdCosts, interstitial)
+ENGINE_JSON_RECORD(AdRemoteConfigData, rewardedAdCosts, interstitial, collectibleBoosters)
 
 // The game's ad configuration, read once when the object is created; every
 // getter answers its default while the document is absent.
@@ -48,4 +63,14 @@ public:
     // The interstitial block's switches, each its default while the document is absent.
     bool GetShowOnFirstFoodPickup(bool defaultValue) const;
     int GetShowOnFirstFoodPickupMinFood(int defaultValue) const;
+
+    // A uniform draw from the remote VIP serve range (both ends included);
+    // `defaultCount` when the document is absent or the draw is 0 or less.
+    int GetCollectibleBoostServeCount(int defaultCount) const;
+    int GetCollectibleBoostVipServeDelayCount(int defaultCount) const;
+    // The remote spawn order with unknown names skipped; `defaultOrder` when
+    // that leaves nothing.
+    std::vector<BoostStyle> GetBoostSpawnOrder(const std::vector<BoostStyle>& defaultOrder) const;
+    // The cost of the first earnings range holding the wallet's lifetime money.
+    int GetBoostEarningValue(int defaultValue) const;
 };

@@ -1,5 +1,7 @@
 #include "app/Autopilot.h"
 #include "app/AutopilotSearch.h"
+#include "app/BoostAutopilot.h"
+#include "app/HiringAutopilot.h"
 #include "app/KitchenAutopilot.h"
 
 #include <algorithm>
@@ -70,6 +72,7 @@ void Autopilot::TapConsentBanner() {
 void Autopilot::Tick() {
     if (!engine::Engine::TryCurrent()) return;
     TapConsentBanner();
+    TapBoostCollect();
     engine::Joystick* stick = engine::FindObjectOfType<engine::Joystick>();
     engine::GameObject* playerObject = engine::GameObject::FindWithTag("Player");
     if (!stick || !playerObject || !playerObject->GetComponent<v2::Player>()) return;
@@ -107,6 +110,12 @@ void Autopilot::Plan(engine::Vector3 from) {
         goal_ = goal;
     };
 
+    // 0. A boost pickup it can take, before it expires.
+    if (engine::Vector3 pickup; PlanBoostPickup(from, pickup)) {
+        go(pickup, 0.3f, "boost");
+        return;
+    }
+
     // 1. A pay tile it can pay for now: a table, a new platform, an extension.
     const auto tiles = engine::FindObjectsOfType<TableUnlock>();
     if (TableUnlock* tile = Nearest(tiles, from, [money](TableUnlock* t) {
@@ -128,6 +137,12 @@ void Autopilot::Plan(engine::Vector3 from) {
                    !e->gameObject->IsDestroyRequested() && e->price > 0 && money >= e->price;
         })) {
         go(pad->transform->Position(), 0.3f, "extend");
+        return;
+    }
+
+    // 1b. Receptions, waiters, upgrades and idle machines it can pay for.
+    if (HiringGoal hiring; PlanHiring(from, money, hiring)) {
+        go(hiring.where, hiring.radius, hiring.goal);
         return;
     }
 

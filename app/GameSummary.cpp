@@ -5,6 +5,7 @@
 #include "core/GameTypes.h"
 #include "core/LevelManager.h"
 #include "core/Score.h"
+#include "core/UpgradeManager.h"
 #include "core/carrying/Player.h"
 #include "core/kitchen/ResourceProcessorUpgradePopup.h"
 #include "core/kitchen/ResourceWorker.h"
@@ -13,15 +14,45 @@
 #include "core/service/WaiterBase.h"
 #include "core/purchase/NewPlatformUnlock.h"
 #include "growth/PlatformParts.h"
+#include "growth/Reception.h"
+#include "growth/idle/IdleMachine.h"
 #include "growth/MapTransition.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "presentation/PlayerStats.h"
+#include "rewards/BoostManager.h"
+#include "rewards/BoostSpawnPositionAndLifeTimeManager.h"
 #include "sdk/TarvelonCore.h"
 #include "sdk/events/TarvelonRequestQueue.h"
 #include "sdk/popups/TarvelonPopupManager.h"
 
 namespace app {
 namespace {
+
+// Desks paid for, waiters hired over all desks, upgrade levels bought (level
+// + 1 over every level the upgrade manager holds) and idle-machine levels.
+void AddHiringFields(nlohmann::ordered_json& summary) {
+    int unlocked = 0, hired = 0;
+    for (const Reception* desk : engine::FindObjectsOfType<Reception>(true)) {
+        if (desk->IsUnlocked()) ++unlocked;
+        hired += desk->boughtWaiterCount;
+    }
+    summary["receptionsUnlocked"] = unlocked;
+    summary["waitersHired"] = hired;
+    int bought = 0;
+    if (const UpgradeManager* levels = engine::FindObjectOfType<UpgradeManager>(true)) {
+        for (const auto* land : {&levels->customerPaymentUpgradeLevels, &levels->customerSpeedUpgradeLevels,
+                                 &levels->playerMoneyPickupDistanceLevels, &levels->playerFasterFoodPickupLevels})
+            for (const auto& [type, level] : *land) bought += level + 1;
+        for (const auto* perPlatform : {&levels->waiterSpeedUpgradeLevels, &levels->waiterMoneyCollectUpgradeLevels})
+            for (const auto& [land, platforms] : *perPlatform)
+                for (const auto& [type, level] : platforms) bought += level + 1;
+    }
+    summary["upgradesBought"] = bought;
+    int machineLevels = 0;
+    for (const IdleMachine* machine : engine::FindObjectsOfType<IdleMachine>(true)) machineLevels += machine->level;
+    summary["idleMachineLevels"] = machineLevels;
+}
 
 // The SDK's own popups: how many this run, and which one blocks the game now.
 // Looked up, never created: asking must not add the popup host.
@@ -30,6 +61,15 @@ void AddSdkPopupFields(nlohmann::ordered_json& summary) {
     if (!engine::Engine::TryCurrent()) return;
     if (std::optional<PopupType> type = TarvelonPopupManager::PopupOnScreen())
         summary["sdkPopupOnScreen"] = std::string(PopupTypeName(*type));
+}
+
+// The lifetime statistics: foods the player served and tables unlocked.
+void AddStatisticsFields(nlohmann::ordered_json& summary) {
+    if (!engine::Engine::TryCurrent()) return;
+    if (const PlayerStats* stats = engine::FindObjectOfType<PlayerStats>(true)) {
+        summary["statsFoodServed"] = stats->foodServeCount;
+        summary["statsTables"] = stats->tableCount;
+    }
 }
 
 // The vendor adapters: how many slots are filled, whether the consent
@@ -64,6 +104,8 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
     }
     summary["currentLand"] = EnumName(MapTransition::currentLand);
     summary["customersServed"] = PlatformBase::customersServed;
+    summary["boostPickupsDropped"] = BoostSpawnPositionAndLifeTimeManager::pickupsDropped;
+    summary["boostsCollected"] = BoostManager::boostsCollected;
     if (engine::Engine::TryCurrent()) {
         int tablesUnlocked = 0;
         for (const TableUnlock* tile : engine::FindObjectsOfType<TableUnlock>(true))
@@ -87,10 +129,12 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
         for (const ResourceWorker* worker : engine::FindObjectsOfType<ResourceWorker>(true))
             if (worker->isActive) ++workers;
         summary["resourceWorkers"] = workers;
+        AddHiringFields(summary);
         // What the player carries now.
         if (const v2::Player* player = engine::FindObjectOfType<v2::Player>(true))
             summary["foodOnTray"] = player->foodOnTray.size();
     }
+    AddStatisticsFields(summary);
     // The SDK's start-up: ready, and whether the backend's answer (or its
     // confirmed cache) is in force rather than a fallback.
     if (const TarvelonCore* sdk = TarvelonCore::Instance()) {

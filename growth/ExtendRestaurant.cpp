@@ -18,7 +18,7 @@
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
-#include "presentation/CameraOffsetChange.h"
+#include "presentation/camera/CameraOffsetChange.h"
 
 namespace {
 

@@ -8,6 +8,11 @@ namespace engine {
 
 Component::~Component() = default;
 
+int detail::NextComponentTypeIndex() {
+    static int next = 0;
+    return next++;
+}
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -1,20 +1,28 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "platform/Object.h"
 #include "platform/Routine.h"
 
 namespace engine {
 
+class Component;
 class GameObject;
 class Transform;
 class Collider;
 struct Collision;
 struct ComponentType;
+namespace detail {
+struct TypeQuery;
+std::vector<Component*> FindComponents(const TypeQuery& query, bool firstOnly);
+}  // namespace detail
 
 // A behaviour attached to a game object. The engine alone calls the hooks, in
 // its order: Awake then OnEnable when the object first becomes active, Start
@@ -83,6 +91,7 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+    friend std::vector<Component*> detail::FindComponents(const detail::TypeQuery&, bool);
 
     const ComponentType* type_ = nullptr;
     bool enabled_ = true;
@@ -92,7 +101,13 @@ private:
     int updateSlot_ = -1;
     int fixedSlot_ = -1;
     int lateSlot_ = -1;
+    int typeSlot_ = -1;        // place in the engine's list of its concrete type
+    uint64_t attachOrder_ = 0;  // engine-wide; orders components within an object
 };
+
+namespace detail {
+int NextComponentTypeIndex();
+}  // namespace detail
 
 // What the engine knows of a component class: how to copy it for a template
 // instance and which per-frame hooks it overrides (only those are called).
@@ -101,6 +116,8 @@ struct ComponentType {
     bool hasUpdate;
     bool hasFixedUpdate;
     bool hasLateUpdate;
+    // Dense, process-wide: indexes per-type tables.
+    int index;
 
     template <class T>
     static const ComponentType& Of() {
@@ -115,9 +132,48 @@ struct ComponentType {
             },
             !std::is_same_v<decltype(&T::Update), void (Component::*)()>,
             !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>,
-            !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>};
+            !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>,
+            detail::NextComponentTypeIndex()};
         return type;
     }
 };
+
+namespace detail {
+
+// Whether components of each concrete class are a T, learned with one
+// dynamic_cast the first time a class is met, so later lookups cost a load.
+template <class T>
+class CastCache {
+public:
+    static bool Matches(const Component* c, const ComponentType& type) {
+        const auto i = static_cast<std::size_t>(type.index);
+        if (i < known_.size() && known_[i] != kUnknown) return known_[i] == kYes;
+        if (i >= known_.size()) known_.resize(i + 1, kUnknown);
+        known_[i] = dynamic_cast<const T*>(c) ? kYes : kNo;
+        return known_[i] == kYes;
+    }
+    // Whether the class is known to be a T; false when not met yet.
+    static bool KnownMatch(int index) {
+        const auto i = static_cast<std::size_t>(index);
+        return i < known_.size() && known_[i] == kYes;
+    }
+    static bool Known(int index) {
+        const auto i = static_cast<std::size_t>(index);
+        return i < known_.size() && known_[i] != kUnknown;
+    }
+    // `c` must be a T.
+    static T* Cast(Component* c) {
+        if constexpr (requires(Component* p) { static_cast<T*>(p); })
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
+    }
+
+private:
+    enum : uint8_t { kUnknown, kYes, kNo };
+    static inline std::vector<uint8_t> known_;
+};
+
+}  // namespace detail
 
 }  // namespace engine

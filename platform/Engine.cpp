@@ -231,6 +231,7 @@ void Engine::ProcessDestroys() {
         compact(in_->updateList, &Component::updateSlot_);
         compact(in_->fixedList, &Component::fixedSlot_);
         compact(in_->lateList, &Component::lateSlot_);
+        for (auto& list : in_->byType) compact(list, &Component::typeSlot_);
         in_->listsHaveHoles = false;
     }
 }
@@ -310,10 +311,7 @@ void Engine::Internals::DestroyNow(GameObject* object) {
     for (auto& s : engine->systems_) s->OnDestroyObject(object);
     for (auto& c : object->components_) {
         StopRoutinesOf(c.get());
-        if (c->updateSlot_ >= 0) updateList[c->updateSlot_] = nullptr;
-        if (c->fixedSlot_ >= 0) fixedList[c->fixedSlot_] = nullptr;
-        if (c->lateSlot_ >= 0) lateList[c->lateSlot_] = nullptr;
-        listsHaveHoles = true;
+        ForgetComponent(c.get());
     }
     object->transform->DetachChildren();
     if (Transform* parent = object->transform->Parent())
@@ -331,12 +329,18 @@ void Engine::Internals::DestroyComponentNow(Component* c) {
     DeactivateComponent(c);
     if (c->awoken_) c->OnDestroy();
     StopRoutinesOf(c);
+    ForgetComponent(c);
+    auto& list = c->gameObject->components_;
+    std::erase_if(list, [c](const auto& p) { return p.get() == c; });
+}
+
+void Engine::Internals::ForgetComponent(Component* c) {
     if (c->updateSlot_ >= 0) updateList[c->updateSlot_] = nullptr;
     if (c->fixedSlot_ >= 0) fixedList[c->fixedSlot_] = nullptr;
     if (c->lateSlot_ >= 0) lateList[c->lateSlot_] = nullptr;
+    if (c->typeSlot_ >= 0) byType[static_cast<std::size_t>(c->type_->index)][c->typeSlot_] = nullptr;
+    c->updateSlot_ = c->fixedSlot_ = c->lateSlot_ = c->typeSlot_ = -1;
     listsHaveHoles = true;
-    auto& list = c->gameObject->components_;
-    std::erase_if(list, [c](const auto& p) { return p.get() == c; });
 }
 
 void Engine::Internals::FlushDeferred() {

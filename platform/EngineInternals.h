@@ -18,6 +18,10 @@ struct Engine::Internals {
     // Components that override a per-frame hook, in creation order.
     std::vector<Component*> updateList, fixedList, lateList;
     bool listsHaveHoles = false;
+    // Attached components by concrete class (ComponentType::index), in
+    // attaching order; destroyed ones leave null holes like the lists above.
+    std::vector<std::vector<Component*>> byType;
+    uint64_t nextAttachOrder = 1;
 
     std::vector<Ref<Component>> pendingStart;
     std::vector<Ref<GameObject>> destroyQueue;
@@ -75,6 +79,7 @@ struct Engine::Internals {
     void DeactivateComponent(Component* c);
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* c);
+    void ForgetComponent(Component* c);
     void StopRoutinesOf(const Component* c);
     void RunRoutines(RoutineWait::Kind phase);
     void ResumeEntry(RoutineEntry& entry, bool first, RoutineWait::Kind phase);

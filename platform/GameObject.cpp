@@ -1,5 +1,7 @@
 #include "platform/GameObject.h"
 
+#include <algorithm>
+
 #include "platform/CopyScope.h"
 #include "platform/Engine.h"
 #include "platform/EngineInternals.h"
@@ -55,6 +57,11 @@ void GameObject::Attach(std::unique_ptr<Component> component, const ComponentTyp
     c->transform = transform;
     c->type_ = &type;
     components_.push_back(std::move(component));
+    c->attachOrder_ = in.nextAttachOrder++;
+    const auto typeIndex = static_cast<std::size_t>(type.index);
+    if (typeIndex >= in.byType.size()) in.byType.resize(typeIndex + 1);
+    c->typeSlot_ = static_cast<int>(in.byType[typeIndex].size());
+    in.byType[typeIndex].push_back(c);
     if (type.hasUpdate) {
         c->updateSlot_ = static_cast<int>(in.updateList.size());
         in.updateList.push_back(c);
@@ -113,22 +120,36 @@ void GameObject::RefreshActiveInHierarchy() {
     for (Transform* child : children) child->gameObject->RefreshActiveInHierarchy();
 }
 
-GameObject* GameObject::Find(std::string_view n) {
-    for (GameObject* go : detail::LiveObjects())
-        if (go->ActiveInHierarchy() && go->name == n) return go;
+namespace {
+
+// The first active object of any loaded scene, in creation order, that `pick` takes.
+template <class Pick>
+GameObject* FirstActive(Pick pick) {
+    Engine* e = Engine::TryCurrent();
+    if (!e) return nullptr;
+    for (const auto& go : e->In().objects)
+        if (go && go->ActiveInHierarchy() && !go->IsTemplate() && !go->IsDestroyRequested() &&
+            pick(*go))
+            return go.get();
     return nullptr;
 }
 
+}  // namespace
+
+GameObject* GameObject::Find(std::string_view n) {
+    return FirstActive([n](const GameObject& go) { return go.name == n; });
+}
+
 GameObject* GameObject::FindWithTag(std::string_view t) {
-    for (GameObject* go : detail::LiveObjects())
-        if (go->ActiveInHierarchy() && go->tag == t) return go;
-    return nullptr;
+    return FirstActive([t](const GameObject& go) { return go.tag == t; });
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) {
     std::vector<GameObject*> out;
-    for (GameObject* go : detail::LiveObjects())
-        if (go->ActiveInHierarchy() && go->tag == t) out.push_back(go);
+    FirstActive([&](GameObject& go) {
+        if (go.tag == t) out.push_back(&go);
+        return false;
+    });
     return out;
 }
 
@@ -142,6 +163,41 @@ std::vector<GameObject*> LiveObjects() {
     out.reserve(objects.size());
     for (auto& go : objects)
         if (go && !go->IsTemplate() && !go->IsDestroyRequested()) out.push_back(go.get());
+    return out;
+}
+
+std::vector<Component*> FindComponents(const TypeQuery& query, bool firstOnly) {
+    std::vector<Component*> out;
+    Engine* e = Engine::TryCurrent();
+    if (!e) return out;
+    const auto before = [](const Component* x, const Component* y) {
+        const int sx = x->gameObject->engineSlot_, sy = y->gameObject->engineSlot_;
+        return sx != sy ? sx < sy : x->attachOrder_ < y->attachOrder_;
+    };
+    for (const auto& list : e->In().byType) {
+        bool checked = false;
+        for (Component* c : list) {
+            if (!c) continue;
+            if (!checked) {
+                if (!query.matches(c, *c->type_)) break;
+                checked = true;
+            }
+            const GameObject* go = c->gameObject;
+            if (c->IsDestroyRequested() || go->IsTemplate() || go->IsDestroyRequested() ||
+                (!query.includeInactive && !go->ActiveInHierarchy()))
+                continue;
+            if (firstOnly) {
+                if (out.empty())
+                    out.push_back(c);
+                else if (before(c, out.front()))
+                    out.front() = c;
+                // Later entries of a class may still sit on earlier objects.
+                continue;
+            }
+            out.push_back(c);
+        }
+    }
+    if (!std::is_sorted(out.begin(), out.end(), before)) std::sort(out.begin(), out.end(), before);
     return out;
 }
 

@@ -54,15 +54,16 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) return t;
+            if (detail::CastCache<T>::Matches(c.get(), *c->type_) && !c->IsDestroyRequested())
+                return detail::CastCache<T>::Cast(c.get());
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested())
-                out.push_back(t);
+            if (detail::CastCache<T>::Matches(c.get(), *c->type_) && !c->IsDestroyRequested())
+                out.push_back(detail::CastCache<T>::Cast(c.get()));
         return out;
     }
     template <class T>
@@ -100,6 +101,7 @@ private:
     friend GameObject* Instantiate(const GameObject*, Transform*);
     friend GameObject* Instantiate(const GameObject*, Vector3, Quaternion, Transform*);
     friend void DontDestroyOnLoad(GameObject*);
+    friend std::vector<Component*> detail::FindComponents(const detail::TypeQuery&, bool);
 
     explicit GameObject(std::string name);
     static GameObject* CopyTree(const GameObject* original);
@@ -180,23 +182,32 @@ int ComponentIndex(const GameObject* object, const Component* component);
 Component* ComponentAt(const GameObject* object, int index);
 }  // namespace detail
 
+namespace detail {
+// How a search by type asks whether a class is the one sought.
+struct TypeQuery {
+    bool (*matches)(const Component* sample, const ComponentType& type);
+    bool includeInactive;
+};
+// The components of live, non-template objects (active ones unless asked)
+// whose class matches, in object creation order and then component order;
+// only the first when `firstOnly`. Looks at the engine's per-class lists
+// rather than every object.
+std::vector<Component*> FindComponents(const TypeQuery& query, bool firstOnly);
+}  // namespace detail
+
 // The first component of the type on an active object of any loaded scene.
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-    for (GameObject* go : detail::LiveObjects()) {
-        if (!includeInactive && !go->ActiveInHierarchy()) continue;
-        if (T* t = go->GetComponent<T>()) return t;
-    }
-    return nullptr;
+    const auto found = detail::FindComponents({&detail::CastCache<T>::Matches, includeInactive}, true);
+    return found.empty() ? nullptr : detail::CastCache<T>::Cast(found.front());
 }
 
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
-    for (GameObject* go : detail::LiveObjects()) {
-        if (!includeInactive && !go->ActiveInHierarchy()) continue;
-        for (T* t : go->GetComponents<T>()) out.push_back(t);
-    }
+    for (Component* c :
+         detail::FindComponents({&detail::CastCache<T>::Matches, includeInactive}, false))
+        out.push_back(detail::CastCache<T>::Cast(c));
     return out;
 }
 

@@ -8,8 +8,12 @@ namespace {
 // Process-wide slot table. Game objects live on the main thread only, so no lock.
 struct Registry {
     std::vector<uint32_t> generations{0};  // slot 0 is never used
-    std::vector<bool> alive{false};
     std::vector<uint32_t> freeSlots;
+
+    Registry() { detail::objectGenerations = &generations; }
+    ~Registry() { detail::objectGenerations = nullptr; }
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
 
     ObjectId Acquire() {
         uint32_t index;
@@ -19,17 +23,14 @@ struct Registry {
         } else {
             index = static_cast<uint32_t>(generations.size());
             generations.push_back(0);
-            alive.push_back(false);
         }
         uint32_t gen = ++generations[index];
         if (gen == 0) gen = ++generations[index];
-        alive[index] = true;
         return {index, gen};
     }
 
     void Release(ObjectId id) {
         if (id.index >= generations.size() || generations[id.index] != id.generation) return;
-        alive[id.index] = false;
         ++generations[id.index];
         freeSlots.push_back(id.index);
     }
@@ -45,11 +46,5 @@ Registry& TheRegistry() {
 Object::Object() : id_(TheRegistry().Acquire()) {}
 Object::Object(const Object&) : id_(TheRegistry().Acquire()) {}
 Object::~Object() { TheRegistry().Release(id_); }
-
-bool Object::IsAlive(ObjectId id) {
-    auto& r = TheRegistry();
-    return id.generation != 0 && id.index < r.generations.size() && r.alive[id.index] &&
-           r.generations[id.index] == id.generation;
-}
 
 }  // namespace engine

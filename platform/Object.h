@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -15,6 +16,13 @@ struct ObjectId {
     bool IsNull() const { return generation == 0; }
     bool operator==(const ObjectId&) const = default;
 };
+
+namespace detail {
+// The generation of every object slot; a slot's generation moves on when its
+// object dies, so an id is alive exactly while its generation is the slot's.
+// Set once the first object exists, and never freed.
+inline constinit const std::vector<uint32_t>* objectGenerations = nullptr;
+}  // namespace detail
 
 // Base of everything the engine owns and hands out weak references to
 // (game objects, transforms, components). Copying an object gives the copy a
@@ -32,7 +40,11 @@ public:
     // True from Destroy() until the object is freed at the end of the frame.
     bool IsDestroyRequested() const { return destroyRequested_; }
 
-    static bool IsAlive(ObjectId id);
+    static bool IsAlive(ObjectId id) {
+        const std::vector<uint32_t>* g = detail::objectGenerations;
+        return g && id.generation != 0 && id.index < g->size() &&
+               (*g)[id.index] == id.generation;
+    }
 
 private:
     friend class Engine;

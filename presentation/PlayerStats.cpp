@@ -1,25 +1,125 @@
 #include "presentation/PlayerStats.h"
 
+#include <algorithm>
+
 #include "core/SaveManager.h"
 #include "core/TimeUtils.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/SaveFile.h"
 
+namespace {
+
+constexpr std::string_view kDateFormat = "MM/dd/yyyy";
+
+struct Counter {
+    const char* key;
+    int PlayerStats::*field;
+    bool daily;
+};
+
+// Load and save order.
+const Counter kCounters[] = {
+    {"LIFETIME_PICKEDUP_RESOURCE_COUNT", &PlayerStats::resourceCount, false},
+    {"dailyServedFoodCount", &PlayerStats::dailyFoodServeCount, true},
+    {"lifeTimeServedFoodCount", &PlayerStats::foodServeCount, false},
+    {"DAILY_TABLE_UNLOCK_COUNT", &PlayerStats::dailyTableCount, true},
+    {"LIFETIME_TABLE_UNLOCK_COUNT", &PlayerStats::tableCount, false},
+    {"DAILY_PLATFORM_COUNT", &PlayerStats::dailyPlatformCount, true},
+    {"LIFETIME_PLATFORM_COUNT", &PlayerStats::platformCount, false},
+    {"DAILY_WAITER_COUNT", &PlayerStats::dailyWaiterCount, true},
+    {"LIFETIME_WAITER_COUNT", &PlayerStats::waiterCount, false},
+    {"DAILY_IDLE_MACHINE_COUNT", &PlayerStats::dailyIdleMachineCount, true},
+    {"LIFETIME_IDLE_MACHINE_COUNT", &PlayerStats::idleMachineCount, false},
+    {"DAILY_UPGRADE_COUNT", &PlayerStats::dailyUpgradeCount, true},
+    {"DAILY_MONEY_SPEND", &PlayerStats::dailyMoneySpend, true},
+    {"DAILY_DECORATION_CHANGE_COUNT", &PlayerStats::dailyDecorationCount, true},
+};
+
+std::string KeyFor(const Counter& counter, const std::string& date) {
+    return counter.daily ? counter.key + date : std::string(counter.key);
+}
+
+}  // namespace
+
 std::string PlayerStats::ForToday(const std::string& key) {
-    return key + TimeUtils::GetDateString("MM/dd/yyyy");
+    return key + TimeUtils::GetDateString(kDateFormat);
+}
+
+bool PlayerStats::IsPlayerPlatform(PlatformType type) const {
+    return std::find(playerPlatforms.begin(), playerPlatforms.end(), type) != playerPlatforms.end();
+}
+
+void PlayerStats::TrackTableUnlock(PlatformType type) {
+    if (!IsPlayerPlatform(type)) return;
+    ++tableCount;
+    ++dailyTableCount;
+}
+
+void PlayerStats::TrackPlatformUnlock(PlatformType type) {
+    if (!IsPlayerPlatform(type)) return;
+    ++platformCount;
+    ++dailyPlatformCount;
+}
+
+void PlayerStats::TrackWaiterPurchase(PlatformType type) {
+    if (!IsPlayerPlatform(type)) return;
+    ++waiterCount;
+    ++dailyWaiterCount;
+}
+
+void PlayerStats::TrackFoodServe(PlatformType type) {
+    if (!IsPlayerPlatform(type)) return;
+    ++foodServeCount;
+    ++dailyFoodServeCount;
+}
+
+void PlayerStats::TrackIdleMachineUnlock(PlatformType type) {
+    if (!IsPlayerPlatform(type)) return;
+    ++idleMachineCount;
+    ++dailyIdleMachineCount;
+}
+
+void PlayerStats::TrackDecoration(PlatformType type) {
+    if (IsPlayerPlatform(type)) ++dailyDecorationCount;
+}
+
+void PlayerStats::TrackUpgrade() {
+    ++dailyUpgradeCount;
+}
+
+void PlayerStats::TrackMoneySpend(int amount) {
+    dailyMoneySpend += amount;
+}
+
+void PlayerStats::TrackResourcePickup() {
+    ++resourceCount;
+    engine::Log::Info("resource count:");
+    engine::Log::Info(std::to_string(resourceCount));
 }
 
 void PlayerStats::Awake() {
-    dailyMoneySpend =
-        SaveManager::LoadIfExists<int>(ForToday(SaveManager::DAILY_MONEY_SPEND), dailyMoneySpend);
+    Load();
+}
+
+void PlayerStats::Load() {
+    dailyDate = TimeUtils::GetDateString(kDateFormat);
+    const engine::SaveFile save;
+    for (const Counter& c : kCounters) {
+        this->*c.field = save.Load<int>(KeyFor(c, dailyDate), this->*c.field);
+    }
 }
 
 void PlayerStats::Save() {
     // Looked up, never created: a scene without a save manager has no level change.
-    if (const SaveManager* save = engine::FindObjectOfType<SaveManager>();
-        save != nullptr && save->IsSaveFrozen())
+    if (const SaveManager* manager = engine::FindObjectOfType<SaveManager>();
+        manager != nullptr && manager->IsSaveFrozen())
         return;
-    engine::SaveFile().Save(ForToday(SaveManager::DAILY_MONEY_SPEND), dailyMoneySpend);
+    engine::SaveFile save;
+    engine::SaveFile::Batch batch(save);
+    for (const Counter& c : kCounters) {
+        save.Save(KeyFor(c, dailyDate), this->*c.field);
+    }
 }
 
 void PlayerStats::OnApplicationPause(bool paused) {

@@ -23,4 +23,8 @@ public:
     engine::Ref<engine::GameObject> rivalPlatforms;
     // The arrow pointing at the sushi pay tile; destroyed when sushi opens.
     engine::Ref<engine::GameObject> sushiArrow;
+    // Hidden by the menu board and the upgrade station; destroyed by an idle machine.
+    engine::Ref<engine::GameObject> foodMenuArrow;
+    engine::Ref<engine::GameObject> upgradeArrow;
+    engine::Ref<engine::GameObject> idleMachineArrow;
 };

@@ -36,6 +36,9 @@ public:
     // The boost starts for waiting customers: the golden food template and its sprite.
     static inline engine::Event<engine::GameObject*, std::string>
         onGoldenBurgerActivatedForCustomers;
+    // The boost started (from the panel or its button); the sound and the
+    // other timed boosts' combo listen.
+    static inline engine::Event<> onGolderBurgerActivatedForSound;
     // The boost of a land ended.
     static inline engine::Event<LandType> onGoldenBurgerDeactive;
     void Awake() override {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/Event.h"
 
 // The wheel of fortune.
 class WheelOfFortuneManager : public engine::Component {
@@ -8,6 +9,8 @@ public:
     // True while the wheel is open; the player does not walk meanwhile.
     // Process-wide: tests set it back themselves.
     static inline bool isWheelActive = false;
+    // The wheel's magnet prize was claimed.
+    static inline engine::Event<> onMagnetBoostClaimed;
 
     void Start() override { isWheelActive = false; }
 };

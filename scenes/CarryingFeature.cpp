@@ -38,7 +38,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "presentation/CameraTutorial.h"
+#include "presentation/camera/CameraTutorial.h"
 #include "scenes/GameplayScene.h"
 
 namespace scenes {

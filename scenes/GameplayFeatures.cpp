@@ -2,7 +2,10 @@
 #include "scenes/CarryingFeature.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/GrowthFeature.h"
+#include "scenes/HiringFeature.h"
 #include "scenes/KitchenFeature.h"
+#include "scenes/PresentationFeature.h"
+#include "scenes/RewardsFeature.h"
 #include "scenes/ServiceFeature.h"
 
 namespace scenes {
@@ -10,8 +13,9 @@ namespace scenes {
 // Each feature adds its objects to every gameplay scene: append its builder
 // here (declared in its own scenes/ header).
 const std::vector<GameplayFeature>& GameplayFeatures() {
-    static const std::vector<GameplayFeature> features = {BuildCarrying, BuildService, BuildGrowth, BuildKitchen,
-                                                             BuildAds};
+    static const std::vector<GameplayFeature> features = {
+        BuildCameras, BuildCarrying, BuildService, BuildGrowth,  BuildKitchen,
+        BuildAds,     BuildHiring,   BuildRewards, BuildPresentation};
     return features;
 }
 

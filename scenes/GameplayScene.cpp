@@ -28,13 +28,16 @@
 #include "platform/ui/Text.h"
 #include "presentation/PlayerStats.h"
 #include "presentation/Tutorial.h"
+#include "presentation/camera/CameraOffsetChange.h"
 
 namespace scenes {
 namespace {
 
 // The follow camera's usual offset from the player, and its downward tilt.
-constexpr engine::Vector3 kFollowOffset{0.0f, 16.07f, -14.9765f};
+constexpr engine::Vector3 kFollowOffset = CameraOffsetChange::NormalOffset;
 constexpr float kFollowPitch = 47.0f;
+
+}  // namespace
 
 engine::GameObject* UiObject(const std::string& name, engine::Transform* parent,
                              engine::Vector2 anchoredPosition, engine::Vector2 size) {
@@ -51,6 +54,8 @@ engine::Button* UiButton(const std::string& name, engine::Transform* parent,
     object->AddComponent<engine::Image>();
     return object->AddComponent<engine::Button>();
 }
+
+namespace {
 
 engine::GameObject* MoneyIconTemplate(const std::string& name, const std::string& sprite) {
     engine::GameObject* icon = engine::GameObject::CreateTemplate(name);

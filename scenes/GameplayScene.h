@@ -14,6 +14,10 @@
 class MapTransition;
 class UIManager;
 
+namespace engine {
+class Button;
+}  // namespace engine
+
 namespace scenes {
 
 // What one gameplay scene is to be.
@@ -57,6 +61,13 @@ struct GameplayScene {
     // The land's root, or null when the scene has no such land.
     engine::GameObject* Land(LandType land) const;
 };
+
+// A HUD element under `parent`: a rect of `size` at `anchoredPosition`; the
+// button has an image to be pressed on.
+engine::GameObject* UiObject(const std::string& name, engine::Transform* parent,
+                             engine::Vector2 anchoredPosition, engine::Vector2 size);
+engine::Button* UiButton(const std::string& name, engine::Transform* parent,
+                         engine::Vector2 anchoredPosition, engine::Vector2 size);
 
 // A feature's part of every gameplay scene. Features run in list order after
 // the common objects are built; each reads its own entries from the layout.

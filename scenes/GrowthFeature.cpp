@@ -25,7 +25,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "presentation/ui/LookAtCamera.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/RewardsFeature.h"
+#include "scenes/PopupTemplate.h"
 
 namespace scenes {
 namespace {
@@ -48,8 +51,6 @@ const GrowthPlatform kPlatforms[] = {{PlatformType::Burger, false},
                                      {PlatformType::Pizza, true}};
 
 constexpr engine::Vector3 kPadSize{2.5f, 0.2f, 2.5f};
-// How far a rewarded popup floats above its tile.
-constexpr float kPopupHeight = 3.0f;
 
 std::optional<engine::Vector3> ReadVector(const nlohmann::json& entry, const char* field) {
     if (!entry.is_object() || !entry.contains(field)) return std::nullopt;
@@ -73,48 +74,6 @@ engine::Text* Label(const std::string& name, engine::Transform* parent) {
     text->fontSize = 48.0f;
     text->alignment = engine::Text::Alignment::Center;
     return text;
-}
-
-// The popup over a pay tile: an ad panel holding a rewarded button of type B
-// and a money button floating above the tile, shown while the player stands
-// in its trigger.
-template <class B>
-engine::GameObject* PopupTemplate(const std::string& name) {
-    engine::GameObject* popup = engine::GameObject::CreateTemplate(name);
-    auto* trigger = popup->AddComponent<engine::BoxCollider>();
-    trigger->isTrigger = true;
-    trigger->size = {3.0f, 2.0f, 3.0f};
-
-    engine::GameObject* ad = Child("PopupButton", popup->transform, {0.0f, kPopupHeight, 0.0f});
-    engine::EnsureRectTransform(ad)->SetSizeDelta({360.0f, 200.0f});
-    ad->AddComponent<engine::Image>()->sprite = "rewarded_button";
-    ad->AddComponent<engine::Button>();
-    auto* rewarded = ad->AddComponent<B>();
-    engine::GameObject* spinner = engine::GameObject::CreateTemplate(name + "Spinner");
-    engine::EnsureRectTransform(spinner)->SetSizeDelta({80.0f, 80.0f});
-    spinner->AddComponent<engine::Image>()->sprite = "spinner";
-    rewarded->spinner = spinner;
-    auto* adText = Child("PopupButtonText", ad->transform)->AddComponent<engine::Text>();
-    engine::GameObject* freeImage = Child("UnlockFreeImage", ad->transform);
-    freeImage->AddComponent<engine::Image>()->sprite = "unlock_free";
-    ad->SetActive(false);
-
-    engine::GameObject* money =
-        Child("NormalBuyButton", popup->transform, {0.0f, kPopupHeight - 1.0f, 0.0f});
-    engine::EnsureRectTransform(money)->SetSizeDelta({360.0f, 200.0f});
-    money->AddComponent<engine::Image>()->sprite = "money_button";
-    auto* moneyButton = money->AddComponent<engine::Button>();
-    auto* moneyText = Child("NormalBuyPriceText", money->transform)->AddComponent<engine::Text>();
-    money->SetActive(false);
-
-    auto* rewardedPopup = popup->AddComponent<RewardedPopUp>();
-    rewardedPopup->popupButton = ad;
-    rewardedPopup->popupButtonText = adText;
-    rewardedPopup->unlockFreeImage = freeImage;
-    rewardedPopup->rewardedAdBase = rewarded;
-    rewardedPopup->normalBuyButton = moneyButton;
-    rewardedPopup->normalBuyPriceText = moneyText;
-    return popup;
 }
 
 ExtendRestaurant* AddPad(engine::GameObject* pad, PlatformType type) {
@@ -143,6 +102,7 @@ engine::GameObject* SlotTemplate(PlatformType type) {
     tile->pricing = PricingSettings::For(type);
     tile->tableUnlockUI = Child("TileVisual", slot->transform);
     tile->scoreText = Label("PriceText", slot->transform);
+    tile->scoreText->gameObject->AddComponent<LookAtCamera>();
 
     engine::GameObject* tableObject = Child("Table", slot->transform);
     auto* table = tableObject->AddComponent<Table>();
@@ -156,6 +116,7 @@ engine::GameObject* SlotTemplate(PlatformType type) {
     sign->SetActive(false);
     table->vipTableSign = sign;
     tableObject->SetActive(false);
+    MarkTableObstacle(tableObject);
     tile->table = table;
     return slot;
 }

@@ -92,6 +92,8 @@ bool TarvelonSettings::Parse(const std::string& text, TarvelonSettings& settings
         !ReadText(document, "chatRoot", read.chatRoot, error) ||
         !ReadText(document, "devChatRoot", read.devChatRoot, error) ||
         !ReadText(document, "devLiveOpsRoot", read.devLiveOpsRoot, error) ||
+        !ReadText(document, "reportRoot", read.reportRoot, error) ||
+        !ReadText(document, "devReportRoot", read.devReportRoot, error) ||
         !ReadText(document, "termsOfServiceUrl", read.termsOfServiceUrl, error) ||
         !ReadText(document, "privacyPolicyUrl", read.privacyPolicyUrl, error) ||
         !ReadText(document, "supportEmail", read.supportEmail, error) ||
@@ -100,7 +102,8 @@ bool TarvelonSettings::Parse(const std::string& text, TarvelonSettings& settings
         return false;
     for (std::string* root :
          {&read.apiRoot, &read.devApiRoot, &read.liveOpsRoot, &read.pushRoot, &read.socialRoot,
-          &read.devSocialRoot, &read.chatRoot, &read.devChatRoot, &read.devLiveOpsRoot})
+          &read.devSocialRoot, &read.chatRoot, &read.devChatRoot, &read.devLiveOpsRoot,
+          &read.reportRoot, &read.devReportRoot})
         *root = WithoutTrailingSlash(std::move(*root));
     settings = std::move(read);
     return true;

@@ -39,6 +39,9 @@ public:
     std::string chatRoot = "wss://chat.tarvelon.example";
     std::string devChatRoot = "wss://chat-dev.tarvelon.example";
     std::string devLiveOpsRoot = "https://liveops-dev.tarvelon.example";
+    // The abuse-report page's hosts, production and development.
+    std::string reportRoot = "https://report.tarvelon.example";
+    std::string devReportRoot = "https://report-dev.tarvelon.example";
     std::string termsOfServiceUrl = "https://tarvelon.example/terms";
     std::string privacyPolicyUrl = "https://tarvelon.example/privacy";
     std::string supportEmail = "support@tarvelon.example";

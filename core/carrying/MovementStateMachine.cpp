@@ -1,7 +1,7 @@
 #include "core/carrying/MovementStateMachine.h"
 
 #include "core/carrying/MovementStates.h"
-#include "presentation/CameraTutorial.h"
+#include "presentation/camera/CameraTutorial.h"
 
 namespace v2 {
 

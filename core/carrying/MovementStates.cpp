@@ -8,7 +8,7 @@
 #include "platform/input/Joystick.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
-#include "presentation/CameraTutorial.h"
+#include "presentation/camera/CameraTutorial.h"
 #include "rewards/WheelOfFortuneManager.h"
 
 namespace v2::movement {

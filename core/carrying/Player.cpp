@@ -14,7 +14,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
 #include "platform/tween/Tween.h"
-#include "presentation/CameraTutorial.h"
+#include "presentation/camera/CameraTutorial.h"
 #include "rewards/BoostManager.h"
 #include "rewards/ChestBoostManager.h"
 #include "rewards/GoldenBurgerBoostManager.h"
@@ -102,6 +102,8 @@ void Player::OnTriggerEnter(engine::Collider* other) {
         GoldenBurgerBoostManager::onGoldenBurgerPickUpByPlayer.Invoke(object, transform);
         engine::Haptics::Light();
     }
+    // After the kind's event: the pickup learns it is stood on, so a claim removes only it.
+    if (IsBoostPickup(object)) stayinOnBoostObject = object;
 }
 
 void Player::OnTriggerExit(engine::Collider* other) {

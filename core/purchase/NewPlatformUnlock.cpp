@@ -20,7 +20,7 @@
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
 #include "presentation/CafeOnboarding.h"
-#include "presentation/CameraOffsetChange.h"
+#include "presentation/camera/CameraOffsetChange.h"
 #include "presentation/Tutorial.h"
 
 namespace {

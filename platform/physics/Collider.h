@@ -63,6 +63,7 @@ protected:
 private:
     friend class PhysicsSystem;
     uint64_t order_ = 0;  // 0 until first registered; fixes callback and query order
+    int broadphaseSlot_ = -1;  // where the physics keeps it while it is static
 };
 
 }  // namespace engine

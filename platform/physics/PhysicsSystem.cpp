@@ -49,17 +49,19 @@ struct Entry {
 // long walls) are kept aside and offered to every query.
 class Grid {
 public:
-    void Build(const std::vector<Entry>& entries) {
+    // Holds the entries named by `members`.
+    void Build(const std::vector<Entry>& entries, const std::vector<int>& members) {
         items_.clear();
         big_.clear();
         start_.clear();
         nx_ = nz_ = 0;
         stamp_.assign(entries.size(), 0);
         query_ = 0;
-        if (entries.empty()) return;
+        if (members.empty()) return;
         float sizeSum = 0.0f;
         float minX = INFINITY, minZ = INFINITY, maxX = -INFINITY, maxZ = -INFINITY;
-        for (const Entry& e : entries) {
+        for (int m : members) {
+            const Entry& e = entries[static_cast<std::size_t>(m)];
             Vector3 lo = e.aabb.Min(), hi = e.aabb.Max();
             sizeSum += std::max(hi.x - lo.x, hi.z - lo.z);
             minX = std::min(minX, lo.x);
@@ -68,10 +70,10 @@ public:
             maxZ = std::max(maxZ, hi.z);
         }
         if (!std::isfinite(minX + minZ + maxX + maxZ)) {
-            for (std::size_t i = 0; i < entries.size(); ++i) big_.push_back(static_cast<int>(i));
+            big_ = members;
             return;
         }
-        cell_ = std::max(sizeSum / static_cast<float>(entries.size()), 0.5f);
+        cell_ = std::max(sizeSum / static_cast<float>(members.size()), 0.5f);
         minX_ = minX;
         minZ_ = minZ;
         for (;;) {
@@ -82,15 +84,15 @@ public:
         }
         start_.assign(static_cast<std::size_t>(nx_ * nz_) + 1, 0);
         std::vector<int> small;
-        small.reserve(entries.size());
-        for (std::size_t i = 0; i < entries.size(); ++i) {
+        small.reserve(members.size());
+        for (int i : members) {
             int x0, z0, x1, z1;
-            Range(entries[i].aabb, &x0, &z0, &x1, &z1);
+            Range(entries[static_cast<std::size_t>(i)].aabb, &x0, &z0, &x1, &z1);
             if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCellsPerItem) {
-                big_.push_back(static_cast<int>(i));
+                big_.push_back(i);
                 continue;
             }
-            small.push_back(static_cast<int>(i));
+            small.push_back(i);
             for (int z = z0; z <= z1; ++z)
                 for (int x = x0; x <= x1; ++x) ++start_[static_cast<std::size_t>(z * nx_ + x) + 1];
         }
@@ -152,6 +154,254 @@ private:
     std::vector<int> start_, items_, big_;
     std::vector<uint32_t> stamp_;
     uint32_t query_ = 0;
+};
+
+// The static colliders (no body) in a grid kept from step to step: each step
+// only those that appeared, went or moved change cells. The layout (cell size
+// and extent) is chosen again when a collider lands outside it; one out of
+// reach of the cells would still be found, only more slowly.
+class StaticGrid {
+public:
+    // `slotOf` gives the field where a collider keeps its slot.
+    using SlotField = int& (*)(Collider*);
+    explicit StaticGrid(SlotField slotOf) : slotOf_(slotOf) {}
+
+    void Update(const std::vector<Entry>& entries) {
+        ++step_;
+        bool relayout = false;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const Entry& e = entries[i];
+            if (e.body) continue;
+            int& slot = SlotOf(e.collider);
+            if (slot < 0 || slot >= static_cast<int>(slots_.size()) ||
+                slots_[static_cast<std::size_t>(slot)].collider != e.collider) {
+                slot = NewSlot(e.collider);
+                slots_[static_cast<std::size_t>(slot)].aabb = e.aabb;
+                if (!Insert(slot)) relayout = true;
+            } else if (!SameBounds(slots_[static_cast<std::size_t>(slot)].aabb, e.aabb)) {
+                Take(slot);
+                slots_[static_cast<std::size_t>(slot)].aabb = e.aabb;
+                if (!Insert(slot)) relayout = true;
+            }
+            Slot& s = slots_[static_cast<std::size_t>(slot)];
+            s.entry = static_cast<int>(i);
+            s.seen = step_;
+        }
+        // Gone from the static set without being removed: it has a body now.
+        // Its own field may keep the stale slot, which no longer names it.
+        for (std::size_t k = 0; k < slots_.size(); ++k)
+            if (slots_[k].collider && slots_[k].seen != step_) Release(static_cast<int>(k));
+        if (relayout) Layout();
+    }
+
+    void Forget(Collider* collider) {
+        int& slot = SlotOf(collider);
+        if (slot >= 0 && slot < static_cast<int>(slots_.size()) &&
+            slots_[static_cast<std::size_t>(slot)].collider == collider)
+            Release(slot);
+        slot = -1;
+    }
+
+    // Calls f(entry index) once for every static entry whose cells meet `bounds`.
+    template <class F>
+    void Query(const Bounds& bounds, F&& f) {
+        if (++query_ == 0) {
+            for (Slot& s : slots_) s.stamp = 0;
+            query_ = 1;
+        }
+        auto visit = [&](int slot) {
+            Slot& s = slots_[static_cast<std::size_t>(slot)];
+            if (s.stamp == query_) return;
+            s.stamp = query_;
+            f(s.entry);
+        };
+        if (nx_ > 0 && Finite(bounds)) {
+            int x0, z0, x1, z1;
+            Range(bounds, &x0, &z0, &x1, &z1);
+            for (int z = z0; z <= z1; ++z)
+                for (int x = x0; x <= x1; ++x)
+                    for (int slot : cells_[static_cast<std::size_t>(z * nx_ + x)]) visit(slot);
+        } else {
+            for (const auto& cell : cells_)
+                for (int slot : cell) visit(slot);
+        }
+        for (int slot : big_) visit(slot);
+    }
+
+private:
+    struct Slot {
+        Collider* collider = nullptr;  // null while free
+        Bounds aabb;
+        int entry = -1;
+        int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // its cells; empty when in big_
+        uint32_t seen = 0;
+        uint32_t stamp = 0;
+    };
+
+    int& SlotOf(Collider* c) const { return slotOf_(c); }
+    static bool SameBounds(const Bounds& x, const Bounds& y) {
+        return x.center.x == y.center.x && x.center.y == y.center.y &&
+               x.center.z == y.center.z && x.extents.x == y.extents.x &&
+               x.extents.y == y.extents.y && x.extents.z == y.extents.z;
+    }
+    static bool Finite(const Bounds& b) {
+        return std::isfinite(b.center.x + b.center.z + b.extents.x + b.extents.z);
+    }
+
+    int NewSlot(Collider* collider) {
+        int slot;
+        if (!free_.empty()) {
+            slot = free_.back();
+            free_.pop_back();
+        } else {
+            slot = static_cast<int>(slots_.size());
+            slots_.emplace_back();
+        }
+        slots_[static_cast<std::size_t>(slot)] = Slot{};
+        slots_[static_cast<std::size_t>(slot)].collider = collider;
+        return slot;
+    }
+
+    void Release(int slot) {
+        Take(slot);
+        slots_[static_cast<std::size_t>(slot)].collider = nullptr;
+        free_.push_back(slot);
+    }
+
+    // False when the slot lies outside the layout and a new one is due.
+    bool Insert(int slot) {
+        Slot& s = slots_[static_cast<std::size_t>(slot)];
+        s.x0 = s.z0 = 0;
+        s.x1 = s.z1 = -1;
+        const bool finite = Finite(s.aabb);
+        if (finite && nx_ > 0) {
+            int x0, z0, x1, z1;
+            Range(s.aabb, &x0, &z0, &x1, &z1);
+            if ((x1 - x0 + 1) * (z1 - z0 + 1) <= kMaxCellsPerItem) {
+                s.x0 = x0, s.z0 = z0, s.x1 = x1, s.z1 = z1;
+                for (int z = z0; z <= z1; ++z)
+                    for (int x = x0; x <= x1; ++x)
+                        cells_[static_cast<std::size_t>(z * nx_ + x)].push_back(slot);
+                return Inside(s.aabb);
+            }
+        }
+        big_.push_back(slot);
+        return !finite || nx_ > 0;
+    }
+
+    void Take(int slot) {
+        const Slot& s = slots_[static_cast<std::size_t>(slot)];
+        auto drop = [slot](std::vector<int>& list) {
+            auto it = std::find(list.begin(), list.end(), slot);
+            if (it == list.end()) return;
+            *it = list.back();
+            list.pop_back();
+        };
+        if (s.x1 < s.x0) {
+            drop(big_);
+            return;
+        }
+        for (int z = s.z0; z <= s.z1; ++z)
+            for (int x = s.x0; x <= s.x1; ++x) drop(cells_[static_cast<std::size_t>(z * nx_ + x)]);
+    }
+
+    bool Inside(const Bounds& b) const {
+        const Vector3 lo = b.Min(), hi = b.Max();
+        return lo.x >= minX_ && lo.z >= minZ_ && hi.x <= maxX_ && hi.z <= maxZ_;
+    }
+
+    // Sizes the cells after the colliders as they stand, with room to spare
+    // around them, and puts every collider in again.
+    void Layout() {
+        cells_.clear();
+        big_.clear();
+        nx_ = nz_ = 0;
+        float sizeSum = 0.0f;
+        int count = 0;
+        float minX = INFINITY, minZ = INFINITY, maxX = -INFINITY, maxZ = -INFINITY;
+        for (const Slot& s : slots_) {
+            if (!s.collider || !Finite(s.aabb)) continue;
+            Vector3 lo = s.aabb.Min(), hi = s.aabb.Max();
+            sizeSum += std::max(hi.x - lo.x, hi.z - lo.z);
+            ++count;
+            minX = std::min(minX, lo.x);
+            minZ = std::min(minZ, lo.z);
+            maxX = std::max(maxX, hi.x);
+            maxZ = std::max(maxZ, hi.z);
+        }
+        if (count > 0) {
+            cell_ = std::max(sizeSum / static_cast<float>(count), 0.5f);
+            const float marginX = (maxX - minX) * 0.25f + cell_;
+            const float marginZ = (maxZ - minZ) * 0.25f + cell_;
+            minX_ = minX - marginX;
+            minZ_ = minZ - marginZ;
+            maxX_ = maxX + marginX;
+            maxZ_ = maxZ + marginZ;
+            for (;;) {
+                nx_ = static_cast<int>((maxX_ - minX_) / cell_) + 1;
+                nz_ = static_cast<int>((maxZ_ - minZ_) / cell_) + 1;
+                if (static_cast<long long>(nx_) * nz_ <= kMaxGridCells) break;
+                cell_ *= 2.0f;
+            }
+            cells_.resize(static_cast<std::size_t>(nx_ * nz_));
+        }
+        for (std::size_t k = 0; k < slots_.size(); ++k)
+            if (slots_[k].collider) Insert(static_cast<int>(k));
+    }
+
+    void Range(const Bounds& b, int* x0, int* z0, int* x1, int* z1) const {
+        Vector3 lo = b.Min(), hi = b.Max();
+        auto cellOf = [this](float v, float origin, int n) {
+            float c = std::floor((v - origin) / cell_);
+            if (!(c >= 0.0f)) return 0;
+            return std::min(static_cast<int>(std::min(c, 1e9f)), n - 1);
+        };
+        *x0 = cellOf(lo.x, minX_, nx_);
+        *x1 = cellOf(hi.x, minX_, nx_);
+        *z0 = cellOf(lo.z, minZ_, nz_);
+        *z1 = cellOf(hi.z, minZ_, nz_);
+    }
+
+    SlotField slotOf_;
+    std::vector<Slot> slots_;
+    std::vector<int> free_;
+    std::vector<std::vector<int>> cells_;  // slots
+    std::vector<int> big_;                 // slots spanning too many cells, or off the grid
+    float cell_ = 1.0f, minX_ = 0.0f, minZ_ = 0.0f, maxX_ = 0.0f, maxZ_ = 0.0f;
+    int nx_ = 0, nz_ = 0;
+    uint32_t step_ = 0;
+    uint32_t query_ = 0;
+};
+
+// Static colliders in their kept grid; colliders with a body in a grid of
+// their own, built whenever they may have moved.
+class Broadphase {
+public:
+    explicit Broadphase(StaticGrid::SlotField slotOf) : statics_(slotOf) {}
+
+    void Update(const std::vector<Entry>& entries) {
+        statics_.Update(entries);
+        bodies_.clear();
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].body) bodies_.push_back(static_cast<int>(i));
+        MovedBodies(entries);
+    }
+    // After bodies were pushed: their entries' bounds changed.
+    void MovedBodies(const std::vector<Entry>& entries) { bodyGrid_.Build(entries, bodies_); }
+    void Forget(Collider* collider) { statics_.Forget(collider); }
+
+    // Calls f(index) once for every entry whose cells meet `bounds`, in no
+    // particular order.
+    template <class F>
+    void Query(const Bounds& bounds, F&& f) {
+        statics_.Query(bounds, f);
+        bodyGrid_.Query(bounds, f);
+    }
+
+private:
+    StaticGrid statics_;
+    std::vector<int> bodies_;
+    Grid bodyGrid_;
 };
 
 struct PairKey {
@@ -222,7 +472,7 @@ struct PhysicsSystem::Impl {
     std::vector<Entry> entries;
     // The entries of each body, to refresh its shapes after a push.
     std::unordered_map<const Rigidbody*, std::vector<std::size_t>> bodyEntries;
-    Grid grid;
+    Broadphase broadphase{&PhysicsSystem::BroadphaseSlotOf};
     std::map<PairKey, PairState> contacts;
     std::vector<ContactEvent> queue;
     bool dispatching = false;
@@ -255,6 +505,9 @@ struct PhysicsSystem::Impl {
 uint64_t& PhysicsSystem::OrderOf(Collider* collider) {
     return collider->order_;
 }
+int& PhysicsSystem::BroadphaseSlotOf(Collider* collider) {
+    return collider->broadphaseSlot_;
+}
 uint64_t& PhysicsSystem::OrderOf(Rigidbody* body) {
     return body->order_;
 }
@@ -279,6 +532,7 @@ void PhysicsSystem::AddCollider(Collider* collider) {
 void PhysicsSystem::RemoveCollider(Collider* collider) {
     auto& s = *impl_;
     Impl::EraseByOrder(s.colliders, collider);
+    s.broadphase.Forget(collider);
     const uint64_t order = collider->order_;
     for (auto it = s.contacts.begin(); it != s.contacts.end();) {
         if (it->first.a != order && it->first.b != order) {
@@ -331,6 +585,7 @@ void PhysicsSystem::FixedStep() {
     // No callbacks run before Dispatch, so the lists hold still until then.
     for (Rigidbody* body : s.bodies) Integrate(body, dt, gravity);
     s.GatherEntries();
+    s.broadphase.Update(s.entries);
     s.Resolve(*this);
     s.Diff(s.FindContacts(*this));
     s.entries.clear();
@@ -377,15 +632,18 @@ void PhysicsSystem::Impl::Resolve(const PhysicsSystem& settings) {
     bool anyDynamic = false;
     for (const Entry& e : entries) anyDynamic = anyDynamic || (e.dynamic && !e.trigger);
     if (!anyDynamic) return;
+    std::vector<int> candidates;
     for (int pass = 0; pass < kResolvePasses; ++pass) {
-        grid.Build(entries);
+        if (pass > 0) broadphase.MovedBodies(entries);
         bool moved = false;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (!entries[i].dynamic || entries[i].trigger) continue;
-            std::vector<int> candidates;
-            grid.Query(entries[i].aabb, [&](int j) {
+            candidates.clear();
+            broadphase.Query(entries[i].aabb, [&](int j) {
                 if (static_cast<std::size_t>(j) != i) candidates.push_back(j);
             });
+            // Pushed out in enabling order, whatever the grid's layout.
+            std::sort(candidates.begin(), candidates.end());
             for (int j : candidates) {
                 Entry& self = entries[i];
                 Entry& other = entries[static_cast<std::size_t>(j)];
@@ -419,13 +677,13 @@ void PhysicsSystem::Impl::Resolve(const PhysicsSystem& settings) {
 
 std::vector<Found> PhysicsSystem::Impl::FindContacts(const PhysicsSystem& settings) {
     std::vector<Found> found;
-    grid.Build(entries);
+    broadphase.MovedBodies(entries);
     const float offset = std::max(settings.contactOffset, 0.0f);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!entries[i].body) continue;
         Bounds probe = entries[i].aabb;
         probe.Expand(offset * 2.0f);
-        grid.Query(probe, [&](int jj) {
+        broadphase.Query(probe, [&](int jj) {
             const std::size_t j = static_cast<std::size_t>(jj);
             const Entry& e = entries[i];
             const Entry& o = entries[j];

@@ -30,8 +30,10 @@ struct WorldShape;
 //      then enters, then stays are delivered, each group in the order the
 //      colliders were first enabled; within a pair the earlier collider's
 //      object hears first.
-// Contacts are found on a uniform grid over the ground plane rebuilt each
-// step, so moved scenery needs no notification.
+// Contacts are found on uniform grids over the ground plane: one of the static
+// colliders, kept while none of them appears, goes or moves (each step checks,
+// so moved scenery needs no notification), and one of the colliders with a
+// body, built again whenever they may have moved.
 class PhysicsSystem final : public System {
 public:
     PhysicsSystem();
@@ -67,6 +69,7 @@ private:
     // The physics fields of colliders and bodies, for the implementation.
     static uint64_t& OrderOf(Collider* collider);
     static uint64_t& OrderOf(Rigidbody* body);
+    static int& BroadphaseSlotOf(Collider* collider);
     static void Integrate(Rigidbody* body, float dt, Vector3 gravity);
     static Vector3 Constrain(const Rigidbody* body, Vector3 v);
 

@@ -2,7 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "social/teams/TeamService.h"
+
 namespace TarvelonSocial::Model {
+
+engine::Task<void> Player::UpdateStatAsync(std::string statId, StatOp op, std::int64_t value) {
+    return TeamService::UpdatePlayerStatAsync(std::move(statId), op, value);
+}
 
 std::int64_t Player::GetStatValue(const std::string& statId) const {
     if (statId.empty()) return 0;

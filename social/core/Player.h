@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/async/Task.h"
 #include "social/core/SocialBaseData.h"
+#include "social/core/TeamEnums.h"
 #include "social/core/TeamResponses.h"
 #include "social/core/WireRecord.h"
 
@@ -30,6 +32,8 @@ struct Player {
     Player Clone() const { return *this; }
     // The first stat with this id; 0 for an empty id or none matching.
     std::int64_t GetStatValue(const std::string& statId) const;
+    // The team service's player-stat update; fails as that does.
+    static engine::Task<void> UpdateStatAsync(std::string statId, StatOp op, std::int64_t value);
 
     static constexpr const char* RecordName = "player";
     template <class R, class F>

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
+#include <string>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -33,13 +35,22 @@ public:
     }
 
     void Invoke(Args... args) const {
-        std::vector<std::shared_ptr<Handler>> snapshot;
-        {
-            std::lock_guard lock(mutex_);
-            snapshot.reserve(handlers_.size());
-            for (const Entry& e : handlers_) snapshot.push_back(e.handler);
+        for (const auto& handler : Snapshot()) (*handler)(args...);
+    }
+
+    // As Invoke, but each handler runs in its own guard: one that throws is
+    // reported to `onFailure` with its message and the later ones still run.
+    template <class OnFailure>
+    void InvokeGuarded(const OnFailure& onFailure, Args... args) const {
+        for (const auto& handler : Snapshot()) {
+            try {
+                (*handler)(args...);
+            } catch (const std::exception& e) {
+                onFailure(std::string(e.what()));
+            } catch (...) {
+                onFailure(std::string("unknown error"));
+            }
         }
-        for (const auto& handler : snapshot) (*handler)(args...);
     }
 
     void Clear() {
@@ -53,6 +64,14 @@ public:
     }
 
 private:
+    std::vector<std::shared_ptr<Handler>> Snapshot() const {
+        std::vector<std::shared_ptr<Handler>> snapshot;
+        std::lock_guard lock(mutex_);
+        snapshot.reserve(handlers_.size());
+        for (const Entry& e : handlers_) snapshot.push_back(e.handler);
+        return snapshot;
+    }
+
     struct Entry {
         std::uint64_t id;
         std::shared_ptr<Handler> handler;

@@ -55,7 +55,8 @@ struct PlayerInfo {
 
 struct TeamMemberResponse {
     std::int32_t Helps = 0;
-    Model::PlayerInfo PlayerInfo;
+    // None when the body lacks "player_info": a malformed member.
+    std::optional<Model::PlayerInfo> PlayerInfo;
     std::int32_t Role = 0;  // a TeamMemberRole
     std::int32_t Score = 0;
     std::int32_t Score2 = 0;  // carried, unused by the client

@@ -7,9 +7,14 @@
 #include "ads/Tracker.h"
 #include "core/CoreFixture.h"
 #include "core/carrying/Player.h"
+#include "core/kitchen/ResourceTaker.h"
+#include "core/purchase/NewPlatformUnlock.h"
+#include "core/service/TableUnlock.h"
 #include "growth/MapTransition.h"
+#include "growth/Reception.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "presentation/PlayerStats.h"
 #include "sdk/Tarvelon.h"
 
 namespace {
@@ -81,6 +86,49 @@ TEST_F(TrackerTest, ALandSwitchGivesThePlayerTheLandAndEmptiesItsTray) {
     EXPECT_TRUE(player->foodOnTray.empty());
     EXPECT_FALSE(carried);
     MapTransition::onLandSwitched.Clear();
+}
+
+struct StatisticsCase {
+    const char* name;
+    void (*raise)(PlatformType);
+    int PlayerStats::*counter;
+};
+
+TEST_F(TrackerTest, GameplayEventsFeedThePlayersStatisticsFromTheFirstFrame) {
+    const StatisticsCase cases[] = {
+        {"PlatformUnlocked", [](PlatformType t) { NewPlatformUnlock::onPlatformUnlocked.Invoke(t); },
+         &PlayerStats::dailyPlatformCount},
+        {"WaiterBought", [](PlatformType t) { Reception::onWaiterBought.Invoke(t); },
+         &PlayerStats::dailyWaiterCount},
+        {"TableUnlocked", [](PlatformType t) { TableUnlock::onTableUnlocked.Invoke(t); },
+         &PlayerStats::dailyTableCount},
+        {"PlayerServedFood", [](PlatformType t) { v2::Player::onPlayerServedFood.Invoke(t); },
+         &PlayerStats::dailyFoodServeCount},
+        {"ResourceReceived", [](PlatformType t) { ResourceTaker::onResourceReceived.Invoke(t); },
+         &PlayerStats::resourceCount},
+    };
+    engine::GameObject* managers = engine::GameObject::Create("Managers");
+    PlayerStats* stats = managers->AddComponent<PlayerStats>();
+    stats->playerPlatforms = {PlatformType::Burger};
+    Tracker* tracker = managers->AddComponent<Tracker>();
+    engine->Step(1 / 60.f);
+
+    for (const StatisticsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = stats->*c.counter;
+        c.raise(PlatformType::Burger);
+        EXPECT_EQ(stats->*c.counter, before + 1);
+        tracker->SetEnabled(false);
+        c.raise(PlatformType::Burger);
+        tracker->SetEnabled(true);
+        c.raise(PlatformType::Burger);
+        EXPECT_EQ(stats->*c.counter, before + 2) << "not while disabled, again once enabled";
+    }
+    EXPECT_TRUE(Tarvelon::Reports().empty()) << "the statistics rows send nothing yet";
+
+    engine::Destroy(managers);
+    engine->Step(1 / 60.f);
+    EXPECT_EQ(TableUnlock::onTableUnlocked.ListenerCount(), 0u);
 }
 
 }  // namespace

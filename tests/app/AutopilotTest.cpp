@@ -35,13 +35,33 @@ TEST_F(AutopilotTest, ServesCustomersBuysTablesAndResumes) {
     EXPECT_GE(first["customersServed"].get<int>(), 15);
     EXPECT_GE(first["tablesUnlocked"].get<int>(), 1);
     EXPECT_GT(first["lifetimeScore"].get<int>(), 0);
+    EXPECT_GE(first["statsFoodServed"].get<int>(), 15);
+    EXPECT_GE(first["statsTables"].get<int>(), 3);
     // Money still flying to the counter lands when the game loses focus, before the save.
     engine->SetApplicationFocus(false);
     const int wallet = Score::I()->score;
+    engine->SetApplicationPause(true);  // when the statistics are saved
 
     const auto second = Play(5.0f, false);
     EXPECT_EQ(second["tablesUnlocked"], first["tablesUnlocked"]) << "bought tables come back";
     EXPECT_EQ(second["score"].get<int>(), wallet);
+    EXPECT_EQ(second["statsFoodServed"], first["statsFoodServed"]);
+    EXPECT_EQ(second["statsTables"], first["statsTables"]);
+}
+
+TEST_F(AutopilotTest, HiresWaitersBuysUpgradesAndTheNextRunSpawnsEachHireOnce) {
+    const auto first = Play(300.0f);
+    EXPECT_GE(first["receptionsUnlocked"].get<int>(), 1);
+    EXPECT_GE(first["waitersHired"].get<int>(), 1);
+    EXPECT_GE(first["upgradesBought"].get<int>(), 1);
+    EXPECT_GE(first["idleMachineLevels"].get<int>(), 1);
+    EXPECT_EQ(first["waiters"], first["waitersHired"]);
+
+    const auto second = Play(10.0f, false);
+    EXPECT_EQ(second["waitersHired"], first["waitersHired"]);
+    EXPECT_EQ(second["waiters"], second["waitersHired"]);
+    EXPECT_EQ(second["upgradesBought"], first["upgradesBought"]);
+    EXPECT_EQ(second["idleMachineLevels"], first["idleMachineLevels"]);
 }
 
 }  // namespace

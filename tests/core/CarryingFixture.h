@@ -21,7 +21,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/Text.h"
-#include "presentation/CameraTutorial.h"
+#include "presentation/camera/CameraTutorial.h"
 #include "rewards/BoostManager.h"
 #include "rewards/ChestBoostManager.h"
 #include "rewards/GoldenBurgerBoostManager.h"

@@ -247,7 +247,8 @@ TEST_P(PlayerBoostPickupTest, ABoostPickupGoesToItsManager) {
     ASSERT_EQ(engine::Haptics::Impulses().size(), 1u);
     EXPECT_EQ(engine::Haptics::Impulses()[0].kind, engine::HapticKind::Light);
 
-    v2::Player::stayinOnBoostObject = pickup;
+    // Entered after the kind's event: the pickup knows the player stands on it.
+    EXPECT_EQ(v2::Player::stayinOnBoostObject.Get(), pickup);
     pickup->transform->SetPosition({50.0f, 0.0f, 0.0f});
     Frames(2);
     ASSERT_EQ(exits.size(), 1u);

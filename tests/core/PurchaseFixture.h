@@ -15,7 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "presentation/CameraOffsetChange.h"
+#include "presentation/camera/CameraOffsetChange.h"
 #include "sdk/RemoteConfig.h"
 
 namespace purchase_test {

@@ -38,25 +38,6 @@ protected:
         ASSERT_NE(stick, nullptr);
     }
 
-    // Steers toward `target` on the ground until within `radius`, or gives up.
-    bool WalkTo(engine::Vector3 target, float radius, float maxSeconds) {
-        const double until = engine::Time::time + maxSeconds;
-        while (engine::Time::time < until) {
-            const engine::Vector3 at = player->transform->Position();
-            const float dx = target.x - at.x, dz = target.z - at.z;
-            const float distance = std::sqrt(dx * dx + dz * dz);
-            if (distance <= radius) {
-                stick->SetDirection({0.0f, 0.0f});
-                return true;
-            }
-            const float push = distance < 1.0f ? 0.35f : 1.0f;
-            stick->SetDirection({dx / distance * push, dz / distance * push});
-            engine->Step(kFrame);
-        }
-        stick->SetDirection({0.0f, 0.0f});
-        return false;
-    }
-
     v2::Player* player = nullptr;
     engine::Joystick* stick = nullptr;
 };

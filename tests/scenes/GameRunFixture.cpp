@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -25,10 +26,19 @@
 #include "growth/ExtendRestaurant.h"
 #include "growth/MapStation.h"
 #include "growth/MapTransition.h"
+#include "growth/Reception.h"
+#include "growth/upgrades/ShopUpgrade.h"
 #include "platform/Application.h"
+#include "platform/GameObject.h"
 #include "platform/SceneManager.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
 #include "platform/ads/MediationSdk.h"
+#include "platform/input/Joystick.h"
 #include "presentation/Tutorial.h"
+#include "presentation/camera/CameraTutorial.h"
+#include "rewards/BoostManager.h"
+#include "rewards/MagnetBoostManager.h"
 #include "scenes/Scenes.h"
 #include "sdk/RemoteConfig.h"
 #include "sdk/Tarvelon.h"
@@ -97,17 +107,44 @@ void GameRunFixture::ResetStatics() {
     ResourceTaker::ClearEvents();
     ResourceDropper::onResourceDropped.Clear();
     ResourceWorkerActivator::onWorkerUpgraded.Clear();
+    CameraTutorial::isTutorialCamActive = false;
     QLAdvertisementManager::ResetStaticsForTests();
     TarvelonComplianceManager::ResetForTests();
     QuilloAdIds::Reset();
     QuilloAdsAndroid::Reset();
     engine::MediationSdk::Set(nullptr);
+    BoostManager::ResetStatics();
+    MagnetBoostManager::magnetBoostRemainingTime = 0.0f;
+    Reception::onWaiterBought.Clear();
+    ShopUpgrade::onLandUpgradeHappen.Clear();
+    ShopUpgrade::onPlatformUpgradeHappen.Clear();
 }
 
 engine::Engine& GameRunFixture::Launch() {
     engine.emplace();
     engine::SceneManager::LoadScene(0);
     return *engine;
+}
+
+bool GameRunFixture::WalkTo(engine::Vector3 target, float radius, float maxSeconds) {
+    engine::GameObject* player = engine::GameObject::FindWithTag("Player");
+    auto* stick = engine::FindObjectOfType<engine::Joystick>();
+    if (!engine || !player || !stick) return false;
+    const double until = engine::Time::time + maxSeconds;
+    while (engine::Time::time < until) {
+        const engine::Vector3 at = player->transform->Position();
+        const float dx = target.x - at.x, dz = target.z - at.z;
+        const float distance = std::sqrt(dx * dx + dz * dz);
+        if (distance <= radius) {
+            stick->SetDirection({0.0f, 0.0f});
+            return true;
+        }
+        const float push = distance < 1.0f ? 0.35f : 1.0f;
+        stick->SetDirection({dx / distance * push, dz / distance * push});
+        engine->Step(1.0f / 60.0f);
+    }
+    stick->SetDirection({0.0f, 0.0f});
+    return false;
 }
 
 void GameRunFixture::Quit() {

@@ -7,6 +7,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Math.h"
 
 namespace test {
 
@@ -26,6 +27,10 @@ protected:
 
     // Leaving as the runner does: focus lost, paused, quit.
     void Quit();
+
+    // Steers the player with the on-screen stick toward `target` on the
+    // ground until within `radius`, or gives up after `maxSeconds`.
+    bool WalkTo(engine::Vector3 target, float radius, float maxSeconds);
 
     std::string dir;
     std::optional<engine::Engine> engine;

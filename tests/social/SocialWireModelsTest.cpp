@@ -177,12 +177,13 @@ TEST(SocialWireModelsTest, RecordsSurviveTheirOwnJson) {
     player.level = 1LL << 50;
     player.team = TeamResponse{};
     player.team->TeamMembers = std::vector<TeamMemberResponse>(1);
-    player.team->TeamMembers->front().PlayerInfo.IsOnline = true;
+    player.team->TeamMembers->front().PlayerInfo.emplace().IsOnline = true;
     player.stats.push_back({"Wins", "wins", 3, 9});
     const Player back = json(player).get<Player>();
     EXPECT_EQ(back.level, 1LL << 50);
     ASSERT_TRUE(back.team && back.team->TeamMembers);
-    EXPECT_TRUE(back.team->TeamMembers->front().PlayerInfo.IsOnline);
+    ASSERT_TRUE(back.team->TeamMembers->front().PlayerInfo);
+    EXPECT_TRUE(back.team->TeamMembers->front().PlayerInfo->IsOnline);
     EXPECT_EQ(back.GetStatValue("wins"), 9);
 
     const auto entries = json::parse(R"([{"name": "n", "value": 5, "player": {"social_id": "s"}}])")

@@ -1,0 +1,5 @@
+#include "ads/UpgradesRewardedButton.h"
+
+void UpgradesRewardedButton::OnRewardedFinished() {
+    if (upItemHolder) upItemHolder->Purchase(upItemType, true);
+}

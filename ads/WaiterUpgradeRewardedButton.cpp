@@ -1,0 +1,5 @@
+#include "ads/WaiterUpgradeRewardedButton.h"
+
+void WaiterUpgradeRewardedButton::OnRewardedFinished() {
+    if (upgradeItemHolder) upgradeItemHolder->Purchase(itemType, true);
+}

@@ -1,0 +1,68 @@
+#include "app/BoostAutopilot.h"
+
+#include <optional>
+
+#include "ads/BoostActivateRewardedButton.h"
+#include "app/AutopilotSearch.h"
+#include "core/GameTypes.h"
+#include "core/SaveManager.h"
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "rewards/BoostManager.h"
+#include "rewards/BoostSpawnPositionAndLifeTimeManager.h"
+
+namespace app {
+namespace {
+
+std::optional<BoostStyle> StyleOf(const engine::GameObject* pickup) {
+    if (pickup->CompareTag("Chest")) return BoostStyle::Chest;
+    if (pickup->CompareTag("Magnet")) return BoostStyle::Magnet;
+    if (pickup->CompareTag("GoldenBurger")) return BoostStyle::GoldenBurger;
+    return std::nullopt;
+}
+
+bool Usable(const engine::Ref<engine::Button>& button) {
+    return button && button->gameObject->ActiveInHierarchy() && button->interactable;
+}
+
+bool AdButtonUsable(const BoostManager* hub) {
+    return hub && hub->rewardedButtonScript && Usable(hub->rewardedButtonScript->button);
+}
+
+}  // namespace
+
+bool PlanBoostPickup(engine::Vector3 from, engine::Vector3& where) {
+    const BoostManager* hub = engine::FindObjectOfType<BoostManager>();
+    if (!hub) return false;
+    const bool adReady = AdButtonUsable(hub);
+    const auto pickups = engine::FindObjectsOfType<BoostSpawnPositionAndLifeTimeManager>();
+    BoostSpawnPositionAndLifeTimeManager* best =
+        autopilot::Nearest(pickups, from, [adReady](BoostSpawnPositionAndLifeTimeManager* p) {
+            const std::optional<BoostStyle> style = StyleOf(p->gameObject);
+            // A shrinking pickup is on its way out.
+            if (!style || p->transform->LocalScale().x < 0.99f) return false;
+            return adReady || !SaveManager::I()->LoadFirstBoost(*style);
+        });
+    if (!best) return false;
+    where = best->transform->Position();
+    return true;
+}
+
+void TapBoostCollect() {
+    const BoostManager* hub = engine::FindObjectOfType<BoostManager>();
+    if (!hub || !hub->boostPanelMid || !hub->boostPanelMid->ActiveInHierarchy()) return;
+    engine::Button* button = nullptr;
+    if (Usable(hub->firstCollectButtonMid))
+        button = hub->firstCollectButtonMid.Get();
+    else if (Usable(hub->collectWithAdButton))
+        button = hub->collectWithAdButton.Get();
+    if (!button) return;
+    const auto corners = engine::EnsureRectTransform(button->gameObject)->GetScreenCorners();
+    engine::EventSystem::ClickAt(
+        {(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f});
+}
+
+}  // namespace app

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/Math.h"
+
+namespace app {
+
+// The autopilot's boost leg: the pickup on the floor it can take now (the
+// free first use of its kind is unspent, or the panel's ad button is
+// interactable); pickups it cannot take are left alone.
+bool PlanBoostPickup(engine::Vector3 from, engine::Vector3& where);
+
+// While the boost panel is open with a usable collect button, taps it.
+void TapBoostCollect();
+
+}  // namespace app

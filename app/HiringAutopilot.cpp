@@ -1,0 +1,113 @@
+#include "app/HiringAutopilot.h"
+
+#include <limits>
+#include <vector>
+
+#include "app/AutopilotSearch.h"
+#include "core/PricingSettings.h"
+#include "growth/Reception.h"
+#include "growth/WaiterButtonProperties.h"
+#include "growth/idle/IdleMachine.h"
+#include "growth/upgrades/ShopUpgrade.h"
+#include "growth/upgrades/UpgradeItemHolder.h"
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+#include "platform/ui/Button.h"
+
+namespace app {
+namespace {
+
+// Close enough to count as standing on a pad.
+constexpr float kOnPad = 0.6f;
+// Upgrades are bought only from money twice their price, so saving for the
+// next table, extension or platform goes on meanwhile.
+constexpr int kUpgradeCover = 2;
+
+bool CoversUpgrade(int money, int price) {
+    return static_cast<long long>(money) >= static_cast<long long>(price) * kUpgradeCover;
+}
+
+using autopilot::FlatDistance;
+
+bool Press(engine::Button* button) {
+    return button && button->gameObject->ActiveInHierarchy() && button->interactable &&
+           button->Click();
+}
+
+bool Standing(const engine::Component* pad, engine::Vector3 from) {
+    return FlatDistance(from, pad->transform->Position()) <= kOnPad;
+}
+
+// The money price of the next waiter, or -1 when none can be hired for
+// money (the later rows are sold for ads alone).
+int NextWaiterPrice(const Reception* desk) {
+    const int row = desk->NextHireableRow();
+    if (row < 0 || row >= desk->normalPriceWaiterCount || !desk->pricingSettings) return -1;
+    return desk->pricingSettings->WaiterPrices()[static_cast<std::size_t>(row)];
+}
+
+bool PlanReception(engine::Vector3 from, int money, HiringGoal& out) {
+    const auto desks = engine::FindObjectsOfType<Reception>();
+    if (Reception* desk = autopilot::Nearest(desks, from, [money](Reception* d) {
+            return !d->IsUnlocked() && d->price > 0 && money >= d->price;
+        })) {
+        out = {desk->transform->Position(), 0.3f, "reception"};
+        return true;
+    }
+    Reception* desk = autopilot::Nearest(desks, from, [money](Reception* d) {
+        const int price = NextWaiterPrice(d);
+        return price >= 0 && money >= price;
+    });
+    if (!desk) return false;
+    if (Standing(desk, from)) {
+        const int row = desk->NextHireableRow();
+        if (WaiterButtonProperties* buttons =
+                desk->activeWaiterButtons[static_cast<std::size_t>(row)].Get())
+            Press(buttons->buyButton.Get());
+    }
+    out = {desk->transform->Position(), 0.3f, "waiter"};
+    return true;
+}
+
+bool PlanStation(engine::Vector3 from, int money, HiringGoal& out) {
+    UpgradeItemHolder* cheapest = nullptr;
+    int cheapestPrice = std::numeric_limits<int>::max();
+    for (UpgradeItemHolder* row : engine::FindObjectsOfType<UpgradeItemHolder>(true)) {
+        if (row->IsAtLastLevel() || row->gameObject->IsTemplate()) continue;
+        const int price = row->NextPrice();
+        if (CoversUpgrade(money, price) && price < cheapestPrice) {
+            cheapest = row;
+            cheapestPrice = price;
+        }
+    }
+    if (!cheapest) return false;
+    ShopUpgrade* station = autopilot::Nearest(engine::FindObjectsOfType<ShopUpgrade>(), from,
+                                              [](ShopUpgrade*) { return true; });
+    if (!station) return false;
+    if (Standing(station, from) && station->panelOpened) Press(cheapest->upgradeButton.Get());
+    out = {station->transform->Position(), 0.3f, "upgrade"};
+    return true;
+}
+
+bool PlanIdleMachines(engine::Vector3 from, int money, HiringGoal& out) {
+    IdleMachine* machine =
+        autopilot::Nearest(engine::FindObjectsOfType<IdleMachine>(), from, [money](IdleMachine* m) {
+            const bool upgradable = !m->IsAtMaxLevel() && CoversUpgrade(money, m->UpgradeCost());
+            return upgradable || (m->maxValue > 0 && m->currentValue >= m->maxValue);
+        });
+    if (!machine) return false;
+    if (Standing(machine, from) && machine->upgradePanelOpened && !machine->IsAtMaxLevel() &&
+        CoversUpgrade(money, machine->UpgradeCost()))
+        Press(machine->upgradeButton.Get());
+    out = {machine->transform->Position(), 0.3f, "idleMachine"};
+    return true;
+}
+
+}  // namespace
+
+bool PlanHiring(engine::Vector3 from, int money, HiringGoal& out) {
+    return PlanReception(from, money, out) || PlanStation(from, money, out) ||
+           PlanIdleMachines(from, money, out);
+}
+
+}  // namespace app

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/Math.h"
+
+namespace app {
+
+// The autopilot's hiring and upgrading leg: pay a reception it can afford,
+// hire the next waiter there, buy the cheapest affordable row at the upgrade
+// station, and empty and upgrade the idle machines. Presses the panel buttons
+// itself once it stands where they show.
+struct HiringGoal {
+    engine::Vector3 where;
+    float radius = 0.3f;
+    const char* goal = "";
+};
+
+// False when there is nothing to buy or collect.
+bool PlanHiring(engine::Vector3 from, int money, HiringGoal& out);
+
+}  // namespace app

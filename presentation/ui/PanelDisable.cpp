@@ -1,0 +1,5 @@
+#include "presentation/ui/PanelDisable.h"
+
+void PanelDisable::PanelClose() {
+    if (panelToDisable) panelToDisable->SetActive(false);
+}

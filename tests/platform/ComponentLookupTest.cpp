@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+
+namespace {
+
+using engine::Engine;
+using engine::GameObject;
+
+class Named : public engine::Component {
+public:
+    std::string label;
+};
+class Table : public Named {};
+class Counter final : public Table {};
+class Plant final : public Named {};
+class Lamp final : public engine::Component {};
+
+// An interface that is not a component, as game code asks for sometimes.
+class Clickable {
+public:
+    virtual ~Clickable() = default;
+    virtual int Clicks() const = 0;
+};
+class ClickableTable final : public Table, public Clickable {
+public:
+    int Clicks() const override { return 3; }
+};
+
+template <class T>
+T* Labelled(GameObject* go, std::string label) {
+    T* c = go->AddComponent<T>();
+    c->label = std::move(label);
+    return c;
+}
+
+std::vector<std::string> Labels(const std::vector<Named*>& found) {
+    std::vector<std::string> out;
+    for (const Named* n : found) out.push_back(n->label);
+    return out;
+}
+
+class ComponentLookupTest : public ::testing::Test {
+protected:
+    Engine engine;
+};
+
+TEST_F(ComponentLookupTest, GetComponentTakesTheFirstMatchInComponentOrder) {
+    GameObject* go = GameObject::Create("shop");
+    go->AddComponent<Lamp>();
+    auto* plant = Labelled<Plant>(go, "plant");
+    auto* counter = Labelled<Counter>(go, "counter");
+    auto* table = Labelled<Table>(go, "table");
+
+    EXPECT_EQ(go->GetComponent<Named>(), plant);
+    EXPECT_EQ(go->GetComponent<Table>(), counter);
+    EXPECT_EQ(go->GetComponent<Counter>(), counter);
+    EXPECT_EQ(go->GetComponent<engine::Component>(), go->Components().front().get());
+    EXPECT_EQ(go->GetComponent<ClickableTable>(), nullptr);
+    EXPECT_EQ(go->GetComponents<Table>(), (std::vector<Table*>{counter, table}));
+
+    // Destroyed at the end of the frame; the next match takes its place.
+    engine::Destroy(counter);
+    EXPECT_EQ(go->GetComponent<Table>(), counter);
+    engine.Step(0.01f);
+    EXPECT_EQ(go->GetComponent<Counter>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Table>(), table);
+    EXPECT_EQ(go->GetComponents<Named>(), (std::vector<Named*>{plant, table}));
+}
+
+TEST_F(ComponentLookupTest, GetComponentFindsAnInterfaceOnASecondBase) {
+    GameObject* go = GameObject::Create("till");
+    go->AddComponent<Table>();
+    auto* clickable = go->AddComponent<ClickableTable>();
+    Clickable* found = go->GetComponent<Clickable>();
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found, static_cast<Clickable*>(clickable));
+    EXPECT_EQ(found->Clicks(), 3);
+    EXPECT_EQ(GameObject::Create("bare")->GetComponent<Clickable>(), nullptr);
+}
+
+TEST_F(ComponentLookupTest, FindByTypeKeepsObjectOrderThenComponentOrder) {
+    GameObject* first = GameObject::Create("first");
+    GameObject* second = GameObject::Create("second");
+    Labelled<Table>(second, "second.table");
+    Labelled<Plant>(second, "second.plant");
+    // Added after the second object's, yet the first object comes first.
+    Labelled<Counter>(first, "first.counter");
+    Labelled<Table>(first, "first.table");
+    GameObject* third = GameObject::Create("third");
+    Labelled<ClickableTable>(third, "third.clickable");
+
+    EXPECT_EQ(Labels(engine::FindObjectsOfType<Named>()),
+              (std::vector<std::string>{"first.counter", "first.table", "second.table",
+                                        "second.plant", "third.clickable"}));
+    EXPECT_EQ(engine::FindObjectOfType<Table>()->label, "first.counter");
+    EXPECT_EQ(engine::FindObjectOfType<Plant>()->label, "second.plant");
+    EXPECT_EQ(engine::FindObjectsOfType<Lamp>().size(), 0u);
+    EXPECT_EQ(engine::FindObjectOfType<Lamp>(), nullptr);
+    ASSERT_EQ(engine::FindObjectsOfType<Clickable>().size(), 1u);
+    EXPECT_EQ(engine::FindObjectOfType<Clickable>()->Clicks(), 3);
+}
+
+// What a dying object's own OnDestroy still finds of the world.
+struct Sight {
+    Table* own = nullptr;
+    std::size_t tables = 0;
+};
+Sight lastSight;
+class Watcher final : public engine::Component {
+public:
+    void OnDestroy() override {
+        lastSight = {gameObject->GetComponent<Table>(), engine::FindObjectsOfType<Table>().size()};
+    }
+};
+
+TEST_F(ComponentLookupTest, FindByTypeSkipsInactiveTemplatesAndWhatIsGoing) {
+    GameObject* sleeping = GameObject::Create("sleeping");
+    Labelled<Table>(sleeping, "sleeping");
+    sleeping->SetActive(false);
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", parent->transform);
+    Labelled<Table>(child, "child");
+    GameObject* prefab = GameObject::CreateTemplate("prefab");
+    Labelled<Table>(prefab, "prefab");
+    GameObject* leaving = GameObject::Create("leaving");
+    Labelled<Table>(leaving, "leaving");
+    leaving->AddComponent<Watcher>();
+    GameObject* keeps = GameObject::Create("keeps");
+    auto* dropped = Labelled<Table>(keeps, "dropped");
+    Labelled<Table>(keeps, "kept");
+
+    parent->SetActive(false);
+    EXPECT_EQ(Labels(engine::FindObjectsOfType<Named>()),
+              (std::vector<std::string>{"leaving", "dropped", "kept"}));
+    EXPECT_EQ(Labels(engine::FindObjectsOfType<Named>(true)),
+              (std::vector<std::string>{"sleeping", "child", "leaving", "dropped", "kept"}));
+    EXPECT_EQ(engine::FindObjectOfType<Table>(true)->label, "sleeping");
+
+    // While an object is being destroyed its components are passed over.
+    engine::Destroy(leaving);
+    engine::Destroy(dropped);
+    engine.Step(0.01f);
+    EXPECT_EQ(lastSight.own, nullptr);
+    EXPECT_EQ(lastSight.tables, 2u);  // "dropped" and "kept"
+    EXPECT_EQ(Labels(engine::FindObjectsOfType<Named>()), (std::vector<std::string>{"kept"}));
+
+    // Freed ones leave no trace; the lists carry on for what comes next.
+    Labelled<Plant>(GameObject::Create("late"), "late");
+    parent->SetActive(true);
+    EXPECT_EQ(Labels(engine::FindObjectsOfType<Named>()),
+              (std::vector<std::string>{"child", "kept", "late"}));
+    GameObject* copy = engine::Instantiate(prefab);
+    EXPECT_EQ(engine::FindObjectsOfType<Table>().back(), copy->GetComponent<Table>());
+}
+
+}  // namespace
