@@ -35,6 +35,8 @@ std::string UsageText() {
            "                        file's, none in the shipped build: the SDK runs offline)\n"
            "  --ad-network FILE     the simulated ad network's settings (default:\n"
            "                        assets/settings/AdNetworkSimulator.json)\n"
+           "  --geolocation-url URL the IP-geolocation service's root (default: the\n"
+           "                        build setting, none: nothing is asked)\n"
            "  --summary             print one line of JSON on exit\n"
            "  --help                this text\n";
 }
@@ -89,14 +91,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (flag == "--ad-network") {
             if (!value(v)) return std::nullopt;
             o.adNetworkFile = std::string(v);
-        } else if (flag == "--backend") {
+        } else if (flag == "--backend" || flag == "--geolocation-url") {
             if (!value(v)) return std::nullopt;
             const auto parts = engine::Url::Parse(v);
             if (!parts || (parts->scheme != "http" && parts->scheme != "https")) {
-                error = "--backend takes an http or https URL such as http://127.0.0.1:8080";
+                error = std::string(flag) +
+                        " takes an http or https URL such as http://127.0.0.1:8080";
                 return std::nullopt;
             }
-            o.backend = std::string(v);
+            (flag == "--backend" ? o.backend : o.geolocationUrl) = std::string(v);
         } else {
             error = "unknown flag '" + std::string(flag) + "'";
             return std::nullopt;

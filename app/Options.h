@@ -21,6 +21,8 @@ struct Options {
     std::optional<std::string> remoteConfigFile;
     std::optional<std::string> backend;
     std::optional<std::string> adNetworkFile;
+    // The IP-geolocation service's root, in place of the build setting.
+    std::optional<std::string> geolocationUrl;
 };
 
 // Parses argv; on a bad flag returns nothing and writes the reason to `error`.

@@ -23,6 +23,7 @@
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/net/WebRequest.h"
+#include "presentation/profile/ProfileManager.h"
 #include "scenes/Scenes.h"
 #include "sdk/RemoteConfig.h"
 
@@ -123,6 +124,7 @@ int RunGame(int argc, char** argv) {
     scenes::SceneOptions sceneOptions;
     sceneOptions.autoplay = options->autoplay;
     sceneOptions.backend = options->backend;
+    sceneOptions.geolocationUrl = options->geolocationUrl;
     scenes::RegisterScenes(sceneOptions);
 
     const auto wallStart = std::chrono::steady_clock::now();
@@ -141,10 +143,13 @@ int RunGame(int argc, char** argv) {
         while (!stopRequested) {
             if (options->duration && engine::Time::time >= *options->duration) break;
             // Headless frames outrun the network: while the first scene waits
-            // on the backend, let its answers arrive in real time, or the SDK's
-            // 10 s bound (game time) would pass in a few milliseconds.
-            if (options->headless && engine::SceneManager::GetActiveScene().buildIndex == 0 &&
-                engine::WebRequest::InFlight() > 0 && engine::MainThread::Pending() == 0)
+            // on the backend, or the profile on its country guess, let the
+            // answers arrive in real time, or their 10 s bounds (game time)
+            // would pass in a few milliseconds.
+            const bool sdkWaits = engine::SceneManager::GetActiveScene().buildIndex == 0 &&
+                                  engine::WebRequest::InFlight() > 0;
+            if (options->headless && (sdkWaits || ProfileManager::IsDetectingCountry()) &&
+                engine::MainThread::Pending() == 0)
                 engine::MainThread::WaitForWork(0.05);
             if (autopilot) autopilot->Tick();
             engine.Step(kFrameSeconds);

@@ -10,7 +10,7 @@
 #include "platform/JsonRead.h"
 #include "platform/Log.h"
 #include "platform/Saturating.h"
-#include "presentation/ProfileManager.h"
+#include "presentation/profile/ProfileManager.h"
 #include "presentation/Tutorial.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "scenes/HiringFeature.h"
 #include "scenes/KitchenFeature.h"
 #include "scenes/PresentationFeature.h"
+#include "scenes/ProfileFeature.h"
 #include "scenes/RewardsFeature.h"
 #include "scenes/ServiceFeature.h"
 
@@ -15,7 +16,7 @@ namespace scenes {
 const std::vector<GameplayFeature>& GameplayFeatures() {
     static const std::vector<GameplayFeature> features = {
         BuildCameras, BuildCarrying, BuildService, BuildGrowth,  BuildKitchen,
-        BuildAds,     BuildHiring,   BuildRewards, BuildPresentation};
+        BuildAds,     BuildHiring,   BuildRewards, BuildPresentation, BuildProfile};
     return features;
 }
 

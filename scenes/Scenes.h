@@ -8,6 +8,8 @@ namespace scenes {
 struct SceneOptions {
     bool autoplay = false;               // the autopilot plays in gameplay scenes
     std::optional<std::string> backend;  // the publisher backend's root, when given
+    // The IP-geolocation service's root, in place of the build setting.
+    std::optional<std::string> geolocationUrl;
 };
 
 // Registers every scene builder by build index: 0 the SDK's first scene,

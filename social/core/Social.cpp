@@ -32,7 +32,7 @@ void Social::Init(const SocialConfig& config) {
 void Social::OnInitialized() {
     // Started, not awaited: their outcomes are the chat's own business.
     if (ReadRemote(SocialRemoteKeys::TeamChatEnabled))
-        TeamChatManager::Instance().GetCurrentTeamChatAsync();
+        TeamChatManager::GetCurrentTeamChatAsync();
     else if (ReadRemote(SocialRemoteKeys::ChatEnabled))
         TarvelonChat::ConnectAsync();
     if (OnInitializeCallback) OnInitializeCallback();

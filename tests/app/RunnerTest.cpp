@@ -12,6 +12,7 @@
 
 #include "app/Runner.h"
 #include "scenes/GameRunFixture.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace {
 
@@ -148,6 +149,7 @@ TEST_F(RunnerTest, BadArgumentsExitWithTwoAndSayWhy) {
         {"data folder is a file", {"--data-dir", notAFolder}, "data folder"},
         {"unreadable ad network", {"--ad-network", dir + "/none.json"}, "cannot read ad network"},
         {"ad network not settings", {"--ad-network", notJson}, "is not valid"},
+        {"geolocation not a URL", {"--geolocation-url", "127.0.0.1/json"}, "http or https URL"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,6 +199,25 @@ TEST_F(RunnerTest, AdsLoadAndTheBannerShowsWhileFailedLoadsBackOff) {
     EXPECT_GE(dry.summary->at("adLoadFailures").get<int>(), 15);
     EXPECT_LE(dry.summary->at("adLoadFailures").get<int>(), 80);
     EXPECT_EQ(dry.summary->at("bannerShown"), false);
+}
+
+TEST_F(RunnerTest, TheFlagIsGuessedFromTheGeolocationServiceOnlyWhenOneIsGiven) {
+    test::LoopbackHttpServer geolocation;
+    geolocation.Route("GET", "/json", test::ScriptedResponse::Ok(R"({"country": "United Kingdom"})"));
+    std::vector<std::string> args = {"--headless", "--duration", "6",         "--data-dir",
+                                     dir + "/data", "--summary", "--seed",    "7"};
+    Result fallback = Run(args);
+    ASSERT_TRUE(fallback.summary);
+    EXPECT_EQ(fallback.summary->at("playerFlag"), "United-States");
+    EXPECT_EQ(fallback.summary->at("leaderboardRow"), 0);
+    EXPECT_EQ(geolocation.RequestCount(), 0u);
+
+    args.push_back("--geolocation-url");
+    args.push_back(geolocation.BaseUrl());
+    Result guessed = Run(args);
+    ASSERT_TRUE(guessed.summary);
+    EXPECT_EQ(guessed.summary->at("playerFlag"), "United-Kingdom");
+    EXPECT_EQ(geolocation.RequestCount(), 1u);
 }
 
 }  // namespace

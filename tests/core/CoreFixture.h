@@ -18,7 +18,7 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/SceneManager.h"
-#include "presentation/ProfileManager.h"
+#include "presentation/profile/ProfileManager.h"
 #include "presentation/Tutorial.h"
 #include "sdk/RemoteConfig.h"
 #include "sdk/Tarvelon.h"

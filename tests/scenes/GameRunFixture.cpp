@@ -36,6 +36,7 @@
 #include "platform/ads/MediationSdk.h"
 #include "platform/input/Joystick.h"
 #include "presentation/Tutorial.h"
+#include "presentation/profile/ProfileManager.h"
 #include "presentation/camera/CameraTutorial.h"
 #include "rewards/BoostManager.h"
 #include "rewards/MagnetBoostManager.h"
@@ -91,6 +92,10 @@ void GameRunFixture::ResetStatics() {
     LevelManager::levelIndex = 1;
     LevelManager::infiniteLoop = true;
     Tutorial::skipTutorial = false;
+    ProfileManager::playerName.clear();
+    ProfileManager::playerCountry.clear();
+    ProfileManager::flag.clear();
+    ProfileManager::leaderboardRow = 0;
     MapTransition::isMapOn = false;
     MapTransition::currentLand = LandType::BurgerLand;
     MapTransition::onLandSwitched.Clear();

@@ -80,22 +80,21 @@ TEST_F(SocialCoreTest, FirstStartWithoutARecordFails) {
         EXPECT_EQ(Social::Instance().GetPlayer().socialId, "") << "no record was made up";
         EXPECT_GE(log.Count("<Social> " + failures[0]), 2);
     }
-    EXPECT_EQ(TeamChatManager::Instance().currentTeamChatRequests, 0);
-    EXPECT_EQ(TarvelonChat::ConnectRequests(), 0);
+    EXPECT_FALSE(TarvelonChat::IsInitialized()) << "no chat starts after a failed Init";
 }
 
 TEST_F(SocialCoreTest, StoredRecordStartsOfflineAndAsksTheChatSwitches) {
     struct Case {
         const char* teamChat;
         const char* chat;
-        int teamChatRequests;
-        int connectRequests;
+        bool chatStarted;
+        bool teamChatStarted;  // only the team chat start makes the personal listener
     };
     const std::vector<Case> cases = {
-        {"false", "false", 0, 0},
-        {"true", "false", 1, 0},
-        {"false", "true", 0, 1},
-        {"true", "true", 1, 0},
+        {"false", "false", false, false},
+        {"true", "false", true, true},
+        {"false", "true", true, false},
+        {"true", "true", true, true},
     };
     StoreOwnRecord("s-stored");
     social.Answer("/player", test::ScriptedResponse::DropConnection());
@@ -109,8 +108,11 @@ TEST_F(SocialCoreTest, StoredRecordStartsOfflineAndAsksTheChatSwitches) {
         InitAndWait();
         EXPECT_EQ(successes, before + 1);
         EXPECT_TRUE(failures.empty());
-        EXPECT_EQ(TeamChatManager::Instance().currentTeamChatRequests, c.teamChatRequests);
-        EXPECT_EQ(TarvelonChat::ConnectRequests(), c.connectRequests);
+        EXPECT_EQ(TarvelonChat::IsInitialized(), c.chatStarted);
+        // The chat server is unreachable: the connect gives up after its time-out.
+        StepSeconds(TarvelonChat::ConnectTimeoutSeconds + 1.0);
+        EXPECT_EQ(PersonalNotificationManager::CurrentChannel(),
+                  c.teamChatStarted ? "player_s-stored" : "");
         EXPECT_EQ(Social::Instance().GetPlayer().socialId, "s-stored");
         EXPECT_FALSE(Social::Instance().Internal().IsInitialized()) << "a later Init may retry";
     }

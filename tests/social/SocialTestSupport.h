@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "chat/PersonalNotificationManager.h"
 #include "chat/TarvelonChat.h"
 #include "chat/TeamChatManager.h"
 #include "sdk/RemoteConfig.h"
@@ -52,6 +53,7 @@ protected:
         SocialConstDev::ResetForTests();
         TeamChatManager::ResetForTests();
         TarvelonChat::ResetForTests();
+        PersonalNotificationManager::Dispose();
     }
 
     static void SetRemote(const std::string& key, const std::string& value) {

@@ -34,6 +34,26 @@ std::string FakeChatServer::Envelope(const std::string& type, const std::string&
         .dump();
 }
 
+void FakeChatServer::SetHistory(const std::string& channel, std::vector<nlohmann::json> records) {
+    std::lock_guard lock(mutex_);
+    history_[channel] = std::move(records);
+}
+
+void FakeChatServer::SendCreated(const std::string& channel, const nlohmann::json& record) {
+    server.SendText(Envelope("message_created", channel, record,
+                             "created-" + record.value("id", std::string())));
+}
+
+nlohmann::json FakeChatServer::Record(const std::string& id, const std::string& sender,
+                                      const std::string& kind, const std::string& member,
+                                      const nlohmann::json& value) {
+    return {{"id", id},
+            {"sender", sender},
+            {"sender_name", "Name of " + sender},
+            {"payload_type", kind},
+            {"payload", {{member, value}}}};
+}
+
 std::vector<std::string> FakeChatServer::Answer(const LoopbackWebSocketServer::Message& message) {
     Reply reply;
     std::optional<std::string> ackChannel;
@@ -48,11 +68,31 @@ std::vector<std::string> FakeChatServer::Answer(const LoopbackWebSocketServer::M
     const std::string channel = in.value("channel", "");
     const std::string type = in.value("type", "");
     switch (reply) {
-        case Reply::Ack:
-            return {Envelope("acked", ackChannel.value_or(channel),
+        case Reply::Ack: {
+            if (type == "history_requested") {
+                std::lock_guard lock(mutex_);
+                nlohmann::json messages = nlohmann::json::array();
+                for (const auto& record : history_[channel]) messages.push_back(record);
+                return {Envelope("acked", channel,
+                                 {{"payload_type", "history_delivered"},
+                                  {"payload", {{"messages", messages}, {"has_more", false}}},
+                                  {"source_event_id", id}},
+                                 "history-" + id)};
+            }
+            std::vector<std::string> out{Envelope("acked", ackChannel.value_or(channel),
                              {{"payload_type", type}, {"payload", nlohmann::json::object()},
                               {"source_event_id", id}},
                              "ack-" + id)};
+            if (type == "new_message" && in.contains("payload") && in["payload"].is_object()) {
+                std::lock_guard lock(mutex_);
+                const nlohmann::json record =
+                    Record("m-" + std::to_string(100 + nextMessage_++), "chat-user", "text",
+                           "text_message", in["payload"].value("body", std::string()));
+                history_[channel].push_back(record);
+                out.push_back(Envelope("message_created", channel, record, "created-" + id));
+            }
+            return out;
+        }
         case Reply::Deny:
             return {Envelope("denied", channel, {{"reason", "not allowed"}, {"source_event_id", id}},
                              "deny-" + id)};
