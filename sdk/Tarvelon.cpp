@@ -25,6 +25,7 @@
 #include "sdk/popups/NetworkOfflinePopup.h"
 #include "sdk/popups/PopupUIConfig.h"
 #include "sdk/popups/TarvelonPopupManager.h"
+#include "sdk/store/TarvelonStorageManager.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ void Tarvelon::InstallEvents(TarvelonCore& core) {
     }
     if (dynamic_cast<TarvelonPlayCounters*>(&core.PlayCounters()) == nullptr)
         core.SetPlayCounters(std::make_unique<TarvelonPlayCounters>());
+    if (!core.HasStorage()) core.SetStorage(TarvelonStorageManager::CreateSlot());
 }
 
 void Tarvelon::Init() {

@@ -13,6 +13,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "sdk/GenericNetworkManager.h"
+#include "sdk/store/AgeRangeManager.h"
 #include "sdk/IdfaConsentResult.h"
 #include "sdk/Params.h"
 #include "sdk/RemoteConfig.h"
@@ -84,7 +85,7 @@ void TarvelonCore::SetPlayCounters(std::unique_ptr<ITarvelonPlayCounters> counte
     if (counters) playCounters = std::move(counters);
 }
 
-void TarvelonCore::SetStorage(std::unique_ptr<ITarvelonStorage> remoteStorage) {
+void TarvelonCore::SetStorage(std::unique_ptr<ITarvelonRemoteStorage> remoteStorage) {
     storage = std::move(remoteStorage);
 }
 
@@ -738,6 +739,27 @@ void TarvelonCore::ReceiveCollectibleResponse(const std::string& /*response*/) {
 
 int TarvelonCore::PendingCollectibleCount() const {
     return storage ? storage->PendingCollectibleCount() : 0;
+}
+
+void TarvelonCore::OnAndroidAgeRangeResult(const std::string& json) {
+    AgeRangeManager::OnAndroidAgeRangeResult(json);
+}
+
+void TarvelonCore::OniOSAgeRangeResult(const std::string& json) {
+    AgeRangeManager::OniOSAgeRangeResult(json);
+}
+
+void TarvelonCore::OnAgeRangeReceivedForInit(const std::string& text) {
+    _lastAgeRangeResult = text;
+    _ageRangeRequestDone = true;
+}
+
+void TarvelonCore::OnAgeRangeErrorForInit(const std::string& text) {
+    _lastAgeRangeResult.reset();
+    _ageRangeRequestDone = true;
+    Params params;
+    params.Set("error", text);
+    Tarvelon::Event("age_range_error", -1, params);
 }
 
 void TarvelonCore::OnDeepLink(const std::string& url) {

@@ -107,6 +107,9 @@ public:
     bool isCollectiblesRequestDone = false;
     bool isStorageLoaded = false;
     bool lastInternetState = true;
+    // The platform's age-range answer at start-up (none after an error).
+    bool _ageRangeRequestDone = false;
+    std::optional<std::string> _lastAgeRangeResult;
 
     // The parts that plug in (see TarvelonCoreSlots.h); never null.
     void SetRequestQueue(std::unique_ptr<ITarvelonRequestQueue> queue);
@@ -116,7 +119,8 @@ public:
     void SetPlayCounters(std::unique_ptr<ITarvelonPlayCounters> counters);
     ITarvelonPlayCounters& PlayCounters() { return *playCounters; }
     // None: the storage gate stays open.
-    void SetStorage(std::unique_ptr<ITarvelonStorage> storage);
+    void SetStorage(std::unique_ptr<ITarvelonRemoteStorage> storage);
+    bool HasStorage() const { return storage != nullptr; }
 
     // Starts the SDK: health check, credentials, adapters, utilities and the
     // init routine. Runs once; later calls are ignored.
@@ -166,6 +170,11 @@ public:
     void ReceiveCollectibleResponse(const std::string& response);
     // Collectibles still waiting to be shown; 0 without storage.
     int PendingCollectibleCount() const;
+    void OnAndroidAgeRangeResult(const std::string& json);
+    void OniOSAgeRangeResult(const std::string& json);
+    void OnAgeRangeResult() {}
+    void OnAgeRangeReceivedForInit(const std::string& text);
+    void OnAgeRangeErrorForInit(const std::string& text);
     void OnDeepLink(const std::string& url);
     void OnWebViewClosed(const std::string& url);
     void ShowSecondLayer(const std::string& message);
@@ -213,5 +222,5 @@ private:
     std::unique_ptr<ITarvelonComplianceGates> complianceGates =
         std::make_unique<PassThroughComplianceGates>();
     std::unique_ptr<ITarvelonPlayCounters> playCounters = std::make_unique<BasicPlayCounters>();
-    std::unique_ptr<ITarvelonStorage> storage;
+    std::unique_ptr<ITarvelonRemoteStorage> storage;
 };

@@ -121,9 +121,9 @@ private:
 };
 
 // Remote storage and collectibles. Without one the storage gate is open.
-class ITarvelonStorage {
+class ITarvelonRemoteStorage {
 public:
-    virtual ~ITarvelonStorage() = default;
+    virtual ~ITarvelonRemoteStorage() = default;
     // Starts both requests; each sets its done flag on the core when it ends.
     virtual void RequestRemoteStorage() = 0;
     // At focus loss, once the storage was loaded.

@@ -19,6 +19,13 @@ struct State {
     std::optional<std::string> backendRoot;
 };
 
+// One backend serves the API, live-ops and push paths (they do not overlap).
+void ApplyBackendRoot(TarvelonSettings& settings, const std::string& root) {
+    settings.apiRoot = root;
+    settings.liveOpsRoot = root;
+    settings.pushRoot = root;
+}
+
 State& GetState() {
     static State state;
     return state;
@@ -118,7 +125,7 @@ TarvelonSettings TarvelonSettings::Load() {
         if (!Parse(text.str(), settings, error))
             engine::Log::Error("<TARVELON SETTINGS> SDK settings " + path + " ignored: " + error);
     }
-    if (state.backendRoot) settings.apiRoot = *state.backendRoot;
+    if (state.backendRoot) ApplyBackendRoot(settings, *state.backendRoot);
     return settings;
 }
 
@@ -143,7 +150,7 @@ bool TarvelonSettings::SetBackendRoot(const std::string& url) {
     }
     State& state = GetState();
     state.backendRoot = WithoutTrailingSlash(url);
-    if (state.loaded) state.loaded->apiRoot = *state.backendRoot;
+    if (state.loaded) ApplyBackendRoot(*state.loaded, *state.backendRoot);
     return true;
 }
 

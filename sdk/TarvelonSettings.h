@@ -28,8 +28,9 @@ public:
     // connection error, as on a device without network.
     std::string apiRoot;
     std::string devApiRoot = "https://api-dev.tarvelon.example";
-    std::string liveOpsRoot = "https://liveops.tarvelon.example";
-    std::string pushRoot = "https://push.tarvelon.example";
+    // No live-ops or push server is shipped: their requests fail at once.
+    std::string liveOpsRoot;
+    std::string pushRoot;
     // The social client's hosts, production and development: the social
     // proxy, the chat server (a websocket scheme) and the live-ops host of
     // its report page.

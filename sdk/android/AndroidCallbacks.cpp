@@ -16,7 +16,7 @@ struct Entry {
     Handler handler;
 };
 
-constexpr std::array<Entry, 20> kTable = {{
+constexpr std::array<Entry, 25> kTable = {{
     {"setConsentStatus", [](TarvelonCore& c, const std::string& a) { c.setConsentStatus(a); }},
     {"triggerConsentResult",
      [](TarvelonCore& c, const std::string& a) { c.triggerConsentResult(a); }},
@@ -51,6 +51,15 @@ constexpr std::array<Entry, 20> kTable = {{
     {"UserConsentAction", [](TarvelonCore& c, const std::string& a) { c.UserConsentAction(a); }},
     {"ReceiveCollectibleResponse",
      [](TarvelonCore& c, const std::string& a) { c.ReceiveCollectibleResponse(a); }},
+    {"OnAndroidAgeRangeResult",
+     [](TarvelonCore& c, const std::string& a) { c.OnAndroidAgeRangeResult(a); }},
+    {"OniOSAgeRangeResult",
+     [](TarvelonCore& c, const std::string& a) { c.OniOSAgeRangeResult(a); }},
+    {"OnAgeRangeResult", [](TarvelonCore& c, const std::string&) { c.OnAgeRangeResult(); }},
+    {"OnAgeRangeReceivedForInit",
+     [](TarvelonCore& c, const std::string& a) { c.OnAgeRangeReceivedForInit(a); }},
+    {"OnAgeRangeErrorForInit",
+     [](TarvelonCore& c, const std::string& a) { c.OnAgeRangeErrorForInit(a); }},
     {"OnDeepLink", [](TarvelonCore& c, const std::string& a) { c.OnDeepLink(a); }},
     {"OnWebViewClosed", [](TarvelonCore& c, const std::string& a) { c.OnWebViewClosed(a); }},
     {"ShowSecondLayer", [](TarvelonCore& c, const std::string& a) { c.ShowSecondLayer(a); }},

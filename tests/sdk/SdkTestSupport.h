@@ -39,6 +39,7 @@
 #include "sdk/adapters/vendors/VendorSdks.h"
 #include "sdk/android/TarvelonAndroid.h"
 #include "sdk/events/TarvelonRequestQueue.h"
+#include "sdk/store/TarvelonStorageManager.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace sdktest {
@@ -160,6 +161,7 @@ protected:
         VendorSdks::Reset();
         TarvelonConsentPlatformManager::ResetForTests();
         TarvelonSupportDesk::ResetForTests();
+        TarvelonStorageManager::ResetForTests();
     }
 
     void StartEngine() { engine_.emplace(); }
@@ -178,6 +180,7 @@ protected:
         RemoteConfig::GetInstance().Clear();
         TarvelonAndroid::Reset();
         Tarvelon::ClearReports();
+        TarvelonStorageManager::ResetForTests();
         engine::Preferences::Reload();
         StartEngine();
     }

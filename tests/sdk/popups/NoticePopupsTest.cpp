@@ -25,7 +25,7 @@ namespace {
 using C = TarvelonConstants;
 
 // A storage with a number of collectibles waiting, counting the claims.
-class CountingStorage : public ITarvelonStorage {
+class CountingStorage : public ITarvelonRemoteStorage {
 public:
     explicit CountingStorage(int pending) : pending_(pending) {}
     void RequestRemoteStorage() override {}
