@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "support/ChildProcess.h"
 #include "sdk/TarvelonEventsFixture.h"
 
 extern char** environ;
@@ -28,10 +29,10 @@ constexpr int kProbeCount = 150;
 // The game's half of a killed run: started by the test below as a process of
 // its own on the test's data folder and backend, it queues numbered events
 // (several in some frames) until the test kills it. Never run on its own.
-TEST(TarvelonRequestQueueKillChild, DISABLED_QueuesEventsUntilKilled) {
+int QueueEventsUntilKilled() {
     const char* dir = std::getenv(kChildDirVariable);
     const char* backend = std::getenv(kChildBackendVariable);
-    if (dir == nullptr || backend == nullptr) GTEST_SKIP() << "only started by the kill test";
+    if (dir == nullptr || backend == nullptr) return 2;
     engine::MainThread::MarkCurrent();
     engine::Application::SetPersistentDataPath(dir);
     engine::Preferences::Reload();
@@ -54,8 +55,10 @@ TEST(TarvelonRequestQueueKillChild, DISABLED_QueuesEventsUntilKilled) {
             engine::MainThread::WaitForWork(0.01);
         engine.Step(1.0f / 60.0f);
     }
-    ADD_FAILURE() << "the child was never killed";
+    return 1;  // the child was never killed
 }
+
+const test::ChildRole kQueueChild("queue-events-until-killed", QueueEventsUntilKilled);
 
 class TarvelonRequestQueueKillTest : public TarvelonEventsFixture {
 protected:
@@ -72,11 +75,10 @@ protected:
     // Starts this test program again as the child above.
     pid_t SpawnChild() {
         const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-        std::vector<std::string> args = {
-            self, "--gtest_also_run_disabled_tests",
-            "--gtest_filter=TarvelonRequestQueueKillChild.DISABLED_QueuesEventsUntilKilled"};
+        std::vector<std::string> args = {self};
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+        env.push_back("RESTAURANT_TEST_CHILD=queue-events-until-killed");
         env.push_back(std::string(kChildDirVariable) + "=" + dir);
         env.push_back(std::string(kChildBackendVariable) + "=" + backend.server.BaseUrl());
         std::vector<char*> argv, envp;
