@@ -19,14 +19,59 @@ struct ValueRange {
 };
 ENGINE_JSON_RECORD(ValueRange, min, max, cost)
 
-// The "interstitial" block of "AdConfig".
+// The "interstitial" block of "AdConfig". Seconds for the delays and countdowns.
 struct InterstitialConfigData {
+    // Grace period for a new player, added on top of every countdown until used up.
+    float initialDelaySeconds = 0.0f;
+    // Matched against lifetime money; the cost is the countdown.
+    std::vector<ValueRange> timerCountdowns;
+    float autoInterstitialCountdown = 0.0f;
+    bool showAutoInterstitialOnCountdownZero = false;
     bool showOnLastFoodServed = false;
     bool showOnFirstFoodPickup = false;
     int showOnFirstFoodPickupMinFood = 3;
 };
-ENGINE_JSON_RECORD(InterstitialConfigData, showOnLastFoodServed, showOnFirstFoodPickup,
-                   showOnFirstFoodPickupMinFood)
+ENGINE_JSON_RECORD(InterstitialConfigData, initialDelaySeconds, timerCountdowns,
+                   autoInterstitialCountdown, showAutoInterstitialOnCountdownZero,
+                   showOnLastFoodServed, showOnFirstFoodPickup, showOnFirstFoodPickupMinFood)
+
+// The "offlineBonus" block of "AdConfig".
+struct OfflineBonusConfigData {
+    int adMultiplier = 0;
+};
+ENGINE_JSON_RECORD(OfflineBonusConfigData, adMultiplier)
+
+// The "land" block of "AdConfig": money prices of the lands bought on the map.
+struct LandConfigData {
+    int BBQLandUnlockPrice = 0;
+    int WineLandUnlockPrice = 0;
+};
+ENGINE_JSON_RECORD(LandConfigData, BBQLandUnlockPrice, WineLandUnlockPrice)
+
+// The "uiBoosters" block of "AdConfig", handed whole to the on-screen boosts:
+// money for the scores, seconds for the times.
+struct UIBoosters {
+    int incomeBoostMinLifetimeScore = 0;
+    int incomeBoostMultiplier = 0;
+    int incomeBoostDuration = 0;
+    int incomeBoostDurationForUI = 0;
+    int incomeBoostExpireTime = 0;
+    int incomeBoostCooldown = 0;
+    int speedBoostMinLifetimeScore = 0;
+    float playerSpeedBoostMultiplier = 0.0f;
+    float waiterSpeedBoostMultiplier = 0.0f;
+    float customerSpeedBoostMultiplier = 0.0f;
+    float foodPickupSpeedBoostMultiplier = 0.0f;
+    int speedBoostDuration = 0;
+    int speedBoostExpireTime = 0;
+    int speedBoostCooldown = 0;
+};
+ENGINE_JSON_RECORD(UIBoosters, incomeBoostMinLifetimeScore, incomeBoostMultiplier,
+                   incomeBoostDuration, incomeBoostDurationForUI, incomeBoostExpireTime,
+                   incomeBoostCooldown, speedBoostMinLifetimeScore, playerSpeedBoostMultiplier,
+                   waiterSpeedBoostMultiplier, customerSpeedBoostMultiplier,
+                   foodPickupSpeedBoostMultiplier, speedBoostDuration, speedBoostExpireTime,
+                   speedBoostCooldown)
 
 // The "collectibleBoosters" block of "AdConfig": how often served VIP
 // customers drop boost pickups, in which order, and what a chest pays.
@@ -42,11 +87,21 @@ ENGINE_JSON_RECORD(CollectibleBoosters, minVipServeCount, maxVipServeCount, vipS
 
 // The remote document "AdConfig".
 struct AdRemoteConfigData {
-    std::vector<ValueRange> rewardedAdCosts;
     InterstitialConfigData interstitial;
+    OfflineBonusConfigData offlineBonus;
+    LandConfigData land;
+    std::vector<ValueRange> rewardedAdCosts;
     CollectibleBoosters collectibleBoosters;
+    UIBoosters uiBoosters;
 };
-ENGINE_JSON_RECORD(AdRemoteConfigData, rewardedAdCosts, interstitial, collectibleBoosters)
+ENGINE_JSON_RECORD(AdRemoteConfigData, interstitial, offlineBonus, land, rewardedAdCosts,
+                   collectibleBoosters, uiBoosters)
+
+// The remote document "RateUs".
+struct RateUsConfig {
+    int lifetimeScoreThreshold = 0;  // lifetime money
+};
+ENGINE_JSON_RECORD(RateUsConfig, lifetimeScoreThreshold)
 
 // The game's ad configuration, read once when the object is created; every
 // getter answers its default while the document is absent.
@@ -55,8 +110,21 @@ public:
     static constexpr std::string_view TypeName = "AdRemoteConfig";
 
     std::optional<AdRemoteConfigData> remoteData;
+    std::optional<RateUsConfig> rateUsConfig;
 
     void Awake() override;
+
+    // The cost of the last countdown range holding `lifetimeMoney`, else `defaultSeconds`.
+    float GetInterstitialCountdown(float defaultSeconds, int lifetimeMoney) const;
+    float GetInterstitialInitialDelaySeconds(float defaultSeconds) const;
+    float GetAutoInterstitialCountdown(float defaultSeconds) const;
+    bool GetShowAutoInterstitialOnCountdown(bool defaultValue) const;
+    bool GetShowOnLastFoodServed(bool defaultValue) const;
+    float GetOfflineBonusAdMultiplier(float defaultMultiplier) const;
+    // The remote price of BBQLand or WineLand; `defaultPrice` for any other land.
+    int GetLandUnlockPrice(LandType land, int defaultPrice) const;
+    // The whole block, or none without the document.
+    std::optional<UIBoosters> GetUIBoostersConfig() const;
 
     // The cost of the first range of `rewardedAdCosts` holding `price`, else `defaultCost`.
     int GetRewardedAdCost(int price, int defaultCost) const;

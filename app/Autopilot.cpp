@@ -157,6 +157,12 @@ void Autopilot::Plan(engine::Vector3 from) {
         return;
     }
 
+    // 2b. Now and then, a rewarded ad on a pad it cannot pay for.
+    if (engine::Vector3 pad; adLeg_.Plan(from, money, pad)) {
+        go(pad, 0.3f, "rewarded");
+        return;
+    }
+
     // 3. Money left for the player.
     const auto coins = engine::FindObjectsOfType<Money>();
     if (Money* coin = Nearest(coins, from, [](Money* m) {

@@ -34,6 +34,7 @@
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/ads/MediationSdk.h"
+#include "ads/RewardedAdButtonBase.h"
 #include "platform/input/Joystick.h"
 #include "presentation/Tutorial.h"
 #include "presentation/profile/ProfileManager.h"
@@ -123,6 +124,7 @@ void GameRunFixture::ResetStatics() {
     Reception::onWaiterBought.Clear();
     ShopUpgrade::onLandUpgradeHappen.Clear();
     ShopUpgrade::onPlatformUpgradeHappen.Clear();
+    RewardedAdButtonBase::Grants().clear();
 }
 
 engine::Engine& GameRunFixture::Launch() {
