@@ -13,4 +13,8 @@ public:
     static inline engine::Event<> onMagnetBoostClaimed;
 
     void Start() override { isWheelActive = false; }
+
+    // The rewarded spin. Until the wheel is built: counts the spin on the
+    // saved row index that the spins walk through.
+    void ClickWithAdSpinButton();
 };

@@ -5,6 +5,7 @@
 #include "ads/AdManager.h"
 #include "ads/AdRemoteConfig.h"
 #include "ads/RewardedAdButtonBase.h"
+#include "growth/BuyNewLand.h"
 #include "wrapper/WrapperFixture.h"
 
 namespace ads_test {
@@ -20,6 +21,7 @@ protected:
     }
     void TearDown() override {
         RewardedAdButtonBase::Grants().clear();
+        BuyNewLand::onLandUnlocked.Clear();
         WrapperTest::TearDown();
     }
 

@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "AdLayerFixture.h"
+#include "ads/LandUnlockRewardedButton.h"
 #include "ads/RewardedAdButtonBase.h"
+#include "ads/UIMagnetBoostRewardedButton.h"
+#include "ads/WheelOfFortuneSpinRewardedButton.h"
+#include "growth/BuyNewLand.h"
+#include "platform/SaveFile.h"
+#include "rewards/WheelOfFortuneManager.h"
 #include "core/Score.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -181,6 +190,74 @@ TEST_F(RewardedAdButtonTest, AForcedOffButtonIgnoresRefreshes) {
     EXPECT_FALSE(button->button->interactable);
     button->RemoveForceNonInteractable();
     EXPECT_TRUE(button->button->interactable);
+}
+
+// Buttons whose feature is not in a scene yet, each with what its finished ad does.
+TEST_F(RewardedAdButtonTest, ButtonsWithoutASceneGrantThroughTheirFeature) {
+    struct Case {
+        const char* name;
+        std::function<RewardedAdButtonBase*(engine::GameObject*)> make;
+        std::function<void()> check;
+        std::vector<std::pair<std::string, std::string>> parameters;
+    };
+    int landsUnlocked = 0;
+    BuyNewLand::onLandUnlocked.Subscribe([&](LandType land) {
+        EXPECT_EQ(land, LandType::WineLand);
+        ++landsUnlocked;
+    });
+    engine::LogCapture log;
+    const Case cases[] = {
+        {"LandUnlockRewardedButton",
+         [](engine::GameObject* object) {
+             auto* tile = object->AddComponent<BuyNewLand>();
+             tile->landType = LandType::WineLand;
+             tile->newLandPriceWithAd = 300;
+             auto* made = object->AddComponent<LandUnlockRewardedButton>();
+             made->buyNewLand = tile;
+             return made;
+         },
+         [&] {
+             EXPECT_EQ(landsUnlocked, 1);
+             EXPECT_EQ(Score::I()->score, 700) << "the land's ad price is charged";
+             EXPECT_TRUE(engine::SaveFile().Load<bool>("wineLandUnlocked"));
+         },
+         {{"land_type", "WineLand"}}},
+        {"UIMagnetBoostRewardedButton",
+         [](engine::GameObject* object) {
+             return object->AddComponent<UIMagnetBoostRewardedButton>();
+         },
+         [&] { EXPECT_TRUE(log.Contains("rewarded activated")); }, {}},
+        {"WheelOfFortuneSpinRewardedButton",
+         [](engine::GameObject* object) {
+             auto* made = object->AddComponent<WheelOfFortuneSpinRewardedButton>();
+             made->wofManager = object->AddComponent<WheelOfFortuneManager>();
+             return made;
+         },
+         [] { EXPECT_EQ(engine::SaveFile().Load<int>("WheelOfFortuneRow"), 1); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tarvelon::ClearReports();
+        engine::GameObject* object = engine::GameObject::Create(c.name);
+        object->AddComponent<engine::Button>();
+        RewardedAdButtonBase* made = c.make(object);
+        LoadRewarded();
+        made->OnButtonClick();
+        PlayRewarded(true);
+        c.check();
+        for (const char* suffix : {"_clicked", "_completed"}) {
+            const std::string name = std::string(c.name) + suffix;
+            ASSERT_EQ(EventCount(name), 1) << name;
+            for (const auto& report : Tarvelon::Reports())
+                if (report.type == name) {
+                    const auto strings = report.parameters
+                                             ? report.parameters->stringVals
+                                             : std::vector<std::pair<std::string, std::string>>{};
+                    EXPECT_EQ(strings, c.parameters) << name;
+                }
+        }
+        EXPECT_EQ(RewardedAdButtonBase::Grants().at(c.name), 1);
+    }
 }
 
 }  // namespace
