@@ -4,11 +4,11 @@
 
 #include "core/service/Platform.h"
 #include "core/service/TableUnlock.h"
-#include "rewards/BonusWaiter.h"
 #include "growth/PlatformParts.h"
 #include "growth/SlotAndPartIndex.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "rewards/BonusWaiter.h"
 
 namespace {
 

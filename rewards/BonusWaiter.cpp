@@ -46,7 +46,8 @@ std::string BonusWaiter::GetActivateSaveKey() const {
 }
 
 void BonusWaiter::Start() {
-    if (auto remote = RemoteConfigUtils::GetRemoteJSONValue<BonusWaiterRemoteConfig>(RemoteDocument)) {
+    if (auto remote =
+            RemoteConfigUtils::GetRemoteJSONValue<BonusWaiterRemoteConfig>(RemoteDocument)) {
         // A hire of no time would sell an ad for nothing.
         if (remote->duration > 0.0f)
             duration = remote->duration;
@@ -84,7 +85,9 @@ void BonusWaiter::Activate(bool playSound, bool saveActivateTime) {
 }
 
 void BonusWaiter::OnDurationExpired() {
-    if (!IsInvoking(kResetInvoke)) Invoke(kResetInvoke, [this] { Reset(); }, ResetDelaySeconds);
+    if (!IsInvoking(kResetInvoke))
+        Invoke(
+            kResetInvoke, [this] { Reset(); }, ResetDelaySeconds);
 }
 
 void BonusWaiter::Reset() {
@@ -108,7 +111,8 @@ engine::Routine BonusWaiter::Load() {
     co_await engine::WaitForSecondsRealtime(LoadDelaySeconds);
     // Hired meanwhile through the button: that hire stands.
     if (activated) co_return;
-    const std::optional<engine::DateTime> started = engine::SaveFile().TryLoad<engine::DateTime>(key);
+    const std::optional<engine::DateTime> started =
+        engine::SaveFile().TryLoad<engine::DateTime>(key);
     if (!started) {
         engine::SaveFile().DeleteKey(key);
         co_return;

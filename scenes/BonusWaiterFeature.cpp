@@ -71,7 +71,8 @@ void BuildPopup(const std::string& name, engine::GameObject* stand, BonusWaiter*
     rewardedPopup->isCustomText = true;
     rewardedPopup->overrideDontShowPriceButton = true;
     if (rewardedPopup->unlockFreeImage) rewardedPopup->unlockFreeImage->SetActive(false);
-    auto* button = dynamic_cast<BonusWaiterRewardedPopupButton*>(rewardedPopup->rewardedAdBase.Get());
+    auto* button =
+        dynamic_cast<BonusWaiterRewardedPopupButton*>(rewardedPopup->rewardedAdBase.Get());
     if (button) button->bonusWaiter = waiter;
     waiter->popupRewardedButton = button;
     waiter->popupText = rewardedPopup->popupButtonText;

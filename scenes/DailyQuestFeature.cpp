@@ -53,8 +53,8 @@ engine::GameObject* PanelWindow(const std::string& name, engine::Transform* pare
 }
 
 void AddQuestRow(int index, engine::Transform* list, engine::GameObject* moneyIcon) {
-    engine::GameObject* object = UiObject("DailyQuestRow" + std::to_string(index + 1), list,
-                                          {0.0f, 0.0f}, kRowSize);
+    engine::GameObject* object =
+        UiObject("DailyQuestRow" + std::to_string(index + 1), list, {0.0f, 0.0f}, kRowSize);
     object->AddComponent<engine::Image>()->sprite = "quest_row";
     auto* row = object->AddComponent<DailyQuestHolderUI>();
     engine::Transform* r = object->transform;
@@ -62,10 +62,11 @@ void AddQuestRow(int index, engine::Transform* list, engine::GameObject* moneyIc
     row->moneyIconUI = moneyIcon;
     row->questExplanationText = Label("QuestText", r, {-120.0f, 40.0f}, {520.0f, 70.0f});
     row->rewardText = Label("RewardText", r, {300.0f, 40.0f}, {160.0f, 70.0f});
-    engine::GameObject* bar = UiObject("ProgressBarContainer", r, {-120.0f, -40.0f}, {520.0f, 50.0f});
+    engine::GameObject* bar =
+        UiObject("ProgressBarContainer", r, {-120.0f, -40.0f}, {520.0f, 50.0f});
     row->progressBarContainer = bar;
-    auto* fill = UiObject("ProgressBar", bar->transform, {}, {520.0f, 50.0f})
-                     ->AddComponent<engine::Image>();
+    auto* fill =
+        UiObject("ProgressBar", bar->transform, {}, {520.0f, 50.0f})->AddComponent<engine::Image>();
     fill->type = engine::Image::Type::Filled;
     fill->fillMethod = engine::Image::FillMethod::Horizontal;
     row->progressBar = fill;
@@ -74,8 +75,8 @@ void AddQuestRow(int index, engine::Transform* list, engine::GameObject* moneyIc
     Label("Caption", claim->transform, {}, {200.0f, 80.0f}, "Claim");
     claim->onClick.AddListener(row, [row] { row->OnClaimButtonClick(); });
     row->claimButton = Hidden(claim->gameObject);
-    row->claimAgainWithAdButton =
-        Hidden(UiButton("ClaimAgainWithAdButton", r, {300.0f, -40.0f}, {200.0f, 80.0f})->gameObject);
+    row->claimAgainWithAdButton = Hidden(
+        UiButton("ClaimAgainWithAdButton", r, {300.0f, -40.0f}, {200.0f, 80.0f})->gameObject);
     row->tick = Hidden(UiObject("Tick", r, {300.0f, -40.0f}, {80.0f, 80.0f}));
     row->tick->AddComponent<engine::Image>()->sprite = "tick";
 }
@@ -127,7 +128,8 @@ void BuildDailyQuests(GameplayScene& scene) {
     Label("NextQuests", doneWindow->transform, {0.0f, 60.0f}, {700.0f, 60.0f}, "New quests in");
     panel->completedPanelTimerText =
         Label("CompletedPanelTimerText", doneWindow->transform, {0.0f, -20.0f}, {400.0f, 60.0f});
-    engine::Button* doneClose = UiButton("CloseButton", doneWindow->transform, kCloseAt, kCloseSize);
+    engine::Button* doneClose =
+        UiButton("CloseButton", doneWindow->transform, kCloseAt, kCloseSize);
     doneClose->onClick.AddListener(panel, [panel] { panel->CloseQuestsCompletedPanel(); });
     panel->completedPanelCloseButton = doneClose;
     panel->dailyQuestsCompletedPanel = Hidden(donePanel);

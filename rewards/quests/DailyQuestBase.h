@@ -27,8 +27,8 @@ enum class DailyQuestType {
 template <>
 struct EnumNames<DailyQuestType> {
     static constexpr std::array<std::string_view, 7> names = {
-        "FOOD_SERVE",   "TABLE_UNLOCK", "PLATFORM_UNLOCK", "DECORATION_APPLY",
-        "UPGRADE_APPLY", "SPEND_MONEY", "BUY_WAITER"};
+        "FOOD_SERVE",    "TABLE_UNLOCK", "PLATFORM_UNLOCK", "DECORATION_APPLY",
+        "UPGRADE_APPLY", "SPEND_MONEY",  "BUY_WAITER"};
 };
 // Written as the enumerator's name; an unknown name or a number is an error.
 inline void to_json(nlohmann::json& json, DailyQuestType value) {

@@ -48,7 +48,8 @@ void DailyQuestHolderUI::ClaimEffects() {
         canvasTween.OnComplete(finish);
     } else {
         // Nothing to fade: the row still goes after the fade's time.
-        canvasTween = engine::Tween::Float([] { return 0.0f; }, [](float) {}, 1.0f, FadeSeconds, this);
+        canvasTween =
+            engine::Tween::Float([] { return 0.0f; }, [](float) {}, 1.0f, FadeSeconds, this);
         canvasTween.OnComplete(finish);
     }
 
@@ -58,8 +59,8 @@ void DailyQuestHolderUI::ClaimEffects() {
                                     ? dailyQuestUIManager->moneyAimPosition->transform->Position()
                                     : panel->Position();
     for (int k = 0; k < IconCount; ++k) {
-        engine::GameObject* icon = engine::Instantiate(
-            moneyIconUI.Get(), transform->Position(), engine::Quaternion::identity(), panel);
+        engine::GameObject* icon = engine::Instantiate(moneyIconUI.Get(), transform->Position(),
+                                                       engine::Quaternion::identity(), panel);
         if (!icon) continue;
         engine::Tween::Move(icon->transform, aim,
                             FirstIconSeconds + IconStepSeconds * static_cast<float>(k))

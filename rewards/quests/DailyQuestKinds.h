@@ -15,9 +15,7 @@ template <class Self, DailyQuestType Type, int PlayerStats::*Counter>
 class CounterDailyQuest : public DailyQuestBase {
 public:
     DailyQuestType type() const override { return Type; }
-    int GetCurrentCount() const override {
-        return PlayerStats::I()->*Counter;
-    }
+    int GetCurrentCount() const override { return PlayerStats::I()->*Counter; }
     std::shared_ptr<DailyQuestBase> Clone() const override {
         return std::make_shared<Self>(static_cast<const Self&>(*this));
     }
@@ -51,9 +49,8 @@ public:
     std::string_view AssetTypeName() const override { return "DecorationDailyQuest"; }
 };
 
-class UpgradeDailyQuest
-    : public CounterDailyQuest<UpgradeDailyQuest, DailyQuestType::UPGRADE_APPLY,
-                               &PlayerStats::dailyUpgradeCount> {
+class UpgradeDailyQuest : public CounterDailyQuest<UpgradeDailyQuest, DailyQuestType::UPGRADE_APPLY,
+                                                   &PlayerStats::dailyUpgradeCount> {
 public:
     std::string_view AssetTypeName() const override { return "UpgradeDailyQuest"; }
 };

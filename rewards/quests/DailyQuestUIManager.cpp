@@ -35,8 +35,8 @@ void DailyQuestUIManager::Start() {
         if (listView) listView->PopulateList();
         CheckQuestsCompletedPanelWhenClaim();
     });
-    InvokeRepeating(kRefreshInvoke, [this] { PopulateDailyQuestsHolders(); }, RefreshSeconds,
-                    RefreshSeconds);
+    InvokeRepeating(
+        kRefreshInvoke, [this] { PopulateDailyQuestsHolders(); }, RefreshSeconds, RefreshSeconds);
 }
 
 void DailyQuestUIManager::OnDestroy() {

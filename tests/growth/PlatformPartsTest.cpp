@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "PartsFixture.h"
-#include "rewards/BonusWaiter.h"
 #include "growth/Land.h"
 #include "growth/PortalKeyManager.h"
 #include "platform/Haptics.h"
+#include "rewards/BonusWaiter.h"
 
 namespace {
 

@@ -54,8 +54,8 @@ protected:
         button = popup->AddComponent<BonusWaiterRewardedPopupButton>();
         button->bonusWaiter = w;
         w->popupRewardedButton = button;
-        text = engine::GameObject::Create("PopupText", popup->transform)
-                   ->AddComponent<engine::Text>();
+        text =
+            engine::GameObject::Create("PopupText", popup->transform)->AddComponent<engine::Text>();
         w->popupText = text;
         return w;
     }
@@ -303,12 +303,11 @@ TEST_P(BonusWaiterResumeTest, ARestartResumesWhatIsLeftOfTheHire) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Restarts, BonusWaiterResumeTest,
-    ::testing::Values(ResumeCase{"TenSecondsBeforeTheEnd", 50.0, true, 9.0f},
-                      ResumeCase{"AfterTheEnd", 75.0, false, 0.0f},
-                      ResumeCase{"ClockTurnedBack", -30.0, true, 89.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Restarts, BonusWaiterResumeTest,
+                         ::testing::Values(ResumeCase{"TenSecondsBeforeTheEnd", 50.0, true, 9.0f},
+                                           ResumeCase{"AfterTheEnd", 75.0, false, 0.0f},
+                                           ResumeCase{"ClockTurnedBack", -30.0, true, 89.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BonusWaiterTest, ADamagedSavedTimeIsDropped) {
     BonusWaiter* w = AddBonusWaiter(60.0f);

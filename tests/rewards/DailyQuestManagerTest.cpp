@@ -111,16 +111,16 @@ TEST_P(DailyQuestSelectionTest, TakesTheFirstUnclaimedQuestsOfThePool) {
 
 INSTANTIATE_TEST_SUITE_P(
     Days, DailyQuestSelectionTest,
-    ::testing::Values(
-        SelectionCase{"NothingClaimed", {}, {}, {}, 4, {0, 1, 2, 3}, {}},
-        SelectionCase{"TwoClaimedYesterday", {0, 1}, {}, {}, 4, {2, 3, 4, 5}, {}},
-        SelectionCase{"ClaimedTodayStaysListed", {}, {1}, {}, 4, {0, 1, 2, 3}, {1}},
-        SelectionCase{"ClaimedTodayTakesItsPlace", {0}, {1}, {}, 2, {1, 2}, {1}},
-        SelectionCase{"FewerThanTheLimitLeft", {0, 1, 2, 3}, {}, {}, 4, {4, 5}, {}},
-        SelectionCase{"PoolExhausted", {0, 1, 2, 3, 4, 5}, {}, {}, 4, {}, {}},
-        SelectionCase{"LimitZeroStillGivesOne", {}, {}, {}, 0, {0}, {}},
-        SelectionCase{"ClaimedOnALaterDayAfterTheClockWentBack", {}, {}, {0}, 2, {1, 2}, {}},
-        SelectionCase{"ClaimedTodayAndEarlierIsGone", {0}, {0}, {}, 1, {1}, {}}),
+    ::testing::Values(SelectionCase{"NothingClaimed", {}, {}, {}, 4, {0, 1, 2, 3}, {}},
+                      SelectionCase{"TwoClaimedYesterday", {0, 1}, {}, {}, 4, {2, 3, 4, 5}, {}},
+                      SelectionCase{"ClaimedTodayStaysListed", {}, {1}, {}, 4, {0, 1, 2, 3}, {1}},
+                      SelectionCase{"ClaimedTodayTakesItsPlace", {0}, {1}, {}, 2, {1, 2}, {1}},
+                      SelectionCase{"FewerThanTheLimitLeft", {0, 1, 2, 3}, {}, {}, 4, {4, 5}, {}},
+                      SelectionCase{"PoolExhausted", {0, 1, 2, 3, 4, 5}, {}, {}, 4, {}, {}},
+                      SelectionCase{"LimitZeroStillGivesOne", {}, {}, {}, 0, {0}, {}},
+                      SelectionCase{
+                          "ClaimedOnALaterDayAfterTheClockWentBack", {}, {}, {0}, 2, {1, 2}, {}},
+                      SelectionCase{"ClaimedTodayAndEarlierIsGone", {0}, {0}, {}, 1, {1}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DailyQuestManagerTest, AClaimPaysOnceAndIsRememberedForTheDay) {
@@ -268,8 +268,8 @@ TEST_F(DailyQuestManagerTest, TheShippedPoolOpensWithServingTablesAndSpending) {
     ASSERT_GE(pool.size(), 6u);
     std::vector<DailyQuestType> first;
     for (std::size_t i = 0; i < 4; ++i) first.push_back(pool[i]->type());
-    for (DailyQuestType type : {DailyQuestType::FOOD_SERVE, DailyQuestType::TABLE_UNLOCK,
-                                DailyQuestType::SPEND_MONEY})
+    for (DailyQuestType type :
+         {DailyQuestType::FOOD_SERVE, DailyQuestType::TABLE_UNLOCK, DailyQuestType::SPEND_MONEY})
         EXPECT_NE(std::find(first.begin(), first.end(), type), first.end()) << EnumName(type);
     for (const auto& quest : pool) {
         EXPECT_GT(quest->goalCount, 0);

@@ -141,7 +141,9 @@ protected:
     }
 
     void Claim(int row) {
-        holders[static_cast<std::size_t>(row)]->claimButton->GetComponent<engine::Button>()->Click();
+        holders[static_cast<std::size_t>(row)]
+            ->claimButton->GetComponent<engine::Button>()
+            ->Click();
     }
 
     DailyQuestUIManager* panel = nullptr;
