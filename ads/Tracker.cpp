@@ -18,6 +18,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SaveFile.h"
+#include "rewards/quests/DailyQuestManager.h"
 #include "sdk/Tarvelon.h"
 
 namespace {
@@ -106,6 +107,7 @@ void Tracker::Subscribe() {
         stats([amount](PlayerStats& s) { s.TrackMoneySpend(amount); });
     });
     Listen(MapTransition::onLandSwitched, [this](LandType land) { TrackLandSwitch(land); });
+    Listen(DailyQuestManager::onDailyQuestClaimed, [this] { Track("daily_quest_claimed"); });
     Listen(BuyNewLand::onLandUnlocked, [this](LandType land) {
         Track("new_land_unlock", Params::New().Set("land_type", EnumName(land)));
     });

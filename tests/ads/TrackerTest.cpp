@@ -24,6 +24,7 @@
 #include "platform/Log.h"
 #include "platform/SaveFile.h"
 #include "presentation/PlayerStats.h"
+#include "rewards/quests/DailyQuestManager.h"
 #include "sdk/Tarvelon.h"
 #include "sdk/TarvelonCoreSlots.h"
 #include "sdk/events/TarvelonRequestQueue.h"
@@ -178,6 +179,8 @@ const RowCase kRows[] = {
      },
      "level_2_CUSTOMER_SPEED_UPGRADE_LEVEL", {{"land_type", "WineLand"}}, {{"upgrade_level", 3}}},
     {"ScoreDecreases", [] { Score::onScoreDecreases.Invoke(40); }, nullptr, {}, {}},
+    {"DailyQuestClaimed", [] { DailyQuestManager::onDailyQuestClaimed.Invoke(); },
+     "daily_quest_claimed", {}, {}},
     {"LandUnlocked", [] { BuyNewLand::onLandUnlocked.Invoke(LandType::BBQLand); },
      "new_land_unlock", {{"land_type", "BBQLand"}}, {}},
     {"MapStation", [] { MapStation::onPlayerCollisionStatic.Invoke(); }, "map_station_interaction",

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ads/AdManager.h"
+#include "ads/BonusWaiterRewardedPopupButton.h"
 #include "ads/BoostActivateRewardedButton.h"
 #include "ads/ExtendPartPopupRewardedButton.h"
 #include "ads/IdleMachineUpgradeRewardedButton.h"
@@ -28,6 +29,7 @@
 #include "growth/idle/IdleMachine.h"
 #include "growth/upgrades/MenuPriceBoard.h"
 #include "growth/upgrades/ShopUpgrade.h"
+#include "rewards/BonusWaiter.h"
 #include "rewards/BoostManager.h"
 #include "sdk/Tarvelon.h"
 #include "core/Score.h"
@@ -231,6 +233,8 @@ const GrantCase kGrants[] = {
      {{"land_type", "BurgerLand"}, {"upgrade_type", "ExtraSpeed"}}),
     Grant("IdleMachineUpgradeRewardedButton", 2, First<IdleMachineUpgradeRewardedButton>(),
      Raises(IdleMachine::onIdleMachineUpgraded), {}),
+    Grant("BonusWaiterRewardedPopupButton", 2, First<BonusWaiterRewardedPopupButton>(),
+          Raises(BonusWaiter::onBonusWaiterActivated), {}),
     Grant("BoostActivateRewardedButton", 2, First<BoostActivateRewardedButton>(),
      Raises(BoostManager::onBoostActivated), {{"boost_type", "Magnet"}}),
     Grant("ResourceProcessorPopupRewarded", 3, First<ResourceProcessorPopupRewarded>(),
