@@ -17,7 +17,7 @@ float AdRemoteConfig::GetInterstitialCountdown(float defaultSeconds, int lifetim
     const auto& ranges = remoteData->interstitial.timerCountdowns;
     // The last match wins, so a designer can append a narrower exception.
     for (auto it = ranges.rbegin(); it != ranges.rend(); ++it)
-        if (it->min <= lifetimeMoney && lifetimeMoney < it->max) return static_cast<float>(it->cost);
+        if (it->Contains(lifetimeMoney)) return static_cast<float>(it->cost);
     return defaultSeconds;
 }
 
@@ -63,7 +63,7 @@ std::optional<UIBoosters> AdRemoteConfig::GetUIBoostersConfig() const {
 int AdRemoteConfig::GetRewardedAdCost(int price, int defaultCost) const {
     if (!remoteData) return defaultCost;
     for (const ValueRange& range : remoteData->rewardedAdCosts)
-        if (range.min <= price && price < range.max) return range.cost;
+        if (range.Contains(price)) return range.cost;
     return defaultCost;
 }
 
@@ -110,6 +110,6 @@ int AdRemoteConfig::GetBoostEarningValue(int defaultValue) const {
     const Score* wallet = engine::FindObjectOfType<Score>(true);
     const int lifetime = wallet ? wallet->lifetimeScore : 0;
     for (const ValueRange& range : remoteData->collectibleBoosters.earnings)
-        if (range.min <= lifetime && lifetime < range.max) return range.cost;
+        if (range.Contains(lifetime)) return range.cost;
     return defaultValue;
 }

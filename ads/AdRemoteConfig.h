@@ -16,6 +16,8 @@ struct ValueRange {
     int min = 0;
     int max = 0;
     int cost = 0;
+
+    bool Contains(int value) const { return min <= value && value < max; }
 };
 ENGINE_JSON_RECORD(ValueRange, min, max, cost)
 

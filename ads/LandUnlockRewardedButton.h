@@ -14,10 +14,6 @@ public:
 protected:
     std::string ClassName() const override { return "LandUnlockRewardedButton"; }
     void OnRewardedFinished() override;
-    void TrackClickedEvent() override;
-    void TrackCompletedEvent() override;
-
-private:
-    // With "land_type" of the tile's land.
-    void TrackWithLand(const std::string& eventName);
+    // "land_type" of the tile's land.
+    std::optional<Params> EventParameters() const override;
 };

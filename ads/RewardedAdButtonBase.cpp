@@ -125,9 +125,16 @@ void RewardedAdButtonBase::RewardedAdResultCallback(QLRewardedAdResult result) {
 }
 
 void RewardedAdButtonBase::TrackClickedEvent() {
-    Tracker::I()->Track(GetClickedEventName());
+    TrackEvent(GetClickedEventName());
 }
 
 void RewardedAdButtonBase::TrackCompletedEvent() {
-    Tracker::I()->Track(GetCompletedEventName());
+    TrackEvent(GetCompletedEventName());
+}
+
+void RewardedAdButtonBase::TrackEvent(const std::string& eventName) const {
+    if (const std::optional<Params> parameters = EventParameters())
+        Tracker::I()->Track(eventName, *parameters);
+    else
+        Tracker::I()->Track(eventName);
 }

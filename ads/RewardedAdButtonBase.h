@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "ads/QLRewardedAdResult.h"
@@ -9,6 +10,7 @@
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/ui/Button.h"
+#include "sdk/Params.h"
 
 // Base of every button that grants something for a rewarded ad watched to
 // the end. It keeps its button off (with a spinner) while no rewarded ad is
@@ -17,9 +19,9 @@
 // back here, and a Finished one runs the subclass's OnRewardedFinished.
 //
 // A subclass names itself (ClassName, which also names its "_clicked" and
-// "_completed" events), grants in OnRewardedFinished, and may override the
-// two Track steps to add parameters. Subclasses overriding Awake, OnEnable or
-// OnDestroy call the base's.
+// "_completed" events), grants in OnRewardedFinished, and may give both
+// events parameters (EventParameters). Subclasses overriding Awake, OnEnable
+// or OnDestroy call the base's.
 class RewardedAdButtonBase : public engine::Component {
 public:
     // The button on the same object; taken when the object is created.
@@ -61,10 +63,13 @@ protected:
     virtual void OnRewardedSkipped() {}
     virtual void OnRewardedFailed() {}
     virtual void OnRewardedCallback() {}
+    // Both events carry these when set; the plain names go out otherwise.
+    virtual std::optional<Params> EventParameters() const { return std::nullopt; }
     virtual void TrackClickedEvent();
     virtual void TrackCompletedEvent();
 
 private:
+    void TrackEvent(const std::string& eventName) const;
     void EnableWhenRewardedReady(const std::string& network);
     void AttachResultHandler();
     void DetachResultHandler();

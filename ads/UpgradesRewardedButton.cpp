@@ -1,7 +1,5 @@
 #include "ads/UpgradesRewardedButton.h"
 
-#include "ads/Tracker.h"
-
 void UpgradesRewardedButton::OnRewardedFinished() {
     UpgradeItemHolder* holder = upItemHolder.Get();
     if (!holder) return;
@@ -21,21 +19,10 @@ void UpgradesRewardedButton::OnRewardedFinished() {
     }
 }
 
-void UpgradesRewardedButton::TrackClickedEvent() {
-    TrackWithRow(GetClickedEventName());
-}
-
-void UpgradesRewardedButton::TrackCompletedEvent() {
-    TrackWithRow(GetCompletedEventName());
-}
-
-void UpgradesRewardedButton::TrackWithRow(const std::string& eventName) {
+std::optional<Params> UpgradesRewardedButton::EventParameters() const {
     const UpgradeItemHolder* holder = upItemHolder.Get();
-    if (!holder) {
-        Tracker::I()->Track(eventName);
-        return;
-    }
-    Tracker::I()->Track(eventName, Params::New()
-                                       .Set("land_type", EnumName(holder->LandTypeOf()))
-                                       .Set("upgrade_type", EnumName(holder->upgradeType)));
+    if (!holder) return std::nullopt;
+    return Params::New()
+        .Set("land_type", EnumName(holder->LandTypeOf()))
+        .Set("upgrade_type", EnumName(holder->upgradeType));
 }

@@ -13,10 +13,6 @@ public:
 protected:
     std::string ClassName() const override { return "UpgradesRewardedButton"; }
     void OnRewardedFinished() override;
-    void TrackClickedEvent() override;
-    void TrackCompletedEvent() override;
-
-private:
-    // With "land_type" and "upgrade_type" of the row.
-    void TrackWithRow(const std::string& eventName);
+    // "land_type" and "upgrade_type" of the row.
+    std::optional<Params> EventParameters() const override;
 };

@@ -1,7 +1,5 @@
 #include "ads/WaiterUpgradeRewardedButton.h"
 
-#include "ads/Tracker.h"
-
 void WaiterUpgradeRewardedButton::OnRewardedFinished() {
     ReceptionUpgradeItemHolder* holder = upgradeItemHolder.Get();
     if (!holder) return;
@@ -11,21 +9,10 @@ void WaiterUpgradeRewardedButton::OnRewardedFinished() {
         holder->UpgradeWaiterMoneyCollectWithAd();
 }
 
-void WaiterUpgradeRewardedButton::TrackClickedEvent() {
-    TrackWithRow(GetClickedEventName());
-}
-
-void WaiterUpgradeRewardedButton::TrackCompletedEvent() {
-    TrackWithRow(GetCompletedEventName());
-}
-
-void WaiterUpgradeRewardedButton::TrackWithRow(const std::string& eventName) {
+std::optional<Params> WaiterUpgradeRewardedButton::EventParameters() const {
     const ReceptionUpgradeItemHolder* holder = upgradeItemHolder.Get();
-    if (!holder) {
-        Tracker::I()->Track(eventName);
-        return;
-    }
-    Tracker::I()->Track(eventName, Params::New()
-                                       .Set("land_type", EnumName(holder->LandTypeOf()))
-                                       .Set("upgrade_type", EnumName(holder->upgradeType)));
+    if (!holder) return std::nullopt;
+    return Params::New()
+        .Set("land_type", EnumName(holder->LandTypeOf()))
+        .Set("upgrade_type", EnumName(holder->upgradeType));
 }
