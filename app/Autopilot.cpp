@@ -51,6 +51,13 @@ bool Waiting(const CustomerBase* c) {
            const_cast<CustomerBase*>(c)->GetPlayer() != nullptr;
 }
 
+// A waiting customer's food is on the tray.
+bool CanServe(v2::Player* player) {
+    for (CustomerBase* c : engine::FindObjectsOfType<CustomerBase>())
+        if (Waiting(c) && player->FindFoodOnTray(c->orderedFood.Get()) != nullptr) return true;
+    return false;
+}
+
 }  // namespace
 
 void Autopilot::TapConsentBanner() {
@@ -118,6 +125,12 @@ void Autopilot::Plan(engine::Vector3 from) {
         return;
     }
 
+    // 0b. Now and then, a rewarded ad on a pad it cannot pay for; serving comes first.
+    if (engine::Vector3 pad; !CanServe(player) && adLeg_.Plan(from, money, pad)) {
+        go(pad, 0.3f, "rewarded");
+        return;
+    }
+
     // 1. A pay tile it can pay for now: a table, a new platform, an extension.
     const auto tiles = engine::FindObjectsOfType<TableUnlock>();
     if (TableUnlock* tile = Nearest(tiles, from, [money](TableUnlock* t) {
@@ -162,12 +175,6 @@ void Autopilot::Plan(engine::Vector3 from) {
             return player->FindFoodOnTray(w->orderedFood.Get()) != nullptr;
         })) {
         go(c->transform->Position(), 1.8f, "serve");
-        return;
-    }
-
-    // 2b. Now and then, a rewarded ad on a pad it cannot pay for.
-    if (engine::Vector3 pad; adLeg_.Plan(from, money, pad)) {
-        go(pad, 0.3f, "rewarded");
         return;
     }
 

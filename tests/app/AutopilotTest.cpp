@@ -6,6 +6,7 @@
 #include "app/GameSummary.h"
 #include "core/Score.h"
 #include "platform/Engine.h"
+#include "rewards/BonusWaiter.h"
 #include "scenes/GameRunFixture.h"
 
 namespace {
@@ -29,6 +30,13 @@ protected:
         return summary;
     }
 };
+
+int BonusWaitersAtWork() {
+    int working = 0;
+    for (const BonusWaiter* waiter : engine::FindObjectsOfType<BonusWaiter>())
+        working += waiter->activated ? 1 : 0;
+    return working;
+}
 
 TEST_F(AutopilotTest, ServesCustomersBuysTablesAndResumes) {
     const auto first = Play(300.0f);
@@ -55,11 +63,13 @@ TEST_F(AutopilotTest, HiresWaitersBuysUpgradesAndTheNextRunSpawnsEachHireOnce) {
     EXPECT_GE(first["waitersHired"].get<int>(), 1);
     EXPECT_GE(first["upgradesBought"].get<int>(), 1);
     EXPECT_GE(first["idleMachineLevels"].get<int>(), 1);
-    EXPECT_EQ(first["waiters"], first["waitersHired"]);
+    // A bonus waiter hired for an ad works beside the bought ones.
+    EXPECT_EQ(first["waiters"].get<int>(), first["waitersHired"].get<int>() + BonusWaitersAtWork());
 
     const auto second = Play(10.0f, false);
     EXPECT_EQ(second["waitersHired"], first["waitersHired"]);
-    EXPECT_EQ(second["waiters"], second["waitersHired"]);
+    EXPECT_EQ(second["waiters"].get<int>(),
+              second["waitersHired"].get<int>() + BonusWaitersAtWork());
     EXPECT_EQ(second["upgradesBought"], first["upgradesBought"]);
     EXPECT_EQ(second["idleMachineLevels"], first["idleMachineLevels"]);
 }
