@@ -61,9 +61,9 @@ bool CanServe(v2::Player* player) {
 }  // namespace
 
 void Autopilot::TapConsentBanner() {
-    engine::GameObject* accept =
-        engine::GameObject::Find(ConsentPlatformSimulator::kAcceptAllButton);
-    if (!accept) {
+    const auto* host = engine::FindObjectOfType<ConsentSimulatorHost>(true);
+    engine::GameObject* accept = host ? host->acceptAllButton.Get() : nullptr;
+    if (!accept || !accept->ActiveInHierarchy()) {
         consentTapAt_.reset();
         return;
     }
