@@ -1,6 +1,7 @@
 #include "growth/decoration/ShopPanelOpener.h"
 
 #include "core/service/Platform.h"
+#include "growth/decoration/DecorationUIManager.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/physics/Collider.h"
@@ -30,6 +31,13 @@ void ShopPanelOpener::Start() {
         .SetTarget(top);
 }
 
+PlatformType ShopPanelOpener::PlatformTypeOfPad() const {
+    if (platform) return platform->platformType;
+    // A pad placed outside its platform still names the platform its panel decorates.
+    const auto* panel = shopPanel ? shopPanel->GetComponent<DecorationUIManager>() : nullptr;
+    return panel ? panel->platformType : PlatformType::Burger;
+}
+
 void ShopPanelOpener::Update() {
     if (shopRotateObject)
         shopRotateObject->transform->Rotate({0.0f, RotateSpeed * engine::Time::deltaTime, 0.0f},
@@ -46,7 +54,7 @@ void ShopPanelOpener::OnTriggerStay(engine::Collider* other) {
     if (!IsPlayer(other)) return;
     timePass += engine::Time::fixedDeltaTime;
     if (timePass < shopOpenTime || panelOpened) return;
-    if (platform) onDecorationOpened.Invoke(platform->platformType);
+    onDecorationOpened.Invoke(PlatformTypeOfPad());
     panelOpened = true;
     if (shopPanel) shopPanel->SetActive(true);
     BoostManager::onOtherUIOpen.Invoke();

@@ -41,4 +41,7 @@ public:
     void OnTriggerEnter(engine::Collider* other) override;
     void OnTriggerStay(engine::Collider* other) override;
     void OnTriggerExit(engine::Collider* other) override;
+
+private:
+    PlatformType PlatformTypeOfPad() const;
 };
