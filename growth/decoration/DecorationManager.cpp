@@ -6,6 +6,7 @@
 #include "core/Score.h"
 #include "core/service/Table.h"
 #include "growth/decoration/DecorationChangeAnimation.h"
+#include "growth/decoration/DecorationManagerFinder.h"
 #include "growth/decoration/DecorationUIHolder.h"
 #include "growth/decoration/DecorationUIManager.h"
 #include "growth/decoration/FloorDecorationChange.h"
@@ -161,6 +162,21 @@ void Preview(DecorationManager& manager, D* asset) {
 }
 
 }  // namespace
+
+void DecorationManager::ResetStatics() {
+    onChangeWall.Clear();
+    onChangeFloor.Clear();
+    onChangeTable.Clear();
+    onChangePainting.Clear();
+    onChangeFlower.Clear();
+    onUIChangeWall.Clear();
+    onUIChangeFloor.Clear();
+    onUIChangeTable.Clear();
+    onUIChangeFlower.Clear();
+    onUIChangePainting.Clear();
+    onDecorationChangeForSound.Clear();
+    DecorationManagerFinder::decorationManagers.clear();
+}
 
 std::string DecorationManager::BoughtKey(const DecorationBase& asset) const {
     return EnumName(platformType) + asset.name;

@@ -30,7 +30,7 @@ class WallDecorationObject;
 class DecorationManager : public engine::Component {
 public:
     // The look of a kind changed: platform, decoration, whether only previewed.
-    // Raised by the decorations' Apply. Process-wide: tests Clear() them.
+    // Raised by the decorations' Apply. Process-wide (see ResetStatics).
     static inline engine::Event<PlatformType, const WallDecorationObject*, bool> onChangeWall;
     static inline engine::Event<PlatformType, const FloorDecorationObject*, bool> onChangeFloor;
     static inline engine::Event<PlatformType, const TableDecorationObject*, bool> onChangeTable;
@@ -94,6 +94,9 @@ public:
     void BuyDecoration(const DecorationBase* asset);
     // Every cell refreshes its buy button and its affordability.
     void ChangeBuyButtonSprite();
+
+    // Clears every event above and the finder's list, as a new process starts. For tests.
+    static void ResetStatics();
 
     // The save keys: P + asset name (bought) and P + "using<Kind>" (in use).
     std::string BoughtKey(const DecorationBase& asset) const;

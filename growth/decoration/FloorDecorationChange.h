@@ -1,27 +1,16 @@
 #pragma once
 
-#include "core/GameTypes.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Ref.h"
+#include "growth/decoration/DecorationApplier.h"
+#include "growth/decoration/FloorDecorationObject.h"
 
-class DecorationManager;
-class FloorDecorationObject;
-
-// The floor surface of a platform: its renderer takes the material of the wall
-// decoration its platform shows. Listens while active.
-class FloorDecorationChange : public engine::Component {
+// The floor surface of a platform: its renderer takes the material of the
+// floor decoration its platform shows. Every event it hears is logged.
+class FloorDecorationChange : public DecorationApplier<FloorDecorationObject> {
 public:
-    PlatformType platformType = PlatformType::Burger;
-    // Found when it starts; may be absent (the floor then follows previews only).
-    engine::Ref<DecorationManager> decorationManager;
+    void ChangeFloor(PlatformType type, const FloorDecorationObject* floor, bool isPreview);
 
-    void OnEnable() override;
-    void OnDisable() override;
-    void Start() override;
-
-    void ChangeFloor(PlatformType type, const FloorDecorationObject* wall, bool isPreview);
-
-private:
-    engine::EventHandle changeHandle;
+protected:
+    void OnChange(PlatformType type, const FloorDecorationObject* floor, bool isPreview) override {
+        ChangeFloor(type, floor, isPreview);
+    }
 };

@@ -80,17 +80,7 @@ protected:
     }
 
     static void ResetDecorationStatics() {
-        DecorationManager::onChangeWall.Clear();
-        DecorationManager::onChangeFloor.Clear();
-        DecorationManager::onChangeTable.Clear();
-        DecorationManager::onChangePainting.Clear();
-        DecorationManager::onChangeFlower.Clear();
-        DecorationManager::onUIChangeWall.Clear();
-        DecorationManager::onUIChangeFloor.Clear();
-        DecorationManager::onUIChangeTable.Clear();
-        DecorationManager::onUIChangeFlower.Clear();
-        DecorationManager::onDecorationChangeForSound.Clear();
-        DecorationManagerFinder::decorationManagers.clear();
+        DecorationManager::ResetStatics();
         ShopPanelOpener::onDecorationOpened.Clear();
         BoostManager::onOtherUIOpen.Clear();
         BoostManager::onOtherUIClose.Clear();

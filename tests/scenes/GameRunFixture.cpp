@@ -28,7 +28,6 @@
 #include "growth/MapTransition.h"
 #include "growth/Reception.h"
 #include "growth/decoration/DecorationManager.h"
-#include "growth/decoration/DecorationManagerFinder.h"
 #include "growth/decoration/ShopPanelOpener.h"
 #include "growth/upgrades/ShopUpgrade.h"
 #include "platform/Application.h"
@@ -126,23 +125,10 @@ void GameRunFixture::ResetStatics() {
     Reception::onWaiterBought.Clear();
     ShopUpgrade::onLandUpgradeHappen.Clear();
     ShopUpgrade::onPlatformUpgradeHappen.Clear();
-    ResetDecorationStatics();
-}
-
-void GameRunFixture::ResetDecorationStatics() {
-    DecorationManager::onChangeWall.Clear();
-    DecorationManager::onChangeFloor.Clear();
-    DecorationManager::onChangeTable.Clear();
-    DecorationManager::onChangePainting.Clear();
-    DecorationManager::onChangeFlower.Clear();
-    DecorationManager::onUIChangeWall.Clear();
-    DecorationManager::onUIChangeFloor.Clear();
-    DecorationManager::onUIChangeTable.Clear();
-    DecorationManager::onUIChangeFlower.Clear();
-    DecorationManager::onDecorationChangeForSound.Clear();
-    DecorationManagerFinder::decorationManagers.clear();
+    DecorationManager::ResetStatics();
     ShopPanelOpener::onDecorationOpened.Clear();
 }
+
 
 engine::Engine& GameRunFixture::Launch() {
     engine.emplace();

@@ -21,7 +21,6 @@ protected:
 
     // What a new process starts from.
     static void ResetStatics();
-    static void ResetDecorationStatics();
 
     // A new engine with the first scene loading; step it to play.
     engine::Engine& Launch();
