@@ -70,7 +70,8 @@ bool PlanDecoration(engine::Vector3 from, int money, DecorationGoal& out) {
         DecorationUIManager* panel =
             pad->shopPanel ? pad->shopPanel->GetComponent<DecorationUIManager>() : nullptr;
         if (!panel) continue;
-        Consider(panel->wallDecorationObjects, DecorationUIManager::WallTab, money, pad, panel, best);
+        Consider(panel->wallDecorationObjects, DecorationUIManager::WallTab, money, pad, panel,
+                 best);
         Consider(panel->floorDecorationObjects, DecorationUIManager::FloorTab, money, pad, panel,
                  best);
         Consider(panel->tableDecorationObjects, DecorationUIManager::TableTab, money, pad, panel,

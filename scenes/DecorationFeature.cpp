@@ -98,7 +98,8 @@ engine::GameObject* CellTemplate(const std::string& name, engine::GameObject* sp
     engine::EnsureRectTransform(cell)->SetSizeDelta({300.0f, 460.0f});
     cell->AddComponent<engine::Image>()->sprite = "decoration_cell";
     auto* holder = cell->AddComponent<DecorationUIHolder>();
-    engine::GameObject* picture = UiObject("Image", cell->transform, {0.0f, 100.0f}, {240.0f, 240.0f});
+    engine::GameObject* picture =
+        UiObject("Image", cell->transform, {0.0f, 100.0f}, {240.0f, 240.0f});
     holder->image = picture->AddComponent<engine::Image>();
     holder->buyButton = UiButton("BuyButton", cell->transform, {0.0f, -60.0f}, {220.0f, 90.0f});
     holder->buyButton->GetComponent<engine::Image>()->sprite = "decoration_buy";
@@ -143,7 +144,8 @@ DecorationUIManager* BuildPanel(GameplayScene& scene, PlatformType type,
     ui->paintingDecorationObjects = catalogue.paintings;
     ui->flowerDecorationObjects = catalogue.flowers;
 
-    engine::Button* close = UiButton("CloseButton", panel->transform, {460.0f, 340.0f}, {90.0f, 90.0f});
+    engine::Button* close =
+        UiButton("CloseButton", panel->transform, {460.0f, 340.0f}, {90.0f, 90.0f});
     close->GetComponent<engine::Image>()->sprite = "close_button";
     close->onClick.AddListener(ui, [ui] { ui->ClosePanel(); });
     ui->slider = UiObject("DecorationSlider", panel->transform, {0.0f, -330.0f}, {900.0f, 40.0f})
@@ -151,9 +153,9 @@ DecorationUIManager* BuildPanel(GameplayScene& scene, PlatformType type,
     ui->slider->SetMaxValue(0.0f);
     for (int tab = 0; tab < DecorationUIManager::TabCount; ++tab) {
         const std::string name = kTabNames[tab];
-        engine::Button* button = UiButton(name + "Tab", panel->transform,
-                                          {-400.0f + 200.0f * static_cast<float>(tab), 300.0f},
-                                          {180.0f, 80.0f});
+        engine::Button* button =
+            UiButton(name + "Tab", panel->transform,
+                     {-400.0f + 200.0f * static_cast<float>(tab), 300.0f}, {180.0f, 80.0f});
         UiLabel(name + "TabText", button->transform, {0.0f, 0.0f}, name);
         ui->buttons.emplace_back(button);
         ui->buttonActiveSprites.push_back("tab_active");
@@ -209,8 +211,8 @@ DecorationManager* BuildManager(GameplayScene& scene, PlatformType type, Platfor
     return manager;
 }
 
-void BuildPad(GameplayScene& scene, PlatformType type, Platform& platform, engine::GameObject* panel,
-              const nlohmann::json& entry) {
+void BuildPad(GameplayScene& scene, PlatformType type, Platform& platform,
+              engine::GameObject* panel, const nlohmann::json& entry) {
     const std::string name = EnumName(type) + "DecorationShop";
     engine::GameObject* pad = scene.layout.Place(name, platform.transform);
     auto* box = pad->AddComponent<engine::BoxCollider>();
@@ -225,7 +227,8 @@ void BuildPad(GameplayScene& scene, PlatformType type, Platform& platform, engin
     if (type != PlatformType::Burger) return;
     // The tutorial's customization step shows the Burger pad with its particle and arrow.
     Tutorial* tutorial = scene.managers->GetComponent<Tutorial>();
-    engine::GameObject* particle = Child("CustomizationParticle", pad->transform, {0.0f, 0.5f, 0.0f});
+    engine::GameObject* particle =
+        Child("CustomizationParticle", pad->transform, {0.0f, 0.5f, 0.0f});
     particle->AddComponent<engine::ParticleSystem>();
     particle->SetActive(false);
     engine::GameObject* arrow = Child("CustomizationArrow", pad->transform, {0.0f, 3.5f, 0.0f});
@@ -279,7 +282,8 @@ void AddTableVariants(Table& table, const DecorationCatalogue& catalogue) {
     for (const auto& decoration : catalogue.tables) {
         const float depth = 1.0f + 0.1f * static_cast<float>(decoration->style);
         engine::GameObject* variant = Child(decoration->name, table.transform);
-        variant->AddComponent<engine::MeshRenderer>()->mesh = "table_" + EnumName(decoration->style);
+        variant->AddComponent<engine::MeshRenderer>()->mesh =
+            "table_" + EnumName(decoration->style);
         auto* settings = variant->AddComponent<TableSettings>();
         settings->tableDecorationObject = decoration.get();
         settings->isFourTable = table.isFourTable;
@@ -296,7 +300,8 @@ void AddTableVariants(Table& table, const DecorationCatalogue& catalogue) {
     }
 }
 
-void BuildTableVariants(PlatformType type, Platform& platform, const DecorationCatalogue& catalogue) {
+void BuildTableVariants(PlatformType type, Platform& platform,
+                        const DecorationCatalogue& catalogue) {
     for (Table* table : engine::FindObjectsOfType<Table>(true))
         if (table->platformType == type) AddTableVariants(*table, catalogue);
     // The extension parts' table slots are copies of this template.

@@ -14,7 +14,9 @@ struct DecorationApplierKind;
 template <>
 struct DecorationApplierKind<WallDecorationObject> {
     static auto& Event() { return DecorationManager::onChangeWall; }
-    static const WallDecorationObject* InUse(const DecorationManager& m) { return m.GetWallInUse(); }
+    static const WallDecorationObject* InUse(const DecorationManager& m) {
+        return m.GetWallInUse();
+    }
 };
 
 template <>
@@ -45,8 +47,8 @@ public:
     engine::Ref<DecorationManager> decorationManager;
 
     void OnEnable() override {
-        changeHandle = Kind::Event().Subscribe(
-            this, [this](PlatformType type, const D* asset, bool preview) {
+        changeHandle =
+            Kind::Event().Subscribe(this, [this](PlatformType type, const D* asset, bool preview) {
                 OnChange(type, asset, preview);
             });
     }

@@ -49,8 +49,7 @@ public:
     virtual void Apply(PlatformType p, bool isPreview) const = 0;
 
     // The remote element at `index`, else the local price.
-    int GetRemoteOrLocalPrice(const std::optional<std::vector<int>>& remotePrices,
-                              int index) const;
+    int GetRemoteOrLocalPrice(const std::optional<std::vector<int>>& remotePrices, int index) const;
     // The price document of the asset's platform family, or none.
     std::optional<DecorationPrices> GetRemotePrices() const;
     // The platform type's name then the asset's name ("BurgerBrickWall").

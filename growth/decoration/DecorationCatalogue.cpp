@@ -45,9 +45,8 @@ std::vector<std::shared_ptr<D>> ReadList(const nlohmann::json& document, const c
     auto found = document.find(key);
     if (found == document.end()) return list;
     if (!found->is_array())
-        throw nlohmann::json::type_error::create(302, std::string("member '") + key +
-                                                          "' is not a list",
-                                                 &*found);
+        throw nlohmann::json::type_error::create(
+            302, std::string("member '") + key + "' is not a list", &*found);
     for (const nlohmann::json& entry : *found) {
         auto asset = std::make_shared<D>();
         ReadCommon(entry, *asset);

@@ -84,8 +84,8 @@ template <class D>
 D* InUse(const DecorationManager& manager) {
     const List<D>& list = CatalogueOf<D>(manager);
     if (list.empty()) return nullptr;
-    const std::string saved = engine::SaveFile().Load<std::string>(
-        manager.InUseKey(Kind<D>::name), list.front()->GetSaveName());
+    const std::string saved = engine::SaveFile().Load<std::string>(manager.InUseKey(Kind<D>::name),
+                                                                   list.front()->GetSaveName());
     for (const auto& asset : list)
         if (asset->GetSaveName() == saved) return asset.get();
     return list.front().get();

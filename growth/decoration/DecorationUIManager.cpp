@@ -25,13 +25,15 @@ constexpr const char* kCameraSuffixes[DecorationUIManager::TabCount] = {
 
 template <class T>
 T* At(const std::vector<engine::Ref<T>>& list, int i) {
-    return i >= 0 && static_cast<std::size_t>(i) < list.size() ? list[static_cast<std::size_t>(i)].Get()
-                                                               : nullptr;
+    return i >= 0 && static_cast<std::size_t>(i) < list.size()
+               ? list[static_cast<std::size_t>(i)].Get()
+               : nullptr;
 }
 
 const std::string* SpriteAt(const std::vector<std::string>& sprites, int i) {
-    return i >= 0 && static_cast<std::size_t>(i) < sprites.size() ? &sprites[static_cast<std::size_t>(i)]
-                                                                  : nullptr;
+    return i >= 0 && static_cast<std::size_t>(i) < sprites.size()
+               ? &sprites[static_cast<std::size_t>(i)]
+               : nullptr;
 }
 
 // One kind's cells: what buying, previewing and the ad reward call on the manager.
@@ -67,7 +69,8 @@ void BuildCells(DecorationUIManager& ui, const std::vector<std::shared_ptr<D>>& 
     ui.sliderMaxValues[static_cast<std::size_t>(tab)] = minX;
     if (!row || !ui.productHolderPrefab || !manager) return;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        engine::GameObject* cell = engine::Instantiate(ui.productHolderPrefab.Get(), row->transform);
+        engine::GameObject* cell =
+            engine::Instantiate(ui.productHolderPrefab.Get(), row->transform);
         if (!cell) continue;
         cell->transform->SetLocalPosition(
             {static_cast<float>(i) * DecorationUIManager::CellSpacing -
@@ -151,7 +154,8 @@ void DecorationUIManager::OnButtonClicked(int tab) {
             if (panel) panel->SetActive(false);
             const std::string* sprite = SpriteAt(buttonInactiveSprites, i);
             if (button && sprite)
-                if (auto* picture = button->GetComponent<engine::Image>()) picture->sprite = *sprite;
+                if (auto* picture = button->GetComponent<engine::Image>())
+                    picture->sprite = *sprite;
             continue;
         }
         SetCamera(tab);
@@ -163,7 +167,8 @@ void DecorationUIManager::OnButtonClicked(int tab) {
         if (panel) panel->SetActive(true);
         if (button) {
             if (const std::string* sprite = SpriteAt(buttonActiveSprites, i))
-                if (auto* picture = button->GetComponent<engine::Image>()) picture->sprite = *sprite;
+                if (auto* picture = button->GetComponent<engine::Image>())
+                    picture->sprite = *sprite;
             button->transform->SetAsLastSibling();
         }
         if (slider) {

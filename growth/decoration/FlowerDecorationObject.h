@@ -29,6 +29,7 @@ public:
 
 template <>
 struct EnumNames<FlowerDecorationObject::FlowerStyle> {
-    static constexpr std::array<std::string_view, 8> names = {
-        "DefaultFlower", "Flower1", "Flower2", "Flower3", "Flower4", "Flower5", "Flower6", "Flower7"};
+    static constexpr std::array<std::string_view, 8> names = {"DefaultFlower", "Flower1", "Flower2",
+                                                              "Flower3",       "Flower4", "Flower5",
+                                                              "Flower6",       "Flower7"};
 };

@@ -46,7 +46,8 @@ void ShopPanelOpener::Update() {
 
 void ShopPanelOpener::OnTriggerEnter(engine::Collider* other) {
     if (!IsPlayer(other)) return;
-    if (engine::GameObject* arrow = Tutorial::I()->customizationArrow.Get()) arrow->SetActive(false);
+    if (engine::GameObject* arrow = Tutorial::I()->customizationArrow.Get())
+        arrow->SetActive(false);
     timePass = 0.0f;
 }
 

@@ -8,7 +8,14 @@
 // (the child whose TableSettings names this asset).
 class TableDecorationObject : public DecorationBase {
 public:
-    enum class TableStyle { Default = 0, Classic = 1, Wooden = 2, Modern = 3, Classic2 = 4, Modern2 = 5 };
+    enum class TableStyle {
+        Default = 0,
+        Classic = 1,
+        Wooden = 2,
+        Modern = 3,
+        Classic2 = 4,
+        Modern2 = 5
+    };
 
     TableStyle style = TableStyle::Default;
 
@@ -20,6 +27,6 @@ public:
 
 template <>
 struct EnumNames<TableDecorationObject::TableStyle> {
-    static constexpr std::array<std::string_view, 6> names = {"Default", "Classic", "Wooden",
+    static constexpr std::array<std::string_view, 6> names = {"Default", "Classic",  "Wooden",
                                                               "Modern",  "Classic2", "Modern2"};
 };

@@ -14,15 +14,15 @@
 #include "growth/decoration/DecorationScrollLimit.h"
 #include "growth/decoration/DecorationUIHolder.h"
 #include "growth/decoration/DecorationUIManager.h"
-#include "growth/decoration/FloorDecorationObject.h"
-#include "growth/decoration/FlowerDecorationObject.h"
-#include "growth/decoration/TableDecorationObject.h"
-#include "growth/decoration/WallDecorationObject.h"
 #include "growth/decoration/FloorDecorationChange.h"
+#include "growth/decoration/FloorDecorationObject.h"
 #include "growth/decoration/Flower.h"
+#include "growth/decoration/FlowerDecorationObject.h"
 #include "growth/decoration/FlowerSettings.h"
 #include "growth/decoration/ShopPanelOpener.h"
+#include "growth/decoration/TableDecorationObject.h"
 #include "growth/decoration/WallDecorationChange.h"
+#include "growth/decoration/WallDecorationObject.h"
 #include "platform/SaveFile.h"
 #include "platform/Transform.h"
 #include "platform/render/MeshRenderer.h"
@@ -191,7 +191,8 @@ protected:
         pot = potObject->AddComponent<Flower>();
         pot->platformType = type;
         for (const auto& flower : flowers) {
-            engine::GameObject* variant = engine::GameObject::Create(flower->name, potObject->transform);
+            engine::GameObject* variant =
+                engine::GameObject::Create(flower->name, potObject->transform);
             variant->AddComponent<FlowerSettings>()->flowerDecorationObject = flower.get();
         }
         engine::GameObject* tableObject = engine::GameObject::Create("Table");

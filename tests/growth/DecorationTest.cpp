@@ -32,11 +32,11 @@ TEST_P(DecorationPriceTest, ReadsTheRemoteListOfItsFamilyElseItsOwnPrice) {
     EXPECT_EQ(c.asset()->GetPrice(), c.expected);
     // Nothing is cached: a changed document is read at the next call.
     RemoteConfig::GetInstance().Clear();
-    EXPECT_EQ(c.asset()->GetPrice(), c.asset()->defaultDecoration &&
-                                             c.asset()->GetDecorationType() ==
-                                                 DecorationBase::DecorationType::Wall
-                                         ? 0
-                                         : c.asset()->price);
+    EXPECT_EQ(c.asset()->GetPrice(),
+              c.asset()->defaultDecoration &&
+                      c.asset()->GetDecorationType() == DecorationBase::DecorationType::Wall
+                  ? 0
+                  : c.asset()->price);
 }
 
 template <class D>
@@ -51,33 +51,35 @@ std::function<std::shared_ptr<DecorationBase>()> Make(PlatformType type, int ind
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DecorationPriceTest,
-    ::testing::Values(
-        PriceCase{"SushiFloorPastTheRemoteList", "SushiDecorationPrices",
-                  R"({"value": {"floorPrices": [0, 100]}})",
-                  Make<FloorDecorationObject>(PlatformType::Sushi, 2, 700), 700},
-        PriceCase{"SushiFloorInTheRemoteList", "SushiDecorationPrices",
-                  R"({"value": {"floorPrices": [0, 100]}})",
-                  Make<FloorDecorationObject>(PlatformType::Sushi, 1, 700), 100},
-        PriceCase{"FishTableReadsTheBurgerDocument", "BurgerDecorationPrices",
-                  R"({"value": {"tablePrices": [5, 60]}})",
-                  Make<TableDecorationObject>(PlatformType::Fish, 1, 400), 60},
-        PriceCase{"CafeIgnoresTheBurgerDocument", "BurgerDecorationPrices",
-                  R"({"value": {"wallPrices": [5, 60]}})",
-                  Make<WallDecorationObject>(PlatformType::Cafe, 1, 400), 400},
-        PriceCase{"DefaultWallIsFreeDespiteARemoteValue", "BurgerDecorationPrices",
-                  R"({"value": {"wallPrices": [90]}})",
-                  Make<WallDecorationObject>(PlatformType::Burger, 0, 300, true), 0},
-        PriceCase{"DefaultFloorWithoutADocument", nullptr, nullptr,
-                  Make<FloorDecorationObject>(PlatformType::Burger, 0, 500, true), 500},
-        PriceCase{"EmptyRemoteList", "PizzaDecorationPrices", R"({"value": {"flowerPrices": []}})",
-                  Make<FlowerDecorationObject>(PlatformType::Pizza, 0, 80), 80},
-        PriceCase{"RemoteZeroIsFree", "CafeDecorationPrices", R"({"value": {"flowerPrices": [3, 0]}})",
-                  Make<FlowerDecorationObject>(PlatformType::Cafe, 1, 80), 0},
-        PriceCase{"NegativeIndexKeepsTheLocalPrice", "BurgerDecorationPrices",
-                  R"({"value": {"floorPrices": [1, 2]}})",
-                  Make<FloorDecorationObject>(PlatformType::Burger, -1, 40), 40},
-        PriceCase{"DocumentThatIsNoJson", "BurgerDecorationPrices", "{oops",
-                  Make<FloorDecorationObject>(PlatformType::Burger, 0, 40), 40}),
+    ::testing::Values(PriceCase{"SushiFloorPastTheRemoteList", "SushiDecorationPrices",
+                                R"({"value": {"floorPrices": [0, 100]}})",
+                                Make<FloorDecorationObject>(PlatformType::Sushi, 2, 700), 700},
+                      PriceCase{"SushiFloorInTheRemoteList", "SushiDecorationPrices",
+                                R"({"value": {"floorPrices": [0, 100]}})",
+                                Make<FloorDecorationObject>(PlatformType::Sushi, 1, 700), 100},
+                      PriceCase{"FishTableReadsTheBurgerDocument", "BurgerDecorationPrices",
+                                R"({"value": {"tablePrices": [5, 60]}})",
+                                Make<TableDecorationObject>(PlatformType::Fish, 1, 400), 60},
+                      PriceCase{"CafeIgnoresTheBurgerDocument", "BurgerDecorationPrices",
+                                R"({"value": {"wallPrices": [5, 60]}})",
+                                Make<WallDecorationObject>(PlatformType::Cafe, 1, 400), 400},
+                      PriceCase{"DefaultWallIsFreeDespiteARemoteValue", "BurgerDecorationPrices",
+                                R"({"value": {"wallPrices": [90]}})",
+                                Make<WallDecorationObject>(PlatformType::Burger, 0, 300, true), 0},
+                      PriceCase{"DefaultFloorWithoutADocument", nullptr, nullptr,
+                                Make<FloorDecorationObject>(PlatformType::Burger, 0, 500, true),
+                                500},
+                      PriceCase{"EmptyRemoteList", "PizzaDecorationPrices",
+                                R"({"value": {"flowerPrices": []}})",
+                                Make<FlowerDecorationObject>(PlatformType::Pizza, 0, 80), 80},
+                      PriceCase{"RemoteZeroIsFree", "CafeDecorationPrices",
+                                R"({"value": {"flowerPrices": [3, 0]}})",
+                                Make<FlowerDecorationObject>(PlatformType::Cafe, 1, 80), 0},
+                      PriceCase{"NegativeIndexKeepsTheLocalPrice", "BurgerDecorationPrices",
+                                R"({"value": {"floorPrices": [1, 2]}})",
+                                Make<FloorDecorationObject>(PlatformType::Burger, -1, 40), 40},
+                      PriceCase{"DocumentThatIsNoJson", "BurgerDecorationPrices", "{oops",
+                                Make<FloorDecorationObject>(PlatformType::Burger, 0, 40), 40}),
     [](const ::testing::TestParamInfo<PriceCase>& info) { return std::string(info.param.name); });
 
 TEST(DecorationBaseTest, NamesKeysAndRefusesPaintingPrices) {
