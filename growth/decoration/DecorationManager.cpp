@@ -133,6 +133,7 @@ template <class D>
 void SetCurrent(DecorationManager& manager, D* asset, bool firstLoad, bool shouldPay) {
     if (!asset) return;
     engine::SaveFile save;
+    engine::SaveFile::Batch oneWrite(save);
     if (!asset->unlocked) {
         const int price = shouldPay ? asset->GetPrice() : 0;
         // The buy button is only re-checked on some events; never overdraw the wallet.
@@ -265,6 +266,8 @@ void DecorationManager::ApplyDecoration(const DecorationBase* asset, bool isPrev
 
 // Closing the shop must never buy: what is in use is owned, and nothing is charged.
 void DecorationManager::DisablePreview() {
+    engine::SaveFile save;
+    engine::SaveFile::Batch oneWrite(save);
     SetSavedWalls();
     SetSavedFloors();
     SetSavedTables();
