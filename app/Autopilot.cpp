@@ -4,6 +4,7 @@
 #include "app/DecorationAutopilot.h"
 #include "app/HiringAutopilot.h"
 #include "app/KitchenAutopilot.h"
+#include "app/QuestAutopilot.h"
 
 #include <algorithm>
 #include <limits>
@@ -74,6 +75,7 @@ void Autopilot::Tick() {
     if (!engine::Engine::TryCurrent()) return;
     TapConsentBanner();
     TapBoostCollect();
+    TapDailyQuests();
     engine::Joystick* stick = engine::FindObjectOfType<engine::Joystick>();
     engine::GameObject* playerObject = engine::GameObject::FindWithTag("Player");
     if (!stick || !playerObject || !playerObject->GetComponent<v2::Player>()) return;
@@ -148,6 +150,12 @@ void Autopilot::Plan(engine::Vector3 from) {
     }
     if (DecorationGoal decoration; PlanDecoration(from, money, decoration)) {
         go(decoration.where, decoration.radius, "decoration");
+        return;
+    }
+
+    // 1c. A bonus waiter to hire for an ad.
+    if (engine::Vector3 stand; PlanBonusWaiterHire(from, stand)) {
+        go(stand, 1.0f, "bonusWaiter");
         return;
     }
 
