@@ -1,6 +1,7 @@
 #include "app/GameSummary.h"
 
 #include "app/AdSummary.h"
+#include "app/DecorationSummary.h"
 #include "app/ProfileSummary.h"
 
 #include "core/GameTypes.h"
@@ -175,6 +176,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
     AddSdkPopupFields(summary);
     AddAdSummaryFields(summary);
     AddProfileSummaryFields(summary);
+    AddDecorationSummaryFields(summary);
 }
 
 }  // namespace app
