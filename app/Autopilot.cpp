@@ -73,6 +73,7 @@ void Autopilot::Tick() {
     if (!engine::Engine::TryCurrent()) return;
     TapConsentBanner();
     TapBoostCollect();
+    TapOnScreenBoosts();
     engine::Joystick* stick = engine::FindObjectOfType<engine::Joystick>();
     engine::GameObject* playerObject = engine::GameObject::FindWithTag("Player");
     if (!stick || !playerObject || !playerObject->GetComponent<v2::Player>()) return;

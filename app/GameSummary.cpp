@@ -1,5 +1,7 @@
 #include "app/GameSummary.h"
 
+#include <algorithm>
+
 #include "app/AdSummary.h"
 #include "app/ProfileSummary.h"
 
@@ -23,6 +25,8 @@
 #include "presentation/PlayerStats.h"
 #include "rewards/BoostManager.h"
 #include "rewards/BoostSpawnPositionAndLifeTimeManager.h"
+#include "rewards/GoldenBurgerBoostManager.h"
+#include "rewards/SpeedBoostManager.h"
 #include "sdk/TarvelonCore.h"
 #include "sdk/events/TarvelonRequestQueue.h"
 #include "sdk/popups/TarvelonPopupManager.h"
@@ -62,6 +66,15 @@ void AddSdkPopupFields(nlohmann::ordered_json& summary) {
     if (!engine::Engine::TryCurrent()) return;
     if (std::optional<PopupType> type = TarvelonPopupManager::PopupOnScreen())
         summary["sdkPopupOnScreen"] = std::string(PopupTypeName(*type));
+}
+
+// The speed boost's extra waiters alive now; they are no hired staff.
+std::size_t BoostWaiterCount() {
+    std::size_t count = 0;
+    for (const SpeedBoostManager* speed : engine::FindObjectsOfType<SpeedBoostManager>())
+        for (const auto& waiter : speed->spawnedWaiters)
+            if (waiter && waiter->ActiveInHierarchy()) ++count;
+    return count;
 }
 
 // The lifetime statistics: foods the player served and tables unlocked.
@@ -107,12 +120,15 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
     summary["customersServed"] = PlatformBase::customersServed;
     summary["boostPickupsDropped"] = BoostSpawnPositionAndLifeTimeManager::pickupsDropped;
     summary["boostsCollected"] = BoostManager::boostsCollected;
+    summary["goldenBoostStarts"] = GoldenBurgerBoostManager::boostsStarted;
+    summary["speedBoostStarts"] = SpeedBoostManager::boostsStarted;
     if (engine::Engine::TryCurrent()) {
         int tablesUnlocked = 0;
         for (const TableUnlock* tile : engine::FindObjectsOfType<TableUnlock>(true))
             if (tile->IsUnlocked()) ++tablesUnlocked;
         summary["tablesUnlocked"] = tablesUnlocked;
-        summary["waiters"] = engine::FindObjectsOfType<WaiterBase>().size();
+        const std::size_t waiters = engine::FindObjectsOfType<WaiterBase>().size();
+        summary["waiters"] = waiters - std::min(waiters, BoostWaiterCount());
         int platformsUnlocked = 0;
         for (const NewPlatformUnlock* tile : engine::FindObjectsOfType<NewPlatformUnlock>(true))
             if (tile->IsUnlocked()) ++platformsUnlocked;
