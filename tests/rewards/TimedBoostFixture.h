@@ -11,10 +11,12 @@
 #include "ads/UISpeedBoostRewardedButton.h"
 #include "core/purchase/NewPlatformUnlock.h"
 #include "core/service/CustomerStates.h"
+#include "core/service/Platform.h"
 #include "core/service/Waiter.h"
 #include "growth/MapTransition.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "rewards/FoodMaterialChangeToGold.h"
 
 namespace boost_test {
@@ -113,6 +115,70 @@ protected:
         return golden;
     }
 
+    SpeedBoostManager* MakeSpeed(int threshold = 0) {
+        engine::Engine::BuildScope scope;
+        speed = hub->gameObject->AddComponent<SpeedBoostManager>();
+        speed->player = player;
+        speed->playerTransform = player->transform;
+        speed->speedBoostTime = 30.0f;
+        speed->playerSpeedBoostMultiplier = 1.5f;
+        speed->waiterSpeedBoostMultiplier = 1.6f;
+        speed->foodPickUpSpeedBoostMultiplier = 1.7f;
+        speed->uiButtonConditionScore = threshold;
+        speed->onScreenBoostOnScreenTime = 20;
+        speed->onScreenBoostAppearAgainTime = 60;
+        speed->waiterSpawnCount = 2;
+        engine::GameObject* waiter = engine::GameObject::CreateTemplate("SpeedBoostWaiter");
+        waiter->AddComponent<Waiter>()->activateStateMachineOnStart = false;
+        speed->speedBoostWaiter = waiter;
+
+        engine::RectTransform* holder = Rect("VipDay");
+        holder->SetAnchoredPosition({SpeedBoostManager::ButtonHiddenX, 0.0f});
+        speed->onScreenButtonRect = holder;
+        engine::Button* advert = Button("OnScreenButton", holder->transform);
+        speedAd = advert->gameObject->AddComponent<UISpeedBoostRewardedButton>();
+        speedAd->speedBoostManager = speed;
+        speed->onScreenButton = advert;
+        speed->onScreenButtonText = Text("Text", advert->transform);
+        speed->innerAdIcon = engine::GameObject::Create("AdIcon", advert->transform);
+        advert->gameObject->SetActive(false);
+        engine::Button* free = Button("OnScreenButtonFirst", holder->transform);
+        speed->onScreenButtonFirst = free;
+        speed->onScreenButtonFirstText = Text("Text", free->transform);
+        engine::RectTransform* added = Rect("VipAdded");
+        speed->boostAddValueTextRect = added;
+        speed->boostAddValueText = added->gameObject->AddComponent<engine::Text>();
+        added->gameObject->SetActive(false);
+
+        engine::GameObject* trailHolder = engine::GameObject::Create("Trail", player->transform);
+        speed->playerTrailParticle = engine::GameObject::Create("Particle", trailHolder->transform)
+                                         ->AddComponent<engine::ParticleSystem>();
+        trailHolder->SetActive(false);
+        speed->playerSpeedLootParticle = engine::GameObject::Create("Loot", player->transform);
+        speed->playerFeatherParticle = engine::GameObject::Create("Feathers", player->transform);
+        speed->playerFeatherParticle->SetActive(false);
+        speed->playerMaterial = std::make_shared<engine::Material>("Player");
+        speed->playerMaterialStartColor = engine::Color::white();
+        speed->playerColors = {engine::Color::red()};
+        speed->blueWaiterMaterial = std::make_shared<engine::Material>("Blue");
+        speed->pinkWaiterMaterial = std::make_shared<engine::Material>("Pink");
+        speed->blueWaiterStartColor = engine::Color::black();
+        speed->pinkWaiterStartColor = engine::Color::white();
+        speed->waiterSpeedColor = engine::Color::red();
+        return speed;
+    }
+
+    // A platform with a waiter spawn point, listed for boost waiters.
+    Platform* AddPlatform(const std::string& name, bool active = true) {
+        engine::Engine::BuildScope scope;
+        engine::GameObject* object = engine::GameObject::Create(name);
+        auto* platform = object->AddComponent<Platform>();
+        platform->waiterSpawnPosition = engine::GameObject::Create("WaiterSpawn", object->transform);
+        object->SetActive(active);
+        if (speed) speed->allPlatforms.emplace_back(platform);
+        return platform;
+    }
+
     // Starts what was made: Start runs, and the per-second routine waits for its first tick.
     void Wake() { engine->StepFrames(1, kQuarter); }
     void Ticks(int n) { engine->StepFrames(4 * n, kQuarter); }
@@ -144,6 +210,8 @@ protected:
 
     GoldenBurgerBoostManager* golden = nullptr;
     UIGoldenBoostRewardedButton* goldenAd = nullptr;
+    SpeedBoostManager* speed = nullptr;
+    UISpeedBoostRewardedButton* speedAd = nullptr;
 };
 
 }  // namespace boost_test
