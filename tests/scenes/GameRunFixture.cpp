@@ -38,8 +38,11 @@
 #include "presentation/Tutorial.h"
 #include "presentation/profile/ProfileManager.h"
 #include "presentation/camera/CameraTutorial.h"
+#include "core/service/Waiter.h"
 #include "rewards/BoostManager.h"
+#include "rewards/GoldenBurgerBoostManager.h"
 #include "rewards/MagnetBoostManager.h"
+#include "rewards/SpeedBoostManager.h"
 #include "scenes/Scenes.h"
 #include "sdk/RemoteConfig.h"
 #include "sdk/Tarvelon.h"
@@ -120,6 +123,9 @@ void GameRunFixture::ResetStatics() {
     engine::MediationSdk::Set(nullptr);
     BoostManager::ResetStatics();
     MagnetBoostManager::magnetBoostRemainingTime = 0.0f;
+    GoldenBurgerBoostManager::ResetStatics();
+    SpeedBoostManager::ResetStatics();
+    Waiter::speedBoostMultiplier = 1.0f;
     Reception::onWaiterBought.Clear();
     ShopUpgrade::onLandUpgradeHappen.Clear();
     ShopUpgrade::onPlatformUpgradeHappen.Clear();
