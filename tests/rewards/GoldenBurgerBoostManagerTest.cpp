@@ -436,3 +436,39 @@ TEST_F(GoldenBurgerBoostManagerTest, AGoldenOrderGetsItsDecorationOnceAndLosesIt
 }
 
 }  // namespace
+
+namespace {
+
+using boost_test::TimedBoostTest;
+
+class GoldenBoostRemoteTest : public TimedBoostTest {};
+
+TEST_F(GoldenBoostRemoteTest, TheUiBoostersBlockSetsTheTimesAndAPositiveMultiplier) {
+    UseAdConfig(R"({"value": {"uiBoosters": {"incomeBoostMultiplier": 3, "incomeBoostDuration": 40,
+        "incomeBoostDurationForUI": 90, "incomeBoostExpireTime": 12, "incomeBoostCooldown": 33,
+        "incomeBoostMinLifetimeScore": 77}}})");
+    ASSERT_TRUE(AdRemoteConfig::I()->GetUIBoostersConfig());
+    MakeGolden();
+    Wake();
+    EXPECT_EQ(GoldenBurgerBoostManager::goldenBurgerBoostMultiplier, 3);
+    EXPECT_FLOAT_EQ(golden->goldenBurgerBoostTime, 40.0f);
+    EXPECT_FLOAT_EQ(golden->goldenBurgerBoostTimeForUI, 90.0f);
+    EXPECT_EQ(golden->onScreenBoostOnScreenTime, 12);
+    EXPECT_EQ(golden->onScreenBoostAppearAgainTime, 33);
+    EXPECT_EQ(golden->uiButtonConditionScore, 77);
+}
+
+TEST_F(GoldenBoostRemoteTest, AMissingMultiplierKeepsTheSceneOneAndNoBlockKeepsEverything) {
+    UseAdConfig(R"({"value": {"uiBoosters": {"incomeBoostDuration": 40}}})");
+    MakeGolden();
+    Wake();
+    // The field reads 0 here; gold customers would pay nothing.
+    EXPECT_EQ(GoldenBurgerBoostManager::goldenBurgerBoostMultiplier,
+              golden->goldenBurgerMoneyMultiplier);
+    EXPECT_FLOAT_EQ(golden->goldenBurgerBoostTime, 40.0f);
+
+    UseAdConfig(R"({"value": {"collectibleBoosters": {}}})");
+    EXPECT_FALSE(AdRemoteConfig::I()->GetUIBoostersConfig());
+}
+
+}  // namespace
