@@ -1,8 +1,6 @@
 #include "rewards/GoldenBurgerBoostManager.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "ads/AdRemoteConfig.h"
 #include "ads/Tracker.h"
@@ -43,15 +41,6 @@ void SetShown(const engine::Ref<T>& component, bool shown) {
 
 bool Contains(const std::vector<LandType>& lands, LandType land) {
     return std::find(lands.begin(), lands.end(), land) != lands.end();
-}
-
-// "mm:ss" of whole minutes and whole seconds.
-std::string Clock(float seconds) {
-    const float left = std::max(seconds, 0.0f);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(std::floor(left / 60.0f)),
-                  static_cast<int>(std::floor(std::fmod(left, 60.0f))));
-    return text;
 }
 
 int LifetimeScore() {
@@ -97,11 +86,12 @@ void GoldenBurgerBoostManager::Awake() {
         BoostManager::onBoostSpawn.Subscribe(
             this, [this](engine::GameObject* c, BoostStyle s) { SpawnGoldenBurger(c, s); }),
         onGoldenBurgerPickUpByPlayer.Subscribe(
-            this, [this](engine::GameObject* pickup, engine::Transform* player) {
+            this,
+            [this](engine::GameObject* pickup, engine::Transform* player) {
                 PlayerGoldenBurgerPickedUp(pickup, player);
             }),
-        v2::Player::onPlayerPickedUpFood.Subscribe(this,
-                                                   [this](const std::string&) { RegildGoldLands(); }),
+        v2::Player::onPlayerPickedUpFood.Subscribe(
+            this, [this](const std::string&) { RegildGoldLands(); }),
         onGoldenBurgerPickUpByWaiter.Subscribe(this, [this] { RegildGoldLands(); }),
         BoostManager::onOtherUIOpen.Subscribe(this, [this] { OtherPanelsOpened(); }),
         BoostManager::onOtherUIClose.Subscribe(this, [this] { OtherPanelsClosed(); }),
@@ -116,10 +106,10 @@ void GoldenBurgerBoostManager::Awake() {
         onFoodServed.Subscribe(this, [this] { SpawnOneGoldenFood(); }),
         onGoldenBurgerMoneyGet.Subscribe(
             this, [this](LandType land, int value) { OnGoldenMoneyCollected(land, value); }),
-        onCustomerOrderStateStarted.Subscribe(
-            this, [this](engine::GameObject* sprite, LandType land) {
-                OnCustomerOrderStateStarted(sprite, land);
-            }),
+        onCustomerOrderStateStarted.Subscribe(this,
+                                              [this](engine::GameObject* sprite, LandType land) {
+                                                  OnCustomerOrderStateStarted(sprite, land);
+                                              }),
     };
 }
 
@@ -197,8 +187,7 @@ void GoldenBurgerBoostManager::ActivateFromFortuneWheel() {
 void GoldenBurgerBoostManager::StartBoost(StartPath path) {
     const LandType land = MapTransition::currentLand;
     if (!landBoostDurations.contains(land)) {
-        engine::Log::Warning("GoldenBurgerBoostManager: no golden-food boost on " +
-                             EnumName(land));
+        engine::Log::Warning("GoldenBurgerBoostManager: no golden-food boost on " + EnumName(land));
         return;
     }
     ++boostsStarted;
@@ -257,10 +246,17 @@ void GoldenBurgerBoostManager::AddToLandBoostDuration(LandType land, bool isComb
 
 void GoldenBurgerBoostManager::SetGoldFlag(LandType land, bool gold) {
     switch (land) {
-        case LandType::BurgerLand: isBurgerGold = gold; break;
-        case LandType::BBQLand: isBBQGold = gold; break;
-        case LandType::WineLand: isWineGold = gold; break;
-        default: break;
+        case LandType::BurgerLand:
+            isBurgerGold = gold;
+            break;
+        case LandType::BBQLand:
+            isBBQGold = gold;
+            break;
+        case LandType::WineLand:
+            isWineGold = gold;
+            break;
+        default:
+            break;
     }
 }
 
@@ -304,13 +300,13 @@ engine::Routine GoldenBurgerBoostManager::NewGoldenFoodSpawner(int foodCount) {
         const engine::Vector3 above =
             (playerTransform ? playerTransform->Position() : server->transform->Position()) +
             engine::Vector3::up() * 2.0f;
-        engine::GameObject* food =
-            engine::Instantiate(goldenFood.Get(), above, engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f));
+        engine::GameObject* food = engine::Instantiate(
+            goldenFood.Get(), above, engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f));
         if (!food) co_return;
         food->transform->SetParent(tray);
-        const int carried = static_cast<int>(std::count_if(
-            server->foodOnTray.begin(), server->foodOnTray.end(),
-            [](const auto& f) { return f && !f->IsDestroyRequested(); }));
+        const int carried = static_cast<int>(
+            std::count_if(server->foodOnTray.begin(), server->foodOnTray.end(),
+                          [](const auto& f) { return f && !f->IsDestroyRequested(); }));
         engine::Vector3 at = tray->Position();
         at.y = server->StackHeight(carried);
         food->transform->SetPosition(at);
@@ -333,8 +329,7 @@ engine::Routine GoldenBurgerBoostManager::RefillAfterLandSwitch(int foodCount) {
 }
 
 void GoldenBurgerBoostManager::SpawnOneGoldenFood() {
-    if (BoostTimeLeft(MapTransition::currentLand) > 0.0f)
-        StartCoroutine(NewGoldenFoodSpawner(1));
+    if (BoostTimeLeft(MapTransition::currentLand) > 0.0f) StartCoroutine(NewGoldenFoodSpawner(1));
 }
 
 void GoldenBurgerBoostManager::ReturnOldFoods() {
@@ -457,7 +452,7 @@ void GoldenBurgerBoostManager::OnGoldenBoostFinished(LandType land) {
 
 void GoldenBurgerBoostManager::ShowCaption() {
     const float left = BoostTimeLeft(MapTransition::currentLand);
-    const std::string caption = left > 0.0f ? Clock(left) : kCaption;
+    const std::string caption = left > 0.0f ? BoostTimeText(left) : kCaption;
     if (onScreenButtonText) onScreenButtonText->text = caption;
     if (onScreenButtonTextFirst && onScreenButtonFirst &&
         onScreenButtonFirst->gameObject->ActiveSelf())
@@ -520,14 +515,7 @@ void GoldenBurgerBoostManager::CheckFirstBoostButtonActive() {
 }
 
 void GoldenBurgerBoostManager::AppearOnScreen() {
-    engine::RectTransform* rect = onScreenButtonRect.Get();
-    if (!rect) return;
-    buttonSlide.Kill();
-    buttonSlide = engine::Sequence::Create()
-                      .Append(engine::Tween::AnchorPosX(rect, ButtonSlideStartX, 0.25f))
-                      .Append(engine::Tween::AnchorPosX(rect, -100.0f, 0.1f))
-                      .Append(engine::Tween::AnchorPosX(rect, ButtonShownX, 0.15f))
-                      .SetTarget(rect);
+    SlideBoostButtonIn(onScreenButtonRect.Get(), buttonSlide);
 }
 
 void GoldenBurgerBoostManager::DisappearOnScreen() {
@@ -542,7 +530,8 @@ void GoldenBurgerBoostManager::DisappearOnScreen() {
 void GoldenBurgerBoostManager::PulsePictures() {
     if (!onScreenBurgerImage) return;
     const float base = onScreenBurgerImage->transform->LocalScale().x;
-    for (engine::RectTransform* image : {onScreenBurgerImage.Get(), onScreenBurgerImageFirst.Get()}) {
+    for (engine::RectTransform* image :
+         {onScreenBurgerImage.Get(), onScreenBurgerImageFirst.Get()}) {
         if (!image) continue;
         engine::Transform* t = image->transform;
         engine::Sequence::Create()

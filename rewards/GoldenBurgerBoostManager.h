@@ -40,8 +40,7 @@ public:
     // The first start ever lasts this long on every path.
     static constexpr float FirstUseSeconds = 45.0f;
     static constexpr float ComboSeconds = 15.0f;
-    // The button holder's anchored x: where each slide-in stops, and off screen.
-    static constexpr float ButtonSlideStartX = -118.5f;
+    // The button holder's anchored x: where a slide-in stops, and off screen.
     static constexpr float ButtonShownX = -110.0f;
     static constexpr float ButtonHiddenX = 151.0f;
     // The three lands that have per-land tables, in tick order.
@@ -109,12 +108,12 @@ public:
     engine::Ref<engine::Text> totalGainedMoneyText;
     engine::Ref<engine::RectTransform> totalGaineyMoneyOnTopBackground;
     engine::Ref<engine::Text> totalGainedMoneyOnTopText;
-    float goldenBurgerBoostTime = 30.0f;         // seconds: panel and wheel starts
+    float goldenBurgerBoostTime = 30.0f;  // seconds: panel and wheel starts
     int goldenBurgerMoneyMultiplier = 2;
-    float goldenBurgerBoostTimeForUI = 30.0f;    // seconds: button starts
-    int onScreenBoostOnScreenTime = 20;          // seconds
-    int onScreenBoostAppearAgainTime = 60;       // seconds
-    int uiButtonConditionScore = 0;              // lifetime money
+    float goldenBurgerBoostTimeForUI = 30.0f;  // seconds: button starts
+    int onScreenBoostOnScreenTime = 20;        // seconds
+    int onScreenBoostAppearAgainTime = 60;     // seconds
+    int uiButtonConditionScore = 0;            // lifetime money
     int spawnedGoldenFoodCount = 100;
 
     // Run time.
@@ -127,7 +126,7 @@ public:
     std::map<LandType, float> uiBoosterExpires;     // seconds of offer left
     std::map<LandType, float> uiBoosterCountdowns;  // seconds of cooldown left
     std::map<LandType, UIBoostState> uiBoosterStates;
-    std::map<LandType, float> landBoostDurations;   // seconds of boost left
+    std::map<LandType, float> landBoostDurations;  // seconds of boost left
 
     GoldenBurgerBoostManager();
 

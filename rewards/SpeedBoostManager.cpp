@@ -1,7 +1,5 @@
 #include "rewards/SpeedBoostManager.h"
 
-#include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "ads/AdRemoteConfig.h"
@@ -107,10 +105,10 @@ void SpeedBoostManager::Awake() {
             this, [this] { ActivateFromOnScreenButton(); }),
         MapTransition::onLandSwitched.Subscribe(
             this, [this](LandType land) { CheckUIButtonWhenLandSwitch(land); }),
-        onSpeedPickUpByPlayer.Subscribe(
-            this, [this](engine::GameObject* pickup, engine::Transform* p) {
-                PlayerSpeedPickedUp(pickup, p);
-            }),
+        onSpeedPickUpByPlayer.Subscribe(this,
+                                        [this](engine::GameObject* pickup, engine::Transform* p) {
+                                            PlayerSpeedPickedUp(pickup, p);
+                                        }),
     };
 }
 
@@ -232,10 +230,7 @@ void SpeedBoostManager::Update() {
 }
 
 void SpeedBoostManager::ShowTimeLeft() {
-    const float left = speedBoostRemainingTime;
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(std::floor(left / 60.0f)),
-                  static_cast<int>(std::floor(std::fmod(left, 60.0f))));
+    const std::string text = BoostTimeText(speedBoostRemainingTime);
     if (onScreenButtonText) onScreenButtonText->text = text;
     if (onScreenButtonFirstText && onScreenButtonFirst &&
         onScreenButtonFirst->gameObject->ActiveSelf())
@@ -291,8 +286,8 @@ void SpeedBoostManager::SpawnBoostWaitersWhenPlatformUnlock(Platform* platform) 
 void SpeedBoostManager::SpawnWaitersFor(Platform* platform) {
     if (!platform || !platform->gameObject->ActiveInHierarchy()) return;
     for (int i = 0; i < waiterSpawnCount; ++i)
-        if (engine::GameObject* waiter =
-                platform->InstantiateWaiterForSpeedBoost(platform->land.Get(), speedBoostWaiter.Get()))
+        if (engine::GameObject* waiter = platform->InstantiateWaiterForSpeedBoost(
+                platform->land.Get(), speedBoostWaiter.Get()))
             spawnedWaiters.emplace_back(waiter);
 }
 
@@ -327,14 +322,7 @@ void SpeedBoostManager::CheckButtonDisableWhenBoostActive() {
 }
 
 void SpeedBoostManager::SlideIn() {
-    engine::RectTransform* rect = onScreenButtonRect.Get();
-    if (!rect) return;
-    buttonSlide.Kill();
-    buttonSlide = engine::Sequence::Create()
-                      .Append(engine::Tween::AnchorPosX(rect, ButtonSlideStartX, 0.25f))
-                      .Append(engine::Tween::AnchorPosX(rect, -100.0f, 0.1f))
-                      .Append(engine::Tween::AnchorPosX(rect, ButtonShownX, 0.15f))
-                      .SetTarget(rect);
+    SlideBoostButtonIn(onScreenButtonRect.Get(), buttonSlide);
 }
 
 void SpeedBoostManager::SlideOut(bool thenHide) {
@@ -394,9 +382,9 @@ void SpeedBoostManager::CheckUIButtonWhenLandSwitch(LandType) {
 
 void SpeedBoostManager::SpawnSpeedBoost(engine::GameObject* customer, BoostStyle style) {
     if (style != boostSettings.style) return;
-    const DroppedPickup dropped = DropPickup(speedPrefab.Get(), customer,
-                                             engine::Quaternion::identity(),
-                                             playerTransform.Get(), kSpeedArrival);
+    const DroppedPickup dropped =
+        DropPickup(speedPrefab.Get(), customer, engine::Quaternion::identity(),
+                   playerTransform.Get(), kSpeedArrival);
     if (!dropped.pickup) return;
     speedAnim = dropped.arrival;
     spawnedSpeeds.emplace_back(dropped.pickup);

@@ -40,8 +40,7 @@ class SpeedBoostManager : public engine::Component {
 public:
     static constexpr float FirstUseSeconds = 45.0f;
     static constexpr float ComboSeconds = 15.0f;
-    // The button holder's anchored x: where each slide-in stops, and off screen.
-    static constexpr float ButtonSlideStartX = -118.5f;
+    // The button holder's anchored x: where a slide-in stops, and off screen.
     static constexpr float ButtonShownX = -110.0f;
     static constexpr float ButtonHiddenX = 151.0f;
 
@@ -92,8 +91,8 @@ public:
     float playerSpeedBoostMultiplier = 1.5f;
     float waiterSpeedBoostMultiplier = 1.5f;
     float foodPickUpSpeedBoostMultiplier = 1.5f;
-    int uiButtonConditionScore = 0;       // lifetime money
-    int onScreenBoostOnScreenTime = 20;   // seconds
+    int uiButtonConditionScore = 0;         // lifetime money
+    int onScreenBoostOnScreenTime = 20;     // seconds
     int onScreenBoostAppearAgainTime = 60;  // seconds
 
     // Run time.

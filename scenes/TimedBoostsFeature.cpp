@@ -34,7 +34,8 @@ constexpr engine::Color kSpeedTint{0.3f, 0.8f, 1.0f, 1.0f};
 
 engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, engine::Vector2 at,
                             engine::Vector2 size) {
-    engine::RectTransform* rect = engine::EnsureRectTransform(engine::GameObject::Create(name, parent));
+    engine::RectTransform* rect =
+        engine::EnsureRectTransform(engine::GameObject::Create(name, parent));
     rect->SetSizeDelta(size);
     rect->SetAnchoredPosition(at);
     return rect;
@@ -73,7 +74,8 @@ engine::GameObject* Spinner(const std::string& name) {
 
 // A HUD holder at the right edge, resting off screen until it slides in.
 engine::RectTransform* Holder(const std::string& name, engine::Transform* hud, float y) {
-    engine::RectTransform* rect = engine::EnsureRectTransform(engine::GameObject::Create(name, hud));
+    engine::RectTransform* rect =
+        engine::EnsureRectTransform(engine::GameObject::Create(name, hud));
     rect->SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
     rect->SetSizeDelta({220.0f, 130.0f});
     rect->SetAnchoredPosition({GoldenBurgerBoostManager::ButtonHiddenX, y});
@@ -105,8 +107,8 @@ void BuildGoldenButton(GameplayScene& scene, GoldenBurgerBoostManager* golden) {
     golden->onScreenButton = advert;
     golden->onScreenBurgerImage = Picture("Image", advert->transform, "golden_burger");
     golden->onScreenButtonText = Caption("Text", advert->transform, {30.0f, 0.0f}, "Gold Rush");
-    engine::GameObject* adIcon = Rect("AdIcon", advert->transform, {90.0f, 50.0f}, {40.0f, 40.0f})
-                                     ->gameObject;
+    engine::GameObject* adIcon =
+        Rect("AdIcon", advert->transform, {90.0f, 50.0f}, {40.0f, 40.0f})->gameObject;
     adIcon->AddComponent<engine::Image>()->sprite = "ad_icon";
     golden->innerAdIcon = adIcon;
 
@@ -130,8 +132,8 @@ void BuildSpeedButton(GameplayScene& scene, SpeedBoostManager* speed) {
     speed->onScreenButton = advert;
     speed->onScreenImage = Picture("Image", advert->transform, "vip_day");
     speed->onScreenButtonText = Caption("Text", advert->transform, {30.0f, 0.0f}, "VIP Day");
-    engine::GameObject* adIcon = Rect("AdIcon", advert->transform, {90.0f, 50.0f}, {40.0f, 40.0f})
-                                     ->gameObject;
+    engine::GameObject* adIcon =
+        Rect("AdIcon", advert->transform, {90.0f, 50.0f}, {40.0f, 40.0f})->gameObject;
     adIcon->AddComponent<engine::Image>()->sprite = "ad_icon";
     speed->innerAdIcon = adIcon;
     // The routine brings the advert button on screen once the threshold is met.
@@ -148,8 +150,8 @@ void BuildSpeedButton(GameplayScene& scene, SpeedBoostManager* speed) {
 void BuildPlayerEffects(GameplayScene& scene, SpeedBoostManager* speed) {
     engine::Transform* player = scene.player->transform;
     engine::GameObject* trailHolder = engine::GameObject::Create("SpeedTrail", player);
-    speed->playerTrailParticle =
-        engine::GameObject::Create("Trail", trailHolder->transform)->AddComponent<engine::ParticleSystem>();
+    speed->playerTrailParticle = engine::GameObject::Create("Trail", trailHolder->transform)
+                                     ->AddComponent<engine::ParticleSystem>();
     trailHolder->SetActive(false);
     engine::GameObject* loot = engine::GameObject::Create("SpeedLoot", player);
     loot->AddComponent<engine::ParticleSystem>();
@@ -200,7 +202,8 @@ void BuildGoldenBoost(GameplayScene& scene, engine::GameObject* owner,
 
     engine::GameObject* food = engine::GameObject::CreateTemplate("GoldenFood");
     food->tag = FoodMaterialChangeToGold::GoldenFoodTag;
-    if (const int layer = engine::LayerMask::NameToLayer(FoodSpawnerBase::FoodLayerName); layer >= 0)
+    if (const int layer = engine::LayerMask::NameToLayer(FoodSpawnerBase::FoodLayerName);
+        layer >= 0)
         food->layer = layer;
     MakeGildable(food, LandType::BurgerLand);
     golden->goldenFood = food;
@@ -227,7 +230,8 @@ void BuildGoldenBoost(GameplayScene& scene, engine::GameObject* owner,
     top->gameObject->SetActive(false);
 
     // Over the player's head, in the world.
-    engine::GameObject* label = engine::GameObject::Create("GoldRushGainedMoney", scene.player->transform);
+    engine::GameObject* label =
+        engine::GameObject::Create("GoldRushGainedMoney", scene.player->transform);
     label->transform->SetLocalPosition({0.0f, 3.2f, 0.0f});
     golden->totalGainedMoneyText = label->AddComponent<engine::Text>();
     label->SetActive(false);

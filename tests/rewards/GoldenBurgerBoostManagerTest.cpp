@@ -19,8 +19,12 @@ void StartFrom(Path path, GoldenBurgerBoostManager* golden) {
             BoostManager::onBoostActivated.Invoke(
                 BoostSettings::WithStyle(BoostStyle::GoldenBurger));
             break;
-        case Path::Button: golden->ActivateFromOnScreenButton(); break;
-        case Path::Wheel: WheelOfFortuneManager::onGoldenBurgerBoostClaimed.Invoke(); break;
+        case Path::Button:
+            golden->ActivateFromOnScreenButton();
+            break;
+        case Path::Wheel:
+            WheelOfFortuneManager::onGoldenBurgerBoostClaimed.Invoke();
+            break;
     }
 }
 
@@ -83,16 +87,16 @@ TEST_P(GoldenBoostDurationTest, TheFirstStartLastsFortyFiveThenThePathsTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, GoldenBoostDurationTest,
-    ::testing::Values(
-        DurationCase{"PanelFirst", Path::Panel, false, 45.0f, "golden_boost_first_time_activated"},
-        DurationCase{"ButtonFirst", Path::Button, false, 45.0f,
-                     "golden_boost_first_time_activated"},
-        DurationCase{"WheelFirst", Path::Wheel, false, 45.0f, nullptr},
-        DurationCase{"PanelLater", Path::Panel, true, 30.0f,
-                     "income_booster_collectible_collected"},
-        DurationCase{"ButtonLater", Path::Button, true, 60.0f,
-                     "UIGoldenBoostRewardedButton_clicked"},
-        DurationCase{"WheelLater", Path::Wheel, true, 30.0f, nullptr}),
+    ::testing::Values(DurationCase{"PanelFirst", Path::Panel, false, 45.0f,
+                                   "golden_boost_first_time_activated"},
+                      DurationCase{"ButtonFirst", Path::Button, false, 45.0f,
+                                   "golden_boost_first_time_activated"},
+                      DurationCase{"WheelFirst", Path::Wheel, false, 45.0f, nullptr},
+                      DurationCase{"PanelLater", Path::Panel, true, 30.0f,
+                                   "income_booster_collectible_collected"},
+                      DurationCase{"ButtonLater", Path::Button, true, 60.0f,
+                                   "UIGoldenBoostRewardedButton_clicked"},
+                      DurationCase{"WheelLater", Path::Wheel, true, 30.0f, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GoldenBurgerBoostManagerTest, APanelOrWheelStartOverARunningBoostAddsAButtonStartResets) {
@@ -129,7 +133,8 @@ TEST_F(GoldenBurgerBoostManagerTest, AFortyFiveSecondBoostCountsDownAndEndsOnThe
     EXPECT_TRUE(GoldenBurgerBoostManager::goldenBurgerActiveLands.empty());
     EXPECT_EQ(ended, 1);
     engine->StepFrames(1, boost_test::kQuarter);
-    EXPECT_NEAR(HolderX(golden->onScreenButtonRect), GoldenBurgerBoostManager::ButtonHiddenX, 0.01f);
+    EXPECT_NEAR(HolderX(golden->onScreenButtonRect), GoldenBurgerBoostManager::ButtonHiddenX,
+                0.01f);
 }
 
 TEST_F(GoldenBurgerBoostManagerTest, TheTrayHoldsGoldenFoodWhileItRunsAndGetsItsFoodsBack) {
@@ -282,12 +287,14 @@ TEST_F(GoldenBurgerBoostManagerTest, TheButtonIsOfferedTwentyTicksAwaySixtyThenO
     Ticks(1);
     EXPECT_EQ(golden->uiBoosterStates[burger], UIBoostState::NotOnScreen);
     Step(0.5f);
-    EXPECT_NEAR(HolderX(golden->onScreenButtonRect), GoldenBurgerBoostManager::ButtonHiddenX, 0.01f);
+    EXPECT_NEAR(HolderX(golden->onScreenButtonRect), GoldenBurgerBoostManager::ButtonHiddenX,
+                0.01f);
 
     // Another panel closing brings back only a boost or an offer.
     BoostManager::onOtherUIClose.Invoke();
     Step(0.5f);
-    EXPECT_NEAR(HolderX(golden->onScreenButtonRect), GoldenBurgerBoostManager::ButtonHiddenX, 0.01f);
+    EXPECT_NEAR(HolderX(golden->onScreenButtonRect), GoldenBurgerBoostManager::ButtonHiddenX,
+                0.01f);
 
     Ticks(58);
     EXPECT_EQ(golden->uiBoosterStates[burger], UIBoostState::NotOnScreen);
@@ -298,7 +305,8 @@ TEST_F(GoldenBurgerBoostManagerTest, TheButtonIsOfferedTwentyTicksAwaySixtyThenO
 
     BoostManager::onOtherUIOpen.Invoke();
     Step(0.5f);
-    EXPECT_NEAR(HolderX(golden->onScreenButtonRect), GoldenBurgerBoostManager::ButtonHiddenX, 0.01f);
+    EXPECT_NEAR(HolderX(golden->onScreenButtonRect), GoldenBurgerBoostManager::ButtonHiddenX,
+                0.01f);
     BoostManager::onOtherUIClose.Invoke();
     Step(0.5f);
     EXPECT_NEAR(HolderX(golden->onScreenButtonRect), GoldenBurgerBoostManager::ButtonShownX, 0.01f);
@@ -336,11 +344,12 @@ TEST_P(UIGoldenBoostRewardedButtonTest, OnlyAFinishedAdStartsTheBoost) {
     EXPECT_EQ(WasTracked("UIGoldenBoostRewardedButton_completed"), GetParam().starts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Results, UIGoldenBoostRewardedButtonTest,
-                         ::testing::Values(AdResultCase{"Finished", QLRewardedAdResult::Finished, true},
-                                           AdResultCase{"Skipped", QLRewardedAdResult::Skipped, false},
-                                           AdResultCase{"Failed", QLRewardedAdResult::Failed, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Results, UIGoldenBoostRewardedButtonTest,
+    ::testing::Values(AdResultCase{"Finished", QLRewardedAdResult::Finished, true},
+                      AdResultCase{"Skipped", QLRewardedAdResult::Skipped, false},
+                      AdResultCase{"Failed", QLRewardedAdResult::Failed, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GoldenBurgerBoostManagerTest, ThePickupOpensThePanelWithItsTime) {
     Make();
@@ -368,7 +377,8 @@ TEST_F(GoldenBurgerBoostManagerTest, FoodsOfAGoldLandLookGoldAndComeBack) {
     Make();
     engine::GameObject* ribsTemplate = GildableTemplate("Ribs", LandType::BBQLand);
     engine::GameObject* ribs = engine::Instantiate(ribsTemplate);
-    engine::GameObject* burger = engine::Instantiate(GildableTemplate("Burger", LandType::BurgerLand));
+    engine::GameObject* burger =
+        engine::Instantiate(GildableTemplate("Burger", LandType::BurgerLand));
     Frames(1);
     auto* renderer = ribs->GetComponent<engine::MeshRenderer>();
     const auto own = renderer->SharedMaterials();
@@ -392,7 +402,8 @@ TEST_F(GoldenBurgerBoostManagerTest, FoodsOfAGoldLandLookGoldAndComeBack) {
 TEST_F(GoldenBurgerBoostManagerTest, FoodPickedUpOnAGoldLandTurnsGold) {
     Make();
     StartFrom(Path::Panel, golden);
-    engine::GameObject* burger = engine::Instantiate(GildableTemplate("Burger", LandType::BurgerLand));
+    engine::GameObject* burger =
+        engine::Instantiate(GildableTemplate("Burger", LandType::BurgerLand));
     engine::GameObject* ribs = engine::Instantiate(GildableTemplate("Ribs", LandType::BBQLand));
     Frames(1);
     v2::Player::onPlayerPickedUpFood.Invoke("Burger");

@@ -207,17 +207,16 @@ TEST_P(SpeedBoostRemoteTest, RemoteValuesApplyAndNonPositiveMultipliersKeepTheSc
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, SpeedBoostRemoteTest,
-    ::testing::Values(
-        RemoteCase{"NoBlock", R"({"value": {}})", 1.5f, 1.6f, 1.0f, 1.7f, 30.0f},
-        RemoteCase{"FullBlock",
-                   R"({"value": {"uiBoosters": {"playerSpeedBoostMultiplier": 2.0,
+    ::testing::Values(RemoteCase{"NoBlock", R"({"value": {}})", 1.5f, 1.6f, 1.0f, 1.7f, 30.0f},
+                      RemoteCase{"FullBlock",
+                                 R"({"value": {"uiBoosters": {"playerSpeedBoostMultiplier": 2.0,
                        "waiterSpeedBoostMultiplier": 2.5, "customerSpeedBoostMultiplier": 3.0,
                        "foodPickupSpeedBoostMultiplier": 1.25, "speedBoostDuration": 40}}})",
-                   2.0f, 2.5f, 3.0f, 1.25f, 40.0f},
-        RemoteCase{"ZeroMultipliers",
-                   R"({"value": {"uiBoosters": {"waiterSpeedBoostMultiplier": -1,
+                                 2.0f, 2.5f, 3.0f, 1.25f, 40.0f},
+                      RemoteCase{"ZeroMultipliers",
+                                 R"({"value": {"uiBoosters": {"waiterSpeedBoostMultiplier": -1,
                        "speedBoostDuration": 20}}})",
-                   1.5f, 1.6f, 1.0f, 1.7f, 20.0f}),
+                                 1.5f, 1.6f, 1.0f, 1.7f, 20.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpeedBoostManagerTest, OnlyAFinishedAdOfTheButtonStartsTheBoost) {

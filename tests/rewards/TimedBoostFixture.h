@@ -75,8 +75,8 @@ protected:
         golden->goldParticle = engine::GameObject::CreateTemplate("GoldParticle");
         golden->playerServer = player;
         golden->playerTransform = player->transform;
-        golden->goldenFood = GildableTemplate(FoodMaterialChangeToGold::GoldenFoodTag,
-                                              LandType::BurgerLand);
+        golden->goldenFood =
+            GildableTemplate(FoodMaterialChangeToGold::GoldenFoodTag, LandType::BurgerLand);
         golden->goldenFoodSprite = "golden_food";
         golden->backgroundSprite = "golden_background";
         golden->sparkleParticle = engine::GameObject::CreateTemplate("Sparkle");
@@ -173,7 +173,8 @@ protected:
         engine::Engine::BuildScope scope;
         engine::GameObject* object = engine::GameObject::Create(name);
         auto* platform = object->AddComponent<Platform>();
-        platform->waiterSpawnPosition = engine::GameObject::Create("WaiterSpawn", object->transform);
+        platform->waiterSpawnPosition =
+            engine::GameObject::Create("WaiterSpawn", object->transform);
         object->SetActive(active);
         if (speed) speed->allPlatforms.emplace_back(platform);
         return platform;
