@@ -1,6 +1,6 @@
 #include "app/GameSummary.h"
 
-#include <algorithm>
+#include <set>
 
 #include "app/AdSummary.h"
 #include "app/ProfileSummary.h"
@@ -24,9 +24,11 @@
 #include "platform/GameObject.h"
 #include "presentation/PlayerStats.h"
 #include "rewards/BoostManager.h"
+#include "rewards/BonusWaiter.h"
 #include "rewards/BoostSpawnPositionAndLifeTimeManager.h"
 #include "rewards/GoldenBurgerBoostManager.h"
 #include "rewards/SpeedBoostManager.h"
+#include "rewards/quests/DailyQuestManager.h"
 #include "sdk/TarvelonCore.h"
 #include "sdk/events/TarvelonRequestQueue.h"
 #include "sdk/popups/TarvelonPopupManager.h"
@@ -68,15 +70,6 @@ void AddSdkPopupFields(nlohmann::ordered_json& summary) {
         summary["sdkPopupOnScreen"] = std::string(PopupTypeName(*type));
 }
 
-// The speed boost's extra waiters alive now; they are no hired staff.
-std::size_t BoostWaiterCount() {
-    std::size_t count = 0;
-    for (const SpeedBoostManager* speed : engine::FindObjectsOfType<SpeedBoostManager>())
-        for (const auto& waiter : speed->spawnedWaiters)
-            if (waiter && waiter->ActiveInHierarchy()) ++count;
-    return count;
-}
-
 // The lifetime statistics: foods the player served and tables unlocked.
 void AddStatisticsFields(nlohmann::ordered_json& summary) {
     if (!engine::Engine::TryCurrent()) return;
@@ -105,6 +98,30 @@ void AddSdkAdapterFields(nlohmann::ordered_json& summary, const TarvelonCore& sd
             : 0;
 }
 
+// Waiters at work: a bonus waiter counts only while hired.
+int WorkingWaiters() {
+    // The speed boost's extra waiters are no staff either.
+    std::set<const engine::GameObject*> boostWaiters;
+    for (const SpeedBoostManager* speed : engine::FindObjectsOfType<SpeedBoostManager>())
+        for (const auto& waiter : speed->spawnedWaiters)
+            if (waiter) boostWaiters.insert(waiter.Get());
+    int working = 0;
+    for (const WaiterBase* waiter : engine::FindObjectsOfType<WaiterBase>()) {
+        if (boostWaiters.contains(waiter->gameObject)) continue;
+        const auto* bonus = dynamic_cast<const BonusWaiter*>(waiter);
+        if (!bonus || bonus->activated) ++working;
+    }
+    return working;
+}
+
+// Today's quests claimed (as listed now) and bonus-waiter hires this run.
+void AddQuestFields(nlohmann::ordered_json& summary) {
+    summary["bonusWaiterHires"] = BonusWaiter::hiresThisRun;
+    if (!engine::Engine::TryCurrent()) return;
+    if (const DailyQuestManager* quests = engine::FindObjectOfType<DailyQuestManager>(true))
+        summary["dailyQuestsClaimed"] = quests->ClaimedTodayCount();
+}
+
 }  // namespace
 
 void AddGameSummaryFields(nlohmann::ordered_json& summary) {
@@ -127,8 +144,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
         for (const TableUnlock* tile : engine::FindObjectsOfType<TableUnlock>(true))
             if (tile->IsUnlocked()) ++tablesUnlocked;
         summary["tablesUnlocked"] = tablesUnlocked;
-        const std::size_t waiters = engine::FindObjectsOfType<WaiterBase>().size();
-        summary["waiters"] = waiters - std::min(waiters, BoostWaiterCount());
+        summary["waiters"] = WorkingWaiters();
         int platformsUnlocked = 0;
         for (const NewPlatformUnlock* tile : engine::FindObjectsOfType<NewPlatformUnlock>(true))
             if (tile->IsUnlocked()) ++platformsUnlocked;
@@ -152,6 +168,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
             summary["foodOnTray"] = player->foodOnTray.size();
     }
     AddStatisticsFields(summary);
+    AddQuestFields(summary);
     // The SDK's start-up: ready, and whether the backend's answer (or its
     // confirmed cache) is in force rather than a fallback.
     if (const TarvelonCore* sdk = TarvelonCore::Instance()) {

@@ -12,7 +12,8 @@ struct GameplayScene;
 
 // The boosts: the boost hub with its panel on the HUD, the chest, magnet,
 // golden-food and speed managers with their pickup templates, the magnet's
-// timer button, the Gold Rush and VIP Day buttons, and the banners.
+// timer button, the Gold Rush and VIP Day buttons, and the banners; then the
+// daily quests and the bonus waiters.
 void BuildRewards(GameplayScene& scene);
 
 // Gives a food template a renderer with its own material and the gold look of
