@@ -8,7 +8,6 @@
 #include "core/carrying/FoodSpawnerBase.h"
 #include "core/carrying/Player.h"
 #include "core/service/Platform.h"
-#include "core/service/WaiterBase.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
@@ -67,6 +66,8 @@ TEST_F(TimedBoostsSceneTest, EveryFoodTemplateCanTurnGoldAndEveryPlatformGetsBoo
 }
 
 TEST_F(TimedBoostsSceneTest, TheAutopilotTapsBothFreeButtonsOnceTheyAreOffered) {
+    nlohmann::ordered_json before;
+    app::AddGameSummaryFields(before);
     ReachThresholds();
     app::TapOnScreenBoosts();
     engine->StepSeconds(0.5f, kFrame);
@@ -86,8 +87,7 @@ TEST_F(TimedBoostsSceneTest, TheAutopilotTapsBothFreeButtonsOnceTheyAreOffered) 
     app::AddGameSummaryFields(summary);
     EXPECT_EQ(summary["goldenBoostStarts"], 1);
     EXPECT_EQ(summary["speedBoostStarts"], 1);
-    EXPECT_EQ(summary["waiters"].get<std::size_t>(),
-              engine::FindObjectsOfType<WaiterBase>().size() - speed->spawnedWaiters.size());
+    EXPECT_EQ(summary["waiters"], before["waiters"]);
 
     // Running boosts take no presses, and the free buttons are spent.
     app::TapOnScreenBoosts();
