@@ -40,9 +40,12 @@
 #include "presentation/Tutorial.h"
 #include "presentation/profile/ProfileManager.h"
 #include "presentation/camera/CameraTutorial.h"
+#include "core/service/Waiter.h"
 #include "rewards/BonusWaiter.h"
 #include "rewards/BoostManager.h"
+#include "rewards/GoldenBurgerBoostManager.h"
 #include "rewards/MagnetBoostManager.h"
+#include "rewards/SpeedBoostManager.h"
 #include "rewards/quests/DailyQuestHolderUI.h"
 #include "rewards/quests/DailyQuestManager.h"
 #include "scenes/Scenes.h"
@@ -125,6 +128,9 @@ void GameRunFixture::ResetStatics() {
     engine::MediationSdk::Set(nullptr);
     BoostManager::ResetStatics();
     MagnetBoostManager::magnetBoostRemainingTime = 0.0f;
+    GoldenBurgerBoostManager::ResetStatics();
+    SpeedBoostManager::ResetStatics();
+    Waiter::speedBoostMultiplier = 1.0f;
     Reception::onWaiterBought.Clear();
     ShopUpgrade::onLandUpgradeHappen.Clear();
     ShopUpgrade::onPlatformUpgradeHappen.Clear();
