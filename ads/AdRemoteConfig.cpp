@@ -55,10 +55,6 @@ int AdRemoteConfig::GetLandUnlockPrice(LandType land, int defaultPrice) const {
     }
 }
 
-std::optional<UIBoosters> AdRemoteConfig::GetUIBoostersConfig() const {
-    if (!remoteData) return std::nullopt;
-    return remoteData->uiBoosters;
-}
 
 int AdRemoteConfig::GetRewardedAdCost(int price, int defaultCost) const {
     if (!remoteData) return defaultCost;
@@ -112,4 +108,9 @@ int AdRemoteConfig::GetBoostEarningValue(int defaultValue) const {
     for (const ValueRange& range : remoteData->collectibleBoosters.earnings)
         if (range.Contains(lifetime)) return range.cost;
     return defaultValue;
+}
+
+std::optional<UIBoosters> AdRemoteConfig::GetUIBoostersConfig() const {
+    if (!remoteData) return std::nullopt;
+    return remoteData->uiBoosters;
 }

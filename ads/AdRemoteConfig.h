@@ -50,8 +50,21 @@ struct LandConfigData {
 };
 ENGINE_JSON_RECORD(LandConfigData, BBQLandUnlockPrice, WineLandUnlockPrice)
 
-// The "uiBoosters" block of "AdConfig", handed whole to the on-screen boosts:
-// money for the scores, seconds for the times.
+// The "collectibleBoosters" block of "AdConfig": how often served VIP
+// customers drop boost pickups, in which order, and what a chest pays.
+struct CollectibleBoosters {
+    int minVipServeCount = 0;
+    int maxVipServeCount = 0;
+    int vipServeDelayCount = 0;
+    std::vector<ValueRange> earnings;
+    std::vector<std::string> spawnOrder;
+};
+ENGINE_JSON_RECORD(CollectibleBoosters, minVipServeCount, maxVipServeCount, vipServeDelayCount,
+                   earnings, spawnOrder)
+
+// The "uiBoosters" block of "AdConfig": the on-screen golden-food ("income")
+// and speed boosts. Scores are money, times whole seconds; a field missing
+// from the block reads 0.
 struct UIBoosters {
     int incomeBoostMinLifetimeScore = 0;
     int incomeBoostMultiplier = 0;
@@ -75,18 +88,6 @@ ENGINE_JSON_RECORD(UIBoosters, incomeBoostMinLifetimeScore, incomeBoostMultiplie
                    foodPickupSpeedBoostMultiplier, speedBoostDuration, speedBoostExpireTime,
                    speedBoostCooldown)
 
-// The "collectibleBoosters" block of "AdConfig": how often served VIP
-// customers drop boost pickups, in which order, and what a chest pays.
-struct CollectibleBoosters {
-    int minVipServeCount = 0;
-    int maxVipServeCount = 0;
-    int vipServeDelayCount = 0;
-    std::vector<ValueRange> earnings;
-    std::vector<std::string> spawnOrder;
-};
-ENGINE_JSON_RECORD(CollectibleBoosters, minVipServeCount, maxVipServeCount, vipServeDelayCount,
-                   earnings, spawnOrder)
-
 // The remote document "AdConfig".
 struct AdRemoteConfigData {
     InterstitialConfigData interstitial;
@@ -94,10 +95,28 @@ struct AdRemoteConfigData {
     LandConfigData land;
     std::vector<ValueRange> rewardedAdCosts;
     CollectibleBoosters collectibleBoosters;
-    UIBoosters uiBoosters;
+    // Absent when the document has no such block.
+    std::optional<UIBoosters> uiBoosters;
 };
-ENGINE_JSON_RECORD(AdRemoteConfigData, interstitial, offlineBonus, land, rewardedAdCosts,
-                   collectibleBoosters, uiBoosters)
+// By hand: an absent "uiBoosters" block stays none rather than all zeros.
+inline void to_json(nlohmann::json& j, const AdRemoteConfigData& d) {
+    j["interstitial"] = d.interstitial;
+    j["offlineBonus"] = d.offlineBonus;
+    j["land"] = d.land;
+    j["rewardedAdCosts"] = d.rewardedAdCosts;
+    j["collectibleBoosters"] = d.collectibleBoosters;
+    if (d.uiBoosters) j["uiBoosters"] = *d.uiBoosters;
+}
+inline void from_json(const nlohmann::json& j, AdRemoteConfigData& d) {
+    engine::json::RequireObject(j);
+    d = AdRemoteConfigData{};
+    engine::json::Member(j, "interstitial", d.interstitial);
+    engine::json::Member(j, "offlineBonus", d.offlineBonus);
+    engine::json::Member(j, "land", d.land);
+    engine::json::Member(j, "rewardedAdCosts", d.rewardedAdCosts);
+    engine::json::Member(j, "collectibleBoosters", d.collectibleBoosters);
+    engine::json::Member(j, "uiBoosters", d.uiBoosters);
+}
 
 // The remote document "RateUs".
 struct RateUsConfig {
@@ -125,8 +144,6 @@ public:
     float GetOfflineBonusAdMultiplier(float defaultMultiplier) const;
     // The remote price of BBQLand or WineLand; `defaultPrice` for any other land.
     int GetLandUnlockPrice(LandType land, int defaultPrice) const;
-    // The whole block, or none without the document.
-    std::optional<UIBoosters> GetUIBoostersConfig() const;
 
     // The cost of the first range of `rewardedAdCosts` holding `price`, else `defaultCost`.
     int GetRewardedAdCost(int price, int defaultCost) const;
@@ -143,4 +160,6 @@ public:
     std::vector<BoostStyle> GetBoostSpawnOrder(const std::vector<BoostStyle>& defaultOrder) const;
     // The cost of the first earnings range holding the wallet's lifetime money.
     int GetBoostEarningValue(int defaultValue) const;
+    // The "uiBoosters" block, or none without the document or the block.
+    std::optional<UIBoosters> GetUIBoostersConfig() const;
 };

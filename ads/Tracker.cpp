@@ -10,6 +10,12 @@
 #include "core/service/TableUnlock.h"
 #include "growth/BuyNewLand.h"
 #include "growth/ExtendRestaurant.h"
+#include "growth/decoration/DecorationManager.h"
+#include "growth/decoration/FloorDecorationObject.h"
+#include "growth/decoration/FlowerDecorationObject.h"
+#include "growth/decoration/ShopPanelOpener.h"
+#include "growth/decoration/TableDecorationObject.h"
+#include "growth/decoration/WallDecorationObject.h"
 #include "growth/MapStation.h"
 #include "growth/MapTransition.h"
 #include "growth/Reception.h"
@@ -18,6 +24,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SaveFile.h"
+#include "platform/render/Material.h"
 #include "rewards/quests/DailyQuestManager.h"
 #include "sdk/Tarvelon.h"
 
@@ -74,6 +81,10 @@ void Tracker::Subscribe() {
         Track("idle_machine_upgrade",
               Params::New().Set("platform_type", EnumName(type)).Set("upgrade_level", level));
     });
+    Listen(ShopPanelOpener::onDecorationOpened, [this](PlatformType type) {
+        TrackCounted("decoration_open", type);
+        AdManager::I()->ShowInterstitialIfCan();
+    });
     Listen(ShopUpgrade::onUpgradeOpen, [this] {
         // Counted, but the count is not sent.
         GetEventCount("upgrade_open");
@@ -88,6 +99,26 @@ void Tracker::Subscribe() {
         TrackCounted("player_food_serve", type);
         stats([type](PlayerStats& s) { s.TrackFoodServe(type); });
     });
+    Listen(DecorationManager::onUIChangeWall,
+           [this](PlatformType type, const WallDecorationObject* wall) {
+               TrackDecorationChange("decoration_wall_change", type,
+                                     wall && wall->wallMaterial ? wall->wallMaterial->name : "");
+           });
+    Listen(DecorationManager::onUIChangeFloor,
+           [this](PlatformType type, const FloorDecorationObject* floor) {
+               TrackDecorationChange("decoration_floor_change", type,
+                                     floor && floor->floorMaterial ? floor->floorMaterial->name : "");
+           });
+    Listen(DecorationManager::onUIChangeTable,
+           [this](PlatformType type, const TableDecorationObject* table) {
+               TrackDecorationChange("decoration_table_change", type,
+                                     table ? EnumName(table->style) : "");
+           });
+    Listen(DecorationManager::onUIChangeFlower,
+           [this](PlatformType type, const FlowerDecorationObject* flower) {
+               TrackDecorationChange("decoration_flower_change", type,
+                                     flower ? EnumName(flower->style) : "");
+           });
     Listen(ShopUpgrade::onPlatformUpgradeHappen,
            [this](const std::string& key, PlatformType type, int level) {
                TrackUpgrade("platform_upgrade", key,
@@ -145,6 +176,16 @@ void Tracker::TrackCounted(const std::string& eventName, PlatformType platformTy
     // Counted before sending, so the first event of a kind carries 1.
     const int count = GetEventCount(eventName, platformType);
     Track(eventName, platformType, count);
+}
+
+void Tracker::TrackDecorationChange(const std::string& eventName, PlatformType platformType,
+                                    const std::string& materialName) {
+    const int count = GetEventCount(eventName, platformType);
+    Track(eventName, Params::New()
+                         .Set("platform_type", EnumName(platformType))
+                         .Set("count", count)
+                         .Set("material_name", materialName));
+    if (PlayerStats* s = playerStats.Get()) s->TrackDecoration(platformType);
 }
 
 void Tracker::TrackUpgrade(const std::string& logName, const std::string& upgradeKey,

@@ -68,6 +68,9 @@ private:
     void Listen(engine::Event<Args...>& event, Handler handler);
     // "platform_type" and "count", the counter taken first.
     void TrackCounted(const std::string& eventName, PlatformType platformType);
+    // "platform_type", "count" and "material_name"; counted in the statistics.
+    void TrackDecorationChange(const std::string& eventName, PlatformType platformType,
+                               const std::string& materialName);
     void TrackUpgrade(const std::string& logName, const std::string& upgradeKey,
                       Params parameters);
     void SendLifetimeTotals();

@@ -15,6 +15,9 @@
 #include "core/service/TableUnlock.h"
 #include "growth/BuyNewLand.h"
 #include "growth/ExtendRestaurant.h"
+#include "growth/decoration/DecorationManager.h"
+#include "growth/decoration/ShopPanelOpener.h"
+#include "growth/decoration/TableDecorationObject.h"
 #include "growth/MapStation.h"
 #include "growth/MapTransition.h"
 #include "growth/Reception.h"
@@ -161,6 +164,16 @@ const RowCase kRows[] = {
     {"IdleMachineUpgraded", [] { IdleMachine::onIdleMachineUpgraded.Invoke(PlatformType::BBQ, 4); },
      "idle_machine_upgrade", {{"platform_type", "BBQ"}}, {{"upgrade_level", 4}}},
     {"UpgradeOpen", [] { ShopUpgrade::onUpgradeOpen.Invoke(); }, "upgrade_open", {}, {}},
+    {"DecorationOpened", [] { ShopPanelOpener::onDecorationOpened.Invoke(PlatformType::Sushi); },
+     "decoration_open", {{"platform_type", "Sushi"}}, {{"count", 1}}},
+    {"TableDecorationChanged",
+     [] {
+         TableDecorationObject table;
+         table.style = TableDecorationObject::TableStyle::Wooden;
+         DecorationManager::onUIChangeTable.Invoke(PlatformType::Burger, &table);
+     },
+     "decoration_table_change", {{"platform_type", "Burger"}, {"material_name", "Wooden"}},
+     {{"count", 1}}},
     {"PlayerPickedUpFood", [] { v2::Player::onPlayerPickedUpFood.Invoke("Burger(Clone)"); },
      "player_food_pickup", {{"food_name", "Burger(Clone)"}}, {{"count", 1}}},
     {"PlayerServedFood", [] { v2::Player::onPlayerServedFood.Invoke(PlatformType::Sushi); },
