@@ -9,6 +9,7 @@
 #include "ads/AdManager.h"
 #include "ads/BonusWaiterRewardedPopupButton.h"
 #include "ads/BoostActivateRewardedButton.h"
+#include "ads/DecorationRewardedButton.h"
 #include "ads/ExtendPartPopupRewardedButton.h"
 #include "ads/IdleMachineUpgradeRewardedButton.h"
 #include "ads/MenuBoardPopupButton.h"
@@ -18,6 +19,8 @@
 #include "ads/ResourceSupplyUpgradePopupRewardedButton.h"
 #include "ads/ResourceWorkerUpgradePopupRewardedButton.h"
 #include "ads/RewardedAdButtonBase.h"
+#include "ads/UIGoldenBoostRewardedButton.h"
+#include "ads/UISpeedBoostRewardedButton.h"
 #include "ads/UpgradesRewardedButton.h"
 #include "ads/WaiterBuyRewardedButton.h"
 #include "ads/WaiterUpgradeRewardedButton.h"
@@ -26,11 +29,14 @@
 #include "core/kitchen/ResourceWorkerActivator.h"
 #include "growth/ExtendRestaurant.h"
 #include "growth/Reception.h"
+#include "growth/decoration/DecorationManager.h"
 #include "growth/idle/IdleMachine.h"
 #include "growth/upgrades/MenuPriceBoard.h"
 #include "growth/upgrades/ShopUpgrade.h"
 #include "rewards/BonusWaiter.h"
 #include "rewards/BoostManager.h"
+#include "rewards/GoldenBurgerBoostManager.h"
+#include "rewards/SpeedBoostManager.h"
 #include "sdk/Tarvelon.h"
 #include "core/Score.h"
 #include "core/purchase/NewPlatformUnlock.h"
@@ -237,6 +243,12 @@ const GrantCase kGrants[] = {
           Raises(BonusWaiter::onBonusWaiterActivated), {}),
     Grant("BoostActivateRewardedButton", 2, First<BoostActivateRewardedButton>(),
      Raises(BoostManager::onBoostActivated), {{"boost_type", "Magnet"}}),
+    Grant("UIGoldenBoostRewardedButton", 2, First<UIGoldenBoostRewardedButton>(),
+          Raises(GoldenBurgerBoostManager::onGolderBurgerActivatedForSound), {}),
+    Grant("UISpeedBoostRewardedButton", 2, First<UISpeedBoostRewardedButton>(),
+          Raises(SpeedBoostManager::onSpeedBoostActivated), {}),
+    Grant("DecorationRewardedButton", 2, First<DecorationRewardedButton>(),
+          Raises(DecorationManager::onDecorationChangeForSound), {}),
     Grant("ResourceProcessorPopupRewarded", 3, First<ResourceProcessorPopupRewarded>(),
      RaisesLevel(&ResourceProcessorPopupRewarded::resourceUpgrade), {}),
     Grant("ResourceSupplyUpgradePopupRewardedButton", 3,
