@@ -9,7 +9,6 @@
 #include "ads/AdManager.h"
 #include "ads/BonusWaiterRewardedPopupButton.h"
 #include "ads/BoostActivateRewardedButton.h"
-#include "ads/DecorationRewardedButton.h"
 #include "ads/ExtendPartPopupRewardedButton.h"
 #include "ads/IdleMachineUpgradeRewardedButton.h"
 #include "ads/MenuBoardPopupButton.h"
@@ -29,7 +28,6 @@
 #include "core/kitchen/ResourceWorkerActivator.h"
 #include "growth/ExtendRestaurant.h"
 #include "growth/Reception.h"
-#include "growth/decoration/DecorationManager.h"
 #include "growth/idle/IdleMachine.h"
 #include "growth/upgrades/MenuPriceBoard.h"
 #include "growth/upgrades/ShopUpgrade.h"
@@ -247,8 +245,6 @@ const GrantCase kGrants[] = {
           Raises(GoldenBurgerBoostManager::onGolderBurgerActivatedForSound), {}),
     Grant("UISpeedBoostRewardedButton", 2, First<UISpeedBoostRewardedButton>(),
           Raises(SpeedBoostManager::onSpeedBoostActivated), {}),
-    Grant("DecorationRewardedButton", 2, First<DecorationRewardedButton>(),
-          Raises(DecorationManager::onDecorationChangeForSound), {}),
     Grant("ResourceProcessorPopupRewarded", 3, First<ResourceProcessorPopupRewarded>(),
      RaisesLevel(&ResourceProcessorPopupRewarded::resourceUpgrade), {}),
     Grant("ResourceSupplyUpgradePopupRewardedButton", 3,
