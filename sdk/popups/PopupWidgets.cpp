@@ -37,4 +37,9 @@ void CloseCurrentPopup() {
     if (TarvelonPopupManager* host = TarvelonPopupManager::Existing()) host->CloseCurrentPopup();
 }
 
+void CloseIfCurrent(const engine::Component& popup) {
+    TarvelonPopupManager* host = TarvelonPopupManager::Existing();
+    if (host && host->CurrentPopup() == popup.gameObject) host->CloseCurrentPopup();
+}
+
 }  // namespace PopupWidgets

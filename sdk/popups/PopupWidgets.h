@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -23,5 +24,8 @@ void Bind(engine::Button* button, engine::EventHandle& handle, const engine::Obj
           std::function<void()> onClick);
 // Closes whatever popup the host shows.
 void CloseCurrentPopup();
+// Closes the host's popup only while it is still `popup`'s: an action run
+// before the close may have shown the next popup in its place.
+void CloseIfCurrent(const engine::Component& popup);
 
 }  // namespace PopupWidgets
