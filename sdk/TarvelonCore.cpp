@@ -65,6 +65,7 @@ TarvelonCore* TarvelonCore::Instance() {
 void TarvelonCore::ResetStaticsForTests() {
     instance.Reset();
     ResetPopupStaticsForTests();
+    TarvelonComplianceManager::ResetForTests();
     onInitialized.Clear();
     onOpen.Clear();
     onRemoteConfigLoaded.Clear();
