@@ -72,6 +72,7 @@ void Autopilot::TapConsentBanner() {
 void Autopilot::Tick() {
     if (!engine::Engine::TryCurrent()) return;
     TapConsentBanner();
+    sdkPopups_.Tick();
     TapBoostCollect();
     engine::Joystick* stick = engine::FindObjectOfType<engine::Joystick>();
     engine::GameObject* playerObject = engine::GameObject::FindWithTag("Player");

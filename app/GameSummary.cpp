@@ -1,6 +1,7 @@
 #include "app/GameSummary.h"
 
 #include "app/AdSummary.h"
+#include "app/ComplianceSummary.h"
 #include "app/ProfileSummary.h"
 
 #include "core/GameTypes.h"
@@ -152,6 +153,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
         }
     }
     AddSdkPopupFields(summary);
+    AddComplianceSummaryFields(summary);
     AddAdSummaryFields(summary);
     AddProfileSummaryFields(summary);
 }
