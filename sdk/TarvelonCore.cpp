@@ -746,7 +746,8 @@ void TarvelonCore::UserConsentAction(const std::string& action) {
     static constexpr std::pair<const char*, Handler> kActions[] = {
         {"TOS_ACCEPT", [](TarvelonCore& c) { c.ComplianceGates().SendTosAccept(); }},
         {"VPPA_ACCEPT", [](TarvelonCore& c) { c.ComplianceGates().SendVppaAccept(); }},
-        {"PERSONALIZED_ADS_AGREE", [](TarvelonCore& c) { c.ComplianceGates().SendCcpaStatus(true); }},
+        {"PERSONALIZED_ADS_AGREE",
+         [](TarvelonCore& c) { c.ComplianceGates().SendCcpaStatus(true); }},
         {"PERSONALIZED_ADS_DECLINE",
          [](TarvelonCore& c) { c.ComplianceGates().SendCcpaStatus(false); }},
         {"GDPR_AD_CONSENT_AGREE",
@@ -798,10 +799,9 @@ void TarvelonCore::RequestUserAgain() {
 
 void TarvelonCore::PinRequest() {
     TarvelonComplianceManager::ShowLoadingNotice();
-    const std::string body =
-        TarvelonData::Wrap(ComplianceRequestData::Create().ToJsonString(),
-                           GetCurrentSession().start_time)
-            .ToJsonString();
+    const std::string body = TarvelonData::Wrap(ComplianceRequestData::Create().ToJsonString(),
+                                                GetCurrentSession().start_time)
+                                 .ToJsonString();
     GenericNetworkManager<Pin> manager;
     StartCoroutine(manager.PostWithResponse(
         TarvelonConstants::ApiUrl(TarvelonConstants::GDPR_PIN), body,
@@ -817,10 +817,9 @@ void TarvelonCore::PinRequest() {
 void TarvelonCore::GetSettingsContent(
     std::function<void(const GenericResponse<nlohmann::json>&)> onResponse,
     std::function<void(const std::string&)> onError) {
-    const std::string body =
-        TarvelonData::Wrap(ComplianceRequestData::Create().ToJsonString(),
-                           GetCurrentSession().start_time)
-            .ToJsonString();
+    const std::string body = TarvelonData::Wrap(ComplianceRequestData::Create().ToJsonString(),
+                                                GetCurrentSession().start_time)
+                                 .ToJsonString();
     GenericNetworkManager<nlohmann::json> manager;
     StartCoroutine(manager.PostWithResponse(TarvelonConstants::ApiUrl(TarvelonConstants::SETTINGS),
                                             body, std::move(onResponse), std::move(onError)));

@@ -24,7 +24,8 @@ std::string SdkId() {
 
 bool CmpReady() {
     const TarvelonCore* core = TarvelonCore::Instance();
-    return core && core->consentPlatformAdapter && core->consentPlatformAdapter->GetIsCmpInitialized();
+    return core && core->consentPlatformAdapter &&
+           core->consentPlatformAdapter->GetIsCmpInitialized();
 }
 
 void CloseLoading() {
@@ -73,7 +74,8 @@ void Tarvelon::ShowSettingsViewInGame() {
         engine::Log::Warning("The Tarvelon SDK core is missing from the first scene");
         return;
     }
-    if (auto* loading = TarvelonPopupManager::Instance().ShowPopup<LoadingPopup>(PopupPaths::Loading))
+    if (auto* loading =
+            TarvelonPopupManager::Instance().ShowPopup<LoadingPopup>(PopupPaths::Loading))
         loading->Initialize("Loading...", 5.0f);
     core->GetSettingsContent(
         [](const GenericResponse<nlohmann::json>& answer) {
@@ -82,7 +84,8 @@ void Tarvelon::ShowSettingsViewInGame() {
                 try {
                     settings = engine::json::Get<SettingsResponse>(*answer.data);
                 } catch (const std::exception& e) {
-                    TarvelonLog::LogError("TARVELON", std::string("Unreadable settings: ") + e.what());
+                    TarvelonLog::LogError("TARVELON",
+                                          std::string("Unreadable settings: ") + e.what());
                 }
             }
             if (!settings) {
@@ -113,8 +116,8 @@ void Tarvelon::ShowInGameSettingsPopup(std::function<void(bool)> onVibrationChan
                                        std::function<void(bool)> onSoundChanged,
                                        std::function<void()> onChatRequested,
                                        std::function<void()> onRestorePurchasesRequested) {
-    auto* popup = TarvelonPopupManager::Instance().ShowPopup<InGameSettingsPopup>(
-        PopupPaths::InGameSettings);
+    auto* popup =
+        TarvelonPopupManager::Instance().ShowPopup<InGameSettingsPopup>(PopupPaths::InGameSettings);
     if (!popup) {
         TarvelonLog::LogError("TARVELON", "Failed to show in-game settings popup");
         return;

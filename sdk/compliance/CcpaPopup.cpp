@@ -23,10 +23,8 @@ void CcpaPopup::Initialize(const std::string& /*title*/, const std::string& cont
         label->text = HyperlinkUtils::CleanText(HyperlinkUtils::ProcessHyperlinks(
             content, {{HyperlinkUtils::PrivacyMask, privacyPolicyText, privacyPolicyUrl}}));
         TarvelonLog::Log(Tag, "Content set with hyperlinks processed");
-        RichTextLinkClickHandler::AttachHandler(label, [](const std::string& url) {
-            TarvelonLog::Log(Tag, "Privacy policy link clicked: " + url);
-            HyperlinkUtils::OpenURL(url);
-        });
+        RichTextLinkClickHandler::AttachHandler(
+            label, PopupWidgets::OpenTappedLink(Tag, "Privacy policy link clicked: "));
     } else {
         TarvelonLog::LogError(Tag, "contentText is null!");
     }
@@ -51,8 +49,8 @@ void CcpaPopup::OnSubmitClicked() {
     const engine::Toggle* checkbox = consentCheckbox.Get();
     const bool agreed = checkbox != nullptr && checkbox->IsOn();
     std::function<void()> action = agreed ? onAgreeCallback : onDeclineCallback;
-    TarvelonLog::Log(Tag, agreed ? "User AGREED to personalized ads"
-                                 : "User DECLINED personalized ads");
+    TarvelonLog::Log(Tag,
+                     agreed ? "User AGREED to personalized ads" : "User DECLINED personalized ads");
     try {
         if (action) action();
     } catch (const std::exception& e) {

@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 // The texts of the force-update popup: remote key "force_update_config", a
 // JSON object with these member names; an empty member takes its default.
 struct ForceUpdateConfig {

@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "platform/GameObject.h"
 #include "platform/Application.h"
+#include "platform/GameObject.h"
 #include "platform/net/OpenUrl.h"
 #include "sdk/Params.h"
 #include "sdk/Tarvelon.h"

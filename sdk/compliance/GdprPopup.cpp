@@ -22,8 +22,7 @@ void Label(engine::Button* button, const std::string& text) {
 void GdprPopup::Initialize(const std::string& /*title*/, const std::string& content,
                            const std::string& privacyPolicyText,
                            const std::string& privacyPolicyUrl,
-                           const std::string& declineButtonText,
-                           const std::string& agreeButtonText,
+                           const std::string& declineButtonText, const std::string& agreeButtonText,
                            const std::string& cancelButtonText, std::function<void()> onAgree,
                            std::function<void()> onDecline) {
     TarvelonLog::Log(Tag, "Initializing GDPR ads consent popup");
@@ -32,10 +31,7 @@ void GdprPopup::Initialize(const std::string& /*title*/, const std::string& cont
     if (engine::Text* label = contentText.Get()) {
         label->text = HyperlinkUtils::CleanText(HyperlinkUtils::ProcessHyperlinks(
             content, {{HyperlinkUtils::PrivacyMask, privacyPolicyText, privacyPolicyUrl}}));
-        RichTextLinkClickHandler::AttachEventTrigger(label, [](const std::string& url) {
-            TarvelonLog::Log(Tag, "Link clicked: " + url);
-            HyperlinkUtils::OpenURL(url);
-        });
+        RichTextLinkClickHandler::AttachEventTrigger(label, PopupWidgets::OpenTappedLink(Tag));
     } else {
         TarvelonLog::LogError(Tag, "contentText is null!");
     }

@@ -18,10 +18,7 @@ void PINPopup::Initialize(const Pin& pin, const std::string& backButtonLabel,
         label->text =
             HyperlinkUtils::CleanText(HyperlinkUtils::ProcessHyperlinks(pin.content, links));
         TarvelonLog::Log(Tag, "Content set with hyperlinks processed");
-        RichTextLinkClickHandler::AttachEventTrigger(label, [](const std::string& url) {
-            TarvelonLog::Log(Tag, "Link clicked: " + url);
-            HyperlinkUtils::OpenURL(url);
-        });
+        RichTextLinkClickHandler::AttachEventTrigger(label, PopupWidgets::OpenTappedLink(Tag));
     } else {
         TarvelonLog::LogError(Tag, "contentText is null!");
     }

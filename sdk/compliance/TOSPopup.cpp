@@ -20,10 +20,7 @@ void TOSPopup::Initialize(const std::string& content, const std::string& tosText
             {HyperlinkUtils::TermsMask, tosText, tosUrl}};
         label->text = HyperlinkUtils::CleanText(HyperlinkUtils::ProcessHyperlinks(content, links));
         TarvelonLog::Log(Tag, "Content set with hyperlinks processed");
-        RichTextLinkClickHandler::AttachEventTrigger(label, [](const std::string& url) {
-            TarvelonLog::Log(Tag, "Link clicked: " + url);
-            HyperlinkUtils::OpenURL(url);
-        });
+        RichTextLinkClickHandler::AttachEventTrigger(label, PopupWidgets::OpenTappedLink(Tag));
     } else {
         TarvelonLog::LogError(Tag, "contentText is null!");
     }

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/GameObject.h"
 #include "platform/Application.h"
+#include "platform/GameObject.h"
 #include "sdk/Params.h"
 #include "sdk/RemoteConfig.h"
 #include "sdk/Tarvelon.h"
@@ -266,11 +266,10 @@ void TarvelonComplianceManager::ShowGdprAdConsent() {
             return;
         }
     }
-    TarvelonAndroid::ShowCcpaDialog("GDPR_AD_CONSENT", gdpr->title, gdpr->content,
-                                    gdpr->privacy_policy_text, gdpr->privacy_policy_url,
-                                    gdpr->decline_text_action_button,
-                                    gdpr->agree_text_action_button,
-                                    gdpr->back_to_game_text_action_button);
+    TarvelonAndroid::ShowCcpaDialog(
+        "GDPR_AD_CONSENT", gdpr->title, gdpr->content, gdpr->privacy_policy_text,
+        gdpr->privacy_policy_url, gdpr->decline_text_action_button, gdpr->agree_text_action_button,
+        gdpr->back_to_game_text_action_button);
 }
 
 void TarvelonComplianceManager::SendCcpaStatus(bool accepted) {

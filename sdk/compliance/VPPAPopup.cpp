@@ -1,7 +1,7 @@
 #include "sdk/compliance/VPPAPopup.h"
 
-#include "platform/GameObject.h"
 #include "platform/Application.h"
+#include "platform/GameObject.h"
 #include "sdk/TarvelonLog.h"
 #include "sdk/popups/HyperlinkUtils.h"
 #include "sdk/popups/PopupWidgets.h"

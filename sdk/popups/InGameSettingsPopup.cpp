@@ -32,7 +32,8 @@ void InGameSettingsPopup::Initialize(bool hasChatFeature, bool supportEnabled,
     if (engine::Toggle* toggle = soundToggle.Get()) {
         toggle->onValueChanged.RemoveListener(soundHandle_);
         toggle->SetIsOnWithoutNotify(_isSoundOn);
-        soundHandle_ = toggle->onValueChanged.AddListener(this, [this](bool on) { OnSoundToggled(on); });
+        soundHandle_ =
+            toggle->onValueChanged.AddListener(this, [this](bool on) { OnSoundToggled(on); });
     }
     if (engine::Toggle* toggle = vibrationToggle.Get()) {
         toggle->onValueChanged.RemoveListener(vibrationHandle_);
@@ -82,7 +83,8 @@ void InGameSettingsPopup::OnLegalClicked() {
 void InGameSettingsPopup::RefreshToggles() {
     auto paint = [this](engine::Image* background, engine::Image* icon, bool on,
                         const std::string& onSprite, const std::string& offSprite) {
-        if (background) background->color = on ? _toggleOnBackgroundColor : _toggleOffBackgroundColor;
+        if (background)
+            background->color = on ? _toggleOnBackgroundColor : _toggleOffBackgroundColor;
         if (icon) icon->sprite = on ? onSprite : offSprite;
     };
     paint(soundBackgroundImage.Get(), soundIcon.Get(), _isSoundOn, soundOnSprite, soundOffSprite);
@@ -96,7 +98,9 @@ void InGameSettingsPopup::ApplyInGameStyle() {
     if (!style) return;
     for (engine::Button* button :
          {chatButton.Get(), restorePurchasesButton.Get(), supportButton.Get()})
-        if (button) PopupStyleApplier::ApplyColor(button->GetComponent<engine::Image>(), style->buttonPrimary);
+        if (button)
+            PopupStyleApplier::ApplyColor(button->GetComponent<engine::Image>(),
+                                          style->buttonPrimary);
     if (engine::Button* chat = chatButton.Get())
         if (engine::Image* image = chat->GetComponent<engine::Image>())
             image->color = _toggleOnBackgroundColor;

@@ -64,4 +64,23 @@ T* NoticeRoot(engine::GameObject* root) {
     return popup;
 }
 
+// A notice template of kind T: its message label is T::contentText and its
+// primary button the field `button`. The parts are for further widgets.
+template <class T>
+struct NoticeTemplate {
+    engine::GameObject* root;
+    T* popup;
+    Notice parts;
+};
+template <class T, engine::Ref<engine::Button> T::*button>
+NoticeTemplate<T> BuildNoticeTemplate(const char* name, const std::string& title,
+                                      const std::string& buttonLabel) {
+    engine::GameObject* root = engine::GameObject::CreateTemplate(name);
+    T* popup = NoticeRoot<T>(root);
+    Notice parts = BuildNotice(*popup, root, title, buttonLabel);
+    popup->contentText = parts.content;
+    popup->*button = parts.button;
+    return {root, popup, parts};
+}
+
 }  // namespace PopupBuilders

@@ -13,14 +13,14 @@
 #include "sdk/popups/CollectiblesPopup.h"
 #include "sdk/popups/ErrorPopup.h"
 #include "sdk/popups/InGameSettingsPopup.h"
-#include "sdk/popups/SettingsPopup.h"
 #include "sdk/popups/LoadingPopup.h"
-#include "sdk/popups/PopupBuilders.h"
 #include "sdk/popups/NetworkOfflinePopup.h"
+#include "sdk/popups/PopupBuilders.h"
 #include "sdk/popups/PopupStyleApplier.h"
 #include "sdk/popups/PopupUIConfig.h"
 #include "sdk/popups/PopupUIStyleConfig.h"
 #include "sdk/popups/PopupWidgets.h"
+#include "sdk/popups/SettingsPopup.h"
 #include "sdk/popups/TarvelonPopupManager.h"
 
 namespace {
@@ -29,18 +29,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 using namespace PopupBuilders;
-
-// A one-button notice of kind T, whose button field is `button`.
-template <class T, engine::Ref<engine::Button> T::*button>
-GameObject* BuildNoticeTemplate(const char* name, const std::string& title,
-                                const std::string& buttonLabel) {
-    GameObject* root = GameObject::CreateTemplate(name);
-    T* popup = NoticeRoot<T>(root);
-    Notice notice = BuildNotice(*popup, root, title, buttonLabel);
-    popup->contentText = notice.content;
-    popup->*button = notice.button;
-    return root;
-}
 
 GameObject* BuildLoading() {
     GameObject* root = GameObject::CreateTemplate("LoadingPopup");
@@ -82,22 +70,23 @@ GameObject* BuildInGameSettings() {
     Notice notice = BuildNotice(*popup, root, "Settings", "CLOSE");
     popup->closeButton = notice.button;
     auto addSwitch = [root](const char* name, float y, const char* label,
-                            engine::Ref<engine::Image>& background, engine::Ref<engine::Image>& icon) {
+                            engine::Ref<engine::Image>& background,
+                            engine::Ref<engine::Image>& icon) {
         engine::Toggle* toggle = AddToggle(root, name, {-300.0f, y}, label);
         background = toggle->GetComponent<engine::Image>();
         icon = AddImage(toggle->gameObject, "Icon", {0.0f, 0.0f}, {60.0f, 60.0f}, Color::white());
         return toggle;
     };
-    popup->soundToggle = addSwitch("SoundToggle", 120.0f, "Sound", popup->soundBackgroundImage,
-                                   popup->soundIcon);
+    popup->soundToggle =
+        addSwitch("SoundToggle", 120.0f, "Sound", popup->soundBackgroundImage, popup->soundIcon);
     popup->vibrationToggle = addSwitch("VibrationToggle", 10.0f, "Vibration",
                                        popup->vibrationBackgroundImage, popup->vibrationIcon);
-    engine::Button* chat = AddButton(root, "ChatButton", {-220.0f, -120.0f}, {380.0f, 90.0f},
-                                     "Chat", Accent);
+    engine::Button* chat =
+        AddButton(root, "ChatButton", {-220.0f, -120.0f}, {380.0f, 90.0f}, "Chat", Accent);
     popup->chatButton = chat;
     popup->chatButtonObj = chat->gameObject;
-    popup->restorePurchasesButton = AddButton(root, "RestoreButton", {220.0f, -120.0f},
-                                              {380.0f, 90.0f}, "Restore", Accent);
+    popup->restorePurchasesButton =
+        AddButton(root, "RestoreButton", {220.0f, -120.0f}, {380.0f, 90.0f}, "Restore", Accent);
     popup->supportButton =
         AddButton(root, "SupportButton", {-220.0f, -230.0f}, {380.0f, 90.0f}, "Support", Accent);
     popup->legalTermsButton =
@@ -112,17 +101,20 @@ GameObject* BuildInGameSettings() {
 void RegisterPopupTemplates() {
     engine::Resources::RegisterTemplate(PopupPaths::NetworkOffline, [] {
         return BuildNoticeTemplate<NetworkOfflinePopup, &NetworkOfflinePopup::retryButton>(
-            "NetworkOfflinePopup", "No Connection", "TRY AGAIN");
+                   "NetworkOfflinePopup", "No Connection", "TRY AGAIN")
+            .root;
     });
     engine::Resources::RegisterTemplate(PopupPaths::Error, [] {
-        return BuildNoticeTemplate<ErrorPopup, &ErrorPopup::okButton>("ErrorPopup", "Error", "OK");
+        return BuildNoticeTemplate<ErrorPopup, &ErrorPopup::okButton>("ErrorPopup", "Error", "OK")
+            .root;
     });
     engine::Resources::RegisterTemplate(PopupPaths::Alert, [] {
-        return BuildNoticeTemplate<AlertPopup, &AlertPopup::okButton>("AlertPopup", "", "OK");
+        return BuildNoticeTemplate<AlertPopup, &AlertPopup::okButton>("AlertPopup", "", "OK").root;
     });
     engine::Resources::RegisterTemplate(PopupPaths::Collectibles, [] {
         return BuildNoticeTemplate<CollectiblesPopup, &CollectiblesPopup::confirmButton>(
-            "CollectiblesPopup", "Reward", "CLAIM");
+                   "CollectiblesPopup", "Reward", "CLAIM")
+            .root;
     });
     engine::Resources::RegisterTemplate(PopupPaths::Loading, BuildLoading);
     engine::Resources::RegisterTemplate(PopupPaths::Settings, BuildSettings);

@@ -3,6 +3,8 @@
 #include <cctype>
 
 #include "platform/GameObject.h"
+#include "sdk/TarvelonLog.h"
+#include "sdk/popups/HyperlinkUtils.h"
 #include "sdk/popups/TarvelonPopupManager.h"
 
 namespace PopupWidgets {
@@ -31,6 +33,13 @@ void Bind(engine::Button* button, engine::EventHandle& handle, const engine::Obj
     if (!button) return;
     button->onClick.RemoveListener(handle);
     handle = button->onClick.AddListener(owner, std::move(onClick));
+}
+
+std::function<void(const std::string&)> OpenTappedLink(const char* tag, const char* prefix) {
+    return [tag, prefix](const std::string& url) {
+        TarvelonLog::Log(tag, prefix + url);
+        HyperlinkUtils::OpenURL(url);
+    };
 }
 
 void CloseCurrentPopup() {

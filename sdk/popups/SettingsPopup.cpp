@@ -44,6 +44,22 @@ void SendStatus(bool ccpa, bool accepted) {
         core->ComplianceGates().SendGdprAdConsentStatus(accepted);
 }
 
+// The CCPA or GDPR popup P with the payload's texts; its third button takes
+// the payload's consent label.
+template <class P>
+void AskPrivacyChoice(const char* path, const char* failure, const PersonalizedAdsPayload& ads,
+                      std::function<void()> agree, std::function<void()> decline) {
+    auto* popup = TarvelonPopupManager::Instance().ShowPopup<P>(path);
+    if (!popup) {
+        TarvelonLog::LogError(SettingsPopup::Tag, failure);
+        return;
+    }
+    popup->Initialize(ads.title, HyperlinkUtils::CleanText(ads.content), ads.privacy_policy_text,
+                      ads.privacy_policy_url, ads.decline_text_action_button,
+                      ads.agree_text_action_button, ads.consent_text_action_button,
+                      std::move(agree), std::move(decline));
+}
+
 }  // namespace
 
 SettingsPopup::SettingsPopup(const SettingsPopup& other)
@@ -204,27 +220,12 @@ void SettingsPopup::ShowPersonalizedAds(const std::string& kind, const std::stri
             SendStatus(ccpa, false);
             PopupWidgets::CloseCurrentPopup();
         };
-        const std::string content = HyperlinkUtils::CleanText(ads.content);
-        TarvelonPopupManager& host = TarvelonPopupManager::Instance();
-        if (ccpa) {
-            auto* popup = host.ShowPopup<CcpaPopup>(PopupPaths::Ccpa);
-            if (!popup) {
-                TarvelonLog::LogError(Tag, "Failed to show CCPA PersonalizedAds popup");
-                return;
-            }
-            popup->Initialize(ads.title, content, ads.privacy_policy_text, ads.privacy_policy_url,
-                              ads.decline_text_action_button, ads.agree_text_action_button,
-                              ads.consent_text_action_button, agree, decline);
-        } else {
-            auto* popup = host.ShowPopup<GdprPopup>(PopupPaths::Gdpr);
-            if (!popup) {
-                TarvelonLog::LogError(Tag, "Failed to show GDPR ads consent popup");
-                return;
-            }
-            popup->Initialize(ads.title, content, ads.privacy_policy_text, ads.privacy_policy_url,
-                              ads.decline_text_action_button, ads.agree_text_action_button,
-                              ads.consent_text_action_button, agree, decline);
-        }
+        if (ccpa)
+            AskPrivacyChoice<CcpaPopup>(
+                PopupPaths::Ccpa, "Failed to show CCPA PersonalizedAds popup", ads, agree, decline);
+        else
+            AskPrivacyChoice<GdprPopup>(PopupPaths::Gdpr, "Failed to show GDPR ads consent popup",
+                                        ads, agree, decline);
     } catch (const std::exception& e) {
         TarvelonLog::LogError(Tag, "Error showing " + kind + " ads consent popup: " + e.what());
     }

@@ -87,7 +87,7 @@ protected:
         return records;
     }
 
-    std::string country;  // the open answer's user_country, when set
+    std::string country;        // the open answer's user_country, when set
     nlohmann::json compliance;  // the open answer's compliance gates, when set
     test::LoopbackHttpServer server;
     std::atomic<int> badSignatures{0};

@@ -251,8 +251,7 @@ TEST_F(TarvelonUITest, RequiredTermsWaitForPlayGame) {
     });
     ASSERT_TRUE(StepUntil(SdkReady));
     ASSERT_EQ(TarvelonPopupManager::PopupOnScreen(), PopupType::Tos);
-    const auto* terms =
-        TarvelonPopupManager::Instance().CurrentPopup()->GetComponent<TOSPopup>();
+    const auto* terms = TarvelonPopupManager::Instance().CurrentPopup()->GetComponent<TOSPopup>();
     ASSERT_NE(terms, nullptr);
     EXPECT_EQ(terms->contentText->text, "Terms body");
     EXPECT_EQ(terms->tosUrl, "https://t.example");

@@ -85,9 +85,9 @@ TEST_F(CompliancePopupsTest, CcpaSubmitSendsTheCheckboxState) {
         SCOPED_TRACE(untick ? "unticked" : "untouched");
         std::vector<std::string> answers;
         auto* ccpa = Show<CcpaPopup>(PopupPaths::Ccpa);
-        ccpa->Initialize("T", "Sell? {{privacy}}", "Privacy", "https://p.example", "No", "Yes",
-                         "Back", [&] { answers.push_back("agree"); },
-                         [&] { answers.push_back("decline"); });
+        ccpa->Initialize(
+            "T", "Sell? {{privacy}}", "Privacy", "https://p.example", "No", "Yes", "Back",
+            [&] { answers.push_back("agree"); }, [&] { answers.push_back("decline"); });
         EXPECT_TRUE(ccpa->consentCheckbox->IsOn());
         if (untick) Press(ccpa->consentCheckbox.Get());
         Press(ccpa->submitButton.Get());
@@ -99,8 +99,9 @@ TEST_F(CompliancePopupsTest, CcpaSubmitSendsTheCheckboxState) {
 TEST_F(CompliancePopupsTest, GdprCancelAnswersNothing) {
     int answers = 0;
     auto* gdpr = Show<GdprPopup>(PopupPaths::Gdpr);
-    gdpr->Initialize("T", "Ads? {{privacy}}", "Privacy", "https://p.example", "Decline", "Agree",
-                     "", [&] { ++answers; }, [&] { ++answers; });
+    gdpr->Initialize(
+        "T", "Ads? {{privacy}}", "Privacy", "https://p.example", "Decline", "Agree", "",
+        [&] { ++answers; }, [&] { ++answers; });
     EXPECT_EQ(Label(gdpr->agreeButton), "AGREE");
     EXPECT_EQ(Label(gdpr->cancelButton), "BACK") << "an empty text keeps the template's label";
     Press(gdpr->cancelButton.Get());

@@ -90,7 +90,8 @@ inline std::string OpenAnswer(const GateAnswer& g) {
                              {"user_country", "us"},
                              {"remote_config_json", ConfigText("t", keys, values)},
                              {"compliance", compliance}};
-    if (!g.minAppVersion.empty()) answer["internal_config"] = {{"min_app_version", g.minAppVersion}};
+    if (!g.minAppVersion.empty())
+        answer["internal_config"] = {{"min_app_version", g.minAppVersion}};
     return answer.dump();
 }
 

@@ -30,9 +30,9 @@ TEST(VersionCheckUtilsTest, ComparesPieceByPiece) {
         int expected;
     };
     const std::vector<Case> cases = {
-        {"1.9.9", "2.0", -1},    {"2.0.0", "2.0", 0},  {"1.5_internal", "1.5", 0},
-        {"1.10", "1.9", 1},      {"", "2.0", 0},       {"2.0", "", 0},
-        {"1.2", "1.2.0", 0},     {"1.x", "1.0", 0},    {"1.4_internal.2", "1.4.3", -1},
+        {"1.9.9", "2.0", -1}, {"2.0.0", "2.0", 0}, {"1.5_internal", "1.5", 0},
+        {"1.10", "1.9", 1},   {"", "2.0", 0},      {"2.0", "", 0},
+        {"1.2", "1.2.0", 0},  {"1.x", "1.0", 0},   {"1.4_internal.2", "1.4.3", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
@@ -60,8 +60,8 @@ TEST_F(TarvelonComplianceManagerTest, GatesRunInOrderFromTheOpenAnswer) {
         int openResults;  // the loader's open callback
     };
     const std::vector<Case> cases = {
-        {"force update alone", Gates("min=2.0 tos"), "1.9.9", PopupType::ForceUpdate, false,
-         false, 0},
+        {"force update alone", Gates("min=2.0 tos"), "1.9.9", PopupType::ForceUpdate, false, false,
+         0},
         {"version met", Gates("min=2.0"), "2.0.0", std::nullopt, true, true, 1},
         {"blocked with terms", Gates("blocked tos"), "1.0.0", PopupType::Blocked, false, false, 0},
         {"terms", Gates("tos"), "1.0.0", PopupType::Tos, true, false, 1},
@@ -72,7 +72,6 @@ TEST_F(TarvelonComplianceManagerTest, GatesRunInOrderFromTheOpenAnswer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Application::SetVersion(c.appVersion);
-        const std::size_t eventsBefore = backend.RequestsTo(C::EVENT).size();
         int openResults = 0;
         TarvelonCore::onOpen.Subscribe([&](const OnOpenResult&) { ++openResults; });
         StartWith(c.answer);
@@ -84,7 +83,10 @@ TEST_F(TarvelonComplianceManagerTest, GatesRunInOrderFromTheOpenAnswer) {
         EXPECT_EQ(openResults, c.openResults);
         if (!c.ready) {
             EXPECT_TRUE(ReportsOf("pubsdk_status").empty()) << "start-up stopped";
-            EXPECT_EQ(backend.RequestsTo(C::EVENT).size(), eventsBefore) << "nothing is sent";
+            const auto* queue =
+                dynamic_cast<TarvelonRequestQueue*>(&TarvelonCore::Instance()->RequestQueue());
+            ASSERT_NE(queue, nullptr);
+            EXPECT_EQ(queue->DeliveredCount(), 0u) << "nothing is sent";
         }
         if (c.shown == PopupType::ForceUpdate) {
             const auto seen = ReportsOf("force_update_seen");
@@ -175,16 +177,14 @@ TEST_F(TarvelonComplianceManagerTest, NativeDialogsStandInForPopups) {
     StartWith(Gates("blocked popup_ui_config={}"));
     const auto blocked = bridge->CallsOf("showBlockedDialog");
     ASSERT_EQ(blocked.size(), 1u);
-    EXPECT_EQ(blocked[0].args,
-              (std::vector<std::string>{"Blocked", "You are blocked.", "Contact us.",
-                                        "Delete request"}));
+    EXPECT_EQ(blocked[0].args, (std::vector<std::string>{"Blocked", "You are blocked.",
+                                                         "Contact us.", "Delete request"}));
 }
 
 TEST_F(TarvelonComplianceManagerTest, DeleteRequestCancelAsksAgainAndEndsInTheGame) {
-    backend.Route(C::USER, test::ScriptedResponse::Ok(
-                               nlohmann::json{{"user_id", "u2"},
-                                              {"compliance", {{"tos", Notice(true, "Again")}}}}
-                                   .dump()));
+    backend.Route(C::USER, test::ScriptedResponse::Ok(nlohmann::json{
+                               {"user_id", "u2"}, {"compliance", {{"tos", Notice(true, "Again")}}}}
+                                                          .dump()));
     StartWith(Gates("blocked"));
     Press(OnScreen<BlockedPopup>()->actionButton.Get());
     ASSERT_TRUE(StepUntil([] { return OnScreen<TOSPopup>() != nullptr; }));
@@ -202,8 +202,7 @@ TEST_F(TarvelonComplianceManagerTest, DataRequestShowsTheAnswerOrAnError) {
         bool pin;
     };
     const std::vector<Case> cases = {
-        {"with data",
-         test::ScriptedResponse::Ok(R"({"content":"Your PIN is 1234 {{datarequest}}",
+        {"with data", test::ScriptedResponse::Ok(R"({"content":"Your PIN is 1234 {{datarequest}}",
             "data_request_text":"here","data_request_url":"https://data.example"})"),
          true},
         {"without data", test::ScriptedResponse::Ok(""), false},
@@ -217,7 +216,8 @@ TEST_F(TarvelonComplianceManagerTest, DataRequestShowsTheAnswerOrAnError) {
         ASSERT_TRUE(StepUntil(SdkReady));
         TarvelonCore::Instance()->UserConsentAction("CALL_DATA_REQUEST");
         EXPECT_EQ(TarvelonPopupManager::PopupOnScreen(), PopupType::Loading);
-        ASSERT_TRUE(StepUntil([] { return TarvelonPopupManager::PopupOnScreen() != PopupType::Loading; }));
+        ASSERT_TRUE(
+            StepUntil([] { return TarvelonPopupManager::PopupOnScreen() != PopupType::Loading; }));
         ASSERT_EQ(backend.RequestsTo(C::GDPR_PIN).size(), pinsBefore + 1);
         EXPECT_EQ(Posted(C::GDPR_PIN).back().at("user_id"), "u");
         if (c.pin) {

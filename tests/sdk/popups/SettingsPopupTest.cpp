@@ -54,7 +54,8 @@ protected:
                                 const std::string& id = "player-7", bool cmp = false) {
         SettingsResponse settings;
         settings.actions = actions;
-        auto* popup = TarvelonPopupManager::Instance().ShowPopup<SettingsPopup>(PopupPaths::Settings);
+        auto* popup =
+            TarvelonPopupManager::Instance().ShowPopup<SettingsPopup>(PopupPaths::Settings);
         popup->Initialize(&settings, id, cmp, [this] { ++cmpClicks; });
         return popup;
     }
@@ -87,10 +88,10 @@ TEST_F(SettingsPopupTest, EmptyActionsWithAReadyConsentPlatformShowOnlyConsentSe
 }
 
 TEST_F(SettingsPopupTest, UrlActionsOpenWebPagesOnly) {
-    SettingsPopup* popup = ShowSettings({Action("Privacy", "url", R"({"url":"https://p.example"})"),
-                                         Action("Script", "URL", R"j({"url":"javascript:x()"})j"),
-                                         Action("Empty", "URL", R"({})"),
-                                         Action("Broken", "URL", "not json")});
+    SettingsPopup* popup =
+        ShowSettings({Action("Privacy", "url", R"({"url":"https://p.example"})"),
+                      Action("Script", "URL", R"j({"url":"javascript:x()"})j"),
+                      Action("Empty", "URL", R"({})"), Action("Broken", "URL", "not json")});
     for (std::size_t i = 0; i < 4; ++i) Spawned(*popup, i)->Click();
     EXPECT_EQ(engine::OpenUrl::History(), std::vector<std::string>{"https://p.example"});
     EXPECT_EQ(TarvelonPopupManager::PopupOnScreen(), PopupType::Settings);
@@ -138,7 +139,8 @@ TEST_F(SettingsPopupTest, PrivacyActionsAskAgainAndSendTheAnswer) {
     ASSERT_NE(held, nullptr);
     std::vector<std::string> paths;
     for (const auto& request : held->held) paths.push_back(request.url);
-    EXPECT_EQ(paths, (std::vector<std::string>{C::ApiUrl(C::CCPA_STATUS), C::ApiUrl(C::GDPR_STATUS)}));
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{C::ApiUrl(C::CCPA_STATUS), C::ApiUrl(C::GDPR_STATUS)}));
 }
 
 TEST_F(SettingsPopupTest, DataRequestActionClosesAndAsks) {
