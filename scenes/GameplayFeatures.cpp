@@ -8,6 +8,7 @@
 #include "scenes/ProfileFeature.h"
 #include "scenes/RewardsFeature.h"
 #include "scenes/ServiceFeature.h"
+#include "scenes/TutorialFeature.h"
 
 namespace scenes {
 
@@ -16,7 +17,7 @@ namespace scenes {
 const std::vector<GameplayFeature>& GameplayFeatures() {
     static const std::vector<GameplayFeature> features = {
         BuildCameras, BuildCarrying, BuildService, BuildGrowth,  BuildKitchen,
-        BuildAds,     BuildHiring,   BuildRewards, BuildPresentation, BuildProfile};
+        BuildAds,     BuildHiring,   BuildRewards, BuildPresentation, BuildProfile, BuildTutorial};
     return features;
 }
 

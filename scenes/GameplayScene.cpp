@@ -27,7 +27,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "presentation/PlayerStats.h"
-#include "presentation/Tutorial.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "presentation/camera/CameraOffsetChange.h"
 
 namespace scenes {

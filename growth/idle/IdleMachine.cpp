@@ -21,7 +21,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "presentation/Tutorial.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "presentation/audio/SoundManager.h"
 #include "rewards/BoostManager.h"
 

@@ -35,7 +35,7 @@
 #include "platform/Transform.h"
 #include "platform/ads/MediationSdk.h"
 #include "platform/input/Joystick.h"
-#include "presentation/Tutorial.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "presentation/profile/ProfileManager.h"
 #include "presentation/camera/CameraTutorial.h"
 #include "rewards/BoostManager.h"

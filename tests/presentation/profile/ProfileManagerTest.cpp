@@ -5,7 +5,7 @@
 
 #include "core/SaveManager.h"
 #include "core/Score.h"
-#include "presentation/Tutorial.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "presentation/profile/FlagChoose.h"
 #include "presentation/profile/LeaderboardManager.h"
 #include "presentation/profile/ProfileTestSupport.h"
