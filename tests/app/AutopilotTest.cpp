@@ -6,6 +6,7 @@
 #include "app/GameSummary.h"
 #include "core/Score.h"
 #include "platform/Engine.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "scenes/GameRunFixture.h"
 
 namespace {
@@ -14,9 +15,11 @@ namespace {
 // with a data folder that outlives a run.
 class AutopilotTest : public test::GameRunFixture {
 protected:
-    nlohmann::ordered_json Play(float seconds, bool autopilot = true) {
+    // `skipTutorial` for runs that buy what the tutorial reveals later.
+    nlohmann::ordered_json Play(float seconds, bool autopilot = true, bool skipTutorial = false) {
         Quit();
         ResetStatics();
+        Tutorial::skipTutorial = skipTutorial;
         Launch();
         app::Autopilot pilot;
         const int frames = static_cast<int>(seconds * 60.0f);
@@ -50,7 +53,7 @@ TEST_F(AutopilotTest, ServesCustomersBuysTablesAndResumes) {
 }
 
 TEST_F(AutopilotTest, HiresWaitersBuysUpgradesAndTheNextRunSpawnsEachHireOnce) {
-    const auto first = Play(300.0f);
+    const auto first = Play(300.0f, true, true);
     EXPECT_GE(first["receptionsUnlocked"].get<int>(), 1);
     EXPECT_GE(first["waitersHired"].get<int>(), 1);
     EXPECT_GE(first["upgradesBought"].get<int>(), 1);
