@@ -29,7 +29,8 @@ engine::Vector2 ScreenCentre(const engine::GameObject* object) {
 
 // The button a highlight points its hand at, when one does.
 engine::Button* HighlightedButton() {
-    for (TutorialButtonAnimation* highlight : engine::FindObjectsOfType<TutorialButtonAnimation>()) {
+    for (TutorialButtonAnimation* highlight :
+         engine::FindObjectsOfType<TutorialButtonAnimation>()) {
         const engine::GameObject* hand = highlight->handGO.Get();
         engine::Button* button = highlight->targetButton.Get();
         if (hand && hand->ActiveInHierarchy() && Tappable(button)) return button;

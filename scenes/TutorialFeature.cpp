@@ -76,15 +76,17 @@ void BuildDirectionArrow(Tutorial& t, engine::GameObject* player) {
 void BuildFoodMarkers(Tutorial& t, const Platform& burger) {
     for (std::size_t i = 0; i < burger.foods.size(); ++i) {
         engine::GameObject* food = burger.foods[i].Get();
-        engine::GameObject* pickup =
-            i < burger.waiterFoodPickupPoints.size() ? burger.waiterFoodPickupPoints[i].Get() : nullptr;
+        engine::GameObject* pickup = i < burger.waiterFoodPickupPoints.size()
+                                         ? burger.waiterFoodPickupPoints[i].Get()
+                                         : nullptr;
         if (!food || !pickup) continue;
         const bool isBurger = food->CompareTag("Burger");
         if (!isBurger && !food->CompareTag("Sandwich")) continue;
         auto& templ = isBurger ? t.burgerTemplate : t.sandwichTemplate;
         if (templ) continue;
         templ = food;
-        (isBurger ? t.burgerArrow : t.sandwichArrow) = Marker(food->tag + "Arrow", pickup->transform);
+        (isBurger ? t.burgerArrow : t.sandwichArrow) =
+            Marker(food->tag + "Arrow", pickup->transform);
         (isBurger ? t.burgerTarget : t.sandwichTarget) = pickup;
     }
 }
@@ -97,8 +99,8 @@ void BuildFirstTables(Tutorial& t, Platform& burger) {
             firsts.push_back(tile);
     for (std::size_t i = 0; i < firsts.size() && i < 2; ++i) {
         TableUnlock* tile = firsts[i];
-        engine::GameObject* target = Node(i == 0 ? "FirstTableTarget" : "SecondTableTarget",
-                                          burger.transform);
+        engine::GameObject* target =
+            Node(i == 0 ? "FirstTableTarget" : "SecondTableTarget", burger.transform);
         target->transform->SetPosition(tile->transform->Position());
         tile->objectToDestroyOnActivate = target;
         engine::GameObject* arrow = Marker("TableArrow", target->transform);
@@ -174,7 +176,8 @@ void BuildUpgradeStation(Tutorial& t) {
     ShopUpgrade* station = engine::FindObjectOfType<ShopUpgrade>(true);
     if (!station) return;
     t.upgradeStation = station->gameObject;
-    t.upgradeStationParticle = Node("UpgradeStationParticle", station->transform, {0.0f, 0.5f, 0.0f}, false);
+    t.upgradeStationParticle =
+        Node("UpgradeStationParticle", station->transform, {0.0f, 0.5f, 0.0f}, false);
     t.upgradeTarget = Node("UpgradeTarget", station->transform);
     if (station->arrow) {
         t.upgradeArrow = station->arrow;
@@ -256,12 +259,14 @@ void BuildDailyQuestButton(Tutorial& t, GameplayScene& scene) {
     dimImage->raycastTarget = false;
     dim->SetActive(false);
 
-    engine::Button* button = UiButton("DailyQuestsButton", hud, kQuestButtonPosition, kQuestButtonSize);
+    engine::Button* button =
+        UiButton("DailyQuestsButton", hud, kQuestButtonPosition, kQuestButtonSize);
     button->GetComponent<engine::Image>()->sprite = "daily_quests_button";
     button->gameObject->SetActive(false);
     t.dailyQuestsUIButton = button->gameObject;
     t.dailyQuestsUIButtonAnimation = BuildHighlight("DailyQuestsButtonHighlight", hud, button, dim);
-    if (engine::Transform* panel = hud->Find("DailyQuestPanel")) t.dailyQuestsPanel = panel->gameObject;
+    if (engine::Transform* panel = hud->Find("DailyQuestPanel"))
+        t.dailyQuestsPanel = panel->gameObject;
 }
 
 }  // namespace

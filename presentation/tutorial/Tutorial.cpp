@@ -71,7 +71,8 @@ void Tutorial::UpdateArrows() {
         if (engine::GameObject* holder = dirArrowHolder.Get()) {
             // One turn at a time: the newest aim replaces the last.
             arrowTurn.Kill();
-            arrowTurn = engine::Tween::LookAt(holder->transform, target->Position(), ArrowTurnSeconds);
+            arrowTurn =
+                engine::Tween::LookAt(holder->transform, target->Position(), ArrowTurnSeconds);
             const engine::Vector3 euler = holder->transform->LocalEulerAngles();
             holder->transform->SetLocalEulerAngles({0.0f, euler.y, euler.z});
         }
@@ -93,7 +94,8 @@ int Tutorial::GetTotalTableCount() const {
 }
 
 const std::optional<TutorialRemoteConfig>& Tutorial::GetRemoteConf() {
-    if (!remoteConfig) remoteConfig = RemoteConfigUtils::GetRemoteJSONValue<TutorialRemoteConfig>("Onboarding");
+    if (!remoteConfig)
+        remoteConfig = RemoteConfigUtils::GetRemoteJSONValue<TutorialRemoteConfig>("Onboarding");
     return remoteConfig;
 }
 
@@ -106,10 +108,10 @@ void Tutorial::SetLevelProgression() {
             levelStyle = *style;
 }
 
-#define TUTORIAL_THRESHOLD(Type, Name, field)                      \
-    Type Tutorial::Name() {                                        \
-        const auto& remote = GetRemoteConf();                      \
-        return remote ? remote->field : field;                     \
+#define TUTORIAL_THRESHOLD(Type, Name, field)  \
+    Type Tutorial::Name() {                    \
+        const auto& remote = GetRemoteConf();  \
+        return remote ? remote->field : field; \
     }
 TUTORIAL_THRESHOLD(float, UpgradeUnlockTime, upgradeUnlockTime)
 TUTORIAL_THRESHOLD(int, UpgradeUnlockTableCount, upgradeUnlockTableCount)

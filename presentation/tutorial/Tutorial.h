@@ -92,13 +92,13 @@ public:
     engine::Ref<engine::Transform> dirArrowTarget;
 
     // ---- Objects other parts of the game touch ----
-    engine::Ref<engine::GameObject> upgradeArrow;        // hidden by the upgrade station
-    engine::Ref<engine::GameObject> foodMenuArrow;       // hidden by the menu board
-    engine::Ref<engine::GameObject> customizationArrow;  // hidden by the decoration shop pad
-    engine::Ref<engine::GameObject> mapObjectArrow;      // hidden by the map pad
-    engine::Ref<engine::GameObject> resourceWorkerArrow; // hidden by the worker's pad
-    engine::Ref<engine::GameObject> idleMachineArrow;    // destroyed by an idle machine
-    engine::Ref<engine::GameObject> sushiArrow;          // destroyed when sushi opens
+    engine::Ref<engine::GameObject> upgradeArrow;         // hidden by the upgrade station
+    engine::Ref<engine::GameObject> foodMenuArrow;        // hidden by the menu board
+    engine::Ref<engine::GameObject> customizationArrow;   // hidden by the decoration shop pad
+    engine::Ref<engine::GameObject> mapObjectArrow;       // hidden by the map pad
+    engine::Ref<engine::GameObject> resourceWorkerArrow;  // hidden by the worker's pad
+    engine::Ref<engine::GameObject> idleMachineArrow;     // destroyed by an idle machine
+    engine::Ref<engine::GameObject> sushiArrow;           // destroyed when sushi opens
     // The rival restaurants: inactive until the map first opens.
     engine::Ref<engine::GameObject> rivalPlatforms;
 

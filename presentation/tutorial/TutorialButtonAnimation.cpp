@@ -65,9 +65,10 @@ void TutorialButtonAnimation::StartAnimation(bool moveButton,
         ShowHand();
         return;
     }
-    if (move.IsActive()) move.OnComplete([ref = engine::Ref<TutorialButtonAnimation>(this)] {
-        if (ref) ref->ShowHand();
-    });
+    if (move.IsActive())
+        move.OnComplete([ref = engine::Ref<TutorialButtonAnimation>(this)] {
+            if (ref) ref->ShowHand();
+        });
 }
 
 engine::Sequence TutorialButtonAnimation::MoveTargetPosAnimation() {
@@ -132,12 +133,13 @@ void TutorialButtonAnimation::StopAnimation() {
     stopAnimation = true;
     engine::Log::Info("Stopping TutorialButtonAnimation");
     if (backgroundGO)
-        FadeBackground(0.0f, kBackgroundOutSeconds, [ref = engine::Ref<TutorialButtonAnimation>(this)] {
-            if (!ref) return;
-            if (ref->backgroundGO) ref->backgroundGO->SetActive(false);
-            for (const auto& item : ref->itemsToActivateWithBG)
-                if (item) item->SetActive(false);
-        });
+        FadeBackground(0.0f, kBackgroundOutSeconds,
+                       [ref = engine::Ref<TutorialButtonAnimation>(this)] {
+                           if (!ref) return;
+                           if (ref->backgroundGO) ref->backgroundGO->SetActive(false);
+                           for (const auto& item : ref->itemsToActivateWithBG)
+                               if (item) item->SetActive(false);
+                       });
     circleSequence.Kill();
     handMoveSequence.Kill();
     if (circleRect) circleRect->gameObject->SetActive(false);

@@ -31,7 +31,12 @@ enum class PickUpFromResourceSupply {
     COMPLETED = 5
 };
 enum class ShowResourceWorker { INIT = 0, CAMERA_SHOW_RESOURCE_WORKER_STARTED = 1, COMPLETED = 2 };
-enum class WaiterOnboarding { INIT = 0, SHOW_WAITER_START = 1, SHOW_WAITER_FINISHED = 2, UNLOCKED = 3 };
+enum class WaiterOnboarding {
+    INIT = 0,
+    SHOW_WAITER_START = 1,
+    SHOW_WAITER_FINISHED = 2,
+    UNLOCKED = 3
+};
 enum class DailyQuestOnboarding {
     INIT = 0,
     SHOULD_CLICK_DAILY_QUESTS = 1,

@@ -121,7 +121,8 @@ std::shared_ptr<BaseState> DailyQuestUIState::GetNextState() {
     const bool namesLandLevels =
         t->sceneOptionsRemoteConfig &&
         t->sceneOptionsRemoteConfig->activeLevelType == EnumName(LevelStyle::landBasedLevels);
-    if ((board && !board->upgradeFromMenuBoard) || (!namesLandLevels && !SceneLoader::isSingleLevel))
+    if ((board && !board->upgradeFromMenuBoard) ||
+        (!namesLandLevels && !SceneLoader::isSingleLevel))
         return std::make_shared<FirstIdleMachineState>(t, p);
     return std::make_shared<FoodMenuUnlockState>(t, p);
 }

@@ -28,8 +28,8 @@ std::shared_ptr<IState> FirstCustomerServeState::Update() {
     // A customer gone meanwhile can no longer be served: the lesson is over.
     Customer* customer = c.Get();
     v2::Player* player = p.Get();
-    if (!customer || (player && CompareDistance(player->transform, customer->transform,
-                                                ServeDistance)))
+    if (!customer ||
+        (player && CompareDistance(player->transform, customer->transform, ServeDistance)))
         return GetNextState();
     return nullptr;
 }

@@ -23,8 +23,8 @@ std::shared_ptr<IState> FirstCustomizationState::Update() {
     if (shouldGoToNextState) return GetNextState();
     nextStateTimeOut -= engine::Time::deltaTime;
     if (nextStateTimeOut > 0.0f) return nullptr;
-    for (const auto* object : {&t->customizationStation, &t->customizationStationParticle,
-                               &t->customizationArrow})
+    for (const auto* object :
+         {&t->customizationStation, &t->customizationStationParticle, &t->customizationArrow})
         if (*object) (*object)->SetActive(true);
     t->ShowCamera("DecorationArea");
     SaveProgress(CustomizationOnboardingKey, CustomizationOnboarding::UNLOCKED);

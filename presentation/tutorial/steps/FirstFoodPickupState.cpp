@@ -21,9 +21,10 @@ void FirstFoodPickupState::Start() {
     }
     std::weak_ptr<FirstFoodPickupState> self =
         std::static_pointer_cast<FirstFoodPickupState>(shared_from_this());
-    orderHandle = Customer::OnOrderSet.Subscribe([self](Customer* customer, engine::GameObject* food) {
-        if (auto step = self.lock()) step->OnFirstOrder(customer, food);
-    });
+    orderHandle =
+        Customer::OnOrderSet.Subscribe([self](Customer* customer, engine::GameObject* food) {
+            if (auto step = self.lock()) step->OnFirstOrder(customer, food);
+        });
 }
 
 void FirstFoodPickupState::OnFirstOrder(Customer* customer, engine::GameObject* food) {

@@ -35,9 +35,8 @@ std::shared_ptr<IState> FirstTablesState::Update() {
     ShowArrows();
     if (!t->firstTableTarget && t->secondTableTarget) t->SetDirArrowTarget(t->secondTableTarget);
 
-    const bool waiting = SceneLoader::isResourceBased
-                             ? static_cast<bool>(t->firstTableTarget)
-                             : t->firstTableTarget || t->secondTableTarget;
+    const bool waiting = SceneLoader::isResourceBased ? static_cast<bool>(t->firstTableTarget)
+                                                      : t->firstTableTarget || t->secondTableTarget;
     if (!waiting) return GetNextState();
     if (!t->firstTableCamActive) {
         t->firstTableCamActive = true;

@@ -29,7 +29,8 @@ std::shared_ptr<IState> FirstUpgradeState::Update() {
     if (state == UpgradeOnboarding::INIT &&
         (t->GetTotalTableCount() >= t->UpgradeUnlockTableCount() ||
          t->LifetimeMoney() > t->UpgradeUnlockMoney() || upgradeUnlockTime < 0.0f)) {
-        for (const auto* object : {&t->upgradeStation, &t->upgradeStationParticle, &t->upgradeArrow})
+        for (const auto* object :
+             {&t->upgradeStation, &t->upgradeStationParticle, &t->upgradeArrow})
             if (*object) (*object)->SetActive(true);
         t->SetDirArrowTarget(t->upgradeTarget);
         t->ShowCamera("UpgradeArea");

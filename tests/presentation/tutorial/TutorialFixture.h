@@ -47,9 +47,9 @@ protected:
         wallet = managers->AddComponent<Score>();
         managers->AddComponent<GameManager>();
         cameras = managers->AddComponent<CameraTutorial>();
-        for (const char* shot : {"FirstTableCamera", "FirstExtendPart", "FirstWaiter", "FoodMenuArea",
-                                 "FoosballArea", "CafeArea", "SushiArea", "UpgradeArea",
-                                 "DecorationArea"})
+        for (const char* shot :
+             {"FirstTableCamera", "FirstExtendPart", "FirstWaiter", "FoodMenuArea", "FoosballArea",
+              "CafeArea", "SushiArea", "UpgradeArea", "DecorationArea"})
             cameras->tutorialTargets.push_back({shot, Inactive(shot), 2.0f});
         t = managers->AddComponent<Tutorial>();
         t->receptionSkipTimeOut = 30.0f;
@@ -61,7 +61,8 @@ protected:
         player = playerObject->AddComponent<v2::Player>();
         player->SetEnabled(false);  // only its tray and place are read
         t->player = player;
-        engine::GameObject* holder = engine::GameObject::Create("DirArrowHolder", playerObject->transform);
+        engine::GameObject* holder =
+            engine::GameObject::Create("DirArrowHolder", playerObject->transform);
         t->dirArrowHolder = holder;
         t->dirArrow = Inactive("DirArrow", holder->transform);
 
@@ -81,12 +82,14 @@ protected:
         MagnetBoostManager::magnetBoostRemainingTime = 0.0f;
         SpeedBoostManager::speedBoostRemainingTime = 0.0f;
         GoldenBurgerBoostManager::goldenBurgerActiveLands.clear();
-        SceneLoader::isSingleLevel = SceneLoader::isLevelBased = SceneLoader::isResourceBased = false;
+        SceneLoader::isSingleLevel = SceneLoader::isLevelBased = SceneLoader::isResourceBased =
+            false;
         Customer::OnOrderSet.Clear();
         ExtendRestaurant::onExtendTutorialStarted.Clear();
     }
 
-    static engine::GameObject* Inactive(const std::string& name, engine::Transform* parent = nullptr) {
+    static engine::GameObject* Inactive(const std::string& name,
+                                        engine::Transform* parent = nullptr) {
         engine::GameObject* object = engine::GameObject::Create(name, parent);
         object->SetActive(false);
         return object;
@@ -134,7 +137,8 @@ protected:
         t->burgerExtend2PartTarget = engine::GameObject::Create("Extend2Target");
 
         t->reception = Inactive("Reception");
-        t->waiterReceptionMoneyText = engine::GameObject::Create("ReceptionPrice", t->reception->transform);
+        t->waiterReceptionMoneyText =
+            engine::GameObject::Create("ReceptionPrice", t->reception->transform);
         t->waiterReceptionCol = t->reception->AddComponent<engine::BoxCollider>();
         t->waiterOpenParticle = Inactive("WaiterParticle", t->reception->transform);
         t->waiterArrow = Inactive("WaiterArrow", t->reception->transform);
@@ -143,10 +147,14 @@ protected:
         t->foodMenuArrow = Inactive("FoodMenuArrow");
         t->idleMachineArrow = Inactive("IdleMachineArrow");
         for (const bool cafe : {true, false}) {
-            engine::GameObject* tile = engine::GameObject::Create(cafe ? "CafeUnlock" : "SushiUnlock");
-            (cafe ? t->coffeeUnlockLock : t->sushiUnlockLock) = engine::GameObject::Create("Lock", tile->transform);
-            (cafe ? t->coffeeUnlockWall : t->sushiUnlockWall) = engine::GameObject::Create("Wall", tile->transform);
-            (cafe ? t->coffeeUnlockMoneyText : t->sushiUnlockMoneyText) = Inactive("Price", tile->transform);
+            engine::GameObject* tile =
+                engine::GameObject::Create(cafe ? "CafeUnlock" : "SushiUnlock");
+            (cafe ? t->coffeeUnlockLock : t->sushiUnlockLock) =
+                engine::GameObject::Create("Lock", tile->transform);
+            (cafe ? t->coffeeUnlockWall : t->sushiUnlockWall) =
+                engine::GameObject::Create("Wall", tile->transform);
+            (cafe ? t->coffeeUnlockMoneyText : t->sushiUnlockMoneyText) =
+                Inactive("Price", tile->transform);
             (cafe ? t->coffeeUnlockCol : t->sushiUnlockCol) = OffCollider(tile);
             (cafe ? t->coffeeArrow : t->sushiArrow) = Inactive("Arrow", tile->transform);
         }

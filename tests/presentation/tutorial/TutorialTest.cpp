@@ -43,7 +43,10 @@ TEST_F(TutorialTest, EachStepBuildsTheStepItsStyleFlagsAndDocumentsCallFor) {
         {"init", Make<InitState>, Nothing, "FirstFoodPickupState"},
         {"pickup", Make<FirstFoodPickupState>, Nothing, "FirstCustomerServeState"},
         {"serve",
-         [](Tutorial* t) { return std::make_shared<FirstCustomerServeState>(t, engine::Ref<v2::Player>(), engine::Ref<Customer>()); },
+         [](Tutorial* t) {
+             return std::make_shared<FirstCustomerServeState>(t, engine::Ref<v2::Player>(),
+                                                              engine::Ref<Customer>());
+         },
          Nothing, "FirstTablesState"},
         {"tables", Make<FirstTablesState>, Nothing, "FirstExtendState"},
         {"tables on a resource level", Make<FirstTablesState>,
@@ -61,13 +64,15 @@ TEST_F(TutorialTest, EachStepBuildsTheStepItsStyleFlagsAndDocumentsCallFor) {
         {"quests, board without upgrades", Make<DailyQuestUIState>,
          [](Tutorial&) {
              SceneLoader::isSingleLevel = true;
-             SetRemote("MenuBoardExtraMoneyUpgrade", R"({"value": {"upgradeFromMenuBoard": false}})");
+             SetRemote("MenuBoardExtraMoneyUpgrade",
+                       R"({"value": {"upgradeFromMenuBoard": false}})");
          },
          "FirstIdleMachineState"},
         {"quests, board with upgrades", Make<DailyQuestUIState>,
          [](Tutorial&) {
              SceneLoader::isSingleLevel = true;
-             SetRemote("MenuBoardExtraMoneyUpgrade", R"({"value": {"upgradeFromMenuBoard": true}})");
+             SetRemote("MenuBoardExtraMoneyUpgrade",
+                       R"({"value": {"upgradeFromMenuBoard": true}})");
          },
          "FoodMenuUnlockState"},
         {"food menu", Make<FoodMenuUnlockState>, Nothing, "FirstIdleMachineState"},
@@ -166,7 +171,8 @@ TEST_F(TutorialTest, SkippingCompletesEveryStepAndLiftsEveryLockButTheFoodMenuKe
     EXPECT_EQ(LoadProgress<CustomerServeOnboarding>(CustomerServeOnboardingKey),
               CustomerServeOnboarding::COMPLETED);
     EXPECT_EQ(LoadProgress<WaiterOnboarding>(WaiterOnboardingKey), WaiterOnboarding::UNLOCKED);
-    EXPECT_EQ(LoadProgress<FoodMenuOnboarding>(FoodMenuOnboardingKey), FoodMenuOnboarding::COMPLETED);
+    EXPECT_EQ(LoadProgress<FoodMenuOnboarding>(FoodMenuOnboardingKey),
+              FoodMenuOnboarding::COMPLETED);
     EXPECT_EQ(LoadProgress<CafeOnboarding>(CafeOnboardingKey), CafeOnboarding::COMPLETED);
 }
 
@@ -316,7 +322,8 @@ TEST_F(FirstServiceTest, TheTableArrowsWaitForTheSecondTablesPrice) {
     SaveProgress(CustomerServeOnboardingKey, CustomerServeOnboarding::COMPLETED);
     ASSERT_TRUE(RunUntil("FirstTablesState", 1.0f));
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.document ? c.document : "absent") + " " + std::to_string(c.money));
+        SCOPED_TRACE(std::string(c.document ? c.document : "absent") + " " +
+                     std::to_string(c.money));
         RemoteConfig::GetInstance().Clear();
         if (c.document) SetRemote("BurgerFirstTablesPricing", c.document);
         t->firstTableArrow->SetActive(false);
@@ -459,8 +466,8 @@ TEST_F(DailyQuestStepTest, ClaimPathLocksThePanelUntilTheClaimAndEndsWhenItClose
     questPanel->SetActive(true);
     const auto corners = questButton->GetComponent<engine::RectTransform>()->GetScreenCorners();
     EXPECT_TRUE(dim->ActiveSelf());
-    EXPECT_EQ(engine::EventSystem::ClickAt({(corners[0].x + corners[2].x) / 2.0f,
-                                            (corners[0].y + corners[2].y) / 2.0f}),
+    EXPECT_EQ(engine::EventSystem::ClickAt(
+                  {(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f}),
               questButton->gameObject);
     EXPECT_EQ(step->state, DailyQuestOnboarding::OPENED_DAILY_QUESTS);
     EXPECT_EQ(LoadProgress<DailyQuestOnboarding>(DailyQuestOnboardingKey),
@@ -484,7 +491,8 @@ TEST_F(DailyQuestStepTest, ClaimPathLocksThePanelUntilTheClaimAndEndsWhenItClose
     questPanel->SetActive(false);
     Frames(2);
     EXPECT_EQ(Current(), "FirstIdleMachineState");
-    EXPECT_EQ(LoadProgress<DailyQuestOnboarding>(DailyQuestOnboardingKey), DailyQuestOnboarding::COMPLETED);
+    EXPECT_EQ(LoadProgress<DailyQuestOnboarding>(DailyQuestOnboardingKey),
+              DailyQuestOnboarding::COMPLETED);
 }
 
 TEST_F(DailyQuestStepTest, WithoutAClaimButtonTheStepEndsOnceThePanelCloses) {
