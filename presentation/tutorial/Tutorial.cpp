@@ -6,6 +6,7 @@
 #include "core/purchase/NewPlatformUnlock.h"
 #include "core/service/Platform.h"
 #include "growth/ExtendRestaurant.h"
+#include "growth/PlatformParts.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
 #include "presentation/camera/CameraTutorial.h"
@@ -128,6 +129,12 @@ TUTORIAL_THRESHOLD(int, LandUnlockMoney, landUnlockMoney)
 TUTORIAL_THRESHOLD(float, KioskUnlockTime, kioskUnlockTime)
 TUTORIAL_THRESHOLD(int, KioskUnlockMoney, kioskUnlockMoney)
 #undef TUTORIAL_THRESHOLD
+
+int Tutorial::BurgerExtensionParts() const {
+    const Platform* platform = burgerPlatform.Get();
+    const PlatformParts* parts = platform ? platform->platformParts.Get() : nullptr;
+    return parts ? parts->extendPartCount : 0;
+}
 
 int Tutorial::LifetimeMoney() const {
     const Score* wallet = score ? score.Get() : engine::FindObjectOfType<Score>(true);

@@ -177,6 +177,8 @@ public:
     float KioskUnlockTime();
     int KioskUnlockMoney();
 
+    // Extension parts the burger platform has (0 without the platform).
+    int BurgerExtensionParts() const;
     // The wallet's lifetime money (0 without a wallet).
     int LifetimeMoney() const;
     // Shows a tutorial camera shot by name; nothing without the camera aid.

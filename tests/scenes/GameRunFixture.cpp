@@ -92,6 +92,7 @@ void GameRunFixture::ResetStatics() {
     LevelManager::levelIndex = 1;
     LevelManager::infiniteLoop = true;
     Tutorial::skipTutorial = false;
+    Tutorial::shouldMapScrollPaused = false;
     ProfileManager::playerName.clear();
     ProfileManager::playerCountry.clear();
     ProfileManager::flag.clear();

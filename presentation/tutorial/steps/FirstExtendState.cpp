@@ -1,25 +1,13 @@
 #include "presentation/tutorial/steps/FirstExtendState.h"
 
-#include "core/service/Platform.h"
-#include "growth/PlatformParts.h"
 #include "platform/Time.h"
 #include "presentation/tutorial/Tutorial.h"
 #include "presentation/tutorial/steps/FirstWaiterState.h"
 
 namespace tutorial {
 
-namespace {
-
-int ExtensionParts(const Tutorial* t) {
-    const Platform* platform = t->burgerPlatform.Get();
-    const PlatformParts* parts = platform ? platform->platformParts.Get() : nullptr;
-    return parts ? parts->extendPartCount : 0;
-}
-
-}  // namespace
-
 bool FirstExtendState::LoadCompleted() const {
-    return ExtensionParts(t) > 0;
+    return t->BurgerExtensionParts() > 0;
 }
 
 void FirstExtendState::Start() {

@@ -1,23 +1,11 @@
 #include "presentation/tutorial/steps/FirstIdleMachineState.h"
 
-#include "core/service/Platform.h"
-#include "growth/PlatformParts.h"
 #include "presentation/tutorial/Tutorial.h"
 #include "presentation/tutorial/TutorialProgress.h"
 #include "presentation/tutorial/steps/CafeUnlockState.h"
 #include "presentation/tutorial/steps/FirstUpgradeState.h"
 
 namespace tutorial {
-
-namespace {
-
-int ExtensionParts(const Tutorial* t) {
-    const Platform* platform = t->burgerPlatform.Get();
-    const PlatformParts* parts = platform ? platform->platformParts.Get() : nullptr;
-    return parts ? parts->extendPartCount : 0;
-}
-
-}  // namespace
 
 bool FirstIdleMachineState::LoadCompleted() const {
     return LoadProgress<IdleMachineOnboarding>(IdleMachineOnboardingKey) ==
@@ -30,7 +18,7 @@ void FirstIdleMachineState::Start() {
         shouldGoToNextState = true;
         return;
     }
-    if (ExtensionParts(t) <= 1) {
+    if (t->BurgerExtensionParts() <= 1) {
         t->SetDirArrowTarget(t->burgerExtend2PartTarget);
         if (t->burgerExtend2PartArrow) t->burgerExtend2PartArrow->SetActive(true);
     }
@@ -39,7 +27,7 @@ void FirstIdleMachineState::Start() {
 std::shared_ptr<IState> FirstIdleMachineState::Update() {
     BaseState::Update();
     if (shouldGoToNextState) return GetNextState();
-    if (ExtensionParts(t) <= 1) return nullptr;
+    if (t->BurgerExtensionParts() <= 1) return nullptr;
     if (t->burgerExtend2PartArrow) t->burgerExtend2PartArrow->SetActive(false);
     if (t->idleMachineArrow) t->idleMachineArrow->SetActive(true);
     if (!idleMachineShowed) {
