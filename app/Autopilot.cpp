@@ -3,6 +3,7 @@
 #include "app/BoostAutopilot.h"
 #include "app/HiringAutopilot.h"
 #include "app/KitchenAutopilot.h"
+#include "app/QuestAutopilot.h"
 #include "app/TutorialAutopilot.h"
 
 #include <algorithm>
@@ -75,6 +76,7 @@ void Autopilot::Tick() {
     TapConsentBanner();
     TapBoostCollect();
     tutorial_.Tick();
+    TapDailyQuests();
     engine::Joystick* stick = engine::FindObjectOfType<engine::Joystick>();
     engine::GameObject* playerObject = engine::GameObject::FindWithTag("Player");
     if (!stick || !playerObject || !playerObject->GetComponent<v2::Player>()) return;
@@ -146,6 +148,12 @@ void Autopilot::Plan(engine::Vector3 from) {
     // 1b. Receptions, waiters, upgrades and idle machines it can pay for.
     if (HiringGoal hiring; PlanHiring(from, money, hiring)) {
         go(hiring.where, hiring.radius, hiring.goal);
+        return;
+    }
+
+    // 1c. A bonus waiter to hire for an ad.
+    if (engine::Vector3 stand; PlanBonusWaiterHire(from, stand)) {
+        go(stand, 1.0f, "bonusWaiter");
         return;
     }
 

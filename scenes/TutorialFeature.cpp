@@ -24,6 +24,8 @@
 #include "presentation/camera/CameraTutorial.h"
 #include "presentation/tutorial/Tutorial.h"
 #include "presentation/tutorial/TutorialButtonAnimation.h"
+#include "rewards/quests/DailyQuestHolderUI.h"
+#include "rewards/quests/DailyQuestUIManager.h"
 #include "scenes/GameplayScene.h"
 
 namespace scenes {
@@ -36,8 +38,7 @@ constexpr float kCafeSkipTimeOut = 60.0f;
 constexpr float kMarkerHeight = 3.0f;
 // The direction arrow stands this far ahead of the player, toward its target.
 constexpr float kDirArrowReach = 2.0f;
-constexpr engine::Vector2 kQuestButtonPosition{430.0f, 520.0f};
-constexpr engine::Vector2 kQuestButtonSize{140.0f, 140.0f};
+constexpr engine::Vector2 kScreen{1080.0f, 1920.0f};
 
 engine::GameObject* Node(const std::string& name, engine::Transform* parent,
                          engine::Vector3 local = {}, bool active = true) {
@@ -249,24 +250,39 @@ TutorialButtonAnimation* BuildHighlight(const std::string& name, engine::Transfo
     return highlight;
 }
 
-void BuildDailyQuestButton(Tutorial& t, GameplayScene& scene) {
-    engine::Transform* hud = scene.hud->transform;
-    // Dims the screen while a highlight runs; drawn under the highlighted
-    // button and never catching pointers.
-    engine::GameObject* dim = UiObject("TutorialDim", hud, {}, {1080.0f, 1920.0f});
+// The quest panel's HUD button waits hidden for its step; the step highlights
+// it and then the first row's claim button.
+void BuildDailyQuestHighlights(Tutorial& t) {
+    DailyQuestUIManager* panel = engine::FindObjectOfType<DailyQuestUIManager>(true);
+    engine::Button* button = panel ? panel->dailyQuestButton.Get() : nullptr;
+    if (!button) return;
+    engine::Transform* layer = button->transform->Parent();
+    // Dims the screen while a highlight runs: drawn under the quest button
+    // and never catching pointers.
+    engine::GameObject* dim = UiObject("TutorialDim", layer, {}, kScreen);
+    dim->transform->SetAsFirstSibling();
     auto* dimImage = dim->AddComponent<engine::Image>();
     dimImage->color = engine::Color{0.0f, 0.0f, 0.0f, 0.0f};
     dimImage->raycastTarget = false;
     dim->SetActive(false);
 
-    engine::Button* button =
-        UiButton("DailyQuestsButton", hud, kQuestButtonPosition, kQuestButtonSize);
-    button->GetComponent<engine::Image>()->sprite = "daily_quests_button";
     button->gameObject->SetActive(false);
     t.dailyQuestsUIButton = button->gameObject;
-    t.dailyQuestsUIButtonAnimation = BuildHighlight("DailyQuestsButtonHighlight", hud, button, dim);
-    if (engine::Transform* panel = hud->Find("DailyQuestPanel"))
-        t.dailyQuestsPanel = panel->gameObject;
+    t.dailyQuestsUIButtonAnimation =
+        BuildHighlight("DailyQuestButtonHighlight", layer, button, dim);
+    t.dailyQuestsPanel = panel->dailyQuestPanel;
+    if (panel->closeButton) t.dailyQuestsCloseButton = panel->closeButton->gameObject;
+
+    DailyQuestHolderUI* first =
+        panel->questHolderContainer
+            ? panel->questHolderContainer->GetComponentInChildren<DailyQuestHolderUI>(true)
+            : nullptr;
+    engine::Button* claim =
+        first && first->claimButton ? first->claimButton->GetComponent<engine::Button>() : nullptr;
+    if (!claim) return;
+    t.dailyQuestsFirstClaimButton = claim->gameObject;
+    t.dailyQuestsClaimButtonAnimation =
+        BuildHighlight("ClaimButtonHighlight", claim->transform->Parent(), claim, nullptr);
 }
 
 }  // namespace
@@ -298,7 +314,7 @@ void BuildTutorial(GameplayScene& scene) {
     if (scene.desc.style != LevelStyle::singleLevel) return;
     BuildFirstExtendPad(*t, scene, *burger);
     BuildReception(*t, *burger);
-    BuildDailyQuestButton(*t, scene);
+    BuildDailyQuestHighlights(*t);
     BuildStationMarkers(*t, *burger);
     BuildPlatformLock(*t, PlatformType::Cafe);
     BuildPlatformLock(*t, PlatformType::Sushi);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Score.h"
 #include "core/purchase/NewPlatformUnlock.h"
 #include "growth/ExtendRestaurant.h"
 #include "growth/Reception.h"
@@ -10,7 +11,11 @@
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "presentation/tutorial/Tutorial.h"
+#include "presentation/tutorial/TutorialButtonAnimation.h"
 #include "scenes/GameRunFixture.h"
 #include "sdk/RemoteConfig.h"
 
@@ -63,6 +68,37 @@ TEST_F(TutorialSceneTest, AFreshGameKeepsWhatTheTutorialTeachesLockedAndASkipOpe
     EXPECT_TRUE(ColliderOn(t->cafePlatformUnlock.Get()));
     EXPECT_TRUE(ColliderOn(t->sushiPlatformUnlock.Get()));
     EXPECT_EQ(t->CurrentStepName(), "FirstTablesState");
+}
+
+TEST_F(TutorialSceneTest, TheQuestStepHighlightsTheQuestButtonAndEndsWhenItsPanelCloses) {
+    Tutorial* t = Run(4.0f, false);
+    ASSERT_NE(t, nullptr);
+    // The debug switch walks the chain to the quest step.
+    for (int i = 0; i < 60 && t->CurrentStepName() != "DailyQuestUIState"; ++i) {
+        t->skipToNextState = true;
+        engine->Step(1.0f / 60.0f);
+    }
+    ASSERT_EQ(t->CurrentStepName(), "DailyQuestUIState");
+    ASSERT_TRUE(t->dailyQuestsUIButton && t->dailyQuestsPanel && t->dailyQuestsCloseButton);
+    EXPECT_TRUE(t->dailyQuestsFirstClaimButton);
+    EXPECT_FALSE(t->dailyQuestsUIButton->ActiveSelf());
+    Score::I()->lifetimeScore = 5000;
+    engine->StepSeconds(17.5f);  // the 15 s floor, then the fly-in
+    ASSERT_TRUE(t->dailyQuestsUIButton->ActiveSelf());
+    ASSERT_TRUE(t->dailyQuestsUIButtonAnimation->handGO->ActiveInHierarchy());
+
+    const auto corners =
+        t->dailyQuestsUIButton->GetComponent<engine::RectTransform>()->GetScreenCorners();
+    EXPECT_EQ(engine::EventSystem::ClickAt(
+                  {(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f}),
+              t->dailyQuestsUIButton.Get());
+    EXPECT_TRUE(t->dailyQuestsPanel->ActiveSelf());
+    engine->StepSeconds(2.0f);
+    EXPECT_EQ(t->CurrentStepName(),
+              "DailyQuestUIState");  // nothing to claim yet; the panel is open
+    ASSERT_TRUE(t->dailyQuestsCloseButton->GetComponent<engine::Button>()->Click());
+    engine->StepSeconds(0.1f);
+    EXPECT_NE(t->CurrentStepName(), "DailyQuestUIState");
 }
 
 TEST_F(TutorialSceneTest, LandBasedLevelsStartAtTheirOwnStep) {
