@@ -187,6 +187,15 @@ void BuildUpgradeStation(Tutorial& t) {
     station->gameObject->SetActive(false);
 }
 
+// The decoration shop's Burger pad (set on the tutorial by its feature)
+// waits hidden for the customization step.
+void BuildCustomizationStation(Tutorial& t) {
+    engine::GameObject* station = t.customizationStation.Get();
+    if (!station) return;
+    t.customizationTarget = Node("CustomizationTarget", station->transform);
+    station->SetActive(false);
+}
+
 // The cafe and sushi pay tiles start locked; the same objects sit on the tile
 // (which lifts them at load once the cafe step has unlocked them) and on the
 // tutorial (whose cafe step lifts them the first time).
@@ -319,6 +328,7 @@ void BuildTutorial(GameplayScene& scene) {
     BuildPlatformLock(*t, PlatformType::Cafe);
     BuildPlatformLock(*t, PlatformType::Sushi);
     BuildUpgradeStation(*t);
+    BuildCustomizationStation(*t);
 }
 
 }  // namespace scenes

@@ -15,11 +15,13 @@ namespace {
 // with a data folder that outlives a run.
 class AutopilotTest : public test::GameRunFixture {
 protected:
-    // `skipTutorial` for runs that buy what the tutorial reveals later.
+    // A new process, except for a tutorial the test chose to skip (here or
+    // by setting the switch): runs that buy what the tutorial reveals later.
     nlohmann::ordered_json Play(float seconds, bool autopilot = true, bool skipTutorial = false) {
         Quit();
+        const bool skip = skipTutorial || Tutorial::skipTutorial;
         ResetStatics();
-        Tutorial::skipTutorial = skipTutorial;
+        Tutorial::skipTutorial = skip;
         Launch();
         app::Autopilot pilot;
         const int frames = static_cast<int>(seconds * 60.0f);
@@ -65,6 +67,17 @@ TEST_F(AutopilotTest, HiresWaitersBuysUpgradesAndTheNextRunSpawnsEachHireOnce) {
     EXPECT_EQ(second["waiters"], second["waitersHired"]);
     EXPECT_EQ(second["upgradesBought"], first["upgradesBought"]);
     EXPECT_EQ(second["idleMachineLevels"], first["idleMachineLevels"]);
+}
+
+TEST_F(AutopilotTest, DecoratesAndTheNextRunShowsTheSameDecorations) {
+    Tutorial::skipTutorial = true;
+    const auto first = Play(300.0f);
+    EXPECT_GE(first["decorationsBought"].get<int>(), 1);
+    EXPECT_GE(first["decorationsShown"].get<int>(), 1);
+
+    const auto second = Play(10.0f, false);
+    EXPECT_EQ(second["decorationsBought"], first["decorationsBought"]);
+    EXPECT_EQ(second["decorationsShown"], first["decorationsShown"]);
 }
 
 }  // namespace

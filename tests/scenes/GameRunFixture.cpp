@@ -22,11 +22,14 @@
 #include "core/kitchen/ResourceWorkerActivator.h"
 #include "core/purchase/NewPlatformUnlock.h"
 #include "core/service/PlatformBase.h"
+#include "core/service/Waiter.h"
 #include "growth/DestructableArrowBoard.h"
 #include "growth/ExtendRestaurant.h"
 #include "growth/MapStation.h"
 #include "growth/MapTransition.h"
 #include "growth/Reception.h"
+#include "growth/decoration/DecorationManager.h"
+#include "growth/decoration/ShopPanelOpener.h"
 #include "growth/upgrades/ShopUpgrade.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
@@ -40,7 +43,9 @@
 #include "presentation/tutorial/Tutorial.h"
 #include "rewards/BonusWaiter.h"
 #include "rewards/BoostManager.h"
+#include "rewards/GoldenBurgerBoostManager.h"
 #include "rewards/MagnetBoostManager.h"
+#include "rewards/SpeedBoostManager.h"
 #include "rewards/quests/DailyQuestHolderUI.h"
 #include "rewards/quests/DailyQuestManager.h"
 #include "scenes/Scenes.h"
@@ -124,6 +129,9 @@ void GameRunFixture::ResetStatics() {
     engine::MediationSdk::Set(nullptr);
     BoostManager::ResetStatics();
     MagnetBoostManager::magnetBoostRemainingTime = 0.0f;
+    GoldenBurgerBoostManager::ResetStatics();
+    SpeedBoostManager::ResetStatics();
+    Waiter::speedBoostMultiplier = 1.0f;
     Reception::onWaiterBought.Clear();
     ShopUpgrade::onLandUpgradeHappen.Clear();
     ShopUpgrade::onPlatformUpgradeHappen.Clear();
@@ -131,6 +139,8 @@ void GameRunFixture::ResetStatics() {
     BonusWaiter::hiresThisRun = 0;
     DailyQuestManager::onDailyQuestClaimed.Clear();
     DailyQuestHolderUI::onHolderClaimEffectsDone.Clear();
+    DecorationManager::ResetStatics();
+    ShopPanelOpener::onDecorationOpened.Clear();
 }
 
 engine::Engine& GameRunFixture::Launch() {

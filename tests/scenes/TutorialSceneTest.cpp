@@ -50,6 +50,8 @@ TEST_F(TutorialSceneTest, AFreshGameKeepsWhatTheTutorialTeachesLockedAndASkipOpe
     EXPECT_FALSE(t->reception->ActiveSelf());
     EXPECT_FALSE(t->upgradeStation->ActiveSelf());
     EXPECT_FALSE(t->dailyQuestsUIButton->ActiveSelf());
+    ASSERT_TRUE(t->customizationStation);
+    EXPECT_FALSE(t->customizationStation->ActiveSelf());
     EXPECT_TRUE(t->firstTableTarget && t->secondTableTarget);
 
     // Skipped, every step but the food menu's 20 s passes at once.
@@ -61,6 +63,7 @@ TEST_F(TutorialSceneTest, AFreshGameKeepsWhatTheTutorialTeachesLockedAndASkipOpe
     EXPECT_TRUE(t->reception->ActiveSelf());
     EXPECT_TRUE(t->upgradeStation->ActiveSelf());
     EXPECT_TRUE(t->dailyQuestsUIButton->ActiveSelf());
+    EXPECT_TRUE(t->customizationStation->ActiveSelf());
 
     // The next start lifts the tiles' locks from the saved cafe step, passes
     // the saved steps and waits where the scene says the lesson is not done.
