@@ -3,8 +3,10 @@
 #include <set>
 
 #include "app/AdSummary.h"
+#include "app/ComplianceSummary.h"
 #include "app/DecorationSummary.h"
 #include "app/ProfileSummary.h"
+#include "app/TutorialSummary.h"
 
 #include "core/GameTypes.h"
 #include "core/LevelManager.h"
@@ -186,8 +188,10 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
         }
     }
     AddSdkPopupFields(summary);
+    AddComplianceSummaryFields(summary);
     AddAdSummaryFields(summary);
     AddProfileSummaryFields(summary);
+    AddTutorialSummaryFields(summary);
     AddDecorationSummaryFields(summary);
 }
 

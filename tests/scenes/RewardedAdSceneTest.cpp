@@ -44,7 +44,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/ads/SimulatedMediationSdk.h"
-#include "presentation/Tutorial.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "scenes/GameRunFixture.h"
 #include "sdk/RemoteConfig.h"
 
