@@ -72,7 +72,10 @@ protected:
         const int code = app::RunGame(static_cast<int>(argv.size()), argv.data());
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(code, 0);
-        const auto line = out.substr(out.rfind('{'));
+        // The summary is the last line; it holds objects of its own.
+        const std::size_t end = out.find_last_not_of('\n');
+        const std::size_t start = end == std::string::npos ? 0 : out.rfind('\n', end);
+        const auto line = out.substr(start == std::string::npos ? 0 : start + 1);
         return nlohmann::json::parse(line, nullptr, false);
     }
 

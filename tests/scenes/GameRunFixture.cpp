@@ -37,6 +37,7 @@
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/ads/MediationSdk.h"
+#include "ads/RewardedAdButtonBase.h"
 #include "platform/input/Joystick.h"
 #include "presentation/camera/CameraTutorial.h"
 #include "presentation/profile/ProfileManager.h"
@@ -135,6 +136,7 @@ void GameRunFixture::ResetStatics() {
     Reception::onWaiterBought.Clear();
     ShopUpgrade::onLandUpgradeHappen.Clear();
     ShopUpgrade::onPlatformUpgradeHappen.Clear();
+    RewardedAdButtonBase::Grants().clear();
     BonusWaiter::onBonusWaiterActivated.Clear();
     BonusWaiter::hiresThisRun = 0;
     DailyQuestManager::onDailyQuestClaimed.Clear();
