@@ -2,6 +2,7 @@
 
 #include "app/AdSummary.h"
 #include "app/ProfileSummary.h"
+#include "app/SdkStoreSummary.h"
 
 #include "core/GameTypes.h"
 #include "core/LevelManager.h"
@@ -152,6 +153,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
         }
     }
     AddSdkPopupFields(summary);
+    AddSdkStoreSummaryFields(summary);
     AddAdSummaryFields(summary);
     AddProfileSummaryFields(summary);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/Routine.h"
 #include "sdk/Params.h"
 #include "sdk/popups/PopupType.h"
+#include "sdk/store/TarvelonStorageManager.h"
 
 class TarvelonCore;
 
@@ -138,6 +140,19 @@ public:
     // Whether the SDK draws popups of this type (else the native dialog).
     static bool UseNewPopupSystem(PopupType type);
 
+    // The save copy kept on the backend and its collectibles (this game binds
+    // no model). The model is held until the end of the run.
+    template <class T>
+    static void LoadStorage(std::shared_ptr<T> model, bool autoClaim) {
+        LogLoadingStorage();
+        TarvelonStorageManager::GetInstance().LoadStorage(std::move(model), autoClaim);
+    }
+    static void SaveStorage();
+    static int GetPendingCollectiblesCount();
+    static bool HasPendingCollectibles();
+    static std::vector<CollectibleInfo> GetPendingCollectibles();
+    static void ClaimNextCollectible();
+
     static void TriggerApplicationFocusTrue();
     static void TriggerDeepLink(const std::string& url);
     static void TriggerWebViewClosed(const std::string& url);
@@ -158,6 +173,7 @@ public:
     static void ResetForTests();
 
 private:
+    static void LogLoadingStorage();
     static std::vector<Report>& Recorded();
     static void Record(const std::string& type, std::int32_t level, const std::string& levelId,
                        const std::optional<Params>& parameters);

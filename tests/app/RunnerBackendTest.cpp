@@ -134,6 +134,37 @@ TEST_F(RunnerBackendTest, ConsentBannerIsAcceptedAndRemembered) {
     EXPECT_EQ(badSignatures, 0);
 }
 
+// The backend holds a newer save copy and one collectible: the first start
+// restores the copy, the second finds it in sync; this game binds no save
+// model, so the collectible stays pending.
+TEST_F(RunnerBackendTest, TheBackendsSaveCopyIsRestoredOnceAndItsCollectibleWaits) {
+    server.Route("", "/v3/storage/download", [this](const test::RecordedRequest& request) {
+        return Checked(request, test::ScriptedResponse::Ok(
+                                    R"({"version":5,"storage_data":"{\"coins\":40}"})"));
+    });
+    server.Route("", "/api/v2/collectibles", [this](const test::RecordedRequest& request) {
+        return Checked(request, test::ScriptedResponse::Ok(
+                                    R"([{"id":7,"message":"A gift","button_name":"Claim",)"
+                                    R"("payload":[{"key":"coins","value":10,"operation":"add"}]}])"));
+    });
+    const auto restoredReports = [this] {
+        std::size_t count = 0;
+        for (const auto& r : server.Requests())
+            count += r.body.find("storage_restored") != std::string::npos;
+        return count;
+    };
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        if (run == 2) ResetStatics();
+        const nlohmann::json summary = Run(server.BaseUrl());
+        EXPECT_EQ(summary.value("sdkReady", false), true);
+        EXPECT_EQ(summary.value("sdkStorageVersion", -1), 5);
+        EXPECT_EQ(summary.value("sdkPendingCollectibles", -1), 1);
+        EXPECT_EQ(restoredReports(), 1u);
+    }
+    EXPECT_EQ(badSignatures, 0);
+}
+
 TEST_F(RunnerBackendTest, UnreachableBackendStillPlays) {
     const std::string closed = server.BaseUrl();
     server.Stop();
