@@ -1,6 +1,7 @@
 #include "app/SdkStoreSummary.h"
 
 #include "sdk/TarvelonCore.h"
+#include "sdk/store/TarvelonLiveOpsManager.h"
 #include "sdk/store/TarvelonStorageManager.h"
 
 namespace app {
@@ -10,6 +11,8 @@ void AddSdkStoreSummaryFields(nlohmann::ordered_json& summary) {
     if (!sdk) return;
     summary["sdkStorageVersion"] = TarvelonStorageManager::GetInstance().LoadedStorage().version;
     summary["sdkPendingCollectibles"] = sdk->PendingCollectibleCount();
+    const auto* liveOps = dynamic_cast<const TarvelonLiveOpsManager*>(sdk->liveOpsAdapter.get());
+    summary["sdkOfferAssetsReady"] = liveOps != nullptr && liveOps->isOfferAssetsReady;
 }
 
 }  // namespace app

@@ -4,8 +4,8 @@
 
 namespace app {
 
-// The SDK's store: the local save-copy version and the collectibles waiting
-// to be claimed.
+// The SDK's store: the local save-copy version, the collectibles waiting to
+// be claimed and whether the live-ops offer images are cached.
 void AddSdkStoreSummaryFields(nlohmann::ordered_json& summary);
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,8 @@
 #include "platform/Routine.h"
 #include "sdk/Params.h"
 #include "sdk/popups/PopupType.h"
+#include "sdk/store/OfferMetaData.h"
+#include "sdk/store/OfferRecords.h"
 #include "sdk/store/TarvelonStorageManager.h"
 
 class TarvelonCore;
@@ -152,6 +155,28 @@ public:
     static bool HasPendingCollectibles();
     static std::vector<CollectibleInfo> GetPendingCollectibles();
     static void ClaimNextCollectible();
+
+    // Live-ops offers. The listener hears readiness, shown offers, purchase
+    // requests and dismissals; without one they go nowhere.
+    static void SetOfferListener(std::shared_ptr<ITarvelonOfferListener> listener);
+    // Asks the live-ops service about an offer at the metadata's trigger
+    // point; null (at once) while "live_ops_tool_enabled" is off or without
+    // the live-ops adapter.
+    static void IsOfferEligibleToShow(const OfferMetaData& offerMetaData,
+                                      std::function<void(const OfferData*)> callback);
+    static void OfferShownEvent(const std::string& userSegment, const std::string& iapItemName,
+                                const std::string& offerName, const std::string& triggerPoint);
+    static void OfferAcceptedEvent(const std::string& userSegment, const std::string& iapItemName,
+                                   const std::string& offerName);
+    static void OfferCanceledEvent(const std::string& userSegment, const std::string& iapItemName,
+                                   const std::string& offerName);
+    static void OfferClosedEvent(const std::string& closeReason, const std::string& iapItemName,
+                                 const std::string& userSegment, const std::string& offerName = "",
+                                 const std::string& triggerPoint = "");
+    static void TriggerLiveOpsReady(bool isOfferAssetsReady, bool isOfferProductsReady);
+    static void TriggerOfferShown(const OfferData& offer);
+    static void TriggerOfferPurchaseRequested(const PurchaseOption& option);
+    static void TriggerOfferDismissed();
 
     static void TriggerApplicationFocusTrue();
     static void TriggerDeepLink(const std::string& url);

@@ -357,7 +357,7 @@ engine::Routine TarvelonCore::InitRoutine() {
     complianceGates->SetOpenResponse(openResponse);
     isSoundFixEnabled = ReadRemote(SdkRemoteKeys::SoundFixEnabled);
     isUcEnabled = ReadRemote(SdkRemoteKeys::ConsentPlatformEnabled);
-    if (liveOpsAdapter) liveOpsAdapter->Start();
+    if (liveOpsAdapter) liveOpsAdapter->RetrieveOfferAssetUrls();
     if (storage) {
         storage->RequestRemoteStorage();
     } else {

@@ -17,6 +17,7 @@
 #include "sdk/popups/PopupUIConfig.h"
 #include "sdk/popups/PopupUIStyleConfig.h"
 #include "sdk/popups/TarvelonPopupManager.h"
+#include "sdk/store/SocialPopup.h"
 
 namespace {
 
@@ -151,6 +152,7 @@ void RegisterPopupTemplates() {
             "CollectiblesPopup", "Reward", "CLAIM");
     });
     engine::Resources::RegisterTemplate(PopupPaths::Loading, BuildLoading);
+    RegisterSocialPopupTemplate();
 }
 
 void ResetPopupStaticsForTests() {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,18 +26,23 @@ protected:
     void SetUp() override {
         GameRunFixture::SetUp();
         server.Route("", "/v3/open", [this](const test::RecordedRequest& request) {
-            return Checked(request, test::ScriptedResponse::Ok(OpenAnswer(country)));
+            return Checked(request, test::ScriptedResponse::Ok(OpenAnswer(country, liveOpsTool)));
         });
         server.SetDefault(test::ScriptedResponse::Ok("{}"));
     }
 
-    // The backend's remote configuration picks the resource-based style.
-    static std::string OpenAnswer(const std::string& userCountry) {
-        const nlohmann::json config = {
+    // The backend's remote configuration picks the resource-based style (and
+    // may switch the live-ops tool on).
+    static std::string OpenAnswer(const std::string& userCountry, bool liveOpsOn = false) {
+        nlohmann::json config = {
             {"tag", "runner"},
             {"data",
              {{"keys", {"levelOptions"}},
               {"values", {R"({"value": {"activeLevelType": "resourceBased"}})"}}}}};
+        if (liveOpsOn) {
+            config["data"]["keys"].push_back("live_ops_tool_enabled");
+            config["data"]["values"].push_back("true");
+        }
         nlohmann::json answer = {{"user_id", "runner-user"}, {"remote_config_json", config.dump()}};
         if (!userCountry.empty()) answer["user_country"] = userCountry;
         return answer.dump();
@@ -86,6 +92,7 @@ protected:
     }
 
     std::string country;  // the open answer's user_country, when set
+    std::atomic<bool> liveOpsTool{false};
     test::LoopbackHttpServer server;
     std::atomic<int> badSignatures{0};
 };
@@ -162,6 +169,33 @@ TEST_F(RunnerBackendTest, TheBackendsSaveCopyIsRestoredOnceAndItsCollectibleWait
         EXPECT_EQ(summary.value("sdkPendingCollectibles", -1), 1);
         EXPECT_EQ(restoredReports(), 1u);
     }
+    EXPECT_EQ(badSignatures, 0);
+}
+
+// The backend switches the live-ops tool on and names one offer image whose
+// plain Base64 name would hold "/": it is cached under a name without one.
+TEST_F(RunnerBackendTest, TheOfferImageIsCachedWhenTheLiveOpsToolIsOn) {
+    liveOpsTool = true;
+    std::string image;
+    for (int v = 0; image.empty(); ++v) {
+        const std::string url = server.Url("/offers/sale.png?v=" + std::to_string(v));
+        if (engine::Crypto::Base64(url).find('/') != std::string::npos) image = url;
+    }
+    server.Route("", "/api/v2/offers/assets", [this, image](const test::RecordedRequest& request) {
+        return Checked(request, test::ScriptedResponse::Ok(
+                                    nlohmann::json{{"image_urls", {image}}}.dump()));
+    });
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x02\0\0\0\x02\x08\x06\0\0\0", 29);
+    server.Route("GET", "/offers/sale.png", test::ScriptedResponse::Ok(png, "image/png"));
+
+    const nlohmann::json summary = Run(server.BaseUrl());
+    EXPECT_EQ(summary.value("sdkOfferAssetsReady", false), true);
+    EXPECT_GE(summary.value("sdkAdapters", 0), 7);
+    std::vector<std::string> cached;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir + "/OfferAssets"))
+        cached.push_back(std::filesystem::relative(entry.path(), dir + "/OfferAssets").string());
+    ASSERT_EQ(cached.size(), 1u);
+    EXPECT_EQ(cached[0].find('/'), std::string::npos) << cached[0];
     EXPECT_EQ(badSignatures, 0);
 }
 

@@ -51,7 +51,7 @@
 #include "sdk/adapters/vendors/VendorSdks.h"
 #include "sdk/android/TarvelonAndroid.h"
 #include "sdk/compliance/TarvelonComplianceManager.h"
-#include "sdk/store/TarvelonStorageManager.h"
+#include "sdk/store/SdkStoreReset.h"
 
 namespace test {
 
@@ -89,7 +89,7 @@ void GameRunFixture::ResetStatics() {
     VendorSdks::Reset();
     TarvelonConsentPlatformManager::ResetForTests();
     TarvelonSupportDesk::ResetForTests();
-    TarvelonStorageManager::ResetForTests();
+    ResetSdkStoreForTests();
     SceneLoader::isSingleLevel = SceneLoader::isLevelBased = SceneLoader::isResourceBased = false;
     LevelManager::levelIndex = 1;
     LevelManager::infiniteLoop = true;
