@@ -3,6 +3,7 @@
 #include "app/BoostAutopilot.h"
 #include "app/HiringAutopilot.h"
 #include "app/KitchenAutopilot.h"
+#include "app/QuestAutopilot.h"
 
 #include <algorithm>
 #include <limits>
@@ -53,9 +54,9 @@ bool Waiting(const CustomerBase* c) {
 }  // namespace
 
 void Autopilot::TapConsentBanner() {
-    engine::GameObject* accept =
-        engine::GameObject::Find(ConsentPlatformSimulator::kAcceptAllButton);
-    if (!accept) {
+    const auto* host = engine::FindObjectOfType<ConsentSimulatorHost>(true);
+    engine::GameObject* accept = host ? host->acceptAllButton.Get() : nullptr;
+    if (!accept || !accept->ActiveInHierarchy()) {
         consentTapAt_.reset();
         return;
     }
@@ -73,6 +74,7 @@ void Autopilot::Tick() {
     if (!engine::Engine::TryCurrent()) return;
     TapConsentBanner();
     TapBoostCollect();
+    TapDailyQuests();
     engine::Joystick* stick = engine::FindObjectOfType<engine::Joystick>();
     engine::GameObject* playerObject = engine::GameObject::FindWithTag("Player");
     if (!stick || !playerObject || !playerObject->GetComponent<v2::Player>()) return;
@@ -143,6 +145,12 @@ void Autopilot::Plan(engine::Vector3 from) {
     // 1b. Receptions, waiters, upgrades and idle machines it can pay for.
     if (HiringGoal hiring; PlanHiring(from, money, hiring)) {
         go(hiring.where, hiring.radius, hiring.goal);
+        return;
+    }
+
+    // 1c. A bonus waiter to hire for an ad.
+    if (engine::Vector3 stand; PlanBonusWaiterHire(from, stand)) {
+        go(stand, 1.0f, "bonusWaiter");
         return;
     }
 

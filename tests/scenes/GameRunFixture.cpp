@@ -38,8 +38,11 @@
 #include "presentation/Tutorial.h"
 #include "presentation/profile/ProfileManager.h"
 #include "presentation/camera/CameraTutorial.h"
+#include "rewards/BonusWaiter.h"
 #include "rewards/BoostManager.h"
 #include "rewards/MagnetBoostManager.h"
+#include "rewards/quests/DailyQuestHolderUI.h"
+#include "rewards/quests/DailyQuestManager.h"
 #include "scenes/Scenes.h"
 #include "sdk/RemoteConfig.h"
 #include "sdk/Tarvelon.h"
@@ -125,6 +128,10 @@ void GameRunFixture::ResetStatics() {
     Reception::onWaiterBought.Clear();
     ShopUpgrade::onLandUpgradeHappen.Clear();
     ShopUpgrade::onPlatformUpgradeHappen.Clear();
+    BonusWaiter::onBonusWaiterActivated.Clear();
+    BonusWaiter::hiresThisRun = 0;
+    DailyQuestManager::onDailyQuestClaimed.Clear();
+    DailyQuestHolderUI::onHolderClaimEffectsDone.Clear();
 }
 
 engine::Engine& GameRunFixture::Launch() {
