@@ -150,9 +150,10 @@ TEST_F(RunnerBackendTest, TheBackendsSaveCopyIsRestoredOnceAndItsCollectibleWait
                                     R"({"version":5,"storage_data":"{\"coins\":40}"})"));
     });
     server.Route("", "/api/v2/collectibles", [this](const test::RecordedRequest& request) {
-        return Checked(request, test::ScriptedResponse::Ok(
-                                    R"([{"id":7,"message":"A gift","button_name":"Claim",)"
-                                    R"("payload":[{"key":"coins","value":10,"operation":"add"}]}])"));
+        return Checked(request,
+                       test::ScriptedResponse::Ok(
+                           R"([{"id":7,"message":"A gift","button_name":"Claim",)"
+                           R"("payload":[{"key":"coins","value":10,"operation":"add"}]}])"));
     });
     const auto restoredReports = [this] {
         std::size_t count = 0;
@@ -182,8 +183,8 @@ TEST_F(RunnerBackendTest, TheOfferImageIsCachedWhenTheLiveOpsToolIsOn) {
         if (engine::Crypto::Base64(url).find('/') != std::string::npos) image = url;
     }
     server.Route("", "/api/v2/offers/assets", [this, image](const test::RecordedRequest& request) {
-        return Checked(request, test::ScriptedResponse::Ok(
-                                    nlohmann::json{{"image_urls", {image}}}.dump()));
+        return Checked(request,
+                       test::ScriptedResponse::Ok(nlohmann::json{{"image_urls", {image}}}.dump()));
     });
     const std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x02\0\0\0\x02\x08\x06\0\0\0", 29);
     server.Route("GET", "/offers/sale.png", test::ScriptedResponse::Ok(png, "image/png"));
