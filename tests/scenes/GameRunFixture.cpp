@@ -27,6 +27,8 @@
 #include "growth/MapStation.h"
 #include "growth/MapTransition.h"
 #include "growth/Reception.h"
+#include "growth/decoration/DecorationManager.h"
+#include "growth/decoration/ShopPanelOpener.h"
 #include "growth/upgrades/ShopUpgrade.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
@@ -38,9 +40,12 @@
 #include "presentation/Tutorial.h"
 #include "presentation/profile/ProfileManager.h"
 #include "presentation/camera/CameraTutorial.h"
+#include "core/service/Waiter.h"
 #include "rewards/BonusWaiter.h"
 #include "rewards/BoostManager.h"
+#include "rewards/GoldenBurgerBoostManager.h"
 #include "rewards/MagnetBoostManager.h"
+#include "rewards/SpeedBoostManager.h"
 #include "rewards/quests/DailyQuestHolderUI.h"
 #include "rewards/quests/DailyQuestManager.h"
 #include "scenes/Scenes.h"
@@ -125,6 +130,9 @@ void GameRunFixture::ResetStatics() {
     engine::MediationSdk::Set(nullptr);
     BoostManager::ResetStatics();
     MagnetBoostManager::magnetBoostRemainingTime = 0.0f;
+    GoldenBurgerBoostManager::ResetStatics();
+    SpeedBoostManager::ResetStatics();
+    Waiter::speedBoostMultiplier = 1.0f;
     Reception::onWaiterBought.Clear();
     ShopUpgrade::onLandUpgradeHappen.Clear();
     ShopUpgrade::onPlatformUpgradeHappen.Clear();
@@ -132,6 +140,8 @@ void GameRunFixture::ResetStatics() {
     BonusWaiter::hiresThisRun = 0;
     DailyQuestManager::onDailyQuestClaimed.Clear();
     DailyQuestHolderUI::onHolderClaimEffectsDone.Clear();
+    DecorationManager::ResetStatics();
+    ShopPanelOpener::onDecorationOpened.Clear();
 }
 
 engine::Engine& GameRunFixture::Launch() {
