@@ -26,14 +26,16 @@ protected:
     void SetUp() override {
         GameRunFixture::SetUp();
         server.Route("", "/v3/open", [this](const test::RecordedRequest& request) {
-            return Checked(request, test::ScriptedResponse::Ok(OpenAnswer(country, liveOpsTool)));
+            return Checked(request,
+                           test::ScriptedResponse::Ok(OpenAnswer(country, compliance, liveOpsTool)));
         });
         server.SetDefault(test::ScriptedResponse::Ok("{}"));
     }
 
     // The backend's remote configuration picks the resource-based style (and
     // may switch the live-ops tool on).
-    static std::string OpenAnswer(const std::string& userCountry, bool liveOpsOn = false) {
+    static std::string OpenAnswer(const std::string& userCountry,
+                                  const nlohmann::json& complianceGates, bool liveOpsOn = false) {
         nlohmann::json config = {
             {"tag", "runner"},
             {"data",
@@ -45,6 +47,7 @@ protected:
         }
         nlohmann::json answer = {{"user_id", "runner-user"}, {"remote_config_json", config.dump()}};
         if (!userCountry.empty()) answer["user_country"] = userCountry;
+        if (!complianceGates.is_null()) answer["compliance"] = complianceGates;
         return answer.dump();
     }
 
@@ -91,7 +94,8 @@ protected:
         return records;
     }
 
-    std::string country;  // the open answer's user_country, when set
+    std::string country;        // the open answer's user_country, when set
+    nlohmann::json compliance;  // the open answer's compliance gates, when set
     std::atomic<bool> liveOpsTool{false};
     test::LoopbackHttpServer server;
     std::atomic<int> badSignatures{0};
@@ -197,6 +201,45 @@ TEST_F(RunnerBackendTest, TheOfferImageIsCachedWhenTheLiveOpsToolIsOn) {
         cached.push_back(std::filesystem::relative(entry.path(), dir + "/OfferAssets").string());
     ASSERT_EQ(cached.size(), 1u);
     EXPECT_EQ(cached[0].find('/'), std::string::npos) << cached[0];
+
+// A US player who must accept the terms and answer the US-privacy question:
+// nothing goes on until someone taps, and the autopilot's taps end in the
+// game with both answers sent.
+TEST_F(RunnerBackendTest, TermsAndUsPrivacyWaitForThePlayer) {
+    country = "us";
+    auto notice = [](const char* content) {
+        return nlohmann::json{{"required", true},
+                              {"content", content},
+                              {"privacy_policy_text", "Privacy Policy"},
+                              {"privacy_policy_url", "https://privacy.example"},
+                              {"terms_of_service_text", "Terms"},
+                              {"terms_of_service_url", "https://terms.example"},
+                              {"consent_text_action_button", "Agree to Terms"}};
+    };
+    compliance = {{"tos", notice("Accept the {{terms}} and {{privacy}}.")},
+                  {"ccpa", notice("Let us share your data? {{privacy}}")}};
+
+    const nlohmann::json waiting = Run(server.BaseUrl(), 8.0, false);
+    EXPECT_EQ(waiting.value("scene", -1), 0);
+    EXPECT_EQ(waiting.value("sdkPopupOnScreen", ""), "Tos");
+    EXPECT_FALSE(waiting.contains("sdkTermsAccepted"));
+    EXPECT_FALSE(waiting.contains("sdkCcpaAnswer"));
+    for (const auto& r : server.Requests()) EXPECT_NE(r.path, "/v3/tos/accept");
+
+    ResetStatics();
+    const nlohmann::json played = Run(server.BaseUrl(), 12.0, true);
+    EXPECT_EQ(played.value("scene", -1), 3) << "the game loaded";
+    EXPECT_EQ(played.value("sdkTermsAccepted", false), true);
+    EXPECT_EQ(played.value("sdkCcpaAnswer", false), true);
+    EXPECT_FALSE(played.contains("sdkGdprAnswer"));
+    EXPECT_FALSE(played.contains("sdkPopupOnScreen"));
+    int accepts = 0, statuses = 0;
+    for (const auto& r : server.Requests()) {
+        accepts += r.path == "/v3/tos/accept";
+        statuses += r.path == "/v3/ccpa/status";
+    }
+    EXPECT_EQ(accepts, 1);
+    EXPECT_EQ(statuses, 1);
     EXPECT_EQ(badSignatures, 0);
 }
 
