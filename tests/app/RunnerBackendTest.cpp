@@ -201,6 +201,8 @@ TEST_F(RunnerBackendTest, TheOfferImageIsCachedWhenTheLiveOpsToolIsOn) {
         cached.push_back(std::filesystem::relative(entry.path(), dir + "/OfferAssets").string());
     ASSERT_EQ(cached.size(), 1u);
     EXPECT_EQ(cached[0].find('/'), std::string::npos) << cached[0];
+    EXPECT_EQ(badSignatures, 0);
+}
 
 // A US player who must accept the terms and answer the US-privacy question:
 // nothing goes on until someone taps, and the autopilot's taps end in the
