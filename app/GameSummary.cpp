@@ -6,6 +6,7 @@
 #include "app/ComplianceSummary.h"
 #include "app/DecorationSummary.h"
 #include "app/ProfileSummary.h"
+#include "app/SdkStoreSummary.h"
 #include "app/TutorialSummary.h"
 
 #include "core/GameTypes.h"
@@ -188,6 +189,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
         }
     }
     AddSdkPopupFields(summary);
+    AddSdkStoreSummaryFields(summary);
     AddComplianceSummaryFields(summary);
     AddAdSummaryFields(summary);
     AddProfileSummaryFields(summary);

@@ -126,6 +126,26 @@ TEST_F(RunnerTest, StatusLinesCarryTheWallTimeSoFar) {
     }
 }
 
+// Offline, every SDK request fails at once (no backend, no live-ops server),
+// so the storage and collectible requests hold nothing back: the boot scene
+// comes at the loader's minimum time and the game right after it.
+TEST_F(RunnerTest, AFreshOfflineRunReachesTheGameAtTheLoadersMinimumTime) {
+    Result run = Run({"--headless", "--duration", "4", "--status", "0.1", "--data-dir",
+                      dir + "/data", "--seed", "7", "--summary"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::optional<double> gameAt;
+    std::istringstream out(run.out);
+    for (std::string line; std::getline(out, line) && !gameAt;) {
+        auto parsed = nlohmann::json::parse(line, nullptr, false);
+        if (parsed.is_object() && parsed.value("scene", -1) == 2)
+            gameAt = parsed.at("gameSeconds").get<double>();
+    }
+    ASSERT_TRUE(gameAt) << run.out;
+    EXPECT_LE(*gameAt, 2.5 + 0.5) << "2.5 s is the loader's minimum time";
+    EXPECT_EQ(run.summary->at("sdkStorageVersion"), 0);
+    EXPECT_EQ(run.summary->at("sdkPendingCollectibles"), 0);
+}
+
 TEST_F(RunnerTest, TheRemoteStyleOfTheFirstStartStays) {
     Result first = Play(LevelOptions("resourceBased"));
     ASSERT_EQ(first.code, 0) << first.err;

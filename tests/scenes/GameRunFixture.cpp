@@ -60,6 +60,7 @@
 #include "sdk/adapters/vendors/VendorSdks.h"
 #include "sdk/android/TarvelonAndroid.h"
 #include "sdk/compliance/TarvelonComplianceManager.h"
+#include "sdk/store/SdkStoreReset.h"
 
 namespace test {
 
@@ -97,6 +98,7 @@ void GameRunFixture::ResetStatics() {
     VendorSdks::Reset();
     TarvelonConsentPlatformManager::ResetForTests();
     TarvelonSupportDesk::ResetForTests();
+    ResetSdkStoreForTests();
     SceneLoader::isSingleLevel = SceneLoader::isLevelBased = SceneLoader::isResourceBased = false;
     LevelManager::levelIndex = 1;
     LevelManager::infiniteLoop = true;
