@@ -68,6 +68,9 @@ protected:
         for (int i = 0; i < 120 && !(Ready() && AdManager::I()->IsRewardedVideoAvailable()); ++i)
             Play(0.5);
         ASSERT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 2);
+        // Even skipped, the tutorial spends its food-menu step's 20 s before
+        // it lifts the locks of the cafe and sushi tiles.
+        Play(25.0);
         ASSERT_TRUE(AdManager::I()->IsRewardedVideoAvailable());
     }
 
