@@ -73,6 +73,7 @@ void Autopilot::Tick() {
     if (!engine::Engine::TryCurrent()) return;
     TapConsentBanner();
     TapBoostCollect();
+    kiosks_.Tick();
     engine::Joystick* stick = engine::FindObjectOfType<engine::Joystick>();
     engine::GameObject* playerObject = engine::GameObject::FindWithTag("Player");
     if (!stick || !playerObject || !playerObject->GetComponent<v2::Player>()) return;
@@ -116,6 +117,12 @@ void Autopilot::Plan(engine::Vector3 from) {
         return;
     }
 
+    // 0b. An open portal: on to the next level.
+    if (KioskAutopilot::Goal portal; kiosks_.PlanPortal(portal)) {
+        go(portal.where, portal.radius, portal.goal);
+        return;
+    }
+
     // 1. A pay tile it can pay for now: a table, a new platform, an extension.
     const auto tiles = engine::FindObjectsOfType<TableUnlock>();
     if (TableUnlock* tile = Nearest(tiles, from, [money](TableUnlock* t) {
@@ -137,6 +144,12 @@ void Autopilot::Plan(engine::Vector3 from) {
                    !e->gameObject->IsDestroyRequested() && e->price > 0 && money >= e->price;
         })) {
         go(pad->transform->Position(), 0.3f, "extend");
+        return;
+    }
+
+    // 1a. A kiosk or a kiosk level it can pay for, on the world map.
+    if (KioskAutopilot::Goal map; kiosks_.PlanMap(from, money, map)) {
+        go(map.where, map.radius, map.goal);
         return;
     }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/KioskAutopilot.h"
 #include "platform/Math.h"
 
 namespace app {
@@ -30,6 +31,7 @@ private:
     bool hasTarget_ = false;
     double nextPlan_ = 0.0;
     std::string goal_;
+    KioskAutopilot kiosks_;
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include "app/AdSummary.h"
 #include "app/ProfileSummary.h"
+#include "app/WorldSummary.h"
 
 #include "core/GameTypes.h"
 #include "core/LevelManager.h"
@@ -154,6 +155,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
     AddSdkPopupFields(summary);
     AddAdSummaryFields(summary);
     AddProfileSummaryFields(summary);
+    AddWorldSummaryFields(summary);
 }
 
 }  // namespace app

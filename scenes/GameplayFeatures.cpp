@@ -3,7 +3,9 @@
 #include "scenes/GameplayScene.h"
 #include "scenes/GrowthFeature.h"
 #include "scenes/HiringFeature.h"
+#include "scenes/KioskFeature.h"
 #include "scenes/KitchenFeature.h"
+#include "scenes/PortalFeature.h"
 #include "scenes/PresentationFeature.h"
 #include "scenes/ProfileFeature.h"
 #include "scenes/RewardsFeature.h"
@@ -16,7 +18,8 @@ namespace scenes {
 const std::vector<GameplayFeature>& GameplayFeatures() {
     static const std::vector<GameplayFeature> features = {
         BuildCameras, BuildCarrying, BuildService, BuildGrowth,  BuildKitchen,
-        BuildAds,     BuildHiring,   BuildRewards, BuildPresentation, BuildProfile};
+        BuildAds,     BuildHiring,   BuildRewards, BuildPresentation, BuildProfile,
+        BuildKiosks,  BuildPortal};
     return features;
 }
 
