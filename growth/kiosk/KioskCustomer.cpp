@@ -68,8 +68,11 @@ engine::Routine KioskCustomer::BuyFood() {
 }
 
 bool KioskCustomer::Arrived() const {
+    // An agent halts at its stopping distance give or take rounding, which
+    // must still count, or the customer would never vanish at the exit.
+    constexpr float kRounding = 1e-3f;
     if (!agent || agent->PathPending()) return false;
-    if (agent->RemainingDistance() > agent->stoppingDistance) return false;
+    if (agent->RemainingDistance() > agent->stoppingDistance + kRounding) return false;
     return !agent->HasPath() || agent->Velocity().SqrMagnitude() == 0.0f;
 }
 
