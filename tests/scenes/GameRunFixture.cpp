@@ -26,7 +26,11 @@
 #include "growth/ExtendRestaurant.h"
 #include "growth/MapStation.h"
 #include "growth/MapTransition.h"
+#include "growth/Portal.h"
+#include "growth/PortalKeyManager.h"
 #include "growth/Reception.h"
+#include "growth/kiosk/KioskBuyer.h"
+#include "growth/kiosk/KioskUpgradeCanvasManager.h"
 #include "growth/upgrades/ShopUpgrade.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
@@ -123,6 +127,13 @@ void GameRunFixture::ResetStatics() {
     Reception::onWaiterBought.Clear();
     ShopUpgrade::onLandUpgradeHappen.Clear();
     ShopUpgrade::onPlatformUpgradeHappen.Clear();
+    KioskBuyer::onKioskBought.Clear();
+    KioskUpgradeCanvasManager::onKioskUpgraded.Clear();
+    PortalKeyManager::onKeyDrop.Clear();
+    PortalKeyManager::onKeySpend.Clear();
+    PortalKeyManager::onGetPortalKey.Clear();
+    PortalKeyManager::onKeyMovedToUI.Clear();
+    Portal::staticPrice = 0;
 }
 
 engine::Engine& GameRunFixture::Launch() {
