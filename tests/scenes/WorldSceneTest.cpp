@@ -129,6 +129,27 @@ TEST_F(WorldSceneTest, AKioskIsBoughtAndUpgradedByTapsOnTheMapAndStandsAtTheNext
     ASSERT_NE(Buyer("DonutKiosk"), nullptr);
 }
 
+TEST_F(WorldSceneTest, TablesThePlayerUnlocksDropKeysAndRestoredTablesDropNone) {
+    Start(10.0f, true);
+    engine::GameObject* tile = engine::GameObject::Find("BurgerTableUnlock1");
+    ASSERT_NE(tile, nullptr);
+    Score::I()->IncreaseScore(2000);
+    engine::GameObject* player = engine::GameObject::FindWithTag("Player");
+    const engine::Vector3 at = tile->transform->Position();
+    player->transform->SetPosition({at.x, player->transform->Position().y, at.z});
+    engine->StepSeconds(8.0f);
+    EXPECT_EQ(engine::SaveFile().Load<int>(SaveManager::PORTAL_KEY, 0), 1);
+    engine->StepSeconds(6.0f);  // the key's flight to the counter
+    engine::GameObject* counter = engine::GameObject::Find("PortalKeyText");
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->GetComponent<engine::Text>()->text, "1");
+    EXPECT_EQ(engine::FindObjectOfType<Portal>()->priceText->text, "1/3");
+
+    Start(10.0f, true);
+    EXPECT_EQ(engine::SaveFile().Load<int>(SaveManager::PORTAL_KEY, 0), 1);
+    EXPECT_EQ(engine::GameObject::Find("PortalKeyText")->GetComponent<engine::Text>()->text, "1");
+}
+
 TEST_F(WorldSceneTest, OnlyLandBasedLevelsHaveAPortal) {
     Start(10.0f);
     EXPECT_EQ(engine::FindObjectOfType<Portal>(), nullptr);
