@@ -3,6 +3,7 @@
 #include "app/BoostAutopilot.h"
 #include "app/HiringAutopilot.h"
 #include "app/KitchenAutopilot.h"
+#include "app/QuestAutopilot.h"
 
 #include <algorithm>
 #include <limits>
@@ -74,6 +75,7 @@ void Autopilot::Tick() {
     TapConsentBanner();
     TapBoostCollect();
     kiosks_.Tick();
+    TapDailyQuests();
     engine::Joystick* stick = engine::FindObjectOfType<engine::Joystick>();
     engine::GameObject* playerObject = engine::GameObject::FindWithTag("Player");
     if (!stick || !playerObject || !playerObject->GetComponent<v2::Player>()) return;
@@ -156,6 +158,12 @@ void Autopilot::Plan(engine::Vector3 from) {
     // 1b. Receptions, waiters, upgrades and idle machines it can pay for.
     if (HiringGoal hiring; PlanHiring(from, money, hiring)) {
         go(hiring.where, hiring.radius, hiring.goal);
+        return;
+    }
+
+    // 1c. A bonus waiter to hire for an ad.
+    if (engine::Vector3 stand; PlanBonusWaiterHire(from, stand)) {
+        go(stand, 1.0f, "bonusWaiter");
         return;
     }
 

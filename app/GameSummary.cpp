@@ -23,7 +23,9 @@
 #include "platform/GameObject.h"
 #include "presentation/PlayerStats.h"
 #include "rewards/BoostManager.h"
+#include "rewards/BonusWaiter.h"
 #include "rewards/BoostSpawnPositionAndLifeTimeManager.h"
+#include "rewards/quests/DailyQuestManager.h"
 #include "sdk/TarvelonCore.h"
 #include "sdk/events/TarvelonRequestQueue.h"
 #include "sdk/popups/TarvelonPopupManager.h"
@@ -93,6 +95,24 @@ void AddSdkAdapterFields(nlohmann::ordered_json& summary, const TarvelonCore& sd
             : 0;
 }
 
+// Waiters at work: a bonus waiter counts only while hired.
+int WorkingWaiters() {
+    int working = 0;
+    for (const WaiterBase* waiter : engine::FindObjectsOfType<WaiterBase>()) {
+        const auto* bonus = dynamic_cast<const BonusWaiter*>(waiter);
+        if (!bonus || bonus->activated) ++working;
+    }
+    return working;
+}
+
+// Today's quests claimed (as listed now) and bonus-waiter hires this run.
+void AddQuestFields(nlohmann::ordered_json& summary) {
+    summary["bonusWaiterHires"] = BonusWaiter::hiresThisRun;
+    if (!engine::Engine::TryCurrent()) return;
+    if (const DailyQuestManager* quests = engine::FindObjectOfType<DailyQuestManager>(true))
+        summary["dailyQuestsClaimed"] = quests->ClaimedTodayCount();
+}
+
 }  // namespace
 
 void AddGameSummaryFields(nlohmann::ordered_json& summary) {
@@ -113,7 +133,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
         for (const TableUnlock* tile : engine::FindObjectsOfType<TableUnlock>(true))
             if (tile->IsUnlocked()) ++tablesUnlocked;
         summary["tablesUnlocked"] = tablesUnlocked;
-        summary["waiters"] = engine::FindObjectsOfType<WaiterBase>().size();
+        summary["waiters"] = WorkingWaiters();
         int platformsUnlocked = 0;
         for (const NewPlatformUnlock* tile : engine::FindObjectsOfType<NewPlatformUnlock>(true))
             if (tile->IsUnlocked()) ++platformsUnlocked;
@@ -137,6 +157,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
             summary["foodOnTray"] = player->foodOnTray.size();
     }
     AddStatisticsFields(summary);
+    AddQuestFields(summary);
     // The SDK's start-up: ready, and whether the backend's answer (or its
     // confirmed cache) is in force rather than a fallback.
     if (const TarvelonCore* sdk = TarvelonCore::Instance()) {

@@ -4,11 +4,11 @@
 
 #include "core/service/Platform.h"
 #include "core/service/TableUnlock.h"
-#include "core/service/Waiter.h"
 #include "growth/PlatformParts.h"
 #include "growth/SlotAndPartIndex.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "rewards/BonusWaiter.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ void PartSlotCreator::CreateBonusWaiter(const NewPlatformPart& description) {
     engine::Transform* root = waiter->transform;
     while (root->Parent()) root = root->Parent();
     PlaceOnPart(root->gameObject, record.item.Get(), transform, record);
-    if (auto* bonus = dynamic_cast<Waiter*>(waiter)) bonus->land = platform->land;
+    if (auto* bonus = dynamic_cast<BonusWaiter*>(waiter)) bonus->land = platform->land;
 }
 
 void PartSlotCreator::CreateBonusItems(const NewPlatformPart& description) {

@@ -17,7 +17,6 @@
 #include "presentation/camera/CameraOffsetChange.h"
 #include "presentation/camera/CameraTutorial.h"
 #include "presentation/ui/ButtonShine.h"
-#include "presentation/ui/CravelinListView.h"
 #include "presentation/ui/CravelinUIButtonNextLevel.h"
 #include "presentation/ui/CravelinUIButtonReloadLevel.h"
 #include "presentation/ui/DragGestures.h"
@@ -107,17 +106,6 @@ void BuildHudMotion(GameplayScene& scene) {
     spinner->AddComponent<engine::Image>()->sprite = "loading_spinner";
     spinner->AddComponent<UIRotator>()->rotateSpeed = 1.0f;
     scene.hud->AddComponent<LoadingScreenDisolve>()->loadingPanel = cover;
-
-    // The daily quests' rows are stacked by this list; the quest panel fills it.
-    engine::GameObject* quests = UiObject("DailyQuestPanel", hud, {0.0f, 0.0f}, {900.0f, 1200.0f});
-    AddPanelMotion(quests);
-    engine::GameObject* rows =
-        UiObject("DailyQuestList", quests->transform, {0.0f, 400.0f}, {860.0f, 900.0f});
-    auto* list = rows->AddComponent<CravelinListView>();
-    list->rowHeight = 180;
-    list->rowOffset = 20;
-    list->firstItemOffset = 40;
-    quests->SetActive(false);
 }
 
 void FaceCamera(const engine::Ref<engine::Text>& label) {

@@ -18,6 +18,8 @@
 #include "rewards/BoostSpawnPositionAndLifeTimeManager.h"
 #include "rewards/ChestBoostManager.h"
 #include "rewards/MagnetBoostManager.h"
+#include "scenes/BonusWaiterFeature.h"
+#include "scenes/DailyQuestFeature.h"
 #include "scenes/GameplayScene.h"
 
 namespace scenes {
@@ -201,6 +203,9 @@ void BuildRewards(GameplayScene& scene) {
 
     for (TableBase* table : engine::FindObjectsOfType<TableBase>(true))
         MarkTableObstacle(table->gameObject);
+
+    BuildDailyQuests(scene);
+    BuildBonusWaiters(scene);
 }
 
 }  // namespace scenes

@@ -10,7 +10,7 @@ struct GameplayScene;
 
 // The collectible boosts: the boost hub with its panel on the HUD, the chest
 // and magnet managers with their pickup templates, the magnet's timer button
-// and the combo banner.
+// and the combo banner; then the daily quests and the bonus waiters.
 void BuildRewards(GameplayScene& scene);
 
 // Makes a table an obstacle that boost pickups slide off: the tag "Table"

@@ -12,6 +12,7 @@
 #include "core/Score.h"
 #include "core/UpgradeManager.h"
 #include "core/VipSettings.h"
+#include "core/carrying/BurgerSpawner.h"
 #include "core/carrying/Money.h"
 #include "core/carrying/MoneySpawner.h"
 #include "core/carrying/Player.h"
@@ -167,6 +168,18 @@ protected:
         engine::GameObject* tray = engine::GameObject::Create("Tray", t->transform);
         t->AddComponent<Waiter>()->tray = tray;
         return t;
+    }
+
+    // A burger station whose waiter pickup point is its child, as the platform expects.
+    void AddStation(engine::Vector3 at) {
+        engine::GameObject* object = engine::GameObject::Create("BurgerStation");
+        object->transform->SetPosition(at);
+        object->AddComponent<engine::BoxCollider>()->isTrigger = true;
+        object->AddComponent<BurgerSpawner>()->burgerPrefab = burger;
+        engine::GameObject* point =
+            engine::GameObject::Create("WaiterPickupPoint", object->transform);
+        point->transform->SetLocalPosition({0.0f, 0.0f, -1.0f});
+        platform->waiterFoodPickupPoints = {point};
     }
 
     // A table that opens on the next frame (its Start raises the activation).

@@ -11,18 +11,6 @@ namespace {
 
 class WaiterTest : public ServiceTest {
 protected:
-    // A burger station whose waiter pickup point is its child, as the platform expects.
-    void AddStation(engine::Vector3 at) {
-        engine::GameObject* object = engine::GameObject::Create("BurgerStation");
-        object->transform->SetPosition(at);
-        object->AddComponent<engine::BoxCollider>()->isTrigger = true;
-        object->AddComponent<BurgerSpawner>()->burgerPrefab = burger;
-        engine::GameObject* point =
-            engine::GameObject::Create("WaiterPickupPoint", object->transform);
-        point->transform->SetLocalPosition({0.0f, 0.0f, -1.0f});
-        platform->waiterFoodPickupPoints = {point};
-    }
-
     Waiter* NewWaiter() { return dynamic_cast<Waiter*>(platform->InstantiateWaiter()); }
 };
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "PartsFixture.h"
-#include "core/service/Waiter.h"
 #include "growth/Land.h"
 #include "growth/PortalKeyManager.h"
 #include "platform/Haptics.h"
+#include "rewards/BonusWaiter.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ TEST_F(PlatformPartsTest, APartBringsItsBonusWaiterAndItems) {
         platform->land = land->AddComponent<Land>();
         engine::GameObject* waiterTemplate = engine::GameObject::CreateTemplate("BonusWaiter");
         waiterTemplate->transform->SetEulerAngles({0, 45, 0});
-        waiterTemplate->AddComponent<Waiter>()->activateStateMachineOnStart = false;
+        waiterTemplate->AddComponent<BonusWaiter>();
         NewPlatformPart& first = parts->platformParts[0];
         first.extendPartBonusWaiter.enabled = true;
         first.extendPartBonusWaiter.item = waiterTemplate;
@@ -156,8 +156,10 @@ TEST_F(PlatformPartsTest, APartBringsItsBonusWaiterAndItems) {
     engine->Step(1 / 60.f);
     BuyParts(2);
 
-    std::vector<Waiter*> waiters = engine::FindObjectsOfType<Waiter>();
+    std::vector<BonusWaiter*> waiters = engine::FindObjectsOfType<BonusWaiter>();
     ASSERT_EQ(waiters.size(), 1u);  // only part 0 describes one
+    engine->Step(1 / 60.f);
+    EXPECT_FALSE(waiters[0]->activated) << "it waits at its place to be hired";
     engine::Transform* part = waiters[0]->transform->Parent();
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(part->gameObject->GetComponent<PartSlotCreator>()->_partIndex, 0);

@@ -42,8 +42,11 @@
 #include "presentation/Tutorial.h"
 #include "presentation/profile/ProfileManager.h"
 #include "presentation/camera/CameraTutorial.h"
+#include "rewards/BonusWaiter.h"
 #include "rewards/BoostManager.h"
 #include "rewards/MagnetBoostManager.h"
+#include "rewards/quests/DailyQuestHolderUI.h"
+#include "rewards/quests/DailyQuestManager.h"
 #include "scenes/Scenes.h"
 #include "sdk/RemoteConfig.h"
 #include "sdk/Tarvelon.h"
@@ -134,6 +137,10 @@ void GameRunFixture::ResetStatics() {
     PortalKeyManager::onGetPortalKey.Clear();
     PortalKeyManager::onKeyMovedToUI.Clear();
     Portal::staticPrice = 0;
+    BonusWaiter::onBonusWaiterActivated.Clear();
+    BonusWaiter::hiresThisRun = 0;
+    DailyQuestManager::onDailyQuestClaimed.Clear();
+    DailyQuestHolderUI::onHolderClaimEffectsDone.Clear();
 }
 
 engine::Engine& GameRunFixture::Launch() {

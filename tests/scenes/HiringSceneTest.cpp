@@ -15,6 +15,7 @@
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
 #include "platform/ui/Button.h"
+#include "rewards/BonusWaiter.h"
 #include "scenes/GameRunFixture.h"
 
 namespace {
@@ -46,8 +47,12 @@ protected:
         return object ? object->GetComponent<T>() : nullptr;
     }
 
+    // The bonus waiter standing for hire is not one of them.
     static int Waiters() {
-        return static_cast<int>(engine::FindObjectsOfType<WaiterBase>().size());
+        int n = 0;
+        for (const WaiterBase* waiter : engine::FindObjectsOfType<WaiterBase>())
+            if (!dynamic_cast<const BonusWaiter*>(waiter)) ++n;
+        return n;
     }
 };
 

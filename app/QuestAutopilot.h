@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/Math.h"
+
+namespace app {
+
+// The daily quests: while the HUD button shows its badge, opens the panel,
+// then taps each shown claim button, then closes the panel (one step a call).
+void TapDailyQuests();
+
+// A bonus waiter whose hire button would take a tap now (a rewarded ad is
+// ready): walks to its stand and taps the button once it shows.
+bool PlanBonusWaiterHire(engine::Vector3 from, engine::Vector3& where);
+
+}  // namespace app
