@@ -32,7 +32,7 @@ private:
     void CloseMap();
 
     Step step_ = Step::Idle;
-    double stepAt_ = 0.0;   // game seconds the step began
+    double stepAt_ = 0.0;    // game seconds the step began
     double resumeAt_ = 0.0;  // no new trip to the map pad before this
 };
 

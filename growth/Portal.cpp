@@ -59,7 +59,8 @@ void Portal::UpdateParticles() {
 }
 
 void Portal::OnCollisionEnter(const engine::Collision& collision) {
-    if (!isPortalOpen || !collision.gameObject || !collision.gameObject->CompareTag("Player")) return;
+    if (!isPortalOpen || !collision.gameObject || !collision.gameObject->CompareTag("Player"))
+        return;
     GoToNextLevel();
 }
 

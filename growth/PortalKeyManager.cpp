@@ -15,13 +15,14 @@
 void PortalKeyManager::Start() {
     keyCount = SaveManager::LoadIfExists<int>(SaveManager::PORTAL_KEY, keyCount);
     ShowKeyCount();
-    dropHandle = onKeyDrop.Subscribe(this, [this](engine::Transform* pad) { KeyDropAnimation(pad); });
+    dropHandle =
+        onKeyDrop.Subscribe(this, [this](engine::Transform* pad) { KeyDropAnimation(pad); });
     spendHandle = onKeySpend.Subscribe(
-        this, [this](engine::Transform* target, engine::Transform* player) { SpendKey(target, player); });
+        this,
+        [this](engine::Transform* target, engine::Transform* player) { SpendKey(target, player); });
     if (levelNumberText)
-        levelNumberText->text =
-            "LEVEL " +
-            std::to_string(SaveManager::LoadIfExists<int>(SaveManager::LEVEL_BASED_LEVEL_NUMBER, 1));
+        levelNumberText->text = "LEVEL " + std::to_string(SaveManager::LoadIfExists<int>(
+                                               SaveManager::LEVEL_BASED_LEVEL_NUMBER, 1));
 }
 
 void PortalKeyManager::OnDestroy() {
@@ -107,7 +108,8 @@ void PortalKeyManager::KeyDropActions(engine::Transform* pad) {
     engine::Sequence::Create()
         .Append(engine::Tween::Jump(key->transform, first, 3.0f, 1, 0.8f).SetEase(keyFirstDropEase))
         .Join(engine::Tween::Scale(key->transform, scale * 1.3f, 0.25f))
-        .Append(engine::Tween::Jump(key->transform, second, 1.0f, 1, 0.5f).SetEase(keySecondDropEase))
+        .Append(
+            engine::Tween::Jump(key->transform, second, 1.0f, 1, 0.5f).SetEase(keySecondDropEase))
         .Join(engine::Tween::Scale(key->transform, scale, 0.25f))
         .OnComplete([self = engine::Ref<PortalKeyManager>(this), keyRef] {
             if (self) self->FlyToCounter(keyRef.Get(), false);
@@ -162,10 +164,10 @@ void PortalKeyManager::SpendKey(engine::Transform* target, engine::Transform* pl
         if (portal) portal->SpendOneKey();
         if (self) self->ShowKeyCount();
     };
-    engine::GameObject* key =
-        keyPrefab ? engine::Instantiate(keyPrefab.Get(), player->Position(),
-                                        engine::Quaternion::identity(), nullptr)
-                  : nullptr;
+    engine::GameObject* key = keyPrefab
+                                  ? engine::Instantiate(keyPrefab.Get(), player->Position(),
+                                                        engine::Quaternion::identity(), nullptr)
+                                  : nullptr;
     if (!key) {
         spent();
         return;

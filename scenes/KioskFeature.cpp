@@ -99,7 +99,8 @@ KioskUpgradeCanvasManager* BuildUpgradePanel(GameplayScene& scene, engine::GameO
     manager->kioskMaskBlackBackground = blackImage;
 
     // The panel's card at the bottom of the screen; its parts fly in and out.
-    engine::GameObject* card = UiObject("KioskUpgradePanel", hud, {0.0f, -560.0f}, {900.0f, 560.0f});
+    engine::GameObject* card =
+        UiObject("KioskUpgradePanel", hud, {0.0f, -560.0f}, {900.0f, 560.0f});
     auto add = [manager](engine::GameObject* element) {
         element->SetActive(false);
         manager->uiElements.emplace_back(element->GetComponent<engine::RectTransform>());
@@ -110,29 +111,28 @@ KioskUpgradeCanvasManager* BuildUpgradePanel(GameplayScene& scene, engine::GameO
     manager->kioskIdentityImage = identity->AddComponent<engine::Image>();
     manager->kioskIdentityEnabledSprite = "kiosk_identity";
     manager->kioskNameEnabledColor = engine::Color::white();
-    manager->kioskNameText =
-        UiText("KioskNameText", add(UiObject("KioskName", card->transform, {0.0f, 200.0f},
-                                             {400.0f, 90.0f}))->transform,
-               {0.0f, 0.0f});
-    manager->kioskMoneyPerMinuteText =
-        UiText("KioskMoneyPerMinuteText",
-               add(UiObject("KioskIncome", card->transform, {0.0f, 110.0f}, {400.0f, 80.0f}))
-                   ->transform,
-               {0.0f, 0.0f});
+    manager->kioskNameText = UiText(
+        "KioskNameText",
+        add(UiObject("KioskName", card->transform, {0.0f, 200.0f}, {400.0f, 90.0f}))->transform,
+        {0.0f, 0.0f});
+    manager->kioskMoneyPerMinuteText = UiText(
+        "KioskMoneyPerMinuteText",
+        add(UiObject("KioskIncome", card->transform, {0.0f, 110.0f}, {400.0f, 80.0f}))->transform,
+        {0.0f, 0.0f});
     engine::GameObject* bar =
         add(UiObject("KioskLevelBar", card->transform, {0.0f, 20.0f}, {600.0f, 60.0f}));
     manager->levelBarFill = UiObject("Fill", bar->transform, {0.0f, 0.0f}, {600.0f, 60.0f})
                                 ->AddComponent<engine::Image>();
     manager->levelBarText = UiText("LevelText", bar->transform, {0.0f, 0.0f});
 
-    engine::Button* upgrade = UiButton("KioskUpgradeButton", card->transform, {-200.0f, -140.0f},
-                                       {300.0f, 140.0f});
+    engine::Button* upgrade =
+        UiButton("KioskUpgradeButton", card->transform, {-200.0f, -140.0f}, {300.0f, 140.0f});
     add(upgrade->gameObject);
     manager->upgradeButton = upgrade;
     manager->kioskPriceText = UiText("PriceText", upgrade->transform, {0.0f, 0.0f});
 
-    engine::Button* adUpgrade = UiButton("KioskUpgradeWithAdButton", card->transform,
-                                         {200.0f, -140.0f}, {300.0f, 140.0f});
+    engine::Button* adUpgrade =
+        UiButton("KioskUpgradeWithAdButton", card->transform, {200.0f, -140.0f}, {300.0f, 140.0f});
     auto* adButton = adUpgrade->gameObject->AddComponent<KioskUpgradeRewardedButton>();
     adButton->upgradeManager = manager;
     manager->rewardedButtonManager = adButton;
@@ -149,15 +149,13 @@ KioskUpgradeCanvasManager* BuildUpgradePanel(GameplayScene& scene, engine::GameO
 
 // The buy panel of one kiosk on the HUD, hidden until its sale area is tapped.
 void BuildBuyPanel(GameplayScene& scene, KioskBuyer* buyer, const std::string& styleName) {
-    engine::GameObject* panel =
-        UiObject(styleName + "KioskBuyPanel", scene.hud->transform, {0.0f, 0.0f}, {900.0f, 1000.0f});
+    engine::GameObject* panel = UiObject(styleName + "KioskBuyPanel", scene.hud->transform,
+                                         {0.0f, 0.0f}, {900.0f, 1000.0f});
     panel->AddComponent<engine::Image>()->sprite = "kiosk_buy_panel";
-    buyer->bgLights =
-        UiObject("BgLights", panel->transform, {0.0f, 200.0f}, {700.0f, 700.0f})
-            ->GetComponent<engine::RectTransform>();
-    buyer->saleImage =
-        UiObject("SaleImage", panel->transform, {0.0f, 200.0f}, {400.0f, 400.0f})
-            ->GetComponent<engine::RectTransform>();
+    buyer->bgLights = UiObject("BgLights", panel->transform, {0.0f, 200.0f}, {700.0f, 700.0f})
+                          ->GetComponent<engine::RectTransform>();
+    buyer->saleImage = UiObject("SaleImage", panel->transform, {0.0f, 200.0f}, {400.0f, 400.0f})
+                           ->GetComponent<engine::RectTransform>();
     engine::Button* buy =
         UiButton("KioskBuyButton", panel->transform, {-200.0f, -300.0f}, {320.0f, 150.0f});
     buy->onClick.AddListener(buyer, [buyer] { buyer->BuyKiosk(); });
@@ -186,7 +184,8 @@ void BuildKiosk(GameplayScene& scene, KioskMap& map, KioskStyle style) {
 
     // The building stands beside the sale area, not under it: a bought
     // kiosk's buyer switches its own object off at start.
-    engine::GameObject* building = engine::GameObject::Create(name + "Building", map.root->transform);
+    engine::GameObject* building =
+        engine::GameObject::Create(name + "Building", map.root->transform);
     building->transform->SetPosition(at);
     building->AddComponent<engine::SpriteRenderer>()->sprite = "kiosk_" + styleName;
     building->SetActive(false);
@@ -246,8 +245,8 @@ void BuildKiosk(GameplayScene& scene, KioskMap& map, KioskStyle style) {
             map.panel->icecreamCamera = camera;
             break;
     }
-    engine::GameObject* pickup = layout.Place(name + "Pickup", map.root->transform,
-                                              at + engine::Vector3{0.0f, 0.0f, -4.0f});
+    engine::GameObject* pickup =
+        layout.Place(name + "Pickup", map.root->transform, at + engine::Vector3{0.0f, 0.0f, -4.0f});
     map.pickups[static_cast<std::size_t>(KioskCustomer::StyleIndex(style))] = pickup->transform;
 }
 
@@ -260,8 +259,8 @@ void BuildPassersBy(const SceneLayout& layout, KioskMap& map) {
         layout.Place("KioskCustomerExit", map.root->transform, spawn->transform->Position());
     const char* foods[] = {"KioskIcecream", "KioskDonut", "KioskHotdog"};
     for (int i = 0; i < count; ++i) {
-        engine::GameObject* object =
-            engine::GameObject::Create("KioskCustomer" + std::to_string(i + 1), map.root->transform);
+        engine::GameObject* object = engine::GameObject::Create(
+            "KioskCustomer" + std::to_string(i + 1), map.root->transform);
         object->SetActive(false);
         object->transform->SetPosition(spawn->transform->Position());
         auto* agent = object->AddComponent<engine::NavMeshAgent>();
@@ -295,7 +294,8 @@ void BuildKiosks(GameplayScene& scene) {
     map.root = engine::GameObject::Create("Kiosks", scene.worldMap->transform);
     BuildWalkableArea(layout, map.root);
     // The spawner waits inactive until a kiosk buyer switches it on.
-    engine::GameObject* spawnerObject = engine::GameObject::Create("KioskCustomerSpawner", map.root->transform);
+    engine::GameObject* spawnerObject =
+        engine::GameObject::Create("KioskCustomerSpawner", map.root->transform);
     spawnerObject->SetActive(false);
     map.spawner = spawnerObject->AddComponent<KioskCustomerSpawner>();
     map.panel = BuildUpgradePanel(scene, map.root);

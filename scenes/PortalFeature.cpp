@@ -53,7 +53,8 @@ Portal* BuildPortalObject(GameplayScene& scene) {
     near->size = {5.0f, 3.0f, 4.0f};
 
     auto* portal = object->AddComponent<Portal>();
-    portal->startRemainingKeysConstant = engine::json::Value(layout.Entry("Portal"), "keys", kDefaultKeys);
+    portal->startRemainingKeysConstant =
+        engine::json::Value(layout.Entry("Portal"), "keys", kDefaultKeys);
     portal->player = scene.player->GetComponent<v2::Player>();
     engine::GameObject* swirl = engine::GameObject::Create("PortalParticle", object->transform);
     swirl->transform->SetLocalPosition({0.0f, 1.5f, 0.0f});
@@ -105,12 +106,16 @@ void BuildKeyManager(GameplayScene& scene, Portal* portal) {
 
     // The key counter under the money counter, the level label at the top.
     engine::Transform* hud = scene.hud->transform;
-    engine::GameObject* counter = UiObject("PortalKeyCounter", hud, {-330.0f, 750.0f}, {360.0f, 100.0f});
-    engine::GameObject* icon = UiObject("PortalKeyIcon", counter->transform, {-130.0f, 0.0f}, {80.0f, 80.0f});
+    engine::GameObject* counter =
+        UiObject("PortalKeyCounter", hud, {-330.0f, 750.0f}, {360.0f, 100.0f});
+    engine::GameObject* icon =
+        UiObject("PortalKeyIcon", counter->transform, {-130.0f, 0.0f}, {80.0f, 80.0f});
     icon->AddComponent<engine::Image>()->sprite = "portal_key";
     keys->keyUITarget = icon->GetComponent<engine::RectTransform>();
-    keys->portalKeyText = HudText("PortalKeyText", counter->transform, {40.0f, 0.0f}, {240.0f, 80.0f}, "0");
-    keys->levelNumberText = HudText("LevelNumberText", hud, {0.0f, 880.0f}, {400.0f, 90.0f}, "LEVEL 1");
+    keys->portalKeyText =
+        HudText("PortalKeyText", counter->transform, {40.0f, 0.0f}, {240.0f, 80.0f}, "0");
+    keys->levelNumberText =
+        HudText("LevelNumberText", hud, {0.0f, 880.0f}, {400.0f, 90.0f}, "LEVEL 1");
 }
 
 }  // namespace

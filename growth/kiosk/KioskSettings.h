@@ -27,8 +27,7 @@ struct KioskSettingsRemoteConfig {
     std::string name;
     int buyPrice = 0;
     std::vector<KioskUpgrades> upgrades;
-    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(KioskSettingsRemoteConfig, name, buyPrice,
-                                                upgrades)
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(KioskSettingsRemoteConfig, name, buyPrice, upgrades)
 };
 
 // The settings of one street kiosk, from assets/settings/KioskSettings/<Style>.json.

@@ -129,7 +129,8 @@ void KioskUpgradeCanvasManager::Upgrade(const std::shared_ptr<KioskSettings>& kS
     if (kSettings->IsAtLastLevel(kSettings->currentLevel)) return;
     const int upgradePrice = kSettings->GetUpgrade(kSettings->currentLevel).price;
     Score* wallet = Score::I();
-    if (upgradeWithAdButton) upgradeWithAdButton->gameObject->SetActive(!wallet->CanPay(upgradePrice));
+    if (upgradeWithAdButton)
+        upgradeWithAdButton->gameObject->SetActive(!wallet->CanPay(upgradePrice));
     if (withMoney && !wallet->CanPay(upgradePrice)) return;
     onKioskUpgraded.Invoke(kSettings->kioskStyle);
     if (withMoney) wallet->DecreaseScore(upgradePrice);
@@ -187,7 +188,8 @@ void KioskUpgradeCanvasManager::ClosePanel() {
     }
     if (kioskMaskBlackBackground) {
         kioskMaskBlackBackground->color = oldMaskColor;
-        if (auto* rect = kioskMaskBlackBackground->gameObject->GetComponent<engine::RectTransform>())
+        if (auto* rect =
+                kioskMaskBlackBackground->gameObject->GetComponent<engine::RectTransform>())
             rect->SetSizeDelta(MaskRestSize);
     }
     for (const auto& ref : uiElements) {

@@ -17,7 +17,8 @@ class KioskCustomerTest : public startup_test::StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
-        engine::GameObject::Create("Floor")->AddComponent<engine::WalkableArea>()->size = {100, 0, 100};
+        engine::GameObject::Create("Floor")->AddComponent<engine::WalkableArea>()->size = {100, 0,
+                                                                                           100};
         // Index order of the customers' lists: ice cream, doughnut, hot dog.
         for (float x : {10.0f, 0.0f, -10.0f}) {
             engine::GameObject* point = engine::GameObject::Create("Pickup");
@@ -69,8 +70,8 @@ TEST_F(KioskCustomerTest, ACustomerWalksBuysAndVanishesAtTheExitWithItsFood) {
         KioskStyle style;
         int index;  // pickup point and food
     };
-    for (Case c : {Case{KioskStyle::Hotdog, 2}, Case{KioskStyle::Donut, 1},
-                   Case{KioskStyle::Icecream, 0}}) {
+    for (Case c :
+         {Case{KioskStyle::Hotdog, 2}, Case{KioskStyle::Donut, 1}, Case{KioskStyle::Icecream, 0}}) {
         SCOPED_TRACE(EnumName(c.style));
         KioskCustomer* customer = AddCustomer();
         customer->kioskStyle = c.style;
@@ -82,7 +83,8 @@ TEST_F(KioskCustomerTest, ACustomerWalksBuysAndVanishesAtTheExitWithItsFood) {
             if (customer->state == KioskCustomerState::BuyingFood) {
                 froze = true;
                 const engine::Vector3 at = customer->transform->Position();
-                const engine::Vector3 point = pickups[static_cast<std::size_t>(c.index)]->Position();
+                const engine::Vector3 point =
+                    pickups[static_cast<std::size_t>(c.index)]->Position();
                 reached = reached || (at - point).Magnitude() < 0.5f;
             }
             carried = carried || Shows(customer, c.index);
@@ -119,7 +121,9 @@ TEST_F(KioskCustomerTest, SendsAreSpacedWithinTheirRangeAndPickAmongTheBoughtKio
     EXPECT_LE(sends, 1 + 122 / 2);
     std::map<KioskStyle, int> picked;
     for (int i = 0; i < sends; ++i)
-        ++picked[spawner->kioskCustomers[static_cast<std::size_t>(i)]->GetComponent<KioskCustomer>()->kioskStyle];
+        ++picked[spawner->kioskCustomers[static_cast<std::size_t>(i)]
+                     ->GetComponent<KioskCustomer>()
+                     ->kioskStyle];
     EXPECT_GT(picked[KioskStyle::Hotdog], 0);
     EXPECT_GT(picked[KioskStyle::Icecream], 0);
     EXPECT_EQ(picked[KioskStyle::Donut], 0);
@@ -137,7 +141,8 @@ TEST_F(KioskCustomerTest, APoolOfOneResentWhileOutFinishesItsWalkAndOnlyChangesS
     EXPECT_EQ(customer->kioskStyle, KioskStyle::Donut);
     EXPECT_EQ(customer->state, KioskCustomerState::GoingToKiosk);
     EXPECT_LT((customer->agent->Destination() - destination).Magnitude(), 0.01f);
-    for (int frame = 0; frame < 1200 && customer->state != KioskCustomerState::LeavingKiosk; ++frame)
+    for (int frame = 0; frame < 1200 && customer->state != KioskCustomerState::LeavingKiosk;
+         ++frame)
         engine->Step(1 / 60.f);
     EXPECT_TRUE(Shows(customer, 1));
     EXPECT_FALSE(Shows(customer, 2));

@@ -29,15 +29,16 @@ protected:
         buyer->kioskSettings = Settings(style, price);
         buyer->kioskObject = building;
         buyer->kioskBuyPanel = panel;
-        buyer->buyKioskButton = engine::GameObject::Create("Buy", panel->transform)
-                                    ->AddComponent<engine::Button>();
+        buyer->buyKioskButton =
+            engine::GameObject::Create("Buy", panel->transform)->AddComponent<engine::Button>();
         buyer->saleSign = engine::GameObject::Create("SaleSign", area->transform);
         buyer->areaIndicator = engine::GameObject::Create("AreaIndicator", area->transform);
         buyer->popupParticle = engine::GameObject::Create("Particle", area->transform);
         buyer->popupParticle->SetActive(false);
         buyer->kioskCustomerSpawner = spawner;
         buyer->priceText = engine::GameObject::Create("Price")->AddComponent<engine::Text>();
-        buyer->priceWithAdText = engine::GameObject::Create("AdPrice")->AddComponent<engine::Text>();
+        buyer->priceWithAdText =
+            engine::GameObject::Create("AdPrice")->AddComponent<engine::Text>();
         // No button component: the ad button keeps out of the ad layer here.
         buyer->kioskBuyRewardedButton =
             engine::GameObject::Create("AdBuy")->AddComponent<KioskBuyRewardedButton>();
@@ -194,7 +195,8 @@ protected:
         panel->kioskMoneyPerMinuteText =
             engine::GameObject::Create("PerMinute")->AddComponent<engine::Text>();
         panel->levelBarText = engine::GameObject::Create("LevelText")->AddComponent<engine::Text>();
-        panel->levelBarFill = engine::GameObject::Create("LevelFill")->AddComponent<engine::Image>();
+        panel->levelBarFill =
+            engine::GameObject::Create("LevelFill")->AddComponent<engine::Image>();
         panel->wasPriceText = engine::GameObject::Create("WasPrice")->AddComponent<engine::Text>();
         panel->hotdogCamera = engine::GameObject::Create("HotdogCamera");
         panel->hotdogCamera->SetActive(false);
@@ -210,7 +212,8 @@ protected:
         ring = ringObject->AddComponent<KioskIndicator>();
         ring->kioskSettings = settings;
         ring->kioskUIManager = panel;
-        ring->moneyPerMinuteText = engine::GameObject::Create("RingText")->AddComponent<engine::Text>();
+        ring->moneyPerMinuteText =
+            engine::GameObject::Create("RingText")->AddComponent<engine::Text>();
         panel->kioskIndicators.emplace_back(ringObject);
         ringObject->SetActive(true);
         engine->Step(1 / 60.f);
@@ -307,7 +310,8 @@ TEST_F(KioskUpgradePanelTest, TheLastLevelShowsMaxAndNeitherPathUpgrades) {
         EXPECT_FALSE(panel->upgradeButton->interactable);
         EXPECT_FALSE(AdButtonShown());
         int upgrades = 0;
-        auto handle = KioskUpgradeCanvasManager::onKioskUpgraded.Subscribe([&](KioskStyle) { ++upgrades; });
+        auto handle =
+            KioskUpgradeCanvasManager::onKioskUpgraded.Subscribe([&](KioskStyle) { ++upgrades; });
         SetMoney(10000);
         panel->UpgradeKiosk(settings, ringObject);
         panel->UpgradeKioskWithAdButton(settings, ringObject);
@@ -328,10 +332,8 @@ TEST_F(KioskUpgradePanelTest, AShortStillTapOnTheRingOpensThePanelWithoutAUITest
         bool opens;
     };
     const Case cases[] = {
-        {"QuickTap", true, 5, 0, true},
-        {"MovedJustEnough", true, 5, 200, true},
-        {"MovedTooFar", true, 5, 250, false},
-        {"HeldTooLong", true, 12, 0, false},
+        {"QuickTap", true, 5, 0, true},       {"MovedJustEnough", true, 5, 200, true},
+        {"MovedTooFar", true, 5, 250, false}, {"HeldTooLong", true, 12, 0, false},
         {"MapHidden", false, 5, 0, false},
     };
     for (const Case& c : cases) {

@@ -34,7 +34,8 @@ protected:
         PortalKeyManager::onKeyMovedToUI.Clear();
         // Build indices count from 0 without gaps.
         for (int i = 0; i < 4; ++i)
-            engine::SceneManager::Register(i, "Scene" + std::to_string(i), [](const engine::Scene&) {});
+            engine::SceneManager::Register(i, "Scene" + std::to_string(i),
+                                           [](const engine::Scene&) {});
         engine::SceneManager::Register(4, "Level1", [this](const engine::Scene&) { BuildLevel(); });
         engine::SceneManager::Register(5, "Level2", [this](const engine::Scene&) {
             engine::GameObject::Create("Managers")->AddComponent<SaveManager>();
@@ -69,8 +70,8 @@ protected:
         portal = object->AddComponent<Portal>();
         portal->startRemainingKeysConstant = need;
         portal->priceText = engine::GameObject::Create("Price")->AddComponent<engine::Text>();
-        portal->portalParticle =
-            engine::GameObject::Create("Swirl", object->transform)->AddComponent<engine::ParticleSystem>();
+        portal->portalParticle = engine::GameObject::Create("Swirl", object->transform)
+                                     ->AddComponent<engine::ParticleSystem>();
         engine::GameObject* popup = engine::GameObject::Create("Popup", hud->transform);
         engine::EnsureRectTransform(popup);
         popup->SetActive(false);
