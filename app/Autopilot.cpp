@@ -54,9 +54,9 @@ bool Waiting(const CustomerBase* c) {
 }  // namespace
 
 void Autopilot::TapConsentBanner() {
-    engine::GameObject* accept =
-        engine::GameObject::Find(ConsentPlatformSimulator::kAcceptAllButton);
-    if (!accept) {
+    const auto* host = engine::FindObjectOfType<ConsentSimulatorHost>(true);
+    engine::GameObject* accept = host ? host->acceptAllButton.Get() : nullptr;
+    if (!accept || !accept->ActiveInHierarchy()) {
         consentTapAt_.reset();
         return;
     }

@@ -20,10 +20,14 @@ std::map<std::string, std::shared_ptr<ScriptableBase>>& Cache() {
     return cache;
 }
 
-std::string ExecutableFolder() {
-    std::error_code error;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string(".") : exe.parent_path().string();
+// Asked on every asset lookup, and the running executable does not move.
+const std::string& ExecutableFolder() {
+    static const std::string folder = [] {
+        std::error_code error;
+        const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+        return error ? std::string(".") : exe.parent_path().string();
+    }();
+    return folder;
 }
 
 // Asset names come from code; still, one must never lead out of the folder.

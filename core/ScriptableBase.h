@@ -81,10 +81,13 @@ public:
     template <class A>
     requires std::derived_from<A, ScriptableBase> && std::default_initializable<A>
     static std::shared_ptr<A> Load(std::string name = {}) {
-        auto asset = std::make_shared<A>();
-        if (name.empty()) name = std::string(asset->AssetTypeName());
+        if (name.empty()) {
+            static const std::string typeName(A{}.AssetTypeName());
+            name = typeName;
+        }
         const std::string cacheKey = CacheKey(name);
         if (auto cached = std::dynamic_pointer_cast<A>(FindCached(cacheKey))) return cached;
+        auto asset = std::make_shared<A>();
         if (auto document = ReadAssetDocument(name)) {
             try {
                 document->get_to(*asset);

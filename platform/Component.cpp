@@ -8,10 +8,12 @@ namespace engine {
 
 Component::~Component() = default;
 
-int detail::NextComponentTypeIndex() {
-    static int next = 0;
-    return next++;
+namespace {
+int typeCount = 0;
 }
+
+int detail::NextComponentTypeIndex() { return typeCount++; }
+int detail::ComponentTypeCount() { return typeCount; }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

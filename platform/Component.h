@@ -91,6 +91,7 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class PhysicsSystem;
     friend std::vector<Component*> detail::FindComponents(const detail::TypeQuery&, bool);
 
     const ComponentType* type_ = nullptr;
@@ -107,6 +108,17 @@ private:
 
 namespace detail {
 int NextComponentTypeIndex();
+// How many component classes have an index so far.
+int ComponentTypeCount();
+
+// The classes a search by type has learned to match, so that a search walks
+// only their per-class lists. A class is decided from a live sample; until
+// one exists it stays undecided.
+struct TypeMatches {
+    std::vector<int> yes;
+    std::vector<int> undecided;
+    int seen = 0;
+};
 }  // namespace detail
 
 // What the engine knows of a component class: how to copy it for a template
@@ -116,6 +128,9 @@ struct ComponentType {
     bool hasUpdate;
     bool hasFixedUpdate;
     bool hasLateUpdate;
+    // Overrides a trigger or collision callback: the physics asks only these.
+    bool hasTriggerHooks;
+    bool hasCollisionHooks;
     // Dense, process-wide: indexes per-type tables.
     int index;
 
@@ -133,6 +148,15 @@ struct ComponentType {
             !std::is_same_v<decltype(&T::Update), void (Component::*)()>,
             !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>,
             !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>,
+            !std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider*)> ||
+                !std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider*)> ||
+                !std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider*)>,
+            !std::is_same_v<decltype(&T::OnCollisionEnter),
+                            void (Component::*)(const Collision&)> ||
+                !std::is_same_v<decltype(&T::OnCollisionStay),
+                                void (Component::*)(const Collision&)> ||
+                !std::is_same_v<decltype(&T::OnCollisionExit),
+                                void (Component::*)(const Collision&)>,
             detail::NextComponentTypeIndex()};
         return type;
     }
@@ -161,6 +185,8 @@ public:
         const auto i = static_cast<std::size_t>(index);
         return i < known_.size() && known_[i] != kUnknown;
     }
+    static inline TypeMatches matches;
+
     // `c` must be a T.
     static T* Cast(Component* c) {
         if constexpr (requires(Component* p) { static_cast<T*>(p); })

@@ -317,6 +317,7 @@ void Engine::Internals::DestroyNow(GameObject* object) {
     if (Transform* parent = object->transform->Parent())
         std::erase(parent->children_, object->transform);
     object->transform->parent_ = nullptr;
+    object->transform->MarkWorldChanged();
     int slot = object->engineSlot_;
     if (slot >= 0 && slot < static_cast<int>(objects.size()) && objects[slot].get() == object) {
         objects[slot].reset();

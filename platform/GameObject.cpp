@@ -174,14 +174,26 @@ std::vector<Component*> FindComponents(const TypeQuery& query, bool firstOnly) {
         const int sx = x->gameObject->engineSlot_, sy = y->gameObject->engineSlot_;
         return sx != sy ? sx < sy : x->attachOrder_ < y->attachOrder_;
     };
-    for (const auto& list : e->In().byType) {
-        bool checked = false;
-        for (Component* c : list) {
+    const auto& byType = e->In().byType;
+    // Decide the classes met since the last search, each from a live sample.
+    TypeMatches& learned = *query.learned;
+    for (const int count = ComponentTypeCount(); learned.seen < count; ++learned.seen)
+        learned.undecided.push_back(learned.seen);
+    std::erase_if(learned.undecided, [&](int index) {
+        const auto i = static_cast<std::size_t>(index);
+        if (i >= byType.size()) return false;
+        const auto sample = std::find_if(byType[i].begin(), byType[i].end(),
+                                         [](const Component* c) { return c != nullptr; });
+        if (sample == byType[i].end()) return false;
+        if (query.matches(*sample, *(*sample)->type_))
+            learned.yes.insert(std::upper_bound(learned.yes.begin(), learned.yes.end(), index), index);
+        return true;
+    });
+    for (const int index : learned.yes) {
+        const auto i = static_cast<std::size_t>(index);
+        if (i >= byType.size()) break;
+        for (Component* c : byType[i]) {
             if (!c) continue;
-            if (!checked) {
-                if (!query.matches(c, *c->type_)) break;
-                checked = true;
-            }
             const GameObject* go = c->gameObject;
             if (c->IsDestroyRequested() || go->IsTemplate() || go->IsDestroyRequested() ||
                 (!query.includeInactive && !go->ActiveInHierarchy()))

@@ -186,6 +186,7 @@ namespace detail {
 // How a search by type asks whether a class is the one sought.
 struct TypeQuery {
     bool (*matches)(const Component* sample, const ComponentType& type);
+    TypeMatches* learned;
     bool includeInactive;
 };
 // The components of live, non-template objects (active ones unless asked)
@@ -198,7 +199,8 @@ std::vector<Component*> FindComponents(const TypeQuery& query, bool firstOnly);
 // The first component of the type on an active object of any loaded scene.
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-    const auto found = detail::FindComponents({&detail::CastCache<T>::Matches, includeInactive}, true);
+    const auto found = detail::FindComponents(
+        {&detail::CastCache<T>::Matches, &detail::CastCache<T>::matches, includeInactive}, true);
     return found.empty() ? nullptr : detail::CastCache<T>::Cast(found.front());
 }
 
@@ -206,7 +208,8 @@ template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
     for (Component* c :
-         detail::FindComponents({&detail::CastCache<T>::Matches, includeInactive}, false))
+         detail::FindComponents(
+             {&detail::CastCache<T>::Matches, &detail::CastCache<T>::matches, includeInactive}, false))
         out.push_back(detail::CastCache<T>::Cast(c));
     return out;
 }

@@ -6,25 +6,59 @@
 
 namespace engine {
 
+namespace {
+uint64_t lastWorldStamp = 0;
+}
+
+Transform::Transform(GameObject* owner) : gameObject(owner), worldStamp_(++lastWorldStamp) {}
+
+void Transform::MarkWorldChanged() {
+    if (worldStale_) return;
+    worldStale_ = true;
+    worldStamp_ = ++lastWorldStamp;
+    for (Transform* child : children_) child->MarkWorldChanged();
+}
+
+// The same arithmetic, in the same order, as walking the parent chain on
+// every call would do, so caching changes no result.
+void Transform::ComputeWorld() const {
+    if (parent_) {
+        parent_->RefreshWorld();
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        worldRotation_ = (parent_->worldRotation_ * localRotation_).Normalized();
+        worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldStale_ = false;
+}
+
 Vector3 Transform::Position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    RefreshWorld();
+    return worldPosition_;
 }
 
 void Transform::SetPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    MarkWorldChanged();
 }
 
 Quaternion Transform::Rotation() const {
-    return parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
+    RefreshWorld();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion world) {
     world = world.Normalized();
     localRotation_ = parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world;
+    MarkWorldChanged();
 }
 
 Vector3 Transform::LossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
+    RefreshWorld();
+    return worldScale_;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -66,6 +100,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    MarkWorldChanged();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -73,6 +108,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto safeDiv = [](float v, float s) { return s != 0.0f ? v / s : v; };
         localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
                        safeDiv(worldScale.z, ps.z)};
+        MarkWorldChanged();
     }
     gameObject->OnParentChanged();
 }

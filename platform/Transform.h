@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -11,32 +12,43 @@ namespace engine {
 class GameObject;
 
 // Placement of a game object: local position, rotation and scale relative to
-// an optional parent, and the ordered list of children. World values are
-// derived from the parent chain on demand (hierarchies are shallow).
+// an optional parent, and the ordered list of children. World position,
+// rotation and scale are derived from the parent chain when first asked after
+// a change and kept until the next change here or above, so scenery that
+// stands still costs nothing to ask again.
 class Transform final : public Object {
 public:
     GameObject* const gameObject;
 
-    explicit Transform(GameObject* owner) : gameObject(owner) {}
+    explicit Transform(GameObject* owner);
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
     Vector3 Position() const;
     void SetPosition(Vector3 world);
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 local) { localPosition_ = local; }
+    void SetLocalPosition(Vector3 local) {
+        localPosition_ = local;
+        MarkWorldChanged();
+    }
 
     Quaternion Rotation() const;
     void SetRotation(Quaternion world);
     Quaternion LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion local) { localRotation_ = local.Normalized(); }
+    void SetLocalRotation(Quaternion local) {
+        localRotation_ = local.Normalized();
+        MarkWorldChanged();
+    }
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        MarkWorldChanged();
+    }
     // World scale, ignoring the skew a rotated non-uniform parent would add.
     Vector3 LossyScale() const;
 
@@ -70,15 +82,36 @@ public:
     Transform* Find(std::string_view path) const;
     void DetachChildren();
 
+    // Changes whenever the world placement may have changed (its own or an
+    // ancestor's), and never otherwise: lets a reader keep what it derived.
+    uint64_t WorldStamp() const {
+        RefreshWorld();
+        return worldStamp_;
+    }
+
 private:
     friend class GameObject;
     friend class Engine;
+
+    // This transform's and its descendants' world values are stale. A stale
+    // transform's descendants are all stale, so the walk stops at one.
+    void MarkWorldChanged();
+    void RefreshWorld() const {
+        if (worldStale_) ComputeWorld();
+    }
+    void ComputeWorld() const;
 
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+
+    mutable bool worldStale_ = true;
+    mutable Vector3 worldPosition_{};
+    mutable Quaternion worldRotation_{};
+    mutable Vector3 worldScale_{1, 1, 1};
+    uint64_t worldStamp_ = 0;
 };
 
 }  // namespace engine

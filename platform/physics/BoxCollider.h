@@ -11,6 +11,9 @@ public:
     Vector3 size{1, 1, 1};
 
     detail::WorldShape ComputeWorldShape() const override;
+
+private:
+    mutable detail::ShapeCache<6> shape_;
 };
 
 }  // namespace engine

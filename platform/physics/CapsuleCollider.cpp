@@ -8,6 +8,12 @@
 namespace engine {
 
 detail::WorldShape CapsuleCollider::ComputeWorldShape() const {
+    return shape_.Get(*transform,
+                      {center.x, center.y, center.z, radius, height, static_cast<float>(direction)},
+                      [this] { return DeriveWorldShape(); });
+}
+
+detail::WorldShape CapsuleCollider::DeriveWorldShape() const {
     const Vector3 s = transform->LossyScale();
     const float sx = std::fabs(s.x), sy = std::fabs(s.y), sz = std::fabs(s.z);
     Vector3 axis;

@@ -16,6 +16,10 @@ public:
     Axis direction = Y;
 
     detail::WorldShape ComputeWorldShape() const override;
+
+private:
+    detail::WorldShape DeriveWorldShape() const;
+    mutable detail::ShapeCache<6> shape_;
 };
 
 }  // namespace engine

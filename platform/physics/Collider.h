@@ -1,19 +1,55 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Transform.h"
 #include "platform/physics/Bounds.h"
+#include "platform/physics/Geometry.h"
 #include "platform/physics/Ray.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace engine {
 
 class Rigidbody;
+
 namespace detail {
-struct WorldShape;
-}
+// A collider's world shape as last derived, with what it was derived from:
+// the transform's world stamp and the collider's own fields (`N` floats,
+// compared bit for bit). A copy starts empty.
+template <std::size_t N>
+class ShapeCache {
+public:
+    using Key = std::array<float, N>;
+    ShapeCache() = default;
+    ShapeCache(const ShapeCache&) {}
+    ShapeCache& operator=(const ShapeCache&) {
+        valid_ = false;
+        return *this;
+    }
+
+    template <class F>
+    const WorldShape& Get(const Transform& transform, const Key& key, F&& derive) {
+        const uint64_t stamp = transform.WorldStamp();
+        if (!valid_ || stamp != stamp_ || std::memcmp(key.data(), key_.data(), sizeof key_) != 0) {
+            shape_ = derive();
+            key_ = key;
+            stamp_ = stamp;
+            valid_ = true;
+        }
+        return shape_;
+    }
+
+private:
+    bool valid_ = false;
+    uint64_t stamp_ = 0;
+    Key key_{};
+    WorldShape shape_;
+};
+}  // namespace detail
 
 // A shape that takes part in the physics step while it is enabled on an
 // active object.

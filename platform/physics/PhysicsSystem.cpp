@@ -55,8 +55,8 @@ public:
         big_.clear();
         start_.clear();
         nx_ = nz_ = 0;
-        stamp_.assign(entries.size(), 0);
-        query_ = 0;
+        // Stamps only ever fall behind the query counter, so old ones can stay.
+        if (stamp_.size() < entries.size()) stamp_.resize(entries.size(), 0);
         if (members.empty()) return;
         float sizeSum = 0.0f;
         float minX = INFINITY, minZ = INFINITY, maxX = -INFINITY, maxZ = -INFINITY;
@@ -83,8 +83,8 @@ public:
             cell_ *= 2.0f;
         }
         start_.assign(static_cast<std::size_t>(nx_ * nz_) + 1, 0);
-        std::vector<int> small;
-        small.reserve(members.size());
+        std::vector<int>& small = small_;
+        small.clear();
         for (int i : members) {
             int x0, z0, x1, z1;
             Range(entries[static_cast<std::size_t>(i)].aabb, &x0, &z0, &x1, &z1);
@@ -98,7 +98,8 @@ public:
         }
         for (std::size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
         items_.resize(static_cast<std::size_t>(start_.back()));
-        std::vector<int> fill(start_.begin(), start_.end() - 1);
+        std::vector<int>& fill = fill_;
+        fill.assign(start_.begin(), start_.end() - 1);
         for (int i : small) {
             int x0, z0, x1, z1;
             Range(entries[static_cast<std::size_t>(i)].aabb, &x0, &z0, &x1, &z1);
@@ -152,6 +153,7 @@ private:
     float cell_ = 1.0f, minX_ = 0.0f, minZ_ = 0.0f;
     int nx_ = 0, nz_ = 0;
     std::vector<int> start_, items_, big_;
+    std::vector<int> small_, fill_;  // scratch, kept for their capacity
     std::vector<uint32_t> stamp_;
     uint32_t query_ = 0;
 };
@@ -384,10 +386,17 @@ public:
         bodies_.clear();
         for (std::size_t i = 0; i < entries.size(); ++i)
             if (entries[i].body) bodies_.push_back(static_cast<int>(i));
-        MovedBodies(entries);
+        bodyGrid_.Build(entries, bodies_);
+        bodiesMoved_ = false;
     }
-    // After bodies were pushed: their entries' bounds changed.
-    void MovedBodies(const std::vector<Entry>& entries) { bodyGrid_.Build(entries, bodies_); }
+    // Bodies were pushed: their entries' bounds changed.
+    void BodiesMoved() { bodiesMoved_ = true; }
+    // Brings the bodies' grid up to date with their entries.
+    void MovedBodies(const std::vector<Entry>& entries) {
+        if (!bodiesMoved_) return;
+        bodyGrid_.Build(entries, bodies_);
+        bodiesMoved_ = false;
+    }
     void Forget(Collider* collider) { statics_.Forget(collider); }
 
     // Calls f(index) once for every entry whose cells meet `bounds`, in no
@@ -402,6 +411,7 @@ private:
     StaticGrid statics_;
     std::vector<int> bodies_;
     Grid bodyGrid_;
+    bool bodiesMoved_ = false;
 };
 
 struct PairKey {
@@ -467,15 +477,16 @@ struct PhysicsSystem::Impl {
     std::vector<Rigidbody*> bodies;
     uint64_t nextOrder = 1;
     uint64_t nextGeneration = 1;
+    uint64_t step = 0;
     uint32_t layerRows[LayerMask::kLayerCount];
 
     std::vector<Entry> entries;
-    // The entries of each body, to refresh its shapes after a push.
-    std::unordered_map<const Rigidbody*, std::vector<std::size_t>> bodyEntries;
     Broadphase broadphase{&PhysicsSystem::BroadphaseSlotOf};
     std::map<PairKey, PairState> contacts;
     std::vector<ContactEvent> queue;
     bool dispatching = false;
+    // Who hears one side of a contact; only Dispatch delivers, never nested.
+    std::vector<Ref<Component>> targets;
 
     template <class T>
     static void InsertByOrder(std::vector<T*>& list, T* item) {
@@ -492,7 +503,7 @@ struct PhysicsSystem::Impl {
     static bool PushBody(Rigidbody* body, Vector3 normal, float depth);
 
     void GatherEntries();
-    void RefreshBody(const Rigidbody* body);
+    static void RefreshBody(std::vector<Entry>& entries, const Rigidbody* body);
     void Resolve(const PhysicsSystem& settings);
     std::vector<Found> FindContacts(const PhysicsSystem& settings);
     void Diff(const std::vector<Found>& found);
@@ -507,6 +518,20 @@ uint64_t& PhysicsSystem::OrderOf(Collider* collider) {
 }
 int& PhysicsSystem::BroadphaseSlotOf(Collider* collider) {
     return collider->broadphaseSlot_;
+}
+bool PhysicsSystem::HearsContacts(const Component* c, bool trigger) {
+    return trigger ? c->type_->hasTriggerHooks : c->type_->hasCollisionHooks;
+}
+// Cleared when first asked in a new step.
+std::vector<std::size_t>& PhysicsSystem::StepEntriesOf(Rigidbody* body, uint64_t step) {
+    if (body->stepEntriesOf_ != step) {
+        body->stepEntries_.clear();
+        body->stepEntriesOf_ = step;
+    }
+    return body->stepEntries_;
+}
+const std::vector<std::size_t>& PhysicsSystem::StepEntriesOf(const Rigidbody* body) {
+    return body->stepEntries_;
 }
 uint64_t& PhysicsSystem::OrderOf(Rigidbody* body) {
     return body->order_;
@@ -589,25 +614,24 @@ void PhysicsSystem::FixedStep() {
     s.Resolve(*this);
     s.Diff(s.FindContacts(*this));
     s.entries.clear();
-    s.bodyEntries.clear();
     s.Dispatch();
 }
 
 void PhysicsSystem::Impl::GatherEntries() {
     entries.clear();
-    bodyEntries.clear();
     entries.reserve(colliders.size());
+    ++step;
     for (Collider* c : colliders) {
         Rigidbody* body = c->AttachedRigidbody();
         detail::WorldShape shape = c->ComputeWorldShape();
-        if (body) bodyEntries[body].push_back(entries.size());
+        if (body) StepEntriesOf(body, step).push_back(entries.size());
         entries.push_back({c, body, shape, shape.Aabb(), c->gameObject->layer, c->isTrigger,
                            body && !body->isKinematic, BodyVelocity(body)});
     }
 }
 
-void PhysicsSystem::Impl::RefreshBody(const Rigidbody* body) {
-    for (std::size_t i : bodyEntries[body]) {
+void PhysicsSystem::Impl::RefreshBody(std::vector<Entry>& entries, const Rigidbody* body) {
+    for (std::size_t i : StepEntriesOf(body)) {
         Entry& e = entries[i];
         e.shape = e.collider->ComputeWorldShape();
         e.aabb = e.shape.Aabb();
@@ -667,8 +691,9 @@ void PhysicsSystem::Impl::Resolve(const PhysicsSystem& settings) {
                     pushed = PushBody(otherBody, -c.normal, depth * (1.0f - share)) || pushed;
                 if (!pushed) continue;
                 moved = true;
-                RefreshBody(selfBody);
-                if (otherBody) RefreshBody(otherBody);
+                RefreshBody(entries, selfBody);
+                if (otherBody) RefreshBody(entries, otherBody);
+                broadphase.BodiesMoved();
             }
         }
         if (!moved) break;
@@ -799,13 +824,19 @@ void PhysicsSystem::Impl::Deliver(const ContactEvent& e) {
 void PhysicsSystem::Impl::CallSide(Collider* self, Collider* other, EventKind kind, bool trigger,
                                    const ContactInfo& contact, bool selfIsA) {
     // The collider's object hears, and so does its body's object when the
-    // collider sits on a child of it.
-    std::vector<Ref<Component>> targets;
+    // collider sits on a child of it; components without the callback are
+    // left out, as calling them would do nothing.
+    targets.clear();
+    auto gather = [&](const GameObject* go) {
+        for (const auto& c : go->Components())
+            if (HearsContacts(c.get(), trigger))
+                targets.emplace_back(c.get());
+    };
     GameObject* go = self->gameObject;
-    for (const auto& c : go->Components()) targets.emplace_back(c.get());
+    gather(go);
     Rigidbody* body = self->AttachedRigidbody();
-    if (body && body->gameObject != go)
-        for (const auto& c : body->gameObject->Components()) targets.emplace_back(c.get());
+    if (body && body->gameObject != go) gather(body->gameObject);
+    if (targets.empty()) return;
 
     Collision collision;
     if (!trigger) {

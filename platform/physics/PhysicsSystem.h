@@ -70,6 +70,9 @@ private:
     static uint64_t& OrderOf(Collider* collider);
     static uint64_t& OrderOf(Rigidbody* body);
     static int& BroadphaseSlotOf(Collider* collider);
+    static bool HearsContacts(const Component* c, bool trigger);
+    static std::vector<std::size_t>& StepEntriesOf(Rigidbody* body, uint64_t step);
+    static const std::vector<std::size_t>& StepEntriesOf(const Rigidbody* body);
     static void Integrate(Rigidbody* body, float dt, Vector3 gravity);
     static Vector3 Constrain(const Rigidbody* body, Vector3 v);
 

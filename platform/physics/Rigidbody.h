@@ -93,6 +93,9 @@ private:
     bool hasMovePosition_ = false;
     bool hasMoveRotation_ = false;
     uint64_t order_ = 0;  // 0 until first registered; fixes the stepping order
+    // The physics step's entries of this body's colliders, refreshed after a push.
+    std::vector<std::size_t> stepEntries_;
+    uint64_t stepEntriesOf_ = 0;  // the step they belong to
 };
 
 }  // namespace engine

@@ -8,9 +8,11 @@
 namespace engine {
 
 detail::WorldShape SphereCollider::ComputeWorldShape() const {
-    Vector3 s = transform->LossyScale();
-    float scale = std::max(std::fabs(s.x), std::max(std::fabs(s.y), std::fabs(s.z)));
-    return detail::WorldShape::Sphere(transform->TransformPoint(center), radius * scale);
+    return shape_.Get(*transform, {center.x, center.y, center.z, radius}, [this] {
+        Vector3 s = transform->LossyScale();
+        float scale = std::max(std::fabs(s.x), std::max(std::fabs(s.y), std::fabs(s.z)));
+        return detail::WorldShape::Sphere(transform->TransformPoint(center), radius * scale);
+    });
 }
 
 }  // namespace engine

@@ -12,6 +12,9 @@ public:
     float radius = 0.5f;
 
     detail::WorldShape ComputeWorldShape() const override;
+
+private:
+    mutable detail::ShapeCache<4> shape_;
 };
 
 }  // namespace engine

@@ -173,6 +173,12 @@ void ScrollRect::OnDisable() {
 void ScrollRect::LateUpdate() {
     const float dt = Time::unscaledDeltaTime;
     if (!content || dt <= 0) return;
+    // A view scaled to nothing (a panel shrunk shut but still active) has no
+    // bounds to hold the content in: measuring them would find it always out.
+    if (RectTransform* v = View()) {
+        const Vector3 scale = v->transform->LossyScale();
+        if (scale.x == 0.0f || scale.y == 0.0f) return;
+    }
     Vector2 offset = OutOfBounds({});
     if (!dragging_ && (offset != Vector2{} || velocity_ != Vector2{})) {
         Vector2 position = ContentPosition();

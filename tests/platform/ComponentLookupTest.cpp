@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,36 @@ TEST_F(ComponentLookupTest, FindByTypeKeepsObjectOrderThenComponentOrder) {
     EXPECT_EQ(engine::FindObjectOfType<Lamp>(), nullptr);
     ASSERT_EQ(engine::FindObjectsOfType<Clickable>().size(), 1u);
     EXPECT_EQ(engine::FindObjectOfType<Clickable>()->Clicks(), 3);
+}
+
+// A search remembers which classes match; classes met later, in this engine
+// or the next, must still be found, and the remembering must not leak one
+// engine's components into another's.
+class Shelf final : public Named {};
+class Stool final : public Named {};
+
+TEST_F(ComponentLookupTest, SearchesFindClassesMetAfterTheFirstSearch) {
+    EXPECT_TRUE(engine::FindObjectsOfType<Named>().empty());
+    Labelled<Shelf>(GameObject::Create("shelf"), "shelf");
+    EXPECT_EQ(Labels(engine::FindObjectsOfType<Named>()), (std::vector<std::string>{"shelf"}));
+    // A class whose only component went before any search met it.
+    auto* stool = Labelled<Stool>(GameObject::Create("stool"), "stool");
+    engine::DestroyImmediate(stool->gameObject);
+    EXPECT_EQ(Labels(engine::FindObjectsOfType<Named>()), (std::vector<std::string>{"shelf"}));
+    Labelled<Stool>(GameObject::Create("stool2"), "stool2");
+    EXPECT_EQ(Labels(engine::FindObjectsOfType<Named>()),
+              (std::vector<std::string>{"shelf", "stool2"}));
+}
+
+TEST(ComponentLookupAcrossEnginesTest, ANewEngineFindsOnlyItsOwnComponents) {
+    std::optional<Engine> engine(std::in_place);
+    Labelled<Shelf>(GameObject::Create("old"), "old");
+    ASSERT_EQ(engine::FindObjectsOfType<Shelf>().size(), 1u);
+    engine.reset();
+    engine.emplace();
+    EXPECT_TRUE(engine::FindObjectsOfType<Shelf>().empty());
+    Labelled<Shelf>(GameObject::Create("new"), "new");
+    EXPECT_EQ(Labels(engine::FindObjectsOfType<Named>()), (std::vector<std::string>{"new"}));
 }
 
 // What a dying object's own OnDestroy still finds of the world.

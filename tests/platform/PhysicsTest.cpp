@@ -236,6 +236,37 @@ TEST_F(PhysicsTest, FrozenAxesKeepABodyFromFallingOrBeingShovedSideways) {
     EXPECT_NEAR(falling->Position().x, 10.0f, 1e-4f);
 }
 
+// Shapes are derived again only when something they come from changed: the
+// transform, a parent's, or the collider's own fields.
+TEST_F(PhysicsTest, ColliderBoundsFollowTheirParentsAndTheirOwnFields) {
+    GameObject* cart = GameObject::Create("cart");
+    GameObject* load = GameObject::Create("load", cart->transform);
+    load->transform->SetLocalPosition({0, 1, 0});
+    auto* box = load->AddComponent<BoxCollider>();
+    auto* ball = load->AddComponent<SphereCollider>();
+    auto* pole = load->AddComponent<CapsuleCollider>();
+    auto centreOf = [](const Collider* c) { return c->GetBounds().center; };
+    auto near = [](Vector3 a, Vector3 b) { return (a - b).Magnitude() < 1e-4f; };
+    EXPECT_TRUE(near(centreOf(box), {0, 1, 0}));
+
+    cart->transform->SetPosition({5, 0, 0});
+    for (const Collider* c : {static_cast<const Collider*>(box), static_cast<const Collider*>(ball),
+                              static_cast<const Collider*>(pole)})
+        EXPECT_TRUE(near(centreOf(c), {5, 1, 0})) << c->GetBounds().center.ToString();
+
+    box->size = {4, 2, 2};
+    EXPECT_NEAR(box->GetBounds().extents.x, 2.0f, 1e-4f);
+    ball->radius = 3;
+    EXPECT_NEAR(ball->GetBounds().extents.y, 3.0f, 1e-4f);
+    pole->direction = CapsuleCollider::X;
+    EXPECT_NEAR(pole->GetBounds().extents.x, 1.0f, 1e-4f);
+    box->center = {0, 0, 1};
+    EXPECT_TRUE(near(centreOf(box), {5, 1, 1}));
+    cart->transform->SetLocalScale({2, 2, 2});
+    EXPECT_NEAR(box->GetBounds().extents.x, 4.0f, 1e-4f);
+    EXPECT_TRUE(near(centreOf(box), {5, 2, 2}));
+}
+
 TEST_F(PhysicsTest, GravityIsOffUnlessAsked) {
     Rigidbody* floating = Ball({0, 3, 0});
     Rigidbody* falling = Ball({5, 3, 0});

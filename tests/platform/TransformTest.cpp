@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "platform/Engine.h"
 #include "platform/Random.h"
 
@@ -51,6 +54,49 @@ TEST(TransformTest, ReparentingKeepsWorldOrLocalPlacement) {
     EXPECT_EQ(parent->transform->GetChild(0), b->transform);
     parent->transform->SetParent(b->transform);  // a cycle is refused
     EXPECT_EQ(parent->transform->Parent(), nullptr);
+}
+
+// World values are kept between calls; every way an ancestor or the object
+// itself can move must show at once in what it reports.
+TEST(TransformTest, KeptWorldValuesFollowEveryChangeAboveAndHere) {
+    engine::Engine engine;
+    GameObject* root = GameObject::Create("root");
+    GameObject* mid = GameObject::Create("mid", root->transform);
+    GameObject* leaf = GameObject::Create("leaf", mid->transform);
+    leaf->transform->SetLocalPosition({0, 0, 1});
+    ExpectNear(leaf->transform->Position(), {0, 0, 1}, "start");
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Vector3 position;
+        Vector3 scale;
+    };
+    GameObject* other = GameObject::Create("other");
+    other->transform->SetPosition({0, 5, 0});
+    const Step steps[] = {
+        {"root moves", [&] { root->transform->SetPosition({10, 0, 0}); }, {10, 0, 1}, {1, 1, 1}},
+        {"mid turns", [&] { mid->transform->SetLocalRotation(Quaternion::Euler(0, 90, 0)); },
+         {11, 0, 0}, {1, 1, 1}},
+        {"root grows", [&] { root->transform->SetLocalScale({2, 2, 2}); }, {12, 0, 0}, {2, 2, 2}},
+        {"leaf moves", [&] { leaf->transform->SetLocalPosition({0, 0, 2}); }, {14, 0, 0}, {2, 2, 2}},
+        {"mid changes parent",
+         [&] { mid->transform->SetParent(other->transform, false); }, {2, 5, 0}, {1, 1, 1}},
+        {"other moves", [&] { other->transform->Translate({0, 1, 0}, true); }, {2, 6, 0}, {1, 1, 1}},
+        {"leaf leaves", [&] { leaf->transform->SetParent(nullptr, true); }, {2, 6, 0}, {1, 1, 1}},
+        {"old parent moves", [&] { other->transform->SetPosition({0, 0, 0}); }, {2, 6, 0}, {1, 1, 1}},
+    };
+    for (const Step& step : steps) {
+        const uint64_t stamp = leaf->transform->WorldStamp();
+        step.change();
+        ExpectNear(leaf->transform->Position(), step.position, step.what);
+        ExpectNear(leaf->transform->LossyScale(), step.scale, step.what);
+        const bool leafMoved = std::string(step.what) != "old parent moves";
+        EXPECT_EQ(leaf->transform->WorldStamp() != stamp, leafMoved) << step.what;
+    }
+    const uint64_t still = leaf->transform->WorldStamp();
+    EXPECT_EQ(leaf->transform->WorldStamp(), still) << "asking again changes nothing";
+    EXPECT_NE(GameObject::Create("new")->transform->WorldStamp(), still);
 }
 
 TEST(RandomTest, SeededSequencesRepeatAndStayInRange) {

@@ -102,6 +102,22 @@ TEST_F(UiScrollRectTest, ClampedAndElasticEdges) {
     }
 }
 
+// A panel shrunk shut stays active with its view at scale 0; its content has
+// no bounds to be pulled back into, and must neither move nor gather speed
+// that would fling it once the panel opens again.
+TEST_F(UiScrollRectTest, AViewScaledToNothingLeavesItsContentAlone) {
+    scroll->SetContentPosition({0, -300});  // past the top edge: would spring back
+    int changes = 0;
+    scroll->onValueChanged.AddListener([&](Vector2) { ++changes; });
+    scroll->transform->SetLocalScale({0, 0, 1});
+    Frames(30);
+    EXPECT_EQ(content->AnchoredPosition().y, -300);
+    EXPECT_EQ(changes, 0);
+    scroll->transform->SetLocalScale({1, 1, 1});
+    Frames(120);
+    EXPECT_NEAR(content->AnchoredPosition().y, 0, 1e-2f) << "open again, it springs back";
+}
+
 TEST_F(UiScrollRectTest, ScrollsWhileTheGameIsPaused) {
     Time::timeScale = 0;
     scroll->SetVelocity({0, 500});

@@ -204,13 +204,15 @@ void ConsentPlatformSimulator::BuildFirstLayer(
                 cmp->BuildSecondLayer(true, true, onDismiss);
             }
         });
-    UiButton(kAcceptAllButton, panel->transform, {200.0f, -250.0f}, "Accept all")
-        ->onClick.AddListener([self, onDismiss] {
-            auto cmp = self.lock();
-            if (!cmp) return;
-            StoreChoice(AllServices(true));
-            cmp->Respond(CmpUserInteraction::AcceptAll, AllServices(true), onDismiss);
-        });
+    engine::Button* acceptAll =
+        UiButton(kAcceptAllButton, panel->transform, {200.0f, -250.0f}, "Accept all");
+    Host().acceptAllButton = acceptAll->gameObject;
+    acceptAll->onClick.AddListener([self, onDismiss] {
+        auto cmp = self.lock();
+        if (!cmp) return;
+        StoreChoice(AllServices(true));
+        cmp->Respond(CmpUserInteraction::AcceptAll, AllServices(true), onDismiss);
+    });
 }
 
 void ConsentPlatformSimulator::ShowSecondLayer(

@@ -81,4 +81,9 @@ private:
 };
 
 // The simulator's scene object: runs its pauses and holds the banner.
-class ConsentSimulatorHost : public engine::Component {};
+class ConsentSimulatorHost : public engine::Component {
+public:
+    // The first layer's "Accept all" button while a banner shows it; lets a
+    // driver that looks every frame skip a search by name.
+    engine::Ref<engine::GameObject> acceptAllButton;
+};
