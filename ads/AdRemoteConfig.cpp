@@ -64,3 +64,8 @@ int AdRemoteConfig::GetBoostEarningValue(int defaultValue) const {
         if (range.min <= lifetime && lifetime < range.max) return range.cost;
     return defaultValue;
 }
+
+std::optional<UIBoosters> AdRemoteConfig::GetUIBoostersConfig() const {
+    if (!remoteData) return std::nullopt;
+    return remoteData->uiBoosters;
+}

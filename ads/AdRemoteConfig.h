@@ -40,13 +40,55 @@ struct CollectibleBoosters {
 ENGINE_JSON_RECORD(CollectibleBoosters, minVipServeCount, maxVipServeCount, vipServeDelayCount,
                    earnings, spawnOrder)
 
+// The "uiBoosters" block of "AdConfig": the on-screen golden-food ("income")
+// and speed boosts. Scores are money, times whole seconds; a field missing
+// from the block reads 0.
+struct UIBoosters {
+    int incomeBoostMinLifetimeScore = 0;
+    int incomeBoostMultiplier = 0;
+    int incomeBoostDuration = 0;
+    int incomeBoostDurationForUI = 0;
+    int incomeBoostExpireTime = 0;
+    int incomeBoostCooldown = 0;
+    int speedBoostMinLifetimeScore = 0;
+    float playerSpeedBoostMultiplier = 0.0f;
+    float waiterSpeedBoostMultiplier = 0.0f;
+    float customerSpeedBoostMultiplier = 0.0f;
+    float foodPickupSpeedBoostMultiplier = 0.0f;
+    int speedBoostDuration = 0;
+    int speedBoostExpireTime = 0;
+    int speedBoostCooldown = 0;
+};
+ENGINE_JSON_RECORD(UIBoosters, incomeBoostMinLifetimeScore, incomeBoostMultiplier,
+                   incomeBoostDuration, incomeBoostDurationForUI, incomeBoostExpireTime,
+                   incomeBoostCooldown, speedBoostMinLifetimeScore, playerSpeedBoostMultiplier,
+                   waiterSpeedBoostMultiplier, customerSpeedBoostMultiplier,
+                   foodPickupSpeedBoostMultiplier, speedBoostDuration, speedBoostExpireTime,
+                   speedBoostCooldown)
+
 // The remote document "AdConfig".
 struct AdRemoteConfigData {
     std::vector<ValueRange> rewardedAdCosts;
     InterstitialConfigData interstitial;
     CollectibleBoosters collectibleBoosters;
+    // Absent when the document has no such block.
+    std::optional<UIBoosters> uiBoosters;
 };
-ENGINE_JSON_RECORD(AdRemoteConfigData, rewardedAdCosts, interstitial, collectibleBoosters)
+// By hand: an absent "uiBoosters" block stays none rather than all zeros.
+inline void to_json(nlohmann::json& j, const AdRemoteConfigData& d) {
+    j["rewardedAdCosts"] = d.rewardedAdCosts;
+    j["interstitial"] = d.interstitial;
+    j["collectibleBoosters"] = d.collectibleBoosters;
+    if (d.uiBoosters) j["uiBoosters"] = *d.uiBoosters;
+}
+inline void from_json(const nlohmann::json& j, AdRemoteConfigData& d) {
+    engine::json::RequireObject(j);
+    d = AdRemoteConfigData{};
+    engine::json::Member(j, "rewardedAdCosts", d.rewardedAdCosts);
+    engine::json::Member(j, "interstitial", d.interstitial);
+    engine::json::Member(j, "collectibleBoosters", d.collectibleBoosters);
+    engine::json::Member(j, "uiBoosters", d.uiBoosters);
+}
 
 // The game's ad configuration, read once when the object is created; every
 // getter answers its default while the document is absent.
@@ -73,4 +115,6 @@ public:
     std::vector<BoostStyle> GetBoostSpawnOrder(const std::vector<BoostStyle>& defaultOrder) const;
     // The cost of the first earnings range holding the wallet's lifetime money.
     int GetBoostEarningValue(int defaultValue) const;
+    // The "uiBoosters" block, or none without the document or the block.
+    std::optional<UIBoosters> GetUIBoostersConfig() const;
 };

@@ -1,5 +1,6 @@
 #include "app/BoostAutopilot.h"
 
+#include <cmath>
 #include <optional>
 
 #include "ads/BoostActivateRewardedButton.h"
@@ -13,6 +14,8 @@
 #include "platform/ui/RectTransform.h"
 #include "rewards/BoostManager.h"
 #include "rewards/BoostSpawnPositionAndLifeTimeManager.h"
+#include "rewards/GoldenBurgerBoostManager.h"
+#include "rewards/SpeedBoostManager.h"
 
 namespace app {
 namespace {
@@ -26,6 +29,29 @@ std::optional<BoostStyle> StyleOf(const engine::GameObject* pickup) {
 
 bool Usable(const engine::Ref<engine::Button>& button) {
     return button && button->gameObject->ActiveInHierarchy() && button->interactable;
+}
+
+// Pressable now: shown, interactable and enabled on an active object.
+bool Pressable(const engine::Ref<engine::Button>& button) {
+    return button && button->gameObject->ActiveInHierarchy() && button->IsInteractable();
+}
+
+void Tap(engine::Button* button) {
+    const auto corners = engine::EnsureRectTransform(button->gameObject)->GetScreenCorners();
+    engine::EventSystem::ClickAt(
+        {(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f});
+}
+
+// The free button when shown, else the advert button; only while the holder
+// rests at its on-screen stop.
+template <class Manager>
+void TapOnScreenButton(const Manager* manager, float shownX) {
+    if (!manager || !manager->onScreenButtonRect) return;
+    if (std::abs(manager->onScreenButtonRect->AnchoredPosition().x - shownX) > 0.5f) return;
+    if (Pressable(manager->onScreenButtonFirst))
+        Tap(manager->onScreenButtonFirst.Get());
+    else if (Pressable(manager->onScreenButton))
+        Tap(manager->onScreenButton.Get());
 }
 
 bool AdButtonUsable(const BoostManager* hub) {
@@ -60,9 +86,14 @@ void TapBoostCollect() {
     else if (Usable(hub->collectWithAdButton))
         button = hub->collectWithAdButton.Get();
     if (!button) return;
-    const auto corners = engine::EnsureRectTransform(button->gameObject)->GetScreenCorners();
-    engine::EventSystem::ClickAt(
-        {(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f});
+    Tap(button);
+}
+
+void TapOnScreenBoosts() {
+    TapOnScreenButton(engine::FindObjectOfType<GoldenBurgerBoostManager>(),
+                      GoldenBurgerBoostManager::ButtonShownX);
+    TapOnScreenButton(engine::FindObjectOfType<SpeedBoostManager>(),
+                      SpeedBoostManager::ButtonShownX);
 }
 
 }  // namespace app

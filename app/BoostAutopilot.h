@@ -12,4 +12,8 @@ bool PlanBoostPickup(engine::Vector3 from, engine::Vector3& where);
 // While the boost panel is open with a usable collect button, taps it.
 void TapBoostCollect();
 
+// Taps a Gold Rush or VIP Day button resting on screen that is free (first
+// use) or interactable.
+void TapOnScreenBoosts();
+
 }  // namespace app

@@ -1,6 +1,9 @@
 #include "app/GameSummary.h"
 
+#include <set>
+
 #include "app/AdSummary.h"
+#include "app/DecorationSummary.h"
 #include "app/ProfileSummary.h"
 #include "app/WorldSummary.h"
 
@@ -25,6 +28,8 @@
 #include "rewards/BoostManager.h"
 #include "rewards/BonusWaiter.h"
 #include "rewards/BoostSpawnPositionAndLifeTimeManager.h"
+#include "rewards/GoldenBurgerBoostManager.h"
+#include "rewards/SpeedBoostManager.h"
 #include "rewards/quests/DailyQuestManager.h"
 #include "sdk/TarvelonCore.h"
 #include "sdk/events/TarvelonRequestQueue.h"
@@ -97,8 +102,14 @@ void AddSdkAdapterFields(nlohmann::ordered_json& summary, const TarvelonCore& sd
 
 // Waiters at work: a bonus waiter counts only while hired.
 int WorkingWaiters() {
+    // The speed boost's extra waiters are no staff either.
+    std::set<const engine::GameObject*> boostWaiters;
+    for (const SpeedBoostManager* speed : engine::FindObjectsOfType<SpeedBoostManager>())
+        for (const auto& waiter : speed->spawnedWaiters)
+            if (waiter) boostWaiters.insert(waiter.Get());
     int working = 0;
     for (const WaiterBase* waiter : engine::FindObjectsOfType<WaiterBase>()) {
+        if (boostWaiters.contains(waiter->gameObject)) continue;
         const auto* bonus = dynamic_cast<const BonusWaiter*>(waiter);
         if (!bonus || bonus->activated) ++working;
     }
@@ -128,6 +139,8 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
     summary["customersServed"] = PlatformBase::customersServed;
     summary["boostPickupsDropped"] = BoostSpawnPositionAndLifeTimeManager::pickupsDropped;
     summary["boostsCollected"] = BoostManager::boostsCollected;
+    summary["goldenBoostStarts"] = GoldenBurgerBoostManager::boostsStarted;
+    summary["speedBoostStarts"] = SpeedBoostManager::boostsStarted;
     if (engine::Engine::TryCurrent()) {
         int tablesUnlocked = 0;
         for (const TableUnlock* tile : engine::FindObjectsOfType<TableUnlock>(true))
@@ -177,6 +190,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
     AddAdSummaryFields(summary);
     AddProfileSummaryFields(summary);
     AddWorldSummaryFields(summary);
+    AddDecorationSummaryFields(summary);
 }
 
 }  // namespace app

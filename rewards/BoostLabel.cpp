@@ -1,8 +1,13 @@
 #include "rewards/BoostLabel.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/tween/Sequence.h"
+#include "platform/tween/ComponentTweens.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
 
@@ -20,4 +25,22 @@ void PlayBoostLabel(engine::RectTransform* label, float holdSeconds) {
         .Append(engine::Tween::Scale(t, 0.0f, 0.3f))
         .AppendCallback([object] { object->SetActive(false); })
         .SetTarget(t);
+}
+
+void SlideBoostButtonIn(engine::RectTransform* holder, engine::Sequence& slide) {
+    if (!holder) return;
+    slide.Kill();
+    slide = engine::Sequence::Create()
+                .Append(engine::Tween::AnchorPosX(holder, -118.5f, 0.25f))
+                .Append(engine::Tween::AnchorPosX(holder, -100.0f, 0.1f))
+                .Append(engine::Tween::AnchorPosX(holder, -110.0f, 0.15f))
+                .SetTarget(holder);
+}
+
+std::string BoostTimeText(float seconds) {
+    const float left = std::max(seconds, 0.0f);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(std::floor(left / 60.0f)),
+                  static_cast<int>(std::floor(std::fmod(left, 60.0f))));
+    return text;
 }

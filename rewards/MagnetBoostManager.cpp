@@ -1,8 +1,6 @@
 #include "rewards/MagnetBoostManager.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "ads/Tracker.h"
 #include "core/SaveManager.h"
@@ -118,12 +116,7 @@ void MagnetBoostManager::Update() {
 }
 
 void MagnetBoostManager::ShowTimeLeft() {
-    if (!onScreenButtonText) return;
-    const int minutes = static_cast<int>(std::floor(magnetBoostRemainingTime / 60.0f));
-    const int seconds = static_cast<int>(std::floor(std::fmod(magnetBoostRemainingTime, 60.0f)));
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", minutes, seconds);
-    onScreenButtonText->text = text;
+    if (onScreenButtonText) onScreenButtonText->text = BoostTimeText(magnetBoostRemainingTime);
 }
 
 void MagnetBoostManager::BoostCombo() {
@@ -147,14 +140,7 @@ void MagnetBoostManager::OtherPanelsClosed() {
 }
 
 void MagnetBoostManager::SlideButtonIn() {
-    engine::RectTransform* rect = onScreenButtonRect.Get();
-    if (!rect) return;
-    buttonSlide.Kill();
-    buttonSlide = engine::Sequence::Create()
-                      .Append(engine::Tween::AnchorPosX(rect, ButtonSlideStartX, 0.25f))
-                      .Append(engine::Tween::AnchorPosX(rect, -100.0f, 0.1f))
-                      .Append(engine::Tween::AnchorPosX(rect, ButtonShownX, 0.15f))
-                      .SetTarget(rect);
+    SlideBoostButtonIn(onScreenButtonRect.Get(), buttonSlide);
 }
 
 void MagnetBoostManager::SlideButtonOut() {

@@ -11,6 +11,9 @@ public:
     static inline bool isWheelActive = false;
     // The wheel's magnet prize was claimed.
     static inline engine::Event<> onMagnetBoostClaimed;
+    // The wheel's golden-food and speed prizes were claimed.
+    static inline engine::Event<> onGoldenBurgerBoostClaimed;
+    static inline engine::Event<> onSpeedBoostClaimed;
 
     void Start() override { isWheelActive = false; }
 };

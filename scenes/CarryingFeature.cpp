@@ -1,4 +1,5 @@
 #include "scenes/CarryingFeature.h"
+#include "scenes/RewardsFeature.h"
 
 #include <string>
 
@@ -156,9 +157,12 @@ void BuildStations(GameplayScene& scene) {
         if (!layout.Has(kind.name)) continue;
         const nlohmann::json& entry = layout.Entry(kind.name);
         engine::Transform* parent = nullptr;
+        LandType foodLand = LandType::BurgerLand;
         if (entry.contains("land") && entry["land"].is_string()) {
-            if (auto land = ParseEnum<LandType>(entry["land"].get<std::string>()))
+            if (auto land = ParseEnum<LandType>(entry["land"].get<std::string>())) {
+                foodLand = *land;
                 if (engine::GameObject* root = scene.Land(*land)) parent = root->transform;
+            }
         }
         std::string tag = kind.food;
         if (entry.contains("food") && entry["food"].is_string())
@@ -175,6 +179,7 @@ void BuildStations(GameplayScene& scene) {
         engine::GameObject* food = engine::GameObject::CreateTemplate(tag);
         food->tag = tag;
         food->layer = foodLayer;
+        MakeGildable(food, foodLand);
 
         engine::GameObject* station = layout.Place(kind.name, parent);
         auto* pad = station->AddComponent<engine::BoxCollider>();

@@ -1,4 +1,5 @@
 #include "scenes/KitchenFeature.h"
+#include "scenes/RewardsFeature.h"
 
 #include <memory>
 #include <string>
@@ -170,6 +171,7 @@ ResourceProcessorBase* BuildMachine(GameplayScene& scene, Platform* platform,
     ResourceProcessorBase* machine = AddMachine(object, m.value("kind", std::string("Burger")));
     machine->platform = platform;
     machine->foodPrefab = Template(food, foodLayer);
+    MakeGildable(machine->foodPrefab.Get(), platform->landType);
     machine->resourcePrefab = boxTemplate;
     const engine::Vector3 at = object->transform->Position();
     for (int i = 0; i < kStockPoints; ++i)

@@ -21,6 +21,7 @@
 #include "scenes/BonusWaiterFeature.h"
 #include "scenes/DailyQuestFeature.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/ServiceFeature.h"
 
 namespace scenes {
 namespace {
@@ -91,7 +92,7 @@ engine::Vector2 MoneyIconOnHud(const GameplayScene& scene) {
 
 struct BoostPanel {
     std::vector<engine::Ref<engine::GameObject>> pictures;
-    engine::Ref<engine::GameObject> chestPicture, magnetPicture;
+    engine::Ref<engine::GameObject> chestPicture, magnetPicture, goldenPicture;
 };
 
 BoostPanel BuildMiddlePanel(GameplayScene& scene, BoostManager* hub) {
@@ -122,8 +123,8 @@ BoostPanel BuildMiddlePanel(GameplayScene& scene, BoostManager* hub) {
     BoostPanel out;
     out.chestPicture = Picture("ChestImageMid", p, "boost_chest");
     out.magnetPicture = Picture("MagnetImageMid", p, "boost_magnet");
-    out.pictures = {out.chestPicture, out.magnetPicture,
-                    Picture("GoldenBurgerImageMid", p, "boost_golden_burger")};
+    out.goldenPicture = Picture("GoldenBurgerImageMid", p, "boost_golden_burger");
+    out.pictures = {out.chestPicture, out.magnetPicture, out.goldenPicture};
     hub->uiImageObjectsMid = out.pictures;
     panel->SetActive(false);
     return out;
@@ -190,7 +191,6 @@ void BuildRewards(GameplayScene& scene) {
     hub->minVipServeCount = 3;
     hub->maxVipServeCount = 5;
     hub->boostVipServeDelayCount = 2;
-    // Golden turns drop nothing until the golden-food boost has a manager here.
     hub->boostSpawnRow = {BoostStyle::Chest, BoostStyle::GoldenBurger, BoostStyle::Magnet};
     engine::Text* combo =
         Label("BoostComboText", scene.hud->transform, {0.0f, 500.0f}, "COMBO!", 72.0f);
@@ -200,6 +200,9 @@ void BuildRewards(GameplayScene& scene) {
     const BoostPanel panel = BuildMiddlePanel(scene, hub);
     BuildChest(scene, owner, panel.chestPicture.Get());
     BuildMagnet(scene, owner, panel.magnetPicture.Get());
+    BuildGoldenBoost(scene, owner, panel.goldenPicture.Get(),
+                     PickupTemplate("GoldenBurgerPickup", "GoldenBurger"));
+    BuildSpeedBoost(scene, owner, WaiterTemplate("SpeedBoostWaiter"));
 
     for (TableBase* table : engine::FindObjectsOfType<TableBase>(true))
         MarkTableObstacle(table->gameObject);

@@ -100,25 +100,6 @@ engine::GameObject* CustomerTemplate(const std::string& name, PlatformType type,
     return t;
 }
 
-engine::GameObject* WaiterTemplate(const std::string& name) {
-    engine::GameObject* t = engine::GameObject::CreateTemplate(name);
-    t->tag = "Waiter";
-    t->AddComponent<engine::NavMeshAgent>()->speed = 3.5f;
-    t->AddComponent<engine::Rigidbody>()->isKinematic = true;
-    // Tall enough to meet money flying in at a waiter's chest height.
-    auto* collider = t->AddComponent<engine::BoxCollider>();
-    collider->center = {0.0f, 1.0f, 0.0f};
-    collider->size = {1.0f, 2.0f, 1.0f};
-    engine::GameObject* body = engine::GameObject::Create("Body", t->transform);
-    body->AddComponent<engine::Animator>();
-    engine::GameObject* tray = Child("Tray", t->transform, {0.0f, 1.2f, 0.6f});
-    // Local z up, as the stations stack foods along the tray's local z.
-    tray->transform->SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
-    auto* waiter = t->AddComponent<Waiter>();
-    waiter->tray = tray;
-    waiter->upgrades = ScriptableBase::Load<WaiterUpgrades>();
-    return t;
-}
 
 std::vector<FoodSpawnerBase*> StationsNamed(const nlohmann::json& names) {
     std::vector<FoodSpawnerBase*> out;
@@ -216,6 +197,26 @@ void BuildPlatform(GameplayScene& scene, const std::string& name) {
 }
 
 }  // namespace
+
+engine::GameObject* WaiterTemplate(const std::string& name) {
+    engine::GameObject* t = engine::GameObject::CreateTemplate(name);
+    t->tag = "Waiter";
+    t->AddComponent<engine::NavMeshAgent>()->speed = 3.5f;
+    t->AddComponent<engine::Rigidbody>()->isKinematic = true;
+    // Tall enough to meet money flying in at a waiter's chest height.
+    auto* collider = t->AddComponent<engine::BoxCollider>();
+    collider->center = {0.0f, 1.0f, 0.0f};
+    collider->size = {1.0f, 2.0f, 1.0f};
+    engine::GameObject* body = engine::GameObject::Create("Body", t->transform);
+    body->AddComponent<engine::Animator>();
+    engine::GameObject* tray = Child("Tray", t->transform, {0.0f, 1.2f, 0.6f});
+    // Local z up, as the stations stack foods along the tray's local z.
+    tray->transform->SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+    auto* waiter = t->AddComponent<Waiter>();
+    waiter->tray = tray;
+    waiter->upgrades = ScriptableBase::Load<WaiterUpgrades>();
+    return t;
+}
 
 void BuildService(GameplayScene& scene) {
     for (const char* name : kPlatforms) BuildPlatform(scene, name);

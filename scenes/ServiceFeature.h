@@ -1,5 +1,11 @@
 #pragma once
 
+#include <string>
+
+namespace engine {
+class GameObject;
+}
+
 namespace scenes {
 
 struct GameplayScene;
@@ -8,5 +14,8 @@ struct GameplayScene;
 // table pay tiles, customer and waiter templates, spawn and exit points, and
 // the walkable floor of its land.
 void BuildService(GameplayScene& scene);
+
+// A waiter template as the platforms hire them.
+engine::GameObject* WaiterTemplate(const std::string& name);
 
 }  // namespace scenes

@@ -11,6 +11,7 @@
 #include "growth/PortalKeyManager.h"
 #include "platform/Engine.h"
 #include "platform/SceneManager.h"
+#include "presentation/Tutorial.h"
 #include "scenes/GameRunFixture.h"
 #include "sdk/RemoteConfig.h"
 
@@ -22,7 +23,10 @@ class AutopilotTest : public test::GameRunFixture {
 protected:
     nlohmann::ordered_json Play(float seconds, bool autopilot = true) {
         Quit();
+        // A new process, except for a tutorial the test chose to skip.
+        const bool skipTutorial = Tutorial::skipTutorial;
         ResetStatics();
+        Tutorial::skipTutorial = skipTutorial;
         Launch();
         app::Autopilot pilot;
         const int frames = static_cast<int>(seconds * 60.0f);
@@ -71,6 +75,7 @@ TEST_F(AutopilotTest, HiresWaitersBuysUpgradesAndTheNextRunSpawnsEachHireOnce) {
 }
 
 TEST_F(AutopilotTest, BuysAKioskOnTheWorldMap) {
+    Tutorial::skipTutorial = true;
     const auto first = Play(420.0f);
     EXPECT_GE(first["kiosksBought"].get<int>(), 1);
 }
@@ -78,6 +83,7 @@ TEST_F(AutopilotTest, BuysAKioskOnTheWorldMap) {
 TEST_F(AutopilotTest, WalksIntoTheOpenPortalAndPlaysTheNextLevel) {
     RemoteConfig::GetInstance().SetValue("levelOptions",
                                          R"({"value": {"activeLevelType": "landBasedLevels"}})");
+    Tutorial::skipTutorial = true;
     Launch().StepSeconds(10.0f);
     ASSERT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 4);
     SaveManager::I()->SavePortalKeyCount(3);
@@ -89,6 +95,17 @@ TEST_F(AutopilotTest, WalksIntoTheOpenPortalAndPlaysTheNextLevel) {
     }
     EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 5);
     EXPECT_EQ(LevelManager::levelIndex, 2);
+}
+
+TEST_F(AutopilotTest, DecoratesAndTheNextRunShowsTheSameDecorations) {
+    Tutorial::skipTutorial = true;
+    const auto first = Play(300.0f);
+    EXPECT_GE(first["decorationsBought"].get<int>(), 1);
+    EXPECT_GE(first["decorationsShown"].get<int>(), 1);
+
+    const auto second = Play(10.0f, false);
+    EXPECT_EQ(second["decorationsBought"], first["decorationsBought"]);
+    EXPECT_EQ(second["decorationsShown"], first["decorationsShown"]);
 }
 
 }  // namespace

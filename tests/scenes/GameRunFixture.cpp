@@ -31,6 +31,8 @@
 #include "growth/Reception.h"
 #include "growth/kiosk/KioskBuyer.h"
 #include "growth/kiosk/KioskUpgradeCanvasManager.h"
+#include "growth/decoration/DecorationManager.h"
+#include "growth/decoration/ShopPanelOpener.h"
 #include "growth/upgrades/ShopUpgrade.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
@@ -42,9 +44,12 @@
 #include "presentation/Tutorial.h"
 #include "presentation/profile/ProfileManager.h"
 #include "presentation/camera/CameraTutorial.h"
+#include "core/service/Waiter.h"
 #include "rewards/BonusWaiter.h"
 #include "rewards/BoostManager.h"
+#include "rewards/GoldenBurgerBoostManager.h"
 #include "rewards/MagnetBoostManager.h"
+#include "rewards/SpeedBoostManager.h"
 #include "rewards/quests/DailyQuestHolderUI.h"
 #include "rewards/quests/DailyQuestManager.h"
 #include "scenes/Scenes.h"
@@ -127,6 +132,9 @@ void GameRunFixture::ResetStatics() {
     engine::MediationSdk::Set(nullptr);
     BoostManager::ResetStatics();
     MagnetBoostManager::magnetBoostRemainingTime = 0.0f;
+    GoldenBurgerBoostManager::ResetStatics();
+    SpeedBoostManager::ResetStatics();
+    Waiter::speedBoostMultiplier = 1.0f;
     Reception::onWaiterBought.Clear();
     ShopUpgrade::onLandUpgradeHappen.Clear();
     ShopUpgrade::onPlatformUpgradeHappen.Clear();
@@ -141,6 +149,8 @@ void GameRunFixture::ResetStatics() {
     BonusWaiter::hiresThisRun = 0;
     DailyQuestManager::onDailyQuestClaimed.Clear();
     DailyQuestHolderUI::onHolderClaimEffectsDone.Clear();
+    DecorationManager::ResetStatics();
+    ShopPanelOpener::onDecorationOpened.Clear();
 }
 
 engine::Engine& GameRunFixture::Launch() {

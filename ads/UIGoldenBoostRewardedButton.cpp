@@ -1,0 +1,7 @@
+#include "ads/UIGoldenBoostRewardedButton.h"
+
+#include "rewards/GoldenBurgerBoostManager.h"
+
+void UIGoldenBoostRewardedButton::OnRewardedFinished() {
+    if (goldenBoostManager) goldenBoostManager->ActivateFromOnScreenButton();
+}
