@@ -5,6 +5,7 @@
 
 #include "app/KioskAutopilot.h"
 #include "app/SdkPopupAutopilot.h"
+#include "app/TutorialAutopilot.h"
 #include "platform/Math.h"
 
 namespace app {
@@ -34,6 +35,7 @@ private:
     double nextPlan_ = 0.0;
     std::string goal_;
     KioskAutopilot kiosks_;
+    TutorialAutopilot tutorial_;
 };
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "app/DecorationSummary.h"
 #include "app/ProfileSummary.h"
 #include "app/WorldSummary.h"
+#include "app/TutorialSummary.h"
 
 #include "core/GameTypes.h"
 #include "core/LevelManager.h"
@@ -192,6 +193,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
     AddAdSummaryFields(summary);
     AddProfileSummaryFields(summary);
     AddWorldSummaryFields(summary);
+    AddTutorialSummaryFields(summary);
     AddDecorationSummaryFields(summary);
 }
 

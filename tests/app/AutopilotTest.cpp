@@ -11,7 +11,7 @@
 #include "growth/PortalKeyManager.h"
 #include "platform/Engine.h"
 #include "platform/SceneManager.h"
-#include "presentation/Tutorial.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "scenes/GameRunFixture.h"
 #include "sdk/RemoteConfig.h"
 
@@ -21,12 +21,13 @@ namespace {
 // with a data folder that outlives a run.
 class AutopilotTest : public test::GameRunFixture {
 protected:
-    nlohmann::ordered_json Play(float seconds, bool autopilot = true) {
+    // A new process, except for a tutorial the test chose to skip (here or
+    // by setting the switch): runs that buy what the tutorial reveals later.
+    nlohmann::ordered_json Play(float seconds, bool autopilot = true, bool skipTutorial = false) {
         Quit();
-        // A new process, except for a tutorial the test chose to skip.
-        const bool skipTutorial = Tutorial::skipTutorial;
+        const bool skip = skipTutorial || Tutorial::skipTutorial;
         ResetStatics();
-        Tutorial::skipTutorial = skipTutorial;
+        Tutorial::skipTutorial = skip;
         Launch();
         app::Autopilot pilot;
         const int frames = static_cast<int>(seconds * 60.0f);
@@ -60,7 +61,7 @@ TEST_F(AutopilotTest, ServesCustomersBuysTablesAndResumes) {
 }
 
 TEST_F(AutopilotTest, HiresWaitersBuysUpgradesAndTheNextRunSpawnsEachHireOnce) {
-    const auto first = Play(300.0f);
+    const auto first = Play(300.0f, true, true);
     EXPECT_GE(first["receptionsUnlocked"].get<int>(), 1);
     EXPECT_GE(first["waitersHired"].get<int>(), 1);
     EXPECT_GE(first["upgradesBought"].get<int>(), 1);

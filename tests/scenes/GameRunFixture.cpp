@@ -22,6 +22,7 @@
 #include "core/kitchen/ResourceWorkerActivator.h"
 #include "core/purchase/NewPlatformUnlock.h"
 #include "core/service/PlatformBase.h"
+#include "core/service/Waiter.h"
 #include "growth/DestructableArrowBoard.h"
 #include "growth/ExtendRestaurant.h"
 #include "growth/MapStation.h"
@@ -41,10 +42,9 @@
 #include "platform/Transform.h"
 #include "platform/ads/MediationSdk.h"
 #include "platform/input/Joystick.h"
-#include "presentation/Tutorial.h"
-#include "presentation/profile/ProfileManager.h"
 #include "presentation/camera/CameraTutorial.h"
-#include "core/service/Waiter.h"
+#include "presentation/profile/ProfileManager.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "rewards/BonusWaiter.h"
 #include "rewards/BoostManager.h"
 #include "rewards/GoldenBurgerBoostManager.h"
@@ -104,6 +104,7 @@ void GameRunFixture::ResetStatics() {
     LevelManager::levelIndex = 1;
     LevelManager::infiniteLoop = true;
     Tutorial::skipTutorial = false;
+    Tutorial::shouldMapScrollPaused = false;
     ProfileManager::playerName.clear();
     ProfileManager::playerCountry.clear();
     ProfileManager::flag.clear();
