@@ -7,15 +7,8 @@ void KioskBuyRewardedButton::OnRewardedFinished() {
     if (buyer) buyer->BuyKioskWithAdButton();
 }
 
-void KioskBuyRewardedButton::TrackClickedEvent() {
-    TrackWithKioskType(GetClickedEventName());
-}
-
-void KioskBuyRewardedButton::TrackCompletedEvent() {
-    TrackWithKioskType(GetCompletedEventName());
-}
-
-void KioskBuyRewardedButton::TrackWithKioskType(const std::string& eventName) {
-    const KioskStyle style = buyer ? buyer->Style() : KioskStyle::Hotdog;
-    Tracker::I()->Track(eventName, Params::New().Set("kiosk_type", EnumName(style)));
+std::optional<Params> KioskBuyRewardedButton::EventParameters() const {
+    const KioskBuyer* kiosk = buyer.Get();
+    if (!kiosk) return std::nullopt;
+    return Params::New().Set("kiosk_type", EnumName(kiosk->Style()));
 }

@@ -14,9 +14,5 @@ public:
 protected:
     std::string ClassName() const override { return "KioskBuyRewardedButton"; }
     void OnRewardedFinished() override;
-    void TrackClickedEvent() override;
-    void TrackCompletedEvent() override;
-
-private:
-    void TrackWithKioskType(const std::string& eventName);
+    std::optional<Params> EventParameters() const override;
 };

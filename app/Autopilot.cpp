@@ -53,6 +53,13 @@ bool Waiting(const CustomerBase* c) {
            const_cast<CustomerBase*>(c)->GetPlayer() != nullptr;
 }
 
+// A waiting customer's food is on the tray.
+bool CanServe(v2::Player* player) {
+    for (CustomerBase* c : engine::FindObjectsOfType<CustomerBase>())
+        if (Waiting(c) && player->FindFoodOnTray(c->orderedFood.Get()) != nullptr) return true;
+    return false;
+}
+
 }  // namespace
 
 void Autopilot::TapConsentBanner() {
@@ -127,6 +134,12 @@ void Autopilot::Plan(engine::Vector3 from) {
     // 0b. An open portal: on to the next level.
     if (KioskAutopilot::Goal portal; kiosks_.PlanPortal(portal)) {
         go(portal.where, portal.radius, portal.goal);
+        return;
+    }
+
+    // 0c. Now and then, a rewarded ad on a pad it cannot pay for; serving comes first.
+    if (engine::Vector3 pad; !CanServe(player) && adLeg_.Plan(from, money, pad)) {
+        go(pad, 0.3f, "rewarded");
         return;
     }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/AdAutopilot.h"
 #include "app/KioskAutopilot.h"
 #include "app/SdkPopupAutopilot.h"
 #include "app/TutorialAutopilot.h"
@@ -35,6 +36,7 @@ private:
     double nextPlan_ = 0.0;
     std::string goal_;
     KioskAutopilot kiosks_;
+    RewardedAdLeg adLeg_;
     TutorialAutopilot tutorial_;
 };
 

@@ -16,4 +16,8 @@ public:
     static inline engine::Event<> onSpeedBoostClaimed;
 
     void Start() override { isWheelActive = false; }
+
+    // The rewarded spin. Until the wheel is built: counts the spin on the
+    // saved row index that the spins walk through.
+    void ClickWithAdSpinButton();
 };
