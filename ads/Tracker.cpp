@@ -16,6 +16,8 @@
 #include "growth/decoration/ShopPanelOpener.h"
 #include "growth/decoration/TableDecorationObject.h"
 #include "growth/decoration/WallDecorationObject.h"
+#include "growth/kiosk/KioskBuyer.h"
+#include "growth/kiosk/KioskUpgradeCanvasManager.h"
 #include "growth/MapStation.h"
 #include "growth/MapTransition.h"
 #include "growth/Reception.h"
@@ -141,6 +143,12 @@ void Tracker::Subscribe() {
     Listen(DailyQuestManager::onDailyQuestClaimed, [this] { Track("daily_quest_claimed"); });
     Listen(BuyNewLand::onLandUnlocked, [this](LandType land) {
         Track("new_land_unlock", Params::New().Set("land_type", EnumName(land)));
+    });
+    Listen(KioskBuyer::onKioskBought, [this](KioskStyle style) {
+        Track("kiosk_buy", Params::New().Set("kiosk_type", EnumName(style)));
+    });
+    Listen(KioskUpgradeCanvasManager::onKioskUpgraded, [this](KioskStyle style) {
+        Track("kiosk_update", Params::New().Set("kiosk_type", EnumName(style)));
     });
     Listen(MapStation::onPlayerCollisionStatic, [this] { Track("map_station_interaction"); });
     Listen(ResourceTaker::onResourceReceived, [this, stats](PlatformType type) {

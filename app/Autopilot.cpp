@@ -84,6 +84,7 @@ void Autopilot::Tick() {
     TapConsentBanner();
     sdkPopups_.Tick();
     TapBoostCollect();
+    kiosks_.Tick();
     tutorial_.Tick();
     TapOnScreenBoosts();
     TapDailyQuests();
@@ -130,7 +131,13 @@ void Autopilot::Plan(engine::Vector3 from) {
         return;
     }
 
-    // 0b. Now and then, a rewarded ad on a pad it cannot pay for; serving comes first.
+    // 0b. An open portal: on to the next level.
+    if (KioskAutopilot::Goal portal; kiosks_.PlanPortal(portal)) {
+        go(portal.where, portal.radius, portal.goal);
+        return;
+    }
+
+    // 0c. Now and then, a rewarded ad on a pad it cannot pay for; serving comes first.
     if (engine::Vector3 pad; !CanServe(player) && adLeg_.Plan(from, money, pad)) {
         go(pad, 0.3f, "rewarded");
         return;
@@ -158,6 +165,12 @@ void Autopilot::Plan(engine::Vector3 from) {
                    money >= e->price;
         })) {
         go(pad->transform->Position(), 0.3f, "extend");
+        return;
+    }
+
+    // 1a. A kiosk or a kiosk level it can pay for, on the world map.
+    if (KioskAutopilot::Goal map; kiosks_.PlanMap(from, money, map)) {
+        go(map.where, map.radius, map.goal);
         return;
     }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AdAutopilot.h"
+#include "app/KioskAutopilot.h"
 #include "app/SdkPopupAutopilot.h"
 #include "app/TutorialAutopilot.h"
 #include "platform/Math.h"
@@ -34,6 +35,7 @@ private:
     bool hasTarget_ = false;
     double nextPlan_ = 0.0;
     std::string goal_;
+    KioskAutopilot kiosks_;
     RewardedAdLeg adLeg_;
     TutorialAutopilot tutorial_;
 };

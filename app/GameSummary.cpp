@@ -7,6 +7,7 @@
 #include "app/DecorationSummary.h"
 #include "app/ProfileSummary.h"
 #include "app/SdkStoreSummary.h"
+#include "app/WorldSummary.h"
 #include "app/TutorialSummary.h"
 
 #include "core/GameTypes.h"
@@ -193,6 +194,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
     AddComplianceSummaryFields(summary);
     AddAdSummaryFields(summary);
     AddProfileSummaryFields(summary);
+    AddWorldSummaryFields(summary);
     AddTutorialSummaryFields(summary);
     AddDecorationSummaryFields(summary);
 }

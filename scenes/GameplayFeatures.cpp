@@ -4,7 +4,9 @@
 #include "scenes/GameplayScene.h"
 #include "scenes/GrowthFeature.h"
 #include "scenes/HiringFeature.h"
+#include "scenes/KioskFeature.h"
 #include "scenes/KitchenFeature.h"
+#include "scenes/PortalFeature.h"
 #include "scenes/PresentationFeature.h"
 #include "scenes/ProfileFeature.h"
 #include "scenes/RewardsFeature.h"
@@ -19,7 +21,7 @@ const std::vector<GameplayFeature>& GameplayFeatures() {
     static const std::vector<GameplayFeature> features = {
         BuildCameras, BuildCarrying, BuildService, BuildGrowth,  BuildKitchen,
         BuildAds,     BuildHiring,   BuildRewards, BuildPresentation, BuildProfile,
-        BuildDecorations, BuildTutorial};
+        BuildKiosks,  BuildPortal,  BuildDecorations, BuildTutorial};
     return features;
 }
 

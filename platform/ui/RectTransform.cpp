@@ -166,6 +166,10 @@ bool RectTransform::ScreenPointToLocalPoint(Vector2 screen, Vector2& local,
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 screen, const Camera* camera) const {
+    // A rectangle shrunk to nothing (a panel scaled away but left active)
+    // covers no point; its inverse mapping would put every point at its origin.
+    const Vector3 scale = transform->LossyScale();
+    if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f) return false;
     Vector2 local;
     return ScreenPointToLocalPoint(screen, local, camera) && GetRect().Contains(local);
 }

@@ -18,6 +18,8 @@
 #include "growth/decoration/DecorationManager.h"
 #include "growth/decoration/ShopPanelOpener.h"
 #include "growth/decoration/TableDecorationObject.h"
+#include "growth/kiosk/KioskBuyer.h"
+#include "growth/kiosk/KioskUpgradeCanvasManager.h"
 #include "growth/MapStation.h"
 #include "growth/MapTransition.h"
 #include "growth/Reception.h"
@@ -196,6 +198,11 @@ const RowCase kRows[] = {
      "daily_quest_claimed", {}, {}},
     {"LandUnlocked", [] { BuyNewLand::onLandUnlocked.Invoke(LandType::BBQLand); },
      "new_land_unlock", {{"land_type", "BBQLand"}}, {}},
+    {"KioskBought", [] { KioskBuyer::onKioskBought.Invoke(KioskStyle::Donut); }, "kiosk_buy",
+     {{"kiosk_type", "Donut"}}, {}},
+    {"KioskUpgraded",
+     [] { KioskUpgradeCanvasManager::onKioskUpgraded.Invoke(KioskStyle::Icecream); },
+     "kiosk_update", {{"kiosk_type", "Icecream"}}, {}},
     {"MapStation", [] { MapStation::onPlayerCollisionStatic.Invoke(); }, "map_station_interaction",
      {}, {}},
     {"ResourceReceived", [] { ResourceTaker::onResourceReceived.Invoke(PlatformType::Burger); },

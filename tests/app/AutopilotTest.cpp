@@ -4,11 +4,17 @@
 
 #include "app/Autopilot.h"
 #include "app/GameSummary.h"
+#include "core/LevelManager.h"
+#include "core/SaveManager.h"
 #include "core/Score.h"
+#include "growth/MapTransition.h"
+#include "growth/PortalKeyManager.h"
 #include "platform/Engine.h"
+#include "platform/SceneManager.h"
 #include "presentation/tutorial/Tutorial.h"
 #include "rewards/BonusWaiter.h"
 #include "scenes/GameRunFixture.h"
+#include "sdk/RemoteConfig.h"
 
 namespace {
 
@@ -77,6 +83,29 @@ TEST_F(AutopilotTest, HiresWaitersBuysUpgradesAndTheNextRunSpawnsEachHireOnce) {
               second["waitersHired"].get<int>() + BonusWaitersAtWork());
     EXPECT_EQ(second["upgradesBought"], first["upgradesBought"]);
     EXPECT_EQ(second["idleMachineLevels"], first["idleMachineLevels"]);
+}
+
+TEST_F(AutopilotTest, BuysAKioskOnTheWorldMap) {
+    Tutorial::skipTutorial = true;
+    const auto first = Play(420.0f);
+    EXPECT_GE(first["kiosksBought"].get<int>(), 1);
+}
+
+TEST_F(AutopilotTest, WalksIntoTheOpenPortalAndPlaysTheNextLevel) {
+    RemoteConfig::GetInstance().SetValue("levelOptions",
+                                         R"({"value": {"activeLevelType": "landBasedLevels"}})");
+    Tutorial::skipTutorial = true;
+    Launch().StepSeconds(10.0f);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 4);
+    SaveManager::I()->SavePortalKeyCount(3);
+    PortalKeyManager::onGetPortalKey.Invoke();
+    app::Autopilot pilot;
+    for (int i = 0; i < 60 * 60 && engine::SceneManager::GetActiveScene().buildIndex == 4; ++i) {
+        pilot.Tick();
+        engine->Step(1.0f / 60.0f);
+    }
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 5);
+    EXPECT_EQ(LevelManager::levelIndex, 2);
 }
 
 TEST_F(AutopilotTest, DecoratesAndTheNextRunShowsTheSameDecorations) {

@@ -257,3 +257,22 @@ TEST_F(UiEventSystemTest, WorldSpaceCanvasIsHitThroughTheCamera) {
 }
 
 }  // namespace
+
+namespace {
+
+// A panel scaled away but left active (how panels close with a tween)
+// covers nothing, wherever the point is.
+TEST_F(UiEventSystemTest, APanelScaledToNothingTakesNoPointer) {
+    Rig rig;
+    const Vector2 centre{540, 960};
+    const Vector2 elsewhere{100, 300};
+    ASSERT_EQ(EventSystem::RaycastAll(centre).size(), 1u);
+    rig.image->transform->SetLocalScale({0, 0, 1});
+    EXPECT_TRUE(EventSystem::RaycastAll(centre).empty());
+    EXPECT_TRUE(EventSystem::RaycastAll(elsewhere).empty());
+    rig.canvasObject->transform->Children().front()->SetLocalScale({1, 1, 1});
+    rig.canvasObject->transform->SetLocalScale({0, 1, 1});
+    EXPECT_TRUE(EventSystem::RaycastAll(centre).empty());
+}
+
+}  // namespace

@@ -27,7 +27,11 @@
 #include "growth/ExtendRestaurant.h"
 #include "growth/MapStation.h"
 #include "growth/MapTransition.h"
+#include "growth/Portal.h"
+#include "growth/PortalKeyManager.h"
 #include "growth/Reception.h"
+#include "growth/kiosk/KioskBuyer.h"
+#include "growth/kiosk/KioskUpgradeCanvasManager.h"
 #include "growth/decoration/DecorationManager.h"
 #include "growth/decoration/ShopPanelOpener.h"
 #include "growth/upgrades/ShopUpgrade.h"
@@ -138,6 +142,13 @@ void GameRunFixture::ResetStatics() {
     Reception::onWaiterBought.Clear();
     ShopUpgrade::onLandUpgradeHappen.Clear();
     ShopUpgrade::onPlatformUpgradeHappen.Clear();
+    KioskBuyer::onKioskBought.Clear();
+    KioskUpgradeCanvasManager::onKioskUpgraded.Clear();
+    PortalKeyManager::onKeyDrop.Clear();
+    PortalKeyManager::onKeySpend.Clear();
+    PortalKeyManager::onGetPortalKey.Clear();
+    PortalKeyManager::onKeyMovedToUI.Clear();
+    Portal::staticPrice = 0;
     RewardedAdButtonBase::Grants().clear();
     BonusWaiter::onBonusWaiterActivated.Clear();
     BonusWaiter::hiresThisRun = 0;

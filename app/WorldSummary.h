@@ -1,0 +1,11 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+// The world map and the level end: kiosks bought (saved) and portal keys
+// held (the saved count).
+void AddWorldSummaryFields(nlohmann::ordered_json& summary);
+
+}  // namespace app
