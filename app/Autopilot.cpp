@@ -1,6 +1,7 @@
 #include "app/Autopilot.h"
 #include "app/AutopilotSearch.h"
 #include "app/BoostAutopilot.h"
+#include "app/DecorationAutopilot.h"
 #include "app/HiringAutopilot.h"
 #include "app/KitchenAutopilot.h"
 #include "app/QuestAutopilot.h"
@@ -146,6 +147,10 @@ void Autopilot::Plan(engine::Vector3 from) {
     // 1b. Receptions, waiters, upgrades and idle machines it can pay for.
     if (HiringGoal hiring; PlanHiring(from, money, hiring)) {
         go(hiring.where, hiring.radius, hiring.goal);
+        return;
+    }
+    if (DecorationGoal decoration; PlanDecoration(from, money, decoration)) {
+        go(decoration.where, decoration.radius, "decoration");
         return;
     }
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "app/AdSummary.h"
+#include "app/DecorationSummary.h"
 #include "app/ProfileSummary.h"
 
 #include "core/GameTypes.h"
@@ -187,6 +188,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
     AddSdkPopupFields(summary);
     AddAdSummaryFields(summary);
     AddProfileSummaryFields(summary);
+    AddDecorationSummaryFields(summary);
 }
 
 }  // namespace app

@@ -27,4 +27,9 @@ public:
     engine::Ref<engine::GameObject> foodMenuArrow;
     engine::Ref<engine::GameObject> upgradeArrow;
     engine::Ref<engine::GameObject> idleMachineArrow;
+    // The Burger decoration shop pad, its particle and its arrow (hidden when
+    // the player steps on the pad): the customization step shows them.
+    engine::Ref<engine::GameObject> customizationStation;
+    engine::Ref<engine::GameObject> customizationStationParticle;
+    engine::Ref<engine::GameObject> customizationArrow;
 };

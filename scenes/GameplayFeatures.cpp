@@ -1,5 +1,6 @@
 #include "scenes/AdsFeature.h"
 #include "scenes/CarryingFeature.h"
+#include "scenes/DecorationFeature.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/GrowthFeature.h"
 #include "scenes/HiringFeature.h"
@@ -16,7 +17,8 @@ namespace scenes {
 const std::vector<GameplayFeature>& GameplayFeatures() {
     static const std::vector<GameplayFeature> features = {
         BuildCameras, BuildCarrying, BuildService, BuildGrowth,  BuildKitchen,
-        BuildAds,     BuildHiring,   BuildRewards, BuildPresentation, BuildProfile};
+        BuildAds,     BuildHiring,   BuildRewards, BuildPresentation, BuildProfile,
+        BuildDecorations};
     return features;
 }
 

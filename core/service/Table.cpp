@@ -1,7 +1,7 @@
 #include "core/service/Table.h"
 
-#include "growth/DecorationManager.h"
-#include "growth/DecorationManagerFinder.h"
+#include "growth/decoration/DecorationManager.h"
+#include "growth/decoration/DecorationManagerFinder.h"
 #include "growth/TableSettings.h"
 #include "platform/Transform.h"
 
@@ -28,14 +28,16 @@ void Table::Start() {
     OnTableActivated.Invoke(this);
     decorationManager = DecorationManagerFinder::GetDecorationManager(platformType);
     if (decorationManager)
-        ChangeTableDecoration(platformType, decorationManager->GetTableDecorationInUse(), false);
+        ChangeTableDecoration(platformType, decorationManager->GetTableInUse(), false);
 }
 
 void Table::ChangeTableDecoration(PlatformType type, const TableDecorationObject* object,
                                   bool isPreview) {
     if (type != platformType) return;
     if (!isPreview)
-        object = decorationManager ? decorationManager->GetTableDecorationInUse() : nullptr;
+        object = decorationManager ? decorationManager->GetTableInUse() : nullptr;
+    // No manager, or a platform without table decorations: the scene's look stays.
+    if (!object) return;
 
     auto apply = [this](TableSettings* variant) {
         if (Showing(vipTableSign) && variant->vipTableSign) variant->vipTableSign->SetActive(true);

@@ -6,6 +6,7 @@
 #include "app/GameSummary.h"
 #include "core/Score.h"
 #include "platform/Engine.h"
+#include "presentation/Tutorial.h"
 #include "scenes/GameRunFixture.h"
 
 namespace {
@@ -16,7 +17,10 @@ class AutopilotTest : public test::GameRunFixture {
 protected:
     nlohmann::ordered_json Play(float seconds, bool autopilot = true) {
         Quit();
+        // A new process, except for a tutorial the test chose to skip.
+        const bool skipTutorial = Tutorial::skipTutorial;
         ResetStatics();
+        Tutorial::skipTutorial = skipTutorial;
         Launch();
         app::Autopilot pilot;
         const int frames = static_cast<int>(seconds * 60.0f);
@@ -62,6 +66,17 @@ TEST_F(AutopilotTest, HiresWaitersBuysUpgradesAndTheNextRunSpawnsEachHireOnce) {
     EXPECT_EQ(second["waiters"], second["waitersHired"]);
     EXPECT_EQ(second["upgradesBought"], first["upgradesBought"]);
     EXPECT_EQ(second["idleMachineLevels"], first["idleMachineLevels"]);
+}
+
+TEST_F(AutopilotTest, DecoratesAndTheNextRunShowsTheSameDecorations) {
+    Tutorial::skipTutorial = true;
+    const auto first = Play(300.0f);
+    EXPECT_GE(first["decorationsBought"].get<int>(), 1);
+    EXPECT_GE(first["decorationsShown"].get<int>(), 1);
+
+    const auto second = Play(10.0f, false);
+    EXPECT_EQ(second["decorationsBought"], first["decorationsBought"]);
+    EXPECT_EQ(second["decorationsShown"], first["decorationsShown"]);
 }
 
 }  // namespace

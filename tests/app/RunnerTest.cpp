@@ -73,7 +73,8 @@ TEST_F(RunnerTest, AFreshDataFolderPlaysTheSingleLevelAndASecondRunResumesIt) {
     ASSERT_TRUE(first.summary);
     for (const char* field : {"gameSeconds", "frames", "wallSeconds", "scene", "levelIndex",
                               "score", "lifetimeScore", "currentLand", "receptionsUnlocked",
-                              "waitersHired", "upgradesBought", "idleMachineLevels"})
+                              "waitersHired", "upgradesBought", "idleMachineLevels",
+                              "decorationsBought", "decorationsShown"})
         EXPECT_TRUE(first.summary->contains(field)) << field;
     EXPECT_EQ(first.summary->at("scene"), 2);
     EXPECT_EQ(first.summary->at("frames"), 600);

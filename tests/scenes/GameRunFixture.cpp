@@ -27,6 +27,8 @@
 #include "growth/MapStation.h"
 #include "growth/MapTransition.h"
 #include "growth/Reception.h"
+#include "growth/decoration/DecorationManager.h"
+#include "growth/decoration/ShopPanelOpener.h"
 #include "growth/upgrades/ShopUpgrade.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
@@ -136,6 +138,8 @@ void GameRunFixture::ResetStatics() {
     BonusWaiter::hiresThisRun = 0;
     DailyQuestManager::onDailyQuestClaimed.Clear();
     DailyQuestHolderUI::onHolderClaimEffectsDone.Clear();
+    DecorationManager::ResetStatics();
+    ShopPanelOpener::onDecorationOpened.Clear();
 }
 
 engine::Engine& GameRunFixture::Launch() {

@@ -1,0 +1,8 @@
+#include "ads/DecorationRewardedButton.h"
+
+#include "growth/decoration/DecorationUIHolder.h"
+
+void DecorationRewardedButton::OnRewardedFinished() {
+    if (decorationUIHolder && decorationUIHolder->AdButtonCallback)
+        decorationUIHolder->AdButtonCallback();
+}
