@@ -66,6 +66,13 @@ ENGINE_JSON_RECORD(UIBoosters, incomeBoostMinLifetimeScore, incomeBoostMultiplie
                    foodPickupSpeedBoostMultiplier, speedBoostDuration, speedBoostExpireTime,
                    speedBoostCooldown)
 
+// The "offlineBonus" block of "AdConfig": the offline panel's ad multiplier
+// (0 when the block or the field is missing).
+struct OfflineBonusAdConfig {
+    int adMultiplier = 0;
+};
+ENGINE_JSON_RECORD(OfflineBonusAdConfig, adMultiplier)
+
 // The remote document "AdConfig".
 struct AdRemoteConfigData {
     std::vector<ValueRange> rewardedAdCosts;
@@ -73,6 +80,7 @@ struct AdRemoteConfigData {
     CollectibleBoosters collectibleBoosters;
     // Absent when the document has no such block.
     std::optional<UIBoosters> uiBoosters;
+    OfflineBonusAdConfig offlineBonus;
 };
 // By hand: an absent "uiBoosters" block stays none rather than all zeros.
 inline void to_json(nlohmann::json& j, const AdRemoteConfigData& d) {
@@ -80,6 +88,7 @@ inline void to_json(nlohmann::json& j, const AdRemoteConfigData& d) {
     j["interstitial"] = d.interstitial;
     j["collectibleBoosters"] = d.collectibleBoosters;
     if (d.uiBoosters) j["uiBoosters"] = *d.uiBoosters;
+    j["offlineBonus"] = d.offlineBonus;
 }
 inline void from_json(const nlohmann::json& j, AdRemoteConfigData& d) {
     engine::json::RequireObject(j);
@@ -88,6 +97,7 @@ inline void from_json(const nlohmann::json& j, AdRemoteConfigData& d) {
     engine::json::Member(j, "interstitial", d.interstitial);
     engine::json::Member(j, "collectibleBoosters", d.collectibleBoosters);
     engine::json::Member(j, "uiBoosters", d.uiBoosters);
+    engine::json::Member(j, "offlineBonus", d.offlineBonus);
 }
 
 // The game's ad configuration, read once when the object is created; every
@@ -117,4 +127,7 @@ public:
     int GetBoostEarningValue(int defaultValue) const;
     // The "uiBoosters" block, or none without the document or the block.
     std::optional<UIBoosters> GetUIBoostersConfig() const;
+    // The offline panel's ad multiplier: `defaultMultiplier` without the
+    // document, else the block's value (0 when the block is missing).
+    float GetOfflineBonusAdMultiplier(float defaultMultiplier) const;
 };

@@ -16,6 +16,7 @@
 #include "app/Autopilot.h"
 #include "app/GameSummary.h"
 #include "app/Options.h"
+#include "platform/Clock.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -104,6 +105,8 @@ int RunGame(int argc, char** argv) {
         }
         engine::Application::SetPersistentDataPath(*options->dataDir);
     }
+    if (options->clockOffset)
+        engine::Clock::SetSystemOffset(engine::TimeSpan::FromSeconds(*options->clockOffset));
     if (options->remoteConfigFile && !PreloadRemoteConfig(*options->remoteConfigFile, error)) {
         std::fprintf(stderr, "restaurant: %s\n", error.c_str());
         return 2;

@@ -1,0 +1,7 @@
+#include "ads/OfflineEarningRewardedButton.h"
+
+#include "rewards/OfflineBonus.h"
+
+void OfflineEarningRewardedButton::CollectAdEarning() {
+    if (offlineBonus) offlineBonus->CollectAdEarning();
+}
