@@ -30,6 +30,7 @@
 #include "growth/decoration/DecorationManager.h"
 #include "growth/decoration/ShopPanelOpener.h"
 #include "growth/upgrades/ShopUpgrade.h"
+#include "platform/Clock.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
@@ -41,6 +42,9 @@
 #include "presentation/profile/ProfileManager.h"
 #include "presentation/camera/CameraTutorial.h"
 #include "core/service/Waiter.h"
+#include "rewards/FilledFridgeManager.h"
+#include "rewards/WheelOfFortuneArrowMovement.h"
+#include "rewards/WheelOfFortuneManager.h"
 #include "rewards/BonusWaiter.h"
 #include "rewards/BoostManager.h"
 #include "rewards/GoldenBurgerBoostManager.h"
@@ -140,6 +144,10 @@ void GameRunFixture::ResetStatics() {
     DailyQuestHolderUI::onHolderClaimEffectsDone.Clear();
     DecorationManager::ResetStatics();
     ShopPanelOpener::onDecorationOpened.Clear();
+    WheelOfFortuneManager::ResetStatics();
+    WheelOfFortuneArrowMovement::onWheelCollided.Clear();
+    FilledFridgeManager::fillsStarted = 0;
+    engine::Clock::SetSystemOffset({});
 }
 
 engine::Engine& GameRunFixture::Launch() {
