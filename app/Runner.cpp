@@ -105,8 +105,8 @@ int RunGame(int argc, char** argv) {
         }
         engine::Application::SetPersistentDataPath(*options->dataDir);
     }
-    if (options->clockOffset)
-        engine::Clock::SetSystemOffset(engine::TimeSpan::FromSeconds(*options->clockOffset));
+    // Set on every run, so a run without the flag in the same process has none.
+    engine::Clock::SetSystemOffset(engine::TimeSpan::FromSeconds(options->clockOffset.value_or(0.0)));
     if (options->remoteConfigFile && !PreloadRemoteConfig(*options->remoteConfigFile, error)) {
         std::fprintf(stderr, "restaurant: %s\n", error.c_str());
         return 2;
