@@ -3,6 +3,7 @@
 #include <set>
 
 #include "app/AdSummary.h"
+#include "app/ComplianceSummary.h"
 #include "app/DecorationSummary.h"
 #include "app/ProfileSummary.h"
 
@@ -199,6 +200,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
         }
     }
     AddSdkPopupFields(summary);
+    AddComplianceSummaryFields(summary);
     AddAdSummaryFields(summary);
     AddProfileSummaryFields(summary);
     AddDecorationSummaryFields(summary);
