@@ -64,15 +64,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.summary = true;
         } else if (flag == "--help" || flag == "-h") {
             o.help = true;
-        } else if (flag == "--clock-offset") {
-            if (!value(v)) return std::nullopt;
-            double seconds;
-            if (!ParseDouble(v, seconds)) {
-                error = "--clock-offset takes a number of seconds, not '" + std::string(v) + "'";
-                return std::nullopt;
-            }
-            o.clockOffset = seconds;
-        } else if (flag == "--duration" || flag == "--status") {
+        } else if (flag == "--duration" || flag == "--status" || flag == "--clock-offset") {
             if (!value(v)) return std::nullopt;
             double seconds;
             if (!ParseDouble(v, seconds)) {
@@ -82,8 +74,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             }
             if (flag == "--duration")
                 o.duration = seconds;
-            else
+            else if (flag == "--status")
                 o.statusEvery = seconds;
+            else
+                o.clockOffset = seconds;
         } else if (flag == "--seed") {
             if (!value(v)) return std::nullopt;
             unsigned seed;

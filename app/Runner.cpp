@@ -16,8 +16,8 @@
 #include "app/Autopilot.h"
 #include "app/GameSummary.h"
 #include "app/Options.h"
-#include "platform/Clock.h"
 #include "platform/Application.h"
+#include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
@@ -106,7 +106,8 @@ int RunGame(int argc, char** argv) {
         engine::Application::SetPersistentDataPath(*options->dataDir);
     }
     // Set on every run, so a run without the flag in the same process has none.
-    engine::Clock::SetSystemOffset(engine::TimeSpan::FromSeconds(options->clockOffset.value_or(0.0)));
+    engine::Clock::SetSystemOffset(
+        engine::TimeSpan::FromSeconds(options->clockOffset.value_or(0.0)));
     if (options->remoteConfigFile && !PreloadRemoteConfig(*options->remoteConfigFile, error)) {
         std::fprintf(stderr, "restaurant: %s\n", error.c_str());
         return 2;

@@ -28,16 +28,15 @@ void FilledFridgeManager::ActivateFoodSpawn() {
 }
 
 engine::Routine FilledFridgeManager::FoodSpawner() {
-    const engine::Vector3 start =
-        foodSpawnPos ? foodSpawnPos->Position() : transform->Position();
+    const engine::Vector3 start = foodSpawnPos ? foodSpawnPos->Position() : transform->Position();
     const engine::Quaternion turned = engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f);
     for (int i = 0; i < foodCount; ++i) {
         if (!playerServer || !playerServer->tray || foodsToSpawn.empty()) co_return;
         const engine::Vector3 end =
             playerServer->tray->transform->Position() +
-            engine::Vector3::up() * (playerServer->foodYOffset +
-                                     playerServer->foodHeight *
-                                         static_cast<float>(CarriedFoods(*playerServer)));
+            engine::Vector3::up() *
+                (playerServer->foodYOffset +
+                 playerServer->foodHeight * static_cast<float>(CarriedFoods(*playerServer)));
         const auto& model = foodsToSpawn[static_cast<std::size_t>(i) % foodsToSpawn.size()];
         if (model) {
             engine::GameObject* food = engine::Instantiate(model.Get(), start, turned);

@@ -14,8 +14,8 @@ void OfflineMoneyMovement::MoveMoney(engine::Vector3 startPoint, engine::Vector3
     moveSequence.Kill();
     moveSequence = engine::Sequence::Create();
     moveSequence
-        .Append(engine::Tween::Scale(transform, transform->LocalScale() * ShrinkFactor,
-                                     ToStartSeconds))
+        .Append(
+            engine::Tween::Scale(transform, transform->LocalScale() * ShrinkFactor, ToStartSeconds))
         .Join(engine::Tween::Move(transform, startPoint, ToStartSeconds))
         .Join(engine::Tween::Rotate(transform, spin, ToStartSeconds))
         .AppendInterval(PauseSeconds)

@@ -50,10 +50,14 @@ void PointUpAlong(engine::Transform* t, engine::Vector3 direction) {
 
 std::string PrizeText(const PrizeProperties& prize) {
     switch (prize.prizeType) {
-    case WheelPrizeType::Money: return "+" + std::to_string(prize.amount) + "$";
-    case WheelPrizeType::SpeedBoost: return "VIP Day!";
-    case WheelPrizeType::GoldenBoost: return "Gold Rush!";
-    case WheelPrizeType::MagnetBoost: return "Super Magnet!";
+        case WheelPrizeType::Money:
+            return "+" + std::to_string(prize.amount) + "$";
+        case WheelPrizeType::SpeedBoost:
+            return "VIP Day!";
+        case WheelPrizeType::GoldenBoost:
+            return "Gold Rush!";
+        case WheelPrizeType::MagnetBoost:
+            return "Super Magnet!";
     }
     return {};
 }
@@ -189,7 +193,8 @@ void WheelOfFortuneManager::WheelSpinner(const FortuneWheelPart& part) {
 
 void WheelOfFortuneManager::OpenPrizeClaimPanel(const FortuneWheelPart& part) {
     onWheelSpinEnds.Invoke();
-    if (claimPrizeExplanationText) claimPrizeExplanationText->text = PrizeText(part.prizeProperties);
+    if (claimPrizeExplanationText)
+        claimPrizeExplanationText->text = PrizeText(part.prizeProperties);
     if (claimImage && part.spriteObject)
         if (const auto* renderer = part.spriteObject->GetComponent<engine::SpriteRenderer>())
             claimImage->sprite = renderer->sprite;
@@ -217,10 +222,18 @@ void WheelOfFortuneManager::OpenPrizeClaimPanel(const FortuneWheelPart& part) {
 
 void WheelOfFortuneManager::GetPrize(const PrizeProperties& prize) {
     switch (prize.prizeType) {
-    case WheelPrizeType::Money: CollectMoney(prize.amount); break;
-    case WheelPrizeType::SpeedBoost: onSpeedBoostClaimed.Invoke(); break;
-    case WheelPrizeType::GoldenBoost: onGoldenBurgerBoostClaimed.Invoke(); break;
-    case WheelPrizeType::MagnetBoost: onMagnetBoostClaimed.Invoke(); break;
+        case WheelPrizeType::Money:
+            CollectMoney(prize.amount);
+            break;
+        case WheelPrizeType::SpeedBoost:
+            onSpeedBoostClaimed.Invoke();
+            break;
+        case WheelPrizeType::GoldenBoost:
+            onGoldenBurgerBoostClaimed.Invoke();
+            break;
+        case WheelPrizeType::MagnetBoost:
+            onMagnetBoostClaimed.Invoke();
+            break;
     }
     ++prizesCollected;
     spinning = false;

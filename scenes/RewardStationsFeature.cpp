@@ -7,8 +7,8 @@
 #include "ads/OfflineEarningRewardedButton.h"
 #include "ads/WheelOfFortuneSpinRewardedButton.h"
 #include "core/UIManager.h"
-#include "core/carrying/Player.h"
 #include "core/carrying/FoodSpawnerBase.h"
+#include "core/carrying/Player.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -97,8 +97,8 @@ void BuildWheelSegments(WheelOfFortuneManager* wheel, engine::Transform* wheelTr
     for (std::size_t i = 0; i < kSegments.size(); ++i) {
         const Segment& s = kSegments[i];
         const float angle = 360.0f / kSegments.size() * static_cast<float>(i);
-        engine::GameObject* part = engine::GameObject::Create("WheelPart" + std::to_string(i),
-                                                              wheelTransform);
+        engine::GameObject* part =
+            engine::GameObject::Create("WheelPart" + std::to_string(i), wheelTransform);
         part->transform->SetLocalEulerAngles({0.0f, angle, 0.0f});
         engine::GameObject* rim = engine::GameObject::Create("EdgePoint", part->transform);
         rim->transform->SetLocalPosition({0.0f, 0.0f, kWheelRadius});
@@ -126,13 +126,15 @@ void BuildWheelSegments(WheelOfFortuneManager* wheel, engine::Transform* wheelTr
 }
 
 void BuildWheelPanels(GameplayScene& scene, WheelOfFortuneManager* wheel) {
-    engine::GameObject* canvas = UiObject("WheelCanvas", scene.hud->transform, {}, {1080.0f, 1920.0f});
+    engine::GameObject* canvas =
+        UiObject("WheelCanvas", scene.hud->transform, {}, {1080.0f, 1920.0f});
     wheel->wheelCanvas = canvas;
     engine::Transform* c = canvas->transform;
 
     engine::GameObject* spin = Panel("WheelSpinPanel", c);
     wheel->wheelSpinPanel = spin;
-    engine::Button* free = CaptionedButton("FreeSpinButton", spin->transform, {0.0f, -43.0f}, "Spin");
+    engine::Button* free =
+        CaptionedButton("FreeSpinButton", spin->transform, {0.0f, -43.0f}, "Spin");
     free->onClick.AddListener(wheel, [wheel] { wheel->ClickFreeSpinButton(); });
     wheel->freeSpinButton = free;
     wheel->freeSpinButtonImage = free->gameObject->GetComponent<engine::Image>();
@@ -140,8 +142,9 @@ void BuildWheelPanels(GameplayScene& scene, WheelOfFortuneManager* wheel) {
     auto* withAd = RewardedButton<WheelOfFortuneSpinRewardedButton>(
         "SpinWithAdButton", spin->transform, {0.0f, -180.0f}, "Spin (ad)");
     withAd->wofManager = wheel;
-    wheel->spinWithAdButton = withAd->button.Get() ? withAd->button.Get()
-                                                   : withAd->gameObject->GetComponent<engine::Button>();
+    wheel->spinWithAdButton = withAd->button.Get()
+                                  ? withAd->button.Get()
+                                  : withAd->gameObject->GetComponent<engine::Button>();
 
     engine::GameObject* adOnly = Panel("WheelSpinPanelOnlyAd", c);
     wheel->wheelSpinPanelOnlyAd = adOnly;
@@ -154,11 +157,13 @@ void BuildWheelPanels(GameplayScene& scene, WheelOfFortuneManager* wheel) {
 
     engine::GameObject* claim = Panel("ClaimPrizePanel", c);
     wheel->claimPrizePanel = claim;
-    engine::GameObject* image = UiObject("ClaimImage", claim->transform, {0.0f, 120.0f}, {200.0f, 200.0f});
+    engine::GameObject* image =
+        UiObject("ClaimImage", claim->transform, {0.0f, 120.0f}, {200.0f, 200.0f});
     wheel->claimImage = image->AddComponent<engine::Image>();
     wheel->claimPrizeExplanationText =
         Label("ClaimPrizeExplanationText", claim->transform, {0.0f, -40.0f}, "", 56.0f);
-    wheel->claimPrizeButton = CaptionedButton("ClaimPrizeButton", claim->transform, {0.0f, -180.0f}, "Claim");
+    wheel->claimPrizeButton =
+        CaptionedButton("ClaimPrizeButton", claim->transform, {0.0f, -180.0f}, "Claim");
 
     wheel->moneyIconUI = scene.ui->money;
     wheel->moneyStartPosition =
@@ -202,25 +207,28 @@ void BuildOfflineBonus(GameplayScene& scene) {
     engine::GameObject* owner = engine::GameObject::Create("OfflineBonus", scene.hud->transform);
     engine::EnsureRectTransform(owner)->SetSizeDelta({1080.0f, 1920.0f});
     auto* offline = owner->AddComponent<OfflineBonus>();
-    engine::GameObject* panel = UiObject("OfflineBonusPanel", owner->transform, {}, {900.0f, 1100.0f});
+    engine::GameObject* panel =
+        UiObject("OfflineBonusPanel", owner->transform, {}, {900.0f, 1100.0f});
     panel->AddComponent<engine::Image>();
     engine::Transform* p = panel->transform;
     offline->offlineBonusPanel = panel;
     Label("Header", p, {0.0f, 440.0f}, "While you were away", 60.0f);
-    offline->glowImage =
-        UiObject("Glow", p, {0.0f, 200.0f}, {420.0f, 420.0f})->GetComponent<engine::RectTransform>();
+    offline->glowImage = UiObject("Glow", p, {0.0f, 200.0f}, {420.0f, 420.0f})
+                             ->GetComponent<engine::RectTransform>();
     engine::GameObject* burger = UiObject("BurgerImage", p, {0.0f, 200.0f}, {260.0f, 260.0f});
     burger->AddComponent<engine::Image>()->sprite = "burger";
     offline->burgerImage = burger->GetComponent<engine::RectTransform>();
     offline->earningsBackground =
-        UiObject("EarningsBackground", p, {0.0f, -60.0f}, {700.0f, 160.0f})->GetComponent<engine::RectTransform>();
+        UiObject("EarningsBackground", p, {0.0f, -60.0f}, {700.0f, 160.0f})
+            ->GetComponent<engine::RectTransform>();
     offline->earningsText = Label("EarningsText", p, {-180.0f, -60.0f}, "+0", 56.0f);
     offline->adEarningsText = Label("AdEarningsText", p, {180.0f, -60.0f}, "+0", 56.0f);
     offline->adMultiplierText = Label("AdMultiplierText", p, {180.0f, 40.0f}, "x3", 48.0f);
 
     engine::Button* collect = CaptionedButton("CollectButton", p, {-180.0f, -260.0f}, "Collect");
     collect->onClick.AddListener(offline, [offline] { offline->CollectOfflineEarning(); });
-    RewardedButton<OfflineEarningRewardedButton>("CollectWithAdButton", p, {180.0f, -260.0f}, "Collect x3")
+    RewardedButton<OfflineEarningRewardedButton>("CollectWithAdButton", p, {180.0f, -260.0f},
+                                                 "Collect x3")
         ->offlineBonus = offline;
     // "No thanks" takes the plain amount, as the collect button does.
     engine::Button* noThanks = CaptionedButton("NoThanksButton", p, {0.0f, -420.0f}, "No thanks");
@@ -231,9 +239,11 @@ void BuildOfflineBonus(GameplayScene& scene) {
 
     offline->moneyIconUI = scene.ui->money;
     offline->moneyStartPosition =
-        UiObject("OfflineMoneyStart", owner->transform, {}, {10.0f, 10.0f})->GetComponent<engine::RectTransform>();
-    offline->moneyAimPosition = UiObject("OfflineMoneyAim", owner->transform, MoneyIconOnHud(scene), {10.0f, 10.0f})
-                                    ->GetComponent<engine::RectTransform>();
+        UiObject("OfflineMoneyStart", owner->transform, {}, {10.0f, 10.0f})
+            ->GetComponent<engine::RectTransform>();
+    offline->moneyAimPosition =
+        UiObject("OfflineMoneyAim", owner->transform, MoneyIconOnHud(scene), {10.0f, 10.0f})
+            ->GetComponent<engine::RectTransform>();
 }
 
 void BuildFridge(GameplayScene& scene) {
@@ -258,7 +268,8 @@ void BuildFridge(GameplayScene& scene) {
     engine::GameObject* popup = engine::Instantiate(model, fridge->transform);
     auto* rewardedPopup = popup->GetComponent<RewardedPopUp>();
     rewardedPopup->overrideDontShowPriceButton = true;
-    if (auto* button = dynamic_cast<FilledFridgePopupRewardedButton*>(rewardedPopup->rewardedAdBase.Get()))
+    if (auto* button =
+            dynamic_cast<FilledFridgePopupRewardedButton*>(rewardedPopup->rewardedAdBase.Get()))
         button->filledFridgeManager = manager;
 }
 

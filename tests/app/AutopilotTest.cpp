@@ -4,17 +4,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/AdManager.h"
 #include "app/Autopilot.h"
 #include "app/GameSummary.h"
-#include "ads/AdManager.h"
 #include "core/Score.h"
 #include "platform/Clock.h"
-#include "platform/GameObject.h"
-#include "rewards/WheelOfFortuneManager.h"
-#include "sdk/RemoteConfig.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "presentation/Tutorial.h"
+#include "rewards/WheelOfFortuneManager.h"
 #include "scenes/GameRunFixture.h"
+#include "sdk/RemoteConfig.h"
 
 namespace {
 

@@ -44,7 +44,8 @@ protected:
         offline->earningsText = Text("Earnings", panel->transform);
         offline->adEarningsText = Text("AdEarnings", panel->transform);
         offline->adMultiplierText = Text("Multiplier", panel->transform);
-        offline->glowImage = engine::EnsureRectTransform(engine::GameObject::Create("Glow", panel->transform));
+        offline->glowImage =
+            engine::EnsureRectTransform(engine::GameObject::Create("Glow", panel->transform));
         engine::Button* noThanks = Button("NoThanks", panel->transform);
         noThanks->gameObject->SetActive(false);
         offline->noThanksButton = noThanks;
@@ -125,12 +126,11 @@ TEST_P(OfflineBonusRoundingTest, TheAdAmountRoundsHalvesToEven) {
     EXPECT_EQ(offline->adEarningsText->text, "+" + std::to_string(c.ad));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rounding, OfflineBonusRoundingTest,
-    ::testing::Values(RoundingCase{"TwelveAndAHalf", 2.5f, 5, 12},
-                      RoundingCase{"SeventeenAndAHalf", 2.5f, 7, 18},
-                      RoundingCase{"Whole", 3.0f, 7, 21}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rounding, OfflineBonusRoundingTest,
+                         ::testing::Values(RoundingCase{"TwelveAndAHalf", 2.5f, 5, 12},
+                                           RoundingCase{"SeventeenAndAHalf", 2.5f, 7, 18},
+                                           RoundingCase{"Whole", 3.0f, 7, 21}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct MultiplierCase {
     const char* name;
@@ -152,10 +152,11 @@ TEST_P(OfflineBonusMultiplierTest, TheAdConfigurationGivesTheMultiplierWhenItHas
 
 INSTANTIATE_TEST_SUITE_P(
     Multipliers, OfflineBonusMultiplierTest,
-    ::testing::Values(MultiplierCase{"NoAdConfiguration", nullptr, "x2.5"},
-                      MultiplierCase{"WithoutTheBlock", R"({"value": {}})", "x2.5"},
-                      MultiplierCase{"Zero", R"({"value": {"offlineBonus": {"adMultiplier": 0}}})", "x2.5"},
-                      MultiplierCase{"Remote", R"({"value": {"offlineBonus": {"adMultiplier": 4}}})", "x4"}),
+    ::testing::Values(
+        MultiplierCase{"NoAdConfiguration", nullptr, "x2.5"},
+        MultiplierCase{"WithoutTheBlock", R"({"value": {}})", "x2.5"},
+        MultiplierCase{"Zero", R"({"value": {"offlineBonus": {"adMultiplier": 0}}})", "x2.5"},
+        MultiplierCase{"Remote", R"({"value": {"offlineBonus": {"adMultiplier": 4}}})", "x4"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OfflineBonusTest, WaitsForTheAdLayerLookingOnceASecond) {

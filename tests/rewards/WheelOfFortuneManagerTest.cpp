@@ -53,8 +53,10 @@ protected:
         for (std::size_t i = 0; i < prizes.size(); ++i) {
             FortuneWheelPart part;
             part.prizeProperties = prizes[i];
-            part.partObject = engine::GameObject::Create("Part" + std::to_string(i), disc->transform);
-            engine::GameObject* picture = engine::GameObject::Create("Picture", part.partObject->transform);
+            part.partObject =
+                engine::GameObject::Create("Part" + std::to_string(i), disc->transform);
+            engine::GameObject* picture =
+                engine::GameObject::Create("Picture", part.partObject->transform);
             picture->AddComponent<engine::SpriteRenderer>()->sprite = prizes[i].sprite;
             part.spriteObject = picture;
             part.text = Text("Label", part.partObject->transform);
@@ -73,7 +75,8 @@ protected:
         wheel->claimPrizePanel = Panel("ClaimPanel", c);
         wheel->freeSpinButton = Button("FreeSpin", wheel->wheelSpinPanel->transform);
         wheel->freeSpinButton->onClick.AddListener([this] { wheel->ClickFreeSpinButton(); });
-        wheel->freeSpinButtonImage = wheel->freeSpinButton->gameObject->AddComponent<engine::Image>();
+        wheel->freeSpinButtonImage =
+            wheel->freeSpinButton->gameObject->AddComponent<engine::Image>();
         wheel->cooldownText = Text("Cooldown", wheel->wheelSpinPanel->transform);
         engine::Button* withAd = Button("SpinWithAd", wheel->wheelSpinPanel->transform);
         adButton = withAd->gameObject->AddComponent<WheelOfFortuneSpinRewardedButton>();
@@ -111,7 +114,9 @@ protected:
         const float yaw = wheel->mainWheel->LocalEulerAngles().y;
         return std::fmod(yaw + 360.0f, 360.0f);
     }
-    int SavedRow() const { return engine::SaveFile().Load<int>(WheelOfFortuneManager::RowKey, -99); }
+    int SavedRow() const {
+        return engine::SaveFile().Load<int>(WheelOfFortuneManager::RowKey, -99);
+    }
 
     WheelOfFortuneManager* wheel = nullptr;
     WheelOfFortuneSpinRewardedButton* adButton = nullptr;
@@ -141,7 +146,7 @@ TEST_F(WheelOfFortuneManagerTest, TheLandingOrderContinuesAcrossRestarts) {
 struct RowCase {
     const char* name;
     int saved;
-    int landsOn;   // segment
+    int landsOn;  // segment
     int savedAfter;
 };
 
@@ -160,15 +165,16 @@ TEST_P(WheelRowTest, ASavedPositionOutsideTheOrderStartsAgain) {
     EXPECT_EQ(SavedRow(), c.savedAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, WheelRowTest,
-    ::testing::Values(RowCase{"Second", 1, 0, 2}, RowCase{"Last", 2, 5, 3},
-                      RowCase{"AtTheEnd", 3, 2, 1}, RowCase{"PastTheEnd", 9, 2, 1},
-                      RowCase{"Negative", -4, 2, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, WheelRowTest,
+                         ::testing::Values(RowCase{"Second", 1, 0, 2}, RowCase{"Last", 2, 5, 3},
+                                           RowCase{"AtTheEnd", 3, 2, 1},
+                                           RowCase{"PastTheEnd", 9, 2, 1},
+                                           RowCase{"Negative", -4, 2, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WheelOfFortuneManagerTest, AnOrderThatNamesNoSegmentSpinsNothingAndShowsThePanelAgain) {
-    for (const std::vector<int>& order : {std::vector<int>{}, std::vector<int>{7}, std::vector<int>{-1}}) {
+    for (const std::vector<int>& order :
+         {std::vector<int>{}, std::vector<int>{7}, std::vector<int>{-1}}) {
         engine::SaveFile().DeleteKey(WheelOfFortuneManager::RowKey);
         MakeMoneyWheel(order);
         Frames(1);
@@ -248,16 +254,15 @@ TEST_P(WheelCooldownDisplayTest, ShowsMinutesAndSecondsLeft) {
     EXPECT_EQ(wheel->cooldownText->text, c.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Display, WheelCooldownDisplayTest,
-    ::testing::Values(DisplayCase{"JustCollected", 0, "01:30m"},
-                      DisplayCase{"OneMinuteLeftAndOne", 29, "01:01m"},
-                      DisplayCase{"UnderAMinute", 31.5, "00:59m"},
-                      DisplayCase{"LastSecond", 89, "00:01m"},
-                      DisplayCase{"Over", 90, "SPIN NOW!"},
-                      DisplayCase{"LongAgo", 86400, "SPIN NOW!"},
-                      DisplayCase{"ClockTurnedBack", -60, "02:30m"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Display, WheelCooldownDisplayTest,
+                         ::testing::Values(DisplayCase{"JustCollected", 0, "01:30m"},
+                                           DisplayCase{"OneMinuteLeftAndOne", 29, "01:01m"},
+                                           DisplayCase{"UnderAMinute", 31.5, "00:59m"},
+                                           DisplayCase{"LastSecond", 89, "00:01m"},
+                                           DisplayCase{"Over", 90, "SPIN NOW!"},
+                                           DisplayCase{"LongAgo", 86400, "SPIN NOW!"},
+                                           DisplayCase{"ClockTurnedBack", -60, "02:30m"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WheelOfFortuneManagerTest, ARewardedSpinInTheFreeModeRestartsTheCooldown) {
     FreeMode();
@@ -283,7 +288,8 @@ TEST_F(WheelOfFortuneManagerTest, SkippedOrFailedAdsSpinNothing) {
     EXPECT_EQ(SavedRow(), -99);
 }
 
-TEST_F(WheelOfFortuneManagerTest, StandingASecondOpensTheWheelAndClosingKeepsItShutUntilTheNextVisit) {
+TEST_F(WheelOfFortuneManagerTest,
+       StandingASecondOpensTheWheelAndClosingKeepsItShutUntilTheNextVisit) {
     MakePlayer({10.0f, 0.0f, 0.0f});
     MakeMoneyWheel({0});
     engine::GameObject* stickCanvas = engine::GameObject::Create("StickCanvas");

@@ -126,8 +126,8 @@ TEST_F(RewardStationsSceneTest, TimeAwayIsOfferedAtTheNextStart) {
     AdManager::I()->isQuilloAdsInitialized = true;  // the ad layer's readiness
     engine->StepSeconds(1.5f, kFrame);
     ASSERT_TRUE(offline->offlineBonusPanel->ActiveSelf());
-    EXPECT_EQ(offline->totalOfflineEarned, offline->earningPerMinute *
-                                               std::min(120, offline->offlineMinutesMaxLimit));
+    EXPECT_EQ(offline->totalOfflineEarned,
+              offline->earningPerMinute * std::min(120, offline->offlineMinutesMaxLimit));
     const int before = Score::I()->lifetimeOfflineBonus;
     offline->CollectOfflineEarning();
     engine->StepSeconds(2.0f, kFrame);
