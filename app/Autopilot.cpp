@@ -6,6 +6,7 @@
 #include "app/KitchenAutopilot.h"
 #include "app/QuestAutopilot.h"
 #include "app/RewardStationAutopilot.h"
+#include "app/TutorialAutopilot.h"
 
 #include <algorithm>
 #include <limits>
@@ -53,6 +54,13 @@ bool Waiting(const CustomerBase* c) {
            const_cast<CustomerBase*>(c)->GetPlayer() != nullptr;
 }
 
+// A waiting customer's food is on the tray.
+bool CanServe(v2::Player* player) {
+    for (CustomerBase* c : engine::FindObjectsOfType<CustomerBase>())
+        if (Waiting(c) && player->FindFoodOnTray(c->orderedFood.Get()) != nullptr) return true;
+    return false;
+}
+
 }  // namespace
 
 void Autopilot::TapConsentBanner() {
@@ -77,6 +85,7 @@ void Autopilot::Tick() {
     TapConsentBanner();
     sdkPopups_.Tick();
     TapBoostCollect();
+    tutorial_.Tick();
     TapOnScreenBoosts();
     TapDailyQuests();
     TapWheel();
@@ -124,17 +133,23 @@ void Autopilot::Plan(engine::Vector3 from) {
         return;
     }
 
+    // 0b. Now and then, a rewarded ad on a pad it cannot pay for; serving comes first.
+    if (engine::Vector3 pad; !CanServe(player) && adLeg_.Plan(from, money, pad)) {
+        go(pad, 0.3f, "rewarded");
+        return;
+    }
+
     // 1. A pay tile it can pay for now: a table, a new platform, an extension.
     const auto tiles = engine::FindObjectsOfType<TableUnlock>();
     if (TableUnlock* tile = Nearest(tiles, from, [money](TableUnlock* t) {
-            return !t->IsUnlocked() && t->price > 0 && money >= t->price;
+            return !t->IsUnlocked() && AcceptsPlayer(t) && t->price > 0 && money >= t->price;
         })) {
         go(tile->transform->Position(), 0.3f, "tile");
         return;
     }
     const auto platforms = engine::FindObjectsOfType<NewPlatformUnlock>();
     if (NewPlatformUnlock* tile = Nearest(platforms, from, [money](NewPlatformUnlock* t) {
-            return !t->IsUnlocked() && t->price > 0 && money >= t->price;
+            return !t->IsUnlocked() && AcceptsPlayer(t) && t->price > 0 && money >= t->price;
         })) {
         go(tile->transform->Position(), 0.3f, "platform");
         return;
@@ -142,7 +157,8 @@ void Autopilot::Plan(engine::Vector3 from) {
     const auto pads = engine::FindObjectsOfType<ExtendRestaurant>();
     if (ExtendRestaurant* pad = Nearest(pads, from, [money](ExtendRestaurant* e) {
             return e->state == ExtendRestaurantState::INIT &&
-                   !e->gameObject->IsDestroyRequested() && e->price > 0 && money >= e->price;
+                   !e->gameObject->IsDestroyRequested() && AcceptsPlayer(e) && e->price > 0 &&
+                   money >= e->price;
         })) {
         go(pad->transform->Position(), 0.3f, "extend");
         return;

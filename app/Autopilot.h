@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "app/AdAutopilot.h"
 #include "app/SdkPopupAutopilot.h"
+#include "app/TutorialAutopilot.h"
 #include "platform/Math.h"
 
 namespace app {
@@ -32,6 +34,8 @@ private:
     bool hasTarget_ = false;
     double nextPlan_ = 0.0;
     std::string goal_;
+    RewardedAdLeg adLeg_;
+    TutorialAutopilot tutorial_;
 };
 
 }  // namespace app

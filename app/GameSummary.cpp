@@ -6,6 +6,8 @@
 #include "app/ComplianceSummary.h"
 #include "app/DecorationSummary.h"
 #include "app/ProfileSummary.h"
+#include "app/SdkStoreSummary.h"
+#include "app/TutorialSummary.h"
 
 #include "core/GameTypes.h"
 #include "core/LevelManager.h"
@@ -200,9 +202,11 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
         }
     }
     AddSdkPopupFields(summary);
+    AddSdkStoreSummaryFields(summary);
     AddComplianceSummaryFields(summary);
     AddAdSummaryFields(summary);
     AddProfileSummaryFields(summary);
+    AddTutorialSummaryFields(summary);
     AddDecorationSummaryFields(summary);
 }
 

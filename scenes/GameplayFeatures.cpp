@@ -9,6 +9,7 @@
 #include "scenes/ProfileFeature.h"
 #include "scenes/RewardsFeature.h"
 #include "scenes/ServiceFeature.h"
+#include "scenes/TutorialFeature.h"
 
 namespace scenes {
 
@@ -18,7 +19,7 @@ const std::vector<GameplayFeature>& GameplayFeatures() {
     static const std::vector<GameplayFeature> features = {
         BuildCameras, BuildCarrying, BuildService, BuildGrowth,  BuildKitchen,
         BuildAds,     BuildHiring,   BuildRewards, BuildPresentation, BuildProfile,
-        BuildDecorations};
+        BuildDecorations, BuildTutorial};
     return features;
 }
 

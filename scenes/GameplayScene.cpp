@@ -27,8 +27,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "presentation/PlayerStats.h"
-#include "presentation/Tutorial.h"
 #include "presentation/camera/CameraOffsetChange.h"
+#include "presentation/tutorial/Tutorial.h"
 
 namespace scenes {
 namespace {
@@ -125,6 +125,7 @@ void BuildHud(GameplayScene& scene) {
     MapTransition* map = scene.map;
     engine::Button* mapButton = UiButton("MapButton", hud, {430.0f, 700.0f}, {140.0f, 140.0f});
     mapButton->onClick.AddListener(map, [map] { map->MapButtonClick(); });
+    mapButton->onClick.AddListener(map, [] { Tracker::I()->TrackMapButtonClick(); });
 
     // The land-navigation panel; its sliding part rests closed off to the right.
     engine::GameObject* panel =

@@ -11,7 +11,8 @@
 #include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "presentation/Tutorial.h"
+#include "presentation/tutorial/Tutorial.h"
+#include "rewards/BonusWaiter.h"
 #include "rewards/WheelOfFortuneManager.h"
 #include "scenes/GameRunFixture.h"
 #include "sdk/RemoteConfig.h"
@@ -22,12 +23,13 @@ namespace {
 // with a data folder that outlives a run.
 class AutopilotTest : public test::GameRunFixture {
 protected:
-    nlohmann::ordered_json Play(float seconds, bool autopilot = true) {
+    // A new process, except for a tutorial the test chose to skip (here or
+    // by setting the switch): runs that buy what the tutorial reveals later.
+    nlohmann::ordered_json Play(float seconds, bool autopilot = true, bool skipTutorial = false) {
         Quit();
-        // A new process, except for a tutorial the test chose to skip.
-        const bool skipTutorial = Tutorial::skipTutorial;
+        const bool skip = skipTutorial || Tutorial::skipTutorial;
         ResetStatics();
-        Tutorial::skipTutorial = skipTutorial;
+        Tutorial::skipTutorial = skip;
         Launch();
         if (afterLaunch) afterLaunch();
         app::Autopilot pilot;
@@ -44,6 +46,13 @@ protected:
     // Runs at each launch, before the first frame (remote values).
     std::function<void()> afterLaunch;
 };
+
+int BonusWaitersAtWork() {
+    int working = 0;
+    for (const BonusWaiter* waiter : engine::FindObjectsOfType<BonusWaiter>())
+        working += waiter->activated ? 1 : 0;
+    return working;
+}
 
 TEST_F(AutopilotTest, ServesCustomersBuysTablesAndResumes) {
     const auto first = Play(300.0f);
@@ -65,16 +74,18 @@ TEST_F(AutopilotTest, ServesCustomersBuysTablesAndResumes) {
 }
 
 TEST_F(AutopilotTest, HiresWaitersBuysUpgradesAndTheNextRunSpawnsEachHireOnce) {
-    const auto first = Play(300.0f);
+    const auto first = Play(300.0f, true, true);
     EXPECT_GE(first["receptionsUnlocked"].get<int>(), 1);
     EXPECT_GE(first["waitersHired"].get<int>(), 1);
     EXPECT_GE(first["upgradesBought"].get<int>(), 1);
     EXPECT_GE(first["idleMachineLevels"].get<int>(), 1);
-    EXPECT_EQ(first["waiters"], first["waitersHired"]);
+    // A bonus waiter hired for an ad works beside the bought ones.
+    EXPECT_EQ(first["waiters"].get<int>(), first["waitersHired"].get<int>() + BonusWaitersAtWork());
 
     const auto second = Play(10.0f, false);
     EXPECT_EQ(second["waitersHired"], first["waitersHired"]);
-    EXPECT_EQ(second["waiters"], second["waitersHired"]);
+    EXPECT_EQ(second["waiters"].get<int>(),
+              second["waitersHired"].get<int>() + BonusWaitersAtWork());
     EXPECT_EQ(second["upgradesBought"], first["upgradesBought"]);
     EXPECT_EQ(second["idleMachineLevels"], first["idleMachineLevels"]);
 }

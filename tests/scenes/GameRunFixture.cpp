@@ -22,6 +22,7 @@
 #include "core/kitchen/ResourceWorkerActivator.h"
 #include "core/purchase/NewPlatformUnlock.h"
 #include "core/service/PlatformBase.h"
+#include "core/service/Waiter.h"
 #include "growth/DestructableArrowBoard.h"
 #include "growth/ExtendRestaurant.h"
 #include "growth/MapStation.h"
@@ -37,11 +38,11 @@
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/ads/MediationSdk.h"
+#include "ads/RewardedAdButtonBase.h"
 #include "platform/input/Joystick.h"
-#include "presentation/Tutorial.h"
-#include "presentation/profile/ProfileManager.h"
 #include "presentation/camera/CameraTutorial.h"
-#include "core/service/Waiter.h"
+#include "presentation/profile/ProfileManager.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "rewards/BonusWaiter.h"
 #include "rewards/BoostManager.h"
 #include "rewards/FilledFridgeManager.h"
@@ -63,6 +64,7 @@
 #include "sdk/adapters/vendors/VendorSdks.h"
 #include "sdk/android/TarvelonAndroid.h"
 #include "sdk/compliance/TarvelonComplianceManager.h"
+#include "sdk/store/SdkStoreReset.h"
 
 namespace test {
 
@@ -100,10 +102,12 @@ void GameRunFixture::ResetStatics() {
     VendorSdks::Reset();
     TarvelonConsentPlatformManager::ResetForTests();
     TarvelonSupportDesk::ResetForTests();
+    ResetSdkStoreForTests();
     SceneLoader::isSingleLevel = SceneLoader::isLevelBased = SceneLoader::isResourceBased = false;
     LevelManager::levelIndex = 1;
     LevelManager::infiniteLoop = true;
     Tutorial::skipTutorial = false;
+    Tutorial::shouldMapScrollPaused = false;
     ProfileManager::playerName.clear();
     ProfileManager::playerCountry.clear();
     ProfileManager::flag.clear();
@@ -138,6 +142,7 @@ void GameRunFixture::ResetStatics() {
     Reception::onWaiterBought.Clear();
     ShopUpgrade::onLandUpgradeHappen.Clear();
     ShopUpgrade::onPlatformUpgradeHappen.Clear();
+    RewardedAdButtonBase::Grants().clear();
     BonusWaiter::onBonusWaiterActivated.Clear();
     BonusWaiter::hiresThisRun = 0;
     DailyQuestManager::onDailyQuestClaimed.Clear();
