@@ -114,8 +114,3 @@ std::optional<UIBoosters> AdRemoteConfig::GetUIBoostersConfig() const {
     if (!remoteData) return std::nullopt;
     return remoteData->uiBoosters;
 }
-
-float AdRemoteConfig::GetOfflineBonusAdMultiplier(float defaultMultiplier) const {
-    if (!remoteData) return defaultMultiplier;
-    return static_cast<float>(remoteData->offlineBonus.adMultiplier);
-}

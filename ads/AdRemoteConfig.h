@@ -88,13 +88,6 @@ ENGINE_JSON_RECORD(UIBoosters, incomeBoostMinLifetimeScore, incomeBoostMultiplie
                    foodPickupSpeedBoostMultiplier, speedBoostDuration, speedBoostExpireTime,
                    speedBoostCooldown)
 
-// The "offlineBonus" block of "AdConfig": the offline panel's ad multiplier
-// (0 when the block or the field is missing).
-struct OfflineBonusAdConfig {
-    int adMultiplier = 0;
-};
-ENGINE_JSON_RECORD(OfflineBonusAdConfig, adMultiplier)
-
 // The remote document "AdConfig".
 struct AdRemoteConfigData {
     InterstitialConfigData interstitial;
@@ -104,7 +97,6 @@ struct AdRemoteConfigData {
     CollectibleBoosters collectibleBoosters;
     // Absent when the document has no such block.
     std::optional<UIBoosters> uiBoosters;
-    OfflineBonusAdConfig offlineBonus;
 };
 // By hand: an absent "uiBoosters" block stays none rather than all zeros.
 inline void to_json(nlohmann::json& j, const AdRemoteConfigData& d) {
@@ -114,7 +106,6 @@ inline void to_json(nlohmann::json& j, const AdRemoteConfigData& d) {
     j["rewardedAdCosts"] = d.rewardedAdCosts;
     j["collectibleBoosters"] = d.collectibleBoosters;
     if (d.uiBoosters) j["uiBoosters"] = *d.uiBoosters;
-    j["offlineBonus"] = d.offlineBonus;
 }
 inline void from_json(const nlohmann::json& j, AdRemoteConfigData& d) {
     engine::json::RequireObject(j);
@@ -125,7 +116,6 @@ inline void from_json(const nlohmann::json& j, AdRemoteConfigData& d) {
     engine::json::Member(j, "rewardedAdCosts", d.rewardedAdCosts);
     engine::json::Member(j, "collectibleBoosters", d.collectibleBoosters);
     engine::json::Member(j, "uiBoosters", d.uiBoosters);
-    engine::json::Member(j, "offlineBonus", d.offlineBonus);
 }
 
 // The remote document "RateUs".
@@ -172,7 +162,4 @@ public:
     int GetBoostEarningValue(int defaultValue) const;
     // The "uiBoosters" block, or none without the document or the block.
     std::optional<UIBoosters> GetUIBoostersConfig() const;
-    // The offline panel's ad multiplier: `defaultMultiplier` without the
-    // document, else the block's value (0 when the block is missing).
-    float GetOfflineBonusAdMultiplier(float defaultMultiplier) const;
 };
