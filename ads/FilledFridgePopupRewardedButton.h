@@ -5,7 +5,7 @@
 
 class FilledFridgeManager;
 
-// The fridge popup's ad button: fills the player's tray.
+// The fridge popup's button: an ad watched to the end fills the player's tray.
 class FilledFridgePopupRewardedButton : public RewardedAdButtonBase {
 public:
     engine::Ref<FilledFridgeManager> filledFridgeManager;

@@ -2,10 +2,6 @@
 
 #include "rewards/OfflineBonus.h"
 
-void OfflineEarningRewardedButton::OnRewardedFinished() {
-    Collect();
-}
-
-void OfflineEarningRewardedButton::Collect() {
+void OfflineEarningRewardedButton::CollectAdEarning() {
     if (offlineBonus) offlineBonus->CollectAdEarning();
 }

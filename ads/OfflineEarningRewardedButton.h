@@ -5,14 +5,15 @@
 
 class OfflineBonus;
 
-// The offline panel's ad button: collects the ad-multiplied earning.
+// The offline panel's larger collection, paid for a rewarded ad.
 class OfflineEarningRewardedButton : public RewardedAdButtonBase {
 public:
     engine::Ref<OfflineBonus> offlineBonus;
-    // The panel's own collect action: the same without an ad.
-    void Collect();
+
+    // Collects the ad amount without an ad (the button's own collect action).
+    void CollectAdEarning();
 
 protected:
     std::string ClassName() const override { return "OfflineEarningRewardedButton"; }
-    void OnRewardedFinished() override;
+    void OnRewardedFinished() override { CollectAdEarning(); }
 };

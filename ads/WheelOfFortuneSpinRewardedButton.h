@@ -5,7 +5,7 @@
 
 class WheelOfFortuneManager;
 
-// The wheel panel's ad button: a spin for free.
+// The wheel's rewarded spin: an ad watched to the end spins the wheel.
 class WheelOfFortuneSpinRewardedButton : public RewardedAdButtonBase {
 public:
     engine::Ref<WheelOfFortuneManager> wofManager;

@@ -5,6 +5,7 @@
 #include "app/HiringAutopilot.h"
 #include "app/KitchenAutopilot.h"
 #include "app/QuestAutopilot.h"
+#include "app/RewardStationAutopilot.h"
 #include "app/TutorialAutopilot.h"
 
 #include <algorithm>
@@ -88,6 +89,8 @@ void Autopilot::Tick() {
     tutorial_.Tick();
     TapOnScreenBoosts();
     TapDailyQuests();
+    TapWheel();
+    TapOfflineBonus();
     engine::Joystick* stick = engine::FindObjectOfType<engine::Joystick>();
     engine::GameObject* playerObject = engine::GameObject::FindWithTag("Player");
     if (!stick || !playerObject || !playerObject->GetComponent<v2::Player>()) return;
@@ -187,6 +190,12 @@ void Autopilot::Plan(engine::Vector3 from) {
     // 1c. A bonus waiter to hire for an ad.
     if (engine::Vector3 stand; PlanBonusWaiterHire(from, stand)) {
         go(stand, 1.0f, "bonusWaiter");
+        return;
+    }
+
+    // 1d. The wheel, when a spin it can take is ready.
+    if (engine::Vector3 pad; PlanWheel(from, pad)) {
+        go(pad, 0.3f, "wheel");
         return;
     }
 

@@ -32,7 +32,9 @@
 #include "rewards/BonusWaiter.h"
 #include "rewards/BoostSpawnPositionAndLifeTimeManager.h"
 #include "rewards/GoldenBurgerBoostManager.h"
+#include "rewards/FilledFridgeManager.h"
 #include "rewards/SpeedBoostManager.h"
+#include "rewards/WheelOfFortuneManager.h"
 #include "rewards/quests/DailyQuestManager.h"
 #include "sdk/TarvelonCore.h"
 #include "sdk/events/TarvelonRequestQueue.h"
@@ -127,6 +129,16 @@ void AddQuestFields(nlohmann::ordered_json& summary) {
         summary["dailyQuestsClaimed"] = quests->ClaimedTodayCount();
 }
 
+// The wheel's prizes and the fridge fills of this run; the wallet's lifetime
+// offline money.
+void AddRewardStationFields(nlohmann::ordered_json& summary) {
+    summary["wheelPrizesCollected"] = WheelOfFortuneManager::prizesCollected;
+    summary["fridgeFills"] = FilledFridgeManager::fillsStarted;
+    if (!engine::Engine::TryCurrent()) return;
+    if (const Score* wallet = engine::FindObjectOfType<Score>(true))
+        summary["lifetimeOfflineBonus"] = wallet->lifetimeOfflineBonus;
+}
+
 }  // namespace
 
 void AddGameSummaryFields(nlohmann::ordered_json& summary) {
@@ -174,6 +186,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
     }
     AddStatisticsFields(summary);
     AddQuestFields(summary);
+    AddRewardStationFields(summary);
     // The SDK's start-up: ready, and whether the backend's answer (or its
     // confirmed cache) is in force rather than a fallback.
     if (const TarvelonCore* sdk = TarvelonCore::Instance()) {

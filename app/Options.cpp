@@ -30,6 +30,8 @@ std::string UsageText() {
            "  --status S            print a status line every S seconds of game time\n"
            "  --data-dir DIR        folder of the save file and the SDK's files\n"
            "  --seed N              seed all randomness\n"
+           "  --clock-offset S      run the local clock S seconds ahead (a later run sees\n"
+           "                        the time away)\n"
            "  --remote-config FILE  preload remote configuration from a JSON object\n"
            "  --backend URL         the publisher backend's root (default: the SDK settings\n"
            "                        file's, none in the shipped build: the SDK runs offline)\n"
@@ -62,7 +64,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.summary = true;
         } else if (flag == "--help" || flag == "-h") {
             o.help = true;
-        } else if (flag == "--duration" || flag == "--status") {
+        } else if (flag == "--duration" || flag == "--status" || flag == "--clock-offset") {
             if (!value(v)) return std::nullopt;
             double seconds;
             if (!ParseDouble(v, seconds)) {
@@ -72,8 +74,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             }
             if (flag == "--duration")
                 o.duration = seconds;
-            else
+            else if (flag == "--status")
                 o.statusEvery = seconds;
+            else
+                o.clockOffset = seconds;
         } else if (flag == "--seed") {
             if (!value(v)) return std::nullopt;
             unsigned seed;

@@ -18,6 +18,8 @@ struct Options {
     double statusEvery = 0;  // seconds of game time between status lines; 0: none
     std::optional<std::string> dataDir;
     std::optional<unsigned> seed;
+    // Test tooling: the local clock runs this many seconds ahead for the run.
+    std::optional<double> clockOffset;
     std::optional<std::string> remoteConfigFile;
     std::optional<std::string> backend;
     std::optional<std::string> adNetworkFile;

@@ -17,6 +17,7 @@
 #include "app/GameSummary.h"
 #include "app/Options.h"
 #include "platform/Application.h"
+#include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
@@ -104,6 +105,9 @@ int RunGame(int argc, char** argv) {
         }
         engine::Application::SetPersistentDataPath(*options->dataDir);
     }
+    // Set on every run, so a run without the flag in the same process has none.
+    engine::Clock::SetSystemOffset(
+        engine::TimeSpan::FromSeconds(options->clockOffset.value_or(0.0)));
     if (options->remoteConfigFile && !PreloadRemoteConfig(*options->remoteConfigFile, error)) {
         std::fprintf(stderr, "restaurant: %s\n", error.c_str());
         return 2;

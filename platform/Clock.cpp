@@ -10,6 +10,7 @@ struct State {
     std::mutex mutex;
     bool frozen = false;
     DateTime utc;
+    TimeSpan systemOffset;
 };
 
 State& TheState() {
@@ -24,6 +25,12 @@ DateTime SystemUtcNow() {
     return DateTime::UnixEpoch().AddTicks(sinceEpoch.count());
 }
 
+TimeSpan SystemOffset() {
+    auto& state = TheState();
+    std::lock_guard lock(state.mutex);
+    return state.systemOffset;
+}
+
 }  // namespace
 
 DateTime Clock::UtcNow() {
@@ -32,7 +39,7 @@ DateTime Clock::UtcNow() {
         std::lock_guard lock(state.mutex);
         if (state.frozen) return state.utc;
     }
-    return SystemUtcNow();
+    return SystemUtcNow().Add(SystemOffset());
 }
 
 DateTime Clock::Now() {
@@ -60,7 +67,7 @@ void Clock::Advance(TimeSpan span) {
     auto& state = TheState();
     std::lock_guard lock(state.mutex);
     if (!state.frozen) {
-        state.utc = SystemUtcNow();
+        state.utc = SystemUtcNow().Add(state.systemOffset);
         state.frozen = true;
     }
     state.utc = state.utc.Add(span);
@@ -76,6 +83,12 @@ bool Clock::IsFrozen() {
     auto& state = TheState();
     std::lock_guard lock(state.mutex);
     return state.frozen;
+}
+
+void Clock::SetSystemOffset(TimeSpan span) {
+    auto& state = TheState();
+    std::lock_guard lock(state.mutex);
+    state.systemOffset = span;
 }
 
 }  // namespace engine

@@ -27,6 +27,9 @@ public:
     static void Advance(TimeSpan span);
     // Back to the system clock.
     static void UseSystem();
+    // Runs the system clock `span` ahead (negative: behind), so a later run
+    // sees time away. Test tooling; a frozen clock is not moved by it.
+    static void SetSystemOffset(TimeSpan span);
     static bool IsFrozen();
 };
 

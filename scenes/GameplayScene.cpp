@@ -154,6 +154,7 @@ void BuildHud(GameplayScene& scene) {
 
     // The on-screen stick has a canvas of its own, hidden while the map shows.
     engine::GameObject* stickCanvas = engine::GameObject::Create("JoystickCanvas");
+    stickCanvas->tag = "Joystick";
     stickCanvas->AddComponent<engine::Canvas>()->sortingOrder = 1;
     engine::GameObject* stick =
         UiObject("Joystick", stickCanvas->transform, {0.0f, -600.0f}, {300.0f, 300.0f});

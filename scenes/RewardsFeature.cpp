@@ -21,6 +21,7 @@
 #include "scenes/BonusWaiterFeature.h"
 #include "scenes/DailyQuestFeature.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/RewardStationsFeature.h"
 #include "scenes/ServiceFeature.h"
 
 namespace scenes {
@@ -76,18 +77,6 @@ engine::GameObject* PickupTemplate(const std::string& name, const std::string& t
     trigger->radius = kPickupRadius;
     pickup->AddComponent<BoostSpawnPositionAndLifeTimeManager>();
     return pickup;
-}
-
-// The HUD's money icon in the HUD's own coordinates (the icon sits inside
-// the counter): where chest money flies.
-engine::Vector2 MoneyIconOnHud(const GameplayScene& scene) {
-    engine::Vector2 at{};
-    for (engine::Transform* t = scene.ui->scoreUIMoney ? scene.ui->scoreUIMoney->transform
-                                                       : nullptr;
-         t && t != scene.hud->transform; t = t->Parent())
-        if (auto* rect = t->gameObject->GetComponent<engine::RectTransform>())
-            at = at + rect->AnchoredPosition();
-    return at;
 }
 
 struct BoostPanel {
@@ -173,6 +162,16 @@ void BuildMagnet(GameplayScene& scene, engine::GameObject* owner, engine::GameOb
 
 }  // namespace
 
+engine::Vector2 MoneyIconOnHud(const GameplayScene& scene) {
+    engine::Vector2 at{};
+    for (engine::Transform* t = scene.ui->scoreUIMoney ? scene.ui->scoreUIMoney->transform
+                                                       : nullptr;
+         t && t != scene.hud->transform; t = t->Parent())
+        if (auto* rect = t->gameObject->GetComponent<engine::RectTransform>())
+            at = at + rect->AnchoredPosition();
+    return at;
+}
+
 void MarkTableObstacle(engine::GameObject* table) {
     if (!table) return;
     table->tag = "Table";
@@ -209,6 +208,7 @@ void BuildRewards(GameplayScene& scene) {
 
     BuildDailyQuests(scene);
     BuildBonusWaiters(scene);
+    BuildRewardStations(scene);
 }
 
 }  // namespace scenes

@@ -2,6 +2,8 @@
 
 #include "core/GameTypes.h"
 
+#include "platform/Math.h"
+
 namespace engine {
 class GameObject;
 }
@@ -28,6 +30,10 @@ void BuildGoldenBoost(GameplayScene& scene, engine::GameObject* owner,
 // boost waiters of every platform.
 void BuildSpeedBoost(GameplayScene& scene, engine::GameObject* owner,
                      engine::GameObject* boostWaiterTemplate);
+
+// The HUD's money icon in the HUD's own coordinates (the icon sits inside
+// the counter): where reward money flies.
+engine::Vector2 MoneyIconOnHud(const GameplayScene& scene);
 
 // Makes a table an obstacle that boost pickups slide off: the tag "Table"
 // and a trigger that blocks no one. Tables built from templates get it there.

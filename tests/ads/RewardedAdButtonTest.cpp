@@ -230,7 +230,10 @@ TEST_F(RewardedAdButtonTest, ButtonsWithoutASceneGrantThroughTheirFeature) {
         {"WheelOfFortuneSpinRewardedButton",
          [](engine::GameObject* object) {
              auto* made = object->AddComponent<WheelOfFortuneSpinRewardedButton>();
-             made->wofManager = object->AddComponent<WheelOfFortuneManager>();
+             auto* wheel = object->AddComponent<WheelOfFortuneManager>();
+             wheel->wheelParts.emplace_back();
+             wheel->wheelSpinRow = {0};
+             made->wofManager = wheel;
              return made;
          },
          [] { EXPECT_EQ(engine::SaveFile().Load<int>("WheelOfFortuneRow"), 1); }, {}},

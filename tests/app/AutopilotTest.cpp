@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
+#include "ads/AdManager.h"
 #include "app/Autopilot.h"
 #include "app/GameSummary.h"
 #include "core/LevelManager.h"
@@ -9,10 +12,13 @@
 #include "core/Score.h"
 #include "growth/MapTransition.h"
 #include "growth/PortalKeyManager.h"
+#include "platform/Clock.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/SceneManager.h"
 #include "presentation/tutorial/Tutorial.h"
 #include "rewards/BonusWaiter.h"
+#include "rewards/WheelOfFortuneManager.h"
 #include "scenes/GameRunFixture.h"
 #include "sdk/RemoteConfig.h"
 
@@ -30,6 +36,7 @@ protected:
         ResetStatics();
         Tutorial::skipTutorial = skip;
         Launch();
+        if (afterLaunch) afterLaunch();
         app::Autopilot pilot;
         const int frames = static_cast<int>(seconds * 60.0f);
         for (int i = 0; i < frames; ++i) {
@@ -40,6 +47,9 @@ protected:
         app::AddGameSummaryFields(summary);
         return summary;
     }
+
+    // Runs at each launch, before the first frame (remote values).
+    std::function<void()> afterLaunch;
 };
 
 int BonusWaitersAtWork() {
@@ -117,6 +127,31 @@ TEST_F(AutopilotTest, DecoratesAndTheNextRunShowsTheSameDecorations) {
     const auto second = Play(10.0f, false);
     EXPECT_EQ(second["decorationsBought"], first["decorationsBought"]);
     EXPECT_EQ(second["decorationsShown"], first["decorationsShown"]);
+}
+
+TEST_F(AutopilotTest, SpinsTheWheelClosesItAndTakesTheOfflineEarnings) {
+    Tutorial::skipTutorial = true;
+    engine::Clock::Set(engine::DateTime(2026, 3, 1, 12, 0, 0, engine::DateTimeKind::Utc));
+    afterLaunch = [] {
+        RemoteConfig::GetInstance().SetValue(WheelOfFortuneManager::RemoteDocument,
+                                             R"({"value": {"isOnlyAd": false}})");
+    };
+    const auto first = Play(150.0f);
+    EXPECT_GE(first["wheelPrizesCollected"].get<int>(), 1);
+    EXPECT_EQ(first["lifetimeOfflineBonus"].get<int>(), 0);
+    EXPECT_FALSE(WheelOfFortuneManager::isWheelActive);
+    const auto* wheel = engine::FindObjectOfType<WheelOfFortuneManager>();
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_TRUE(wheel->joystickCanvas && wheel->joystickCanvas->ActiveSelf());
+
+    Quit();  // the quit time is saved now
+    engine::Clock::Advance(2.0 * 3600.0);
+    afterLaunch = [] {
+        // Stands in for the ad layer's readiness, which the test runs lack.
+        AdManager::I()->isQuilloAdsInitialized = true;
+    };
+    const auto second = Play(10.0f);
+    EXPECT_GT(second["lifetimeOfflineBonus"].get<int>(), 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Runner.h"
+#include "platform/Clock.h"
 #include "scenes/GameRunFixture.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -99,6 +100,19 @@ TEST_F(RunnerTest, AFreshDataFolderPlaysTheSingleLevelAndASecondRunResumesIt) {
     EXPECT_EQ(second.summary->at("score"), 321);
 }
 
+TEST_F(RunnerTest, ARunWithTheClockAheadIsPaidForTheTimeAway) {
+    const Result first = Play();
+    ASSERT_TRUE(first.summary) << first.err;
+    EXPECT_EQ((*first.summary)["lifetimeOfflineBonus"], 0);
+    EXPECT_EQ((*first.summary)["wheelPrizesCollected"], 0);
+    EXPECT_EQ((*first.summary)["fridgeFills"], 0);
+    const Result later = Run({"--headless", "--autoplay", "--duration", "10", "--data-dir",
+                              dir + "/data", "--seed", "7", "--clock-offset", "7200", "--summary"});
+    ASSERT_TRUE(later.summary) << later.err;
+    EXPECT_GT((*later.summary)["lifetimeOfflineBonus"].get<int>(), 0);
+    engine::Clock::SetSystemOffset({});
+}
+
 TEST_F(RunnerTest, AHeadlessRunWithoutADurationStillEnds) {
     Result r = Run({"--headless", "--data-dir", dir + "/data", "--summary"});
     ASSERT_EQ(r.code, 0) << r.err;
@@ -168,6 +182,7 @@ TEST_F(RunnerTest, BadArgumentsExitWithTwoAndSayWhy) {
         {"bad number", {"--duration", "ten"}, "--duration takes a number"},
         {"endless number", {"--duration", "inf"}, "--duration takes a number"},
         {"bad seed", {"--seed", "-3"}, "--seed takes a whole number"},
+        {"bad clock offset", {"--clock-offset", "2h"}, "--clock-offset takes a number"},
         {"unreadable remote config", {"--remote-config", dir + "/none.json"}, "cannot read"},
         {"remote config not JSON", {"--remote-config", notJson}, "not a JSON object"},
         {"data folder is a file", {"--data-dir", notAFolder}, "data folder"},

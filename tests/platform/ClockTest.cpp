@@ -92,5 +92,17 @@ TEST_F(ClockTest, AdvanceOnTheSystemClockFreezesFromNow) {
     EXPECT_EQ(Clock::UnixMilliseconds(), frozen);
 }
 
+TEST_F(ClockTest, ASystemOffsetRunsTheSystemClockAheadButLeavesAFrozenOne) {
+    Clock::SetSystemOffset(TimeSpan::FromSeconds(7200));
+    EXPECT_FALSE(Clock::IsFrozen());
+    EXPECT_LT(std::llabs(Clock::UnixMilliseconds() - (SystemMilliseconds() + 7'200'000)), 60'000);
+    const DateTime frozen(2001, 1, 1, DateTimeKind::Utc);
+    Clock::Set(frozen);
+    EXPECT_EQ(Clock::UtcNow(), frozen);
+    Clock::SetSystemOffset({});
+    Clock::UseSystem();
+    EXPECT_LT(std::llabs(Clock::UnixMilliseconds() - SystemMilliseconds()), 60'000);
+}
+
 }  // namespace
 }  // namespace engine

@@ -35,6 +35,7 @@
 #include "growth/decoration/DecorationManager.h"
 #include "growth/decoration/ShopPanelOpener.h"
 #include "growth/upgrades/ShopUpgrade.h"
+#include "platform/Clock.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
@@ -48,9 +49,12 @@
 #include "presentation/tutorial/Tutorial.h"
 #include "rewards/BonusWaiter.h"
 #include "rewards/BoostManager.h"
+#include "rewards/FilledFridgeManager.h"
 #include "rewards/GoldenBurgerBoostManager.h"
 #include "rewards/MagnetBoostManager.h"
 #include "rewards/SpeedBoostManager.h"
+#include "rewards/WheelOfFortuneArrowMovement.h"
+#include "rewards/WheelOfFortuneManager.h"
 #include "rewards/quests/DailyQuestHolderUI.h"
 #include "rewards/quests/DailyQuestManager.h"
 #include "scenes/Scenes.h"
@@ -156,6 +160,10 @@ void GameRunFixture::ResetStatics() {
     DailyQuestHolderUI::onHolderClaimEffectsDone.Clear();
     DecorationManager::ResetStatics();
     ShopPanelOpener::onDecorationOpened.Clear();
+    WheelOfFortuneManager::ResetStatics();
+    WheelOfFortuneArrowMovement::onWheelCollided.Clear();
+    FilledFridgeManager::fillsStarted = 0;
+    engine::Clock::SetSystemOffset({});
 }
 
 engine::Engine& GameRunFixture::Launch() {

@@ -1,0 +1,102 @@
+#include "app/RewardStationAutopilot.h"
+
+#include <optional>
+
+#include "ads/RewardedAdButtonBase.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+#include "platform/ui/Button.h"
+#include "rewards/OfflineBonus.h"
+#include "rewards/WheelOfFortuneManager.h"
+
+namespace app {
+namespace {
+
+// Real seconds it waits on a rewarded spin it asked for before closing.
+constexpr double kAdPatienceSeconds = 10.0;
+bool claimedThisVisit = false;
+std::optional<double> adAskedAt;
+
+bool Pressable(const engine::Button* button) {
+    return button && button->gameObject->ActiveInHierarchy() && button->IsInteractable();
+}
+
+// Pressable and ready to show an ad (it is forced off or spins otherwise).
+bool Usable(const RewardedAdButtonBase* rewarded) {
+    return rewarded && !rewarded->forceNonInteractable && Pressable(rewarded->button.Get());
+}
+
+// The rewarded spin button of the panel the wheel shows in its mode.
+RewardedAdButtonBase* SpinAdButton(const WheelOfFortuneManager* wheel) {
+    engine::GameObject* panel = wheel->CurrentSpinPanel();
+    if (!panel) return nullptr;
+    for (auto* b : panel->GetComponentsInChildren<RewardedAdButtonBase>(true)) return b;
+    return nullptr;
+}
+
+bool SpinReady(const WheelOfFortuneManager* wheel) {
+    if (!wheel->isOnlyAd && wheel->freeSpinButton && wheel->freeSpinButton->interactable)
+        return true;
+    const RewardedAdButtonBase* ad = SpinAdButton(wheel);
+    return ad && ad->button && ad->button->interactable && !ad->forceNonInteractable &&
+           ad->gameObject->ActiveSelf();
+}
+
+}  // namespace
+
+bool PlanWheel(engine::Vector3 from, engine::Vector3& where) {
+    (void)from;
+    const auto* wheel = engine::FindObjectOfType<WheelOfFortuneManager>();
+    if (!wheel || wheel->isPanelOpen || wheel->IsSpinning() || !SpinReady(wheel)) return false;
+    where = wheel->transform->Position();
+    return true;
+}
+
+void TapWheel() {
+    auto* wheel = engine::FindObjectOfType<WheelOfFortuneManager>();
+    if (!wheel || !WheelOfFortuneManager::isWheelActive) {
+        claimedThisVisit = false;
+        adAskedAt.reset();
+        return;
+    }
+    if (Pressable(wheel->claimPrizeButton.Get())) {
+        wheel->claimPrizeButton->Click();
+        claimedThisVisit = true;
+        return;
+    }
+    engine::GameObject* panel = wheel->CurrentSpinPanel();
+    if (!panel || !panel->ActiveInHierarchy()) return;  // spinning
+    if (!claimedThisVisit) {
+        if (!wheel->isOnlyAd && Pressable(wheel->freeSpinButton.Get())) {
+            wheel->freeSpinButton->Click();
+            return;
+        }
+        // One ad asked for per visit; the ad's result decides.
+        const double now = engine::Time::realtimeSinceStartup;
+        if (adAskedAt && now - *adAskedAt < kAdPatienceSeconds) return;
+        if (RewardedAdButtonBase* ad = SpinAdButton(wheel); !adAskedAt && Usable(ad)) {
+            adAskedAt = now;
+            ad->button->Click();
+            return;
+        }
+    }
+    for (auto* button : panel->GetComponentsInChildren<engine::Button>())
+        if (button->gameObject->name == "CloseButton" && Pressable(button)) {
+            button->Click();
+            return;
+        }
+}
+
+void TapOfflineBonus() {
+    auto* offline = engine::FindObjectOfType<OfflineBonus>();
+    if (!offline || !offline->offlineBonusPanel || !offline->offlineBonusPanel->ActiveInHierarchy())
+        return;
+    for (auto* button : offline->offlineBonusPanel->GetComponentsInChildren<engine::Button>())
+        if (button->gameObject->name == "CollectButton" && Pressable(button)) {
+            button->Click();
+            return;
+        }
+}
+
+}  // namespace app

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/Math.h"
+
+namespace app {
+
+// The wheel's pad while a spin it can take is ready (the free spin, or a
+// usable rewarded spin) and the wheel was not already opened this stay.
+bool PlanWheel(engine::Vector3 from, engine::Vector3& where);
+
+// While the wheel is open: spins when it can, claims the prize, then closes
+// it. The stick is hidden meanwhile, so this works through the buttons alone.
+void TapWheel();
+
+// Takes the offline panel's plain earnings.
+void TapOfflineBonus();
+
+}  // namespace app
