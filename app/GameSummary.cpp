@@ -3,6 +3,7 @@
 #include <set>
 
 #include "app/AdSummary.h"
+#include "app/AudioSummary.h"
 #include "app/DecorationSummary.h"
 #include "app/ProfileSummary.h"
 
@@ -189,6 +190,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
     AddAdSummaryFields(summary);
     AddProfileSummaryFields(summary);
     AddDecorationSummaryFields(summary);
+    AddAudioSummaryFields(summary);
 }
 
 }  // namespace app

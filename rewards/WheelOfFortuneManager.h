@@ -14,6 +14,8 @@ public:
     // The wheel's golden-food and speed prizes were claimed.
     static inline engine::Event<> onGoldenBurgerBoostClaimed;
     static inline engine::Event<> onSpeedBoostClaimed;
+    // The wheel stopped and its prize panel opened.
+    static inline engine::Event<> onWheelSpinEnds;
 
     void Start() override { isWheelActive = false; }
 };

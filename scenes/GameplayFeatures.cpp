@@ -1,6 +1,8 @@
 #include "scenes/AdsFeature.h"
+#include "scenes/AudioFeature.h"
 #include "scenes/CarryingFeature.h"
 #include "scenes/DecorationFeature.h"
+#include "scenes/DevToolsFeature.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/GrowthFeature.h"
 #include "scenes/HiringFeature.h"
@@ -18,7 +20,7 @@ const std::vector<GameplayFeature>& GameplayFeatures() {
     static const std::vector<GameplayFeature> features = {
         BuildCameras, BuildCarrying, BuildService, BuildGrowth,  BuildKitchen,
         BuildAds,     BuildHiring,   BuildRewards, BuildPresentation, BuildProfile,
-        BuildDecorations};
+        BuildDecorations, BuildAudio, BuildDevTools};
     return features;
 }
 

@@ -22,6 +22,7 @@
 #include "core/kitchen/ResourceWorkerActivator.h"
 #include "core/purchase/NewPlatformUnlock.h"
 #include "core/service/PlatformBase.h"
+#include "growth/BuyNewLand.h"
 #include "growth/DestructableArrowBoard.h"
 #include "growth/ExtendRestaurant.h"
 #include "growth/MapStation.h"
@@ -38,6 +39,7 @@
 #include "platform/ads/MediationSdk.h"
 #include "platform/input/Joystick.h"
 #include "presentation/Tutorial.h"
+#include "presentation/audio/SoundManager.h"
 #include "presentation/profile/ProfileManager.h"
 #include "presentation/camera/CameraTutorial.h"
 #include "core/service/Waiter.h"
@@ -46,6 +48,8 @@
 #include "rewards/GoldenBurgerBoostManager.h"
 #include "rewards/MagnetBoostManager.h"
 #include "rewards/SpeedBoostManager.h"
+#include "rewards/WheelOfFortuneArrowMovement.h"
+#include "rewards/WheelOfFortuneManager.h"
 #include "rewards/quests/DailyQuestHolderUI.h"
 #include "rewards/quests/DailyQuestManager.h"
 #include "scenes/Scenes.h"
@@ -140,6 +144,10 @@ void GameRunFixture::ResetStatics() {
     DailyQuestHolderUI::onHolderClaimEffectsDone.Clear();
     DecorationManager::ResetStatics();
     ShopPanelOpener::onDecorationOpened.Clear();
+    SoundManager::ResetStatics();
+    BuyNewLand::onLandUnlocked.Clear();
+    WheelOfFortuneArrowMovement::onWheelCollided.Clear();
+    WheelOfFortuneManager::onWheelSpinEnds.Clear();
 }
 
 engine::Engine& GameRunFixture::Launch() {
