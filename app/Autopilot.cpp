@@ -74,6 +74,7 @@ void Autopilot::TapConsentBanner() {
 void Autopilot::Tick() {
     if (!engine::Engine::TryCurrent()) return;
     TapConsentBanner();
+    sdkPopups_.Tick();
     TapBoostCollect();
     TapOnScreenBoosts();
     TapDailyQuests();

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/SdkPopupAutopilot.h"
 #include "platform/Math.h"
 
 namespace app {
@@ -15,7 +16,7 @@ namespace app {
 class Autopilot {
 public:
     // Steers for the coming frame; outside a gameplay scene it only answers
-    // the consent banner.
+    // the consent banner and the SDK's popups.
     void Tick();
     // What it is walking to now, for status lines ("tile", "serve", ...).
     const std::string& Goal() const { return goal_; }
@@ -25,6 +26,7 @@ private:
     // A consent banner on screen gets "Accept all" after a seeded pause.
     void TapConsentBanner();
     std::optional<double> consentTapAt_;  // real seconds since start-up
+    SdkPopupAutopilot sdkPopups_;
     engine::Vector3 target_{};
     float arriveRadius_ = 0.5f;
     bool hasTarget_ = false;

@@ -4,6 +4,7 @@
 
 #include "app/AdSummary.h"
 #include "app/AudioSummary.h"
+#include "app/ComplianceSummary.h"
 #include "app/DecorationSummary.h"
 #include "app/ProfileSummary.h"
 
@@ -187,6 +188,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
         }
     }
     AddSdkPopupFields(summary);
+    AddComplianceSummaryFields(summary);
     AddAdSummaryFields(summary);
     AddProfileSummaryFields(summary);
     AddDecorationSummaryFields(summary);

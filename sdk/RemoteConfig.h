@@ -111,6 +111,7 @@ inline constexpr RemoteConfigKey<std::int32_t> RateUsShowOnLevelCompleted{
     "mendora_rate_us_show_on_level_completed", -1};
 inline constexpr RemoteConfigKey<bool> LiveOpsToolEnabled{"live_ops_tool_enabled", false};
 inline constexpr RemoteConfigKey<bool> ChatEnabled{"tarvelon_chat_enabled", false};
+inline constexpr RemoteConfigKey<bool> ShowVppa{"show_vppa", true};
 // Seconds.
 inline constexpr RemoteConfigKey<std::int32_t> StorageTimeout{"storage_timeout", 10};
 inline constexpr RemoteConfigKey<float> StorageSaveIntervalSeconds{"storage_save_interval_seconds",

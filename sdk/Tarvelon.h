@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "sdk/popups/PopupType.h"
 
 class TarvelonCore;
+struct SettingsResponse;
 
 // The SDK's static facade: where the game, its analytics tracker and the ad
 // wrapper report what happens. Every report becomes an event or transaction
@@ -137,6 +139,21 @@ public:
                                 const std::optional<std::string>& message);
     // Whether the SDK draws popups of this type (else the native dialog).
     static bool UseNewPopupSystem(PopupType type);
+
+    // The legal and privacy settings: fetched from the backend
+    // ("/v3/settings") and shown in the settings popup, or in the bridge's
+    // native settings view when its popup switch is off.
+    static void ShowSettingsView();
+    static void ShowSettingsViewInGame();
+    static void ShowSettingsContentInGame(const SettingsResponse& settingsData);
+    // The settings popup's "Consent Settings": the consent platform's second layer.
+    static void OnCmpButtonClicked();
+    // The in-game settings panel; the chat entry follows "tarvelon_chat_enabled",
+    // the support entry the open answer's support desk switch.
+    static void ShowInGameSettingsPopup(std::function<void(bool)> onVibrationChanged,
+                                        std::function<void(bool)> onSoundChanged,
+                                        std::function<void()> onChatRequested,
+                                        std::function<void()> onRestorePurchasesRequested);
 
     static void TriggerApplicationFocusTrue();
     static void TriggerDeepLink(const std::string& url);

@@ -23,6 +23,8 @@
 #include "sdk/TarvelonSettings.h"
 #include "sdk/Utils.h"
 #include "sdk/android/TarvelonAndroid.h"
+#include "sdk/compliance/ComplianceRecords.h"
+#include "sdk/compliance/TarvelonComplianceManager.h"
 #include "sdk/popups/PopupTemplates.h"
 #include "sdk/requests/JsonFields.h"
 
@@ -63,6 +65,7 @@ TarvelonCore* TarvelonCore::Instance() {
 void TarvelonCore::ResetStaticsForTests() {
     instance.Reset();
     ResetPopupStaticsForTests();
+    TarvelonComplianceManager::ResetForTests();
     onInitialized.Clear();
     onOpen.Clear();
     onRemoteConfigLoaded.Clear();
@@ -79,6 +82,11 @@ void TarvelonCore::SetRequestQueue(std::unique_ptr<ITarvelonRequestQueue> queue)
 
 void TarvelonCore::SetComplianceGates(std::unique_ptr<ITarvelonComplianceGates> gates) {
     if (gates) complianceGates = std::move(gates);
+}
+
+ITarvelonComplianceGates& TarvelonCore::ComplianceGates() {
+    if (complianceGates) return *complianceGates;
+    return TarvelonComplianceManager::GetInstance(openResponse);
 }
 
 void TarvelonCore::SetPlayCounters(std::unique_ptr<ITarvelonPlayCounters> counters) {
@@ -354,7 +362,8 @@ engine::Routine TarvelonCore::InitRoutine() {
         }
     }
 
-    complianceGates->SetOpenResponse(openResponse);
+    ITarvelonComplianceGates& gates = ComplianceGates();
+    gates.SetOpenResponse(openResponse);
     isSoundFixEnabled = ReadRemote(SdkRemoteKeys::SoundFixEnabled);
     isUcEnabled = ReadRemote(SdkRemoteKeys::ConsentPlatformEnabled);
     if (liveOpsAdapter) liveOpsAdapter->Start();
@@ -375,14 +384,10 @@ engine::Routine TarvelonCore::InitRoutine() {
 
     // A required update or a blocked player ends start-up for the run: the
     // core never becomes ready, so nothing queued is sent.
-    if (complianceGates->CheckForceUpdate()) co_return;
-    complianceGates->ShowBlockedPopUp();
-    if (complianceGates->IsBlocked()) co_return;
-    if (onOpen.ListenerCount() == 0) {
-        TarvelonLog::Log("TARVELON INIT", "TarvelonSDK onOpen event is not handled");
-    } else {
-        complianceGates->ShowTosAndPp([](const OnOpenResult& result) { onOpen.Invoke(result); });
-    }
+    if (gates.CheckForceUpdate()) co_return;
+    gates.ShowBlockedPopUp();
+    if (gates.IsBlocked()) co_return;
+    ShowTermsStep();
 
     if (hexarPublishingAdapter) {
         hexarPublishingAdapter->Init(openResponse.player_data,
@@ -728,8 +733,96 @@ void TarvelonCore::TriggerOnOfferUIFetched() {
     onOfferUIFetched.Invoke();
 }
 
+void TarvelonCore::ShowTermsStep() {
+    if (onOpen.ListenerCount() == 0) {
+        TarvelonLog::Log("TARVELON INIT", "TarvelonSDK onOpen event is not handled");
+        return;
+    }
+    ComplianceGates().ShowTosAndPp([](const OnOpenResult& result) { onOpen.Invoke(result); });
+}
+
 void TarvelonCore::UserConsentAction(const std::string& action) {
-    complianceGates->UserConsentAction(action);
+    using Handler = void (*)(TarvelonCore&);
+    static constexpr std::pair<const char*, Handler> kActions[] = {
+        {"TOS_ACCEPT", [](TarvelonCore& c) { c.ComplianceGates().SendTosAccept(); }},
+        {"VPPA_ACCEPT", [](TarvelonCore& c) { c.ComplianceGates().SendVppaAccept(); }},
+        {"PERSONALIZED_ADS_AGREE",
+         [](TarvelonCore& c) { c.ComplianceGates().SendCcpaStatus(true); }},
+        {"PERSONALIZED_ADS_DECLINE",
+         [](TarvelonCore& c) { c.ComplianceGates().SendCcpaStatus(false); }},
+        {"GDPR_AD_CONSENT_AGREE",
+         [](TarvelonCore& c) { c.ComplianceGates().SendGdprAdConsentStatus(true); }},
+        {"GDPR_AD_CONSENT_DECLINE",
+         [](TarvelonCore& c) { c.ComplianceGates().SendGdprAdConsentStatus(false); }},
+        {"CALL_DATA_REQUEST", [](TarvelonCore& c) { c.PinRequest(); }},
+        {"DELETE_REQUEST_CANCEL", [](TarvelonCore& c) { c.RequestUserAgain(); }},
+        {"RETRY_CONNECTION",
+         [](TarvelonCore&) {
+             if (Utils::IsConnected())
+                 Utils::ResumeGame();
+             else
+                 Tarvelon::ShowNetworkOfflineDialog();
+         }},
+    };
+    for (const auto& [name, handler] : kActions) {
+        if (action == name) {
+            handler(*this);
+            return;
+        }
+    }
+}
+
+void TarvelonCore::RequestUserAgain() {
+    const NewUserRequest request = NewUserRequest::Create();
+    const std::string body =
+        TarvelonData::Wrap(request.ToJsonString(), GetCurrentSession().start_time).ToJsonString();
+    GenericNetworkManager<OpenResponse> manager;
+    StartCoroutine(manager.PostWithResponse(
+        TarvelonConstants::ApiUrl(TarvelonConstants::USER), body,
+        [this](const GenericResponse<OpenResponse>& answer) {
+            if (answer.responseCode != 200 || !answer.data) {
+                TarvelonLog::Log("COMPLIANCE", "Error on new user creation: Status code: " +
+                                                   std::to_string(answer.responseCode));
+                return;
+            }
+            userId = answer.data->user_id;
+            openResponse.user_id = userId;
+            Utils::SaveToFile(TarvelonConstants::USER_DB_ID, userId);
+            if (hexarPublishingAdapter) hexarPublishingAdapter->SetQuilloUserId(userId);
+            ComplianceGates().SetOpenResponse(*answer.data);
+            ShowTermsStep();
+        },
+        [](const std::string& error) {
+            TarvelonLog::Log("COMPLIANCE", "Error on new user creation: " + error);
+        }));
+}
+
+void TarvelonCore::PinRequest() {
+    TarvelonComplianceManager::ShowLoadingNotice();
+    const std::string body = TarvelonData::Wrap(ComplianceRequestData::Create().ToJsonString(),
+                                                GetCurrentSession().start_time)
+                                 .ToJsonString();
+    GenericNetworkManager<Pin> manager;
+    StartCoroutine(manager.PostWithResponse(
+        TarvelonConstants::ApiUrl(TarvelonConstants::GDPR_PIN), body,
+        [](const GenericResponse<Pin>& answer) {
+            if (answer.data)
+                TarvelonComplianceManager::ShowPinAnswer(*answer.data);
+            else
+                TarvelonComplianceManager::ShowErrorNotice();
+        },
+        [](const std::string&) { TarvelonComplianceManager::ShowErrorNotice(); }));
+}
+
+void TarvelonCore::GetSettingsContent(
+    std::function<void(const GenericResponse<nlohmann::json>&)> onResponse,
+    std::function<void(const std::string&)> onError) {
+    const std::string body = TarvelonData::Wrap(ComplianceRequestData::Create().ToJsonString(),
+                                                GetCurrentSession().start_time)
+                                 .ToJsonString();
+    GenericNetworkManager<nlohmann::json> manager;
+    StartCoroutine(manager.PostWithResponse(TarvelonConstants::ApiUrl(TarvelonConstants::SETTINGS),
+                                            body, std::move(onResponse), std::move(onError)));
 }
 
 void TarvelonCore::ReceiveCollectibleResponse(const std::string& /*response*/) {

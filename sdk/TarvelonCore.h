@@ -114,8 +114,9 @@ public:
     // The parts that plug in (see TarvelonCoreSlots.h); never null.
     void SetRequestQueue(std::unique_ptr<ITarvelonRequestQueue> queue);
     ITarvelonRequestQueue& RequestQueue() { return *requestQueue; }
+    // Without a plugged-in set, the compliance manager of this run.
     void SetComplianceGates(std::unique_ptr<ITarvelonComplianceGates> gates);
-    ITarvelonComplianceGates& ComplianceGates() { return *complianceGates; }
+    ITarvelonComplianceGates& ComplianceGates();
     void SetPlayCounters(std::unique_ptr<ITarvelonPlayCounters> counters);
     ITarvelonPlayCounters& PlayCounters() { return *playCounters; }
     // None: the storage gate stays open.
@@ -164,7 +165,17 @@ public:
     void ReferralData(const std::string& text);
     void TriggerOnOfferUIFetched();
     void OpenIdfaConsent() {}
+    // The compliance answers by action name ("TOS_ACCEPT", "PERSONALIZED_ADS_DECLINE",
+    // "DELETE_REQUEST_CANCEL", ...); any other name does nothing.
     void UserConsentAction(const std::string& action);
+    // The player's data request: a loading notice, then the backend's answer
+    // ("/v3/gdpr/pin") in the data-request popup, or an error notice.
+    void PinRequest();
+    // Posts the compliance record to "/v3/settings": an answer below 400
+    // goes to `onResponse` (its body as JSON, none when empty), an error
+    // status, a transport failure or an unreadable body to `onError`.
+    void GetSettingsContent(std::function<void(const GenericResponse<nlohmann::json>&)> onResponse,
+                            std::function<void(const std::string&)> onError);
     // The player confirmed a collectible: the storage claims it, then
     // "collectible_claimed" is sent.
     void ReceiveCollectibleResponse(const std::string& response);
@@ -206,6 +217,10 @@ private:
     void StartUserRoutine(std::function<void()> onSuccess,
                           std::function<void(const std::string&)> onError);
     engine::Routine GameSceneRoutine(double loaderStartTime);
+    // "DELETE_REQUEST_CANCEL": the user request again, read as an open response.
+    void RequestUserAgain();
+    // The gates' terms step with the loader's open callback.
+    void ShowTermsStep();
     engine::Routine PersistQueueRoutine();
     void FocusLost();
     void FocusGained();
@@ -219,8 +234,7 @@ private:
     std::optional<SessionData> currentSession;
     std::optional<OpenResponse> cachedResponse_;  // the parsed cache file, when it parsed
     std::unique_ptr<ITarvelonRequestQueue> requestQueue = std::make_unique<HeldRequestQueue>();
-    std::unique_ptr<ITarvelonComplianceGates> complianceGates =
-        std::make_unique<PassThroughComplianceGates>();
+    std::unique_ptr<ITarvelonComplianceGates> complianceGates;  // none: the manager
     std::unique_ptr<ITarvelonPlayCounters> playCounters = std::make_unique<BasicPlayCounters>();
     std::unique_ptr<ITarvelonRemoteStorage> storage;
 };

@@ -15,24 +15,6 @@ constexpr const char* kLastRecordedDate = "tarvelon_last_recorded_date";
 
 }  // namespace
 
-void PassThroughComplianceGates::ShowTosAndPp(std::function<void(const OnOpenResult&)> onOpen) {
-    if (!onOpen) return;
-    OnOpenResult result;
-    result.terms = openResponse.compliance.tos;
-    onOpen(result);
-}
-
-void PassThroughComplianceGates::UserConsentAction(const std::string& action) {
-    if (action == "RETRY_CONNECTION") {
-        if (Utils::IsConnected())
-            Utils::ResumeGame();
-        else
-            Tarvelon::ShowNetworkOfflineDialog();
-        return;
-    }
-    TarvelonLog::Log("COMPLIANCE", "Consent action not handled: " + action);
-}
-
 void BasicPlayCounters::StartRun() {
     IncrementTotal();
     IncrementDaily();

@@ -44,36 +44,27 @@ public:
     std::deque<TarvelonRequest> held;
 };
 
-// The compliance gates after the open response.
+// The compliance gates after the open response (TarvelonComplianceManager;
+// a test may plug in another).
 class ITarvelonComplianceGates {
 public:
     virtual ~ITarvelonComplianceGates() = default;
-    // The open response the gates decide on (set again after every answer).
+    // The open response the gates decide on.
     virtual void SetOpenResponse(const OpenResponse& response) = 0;
     // True when an update is required: start-up stops for the run.
     virtual bool CheckForceUpdate() = 0;
     virtual void ShowBlockedPopUp() = 0;
     // True when the player is blocked: start-up stops for the run.
     virtual bool IsBlocked() const = 0;
-    // The terms-and-privacy step, ending in `onOpen`.
+    // The terms-and-privacy step, ending in `onOpen` (or in the
+    // video-privacy notice, which ends in the game).
     virtual void ShowTosAndPp(std::function<void(const OnOpenResult&)> onOpen) = 0;
-    // An answer from a native dialog or a popup, by action name.
-    virtual void UserConsentAction(const std::string& action) = 0;
-};
-
-// Until the real gates are in: nothing stops start-up and no terms are asked;
-// of the answers only "RETRY_CONNECTION" is handled (resume the game when
-// connected, else the no-connection notice again).
-class PassThroughComplianceGates : public ITarvelonComplianceGates {
-public:
-    void SetOpenResponse(const OpenResponse& response) override { openResponse = response; }
-    bool CheckForceUpdate() override { return false; }
-    void ShowBlockedPopUp() override {}
-    bool IsBlocked() const override { return false; }
-    void ShowTosAndPp(std::function<void(const OnOpenResult&)> onOpen) override;
-    void UserConsentAction(const std::string& action) override;
-
-    OpenResponse openResponse;
+    // The player's answers, from the popups and, by action name, from the
+    // native dialogs (TarvelonCore::UserConsentAction).
+    virtual void SendTosAccept() = 0;
+    virtual void SendVppaAccept() = 0;
+    virtual void SendCcpaStatus(bool accepted) = 0;
+    virtual void SendGdprAdConsentStatus(bool accepted) = 0;
 };
 
 // Play counters, monitoring and milestone events, as far as the core drives them.

@@ -10,6 +10,8 @@
 #include "sdk/TarvelonLog.h"
 #include "sdk/Utils.h"
 #include "sdk/android/TarvelonAndroid.h"
+#include "sdk/compliance/TOSPopup.h"
+#include "sdk/popups/TarvelonPopupManager.h"
 
 namespace {
 
@@ -69,9 +71,23 @@ void TarvelonUI::OnOpen(const OnOpenResult& result) {
         LoadGameSceneWithCmp();
         return;
     }
-    // No popup system yet: the native consent dialog with the terms' texts.
-    // Its answer goes to the compliance gates, which end in PlayGame.
-    const ComplianceTosResponse terms = result.terms.value_or(ComplianceTosResponse{});
+    ShowTerms(result.terms.value_or(ComplianceTosResponse{}));
+}
+
+void TarvelonUI::ShowTerms(const ComplianceTosResponse& terms) {
+    // Accepting ends in the compliance manager, which loads the game.
+    auto accept = [] {
+        if (TarvelonCore* core = TarvelonCore::Instance()) core->ComplianceGates().SendTosAccept();
+    };
+    if (Tarvelon::UseNewPopupSystem(PopupType::Tos)) {
+        if (auto* popup = TarvelonPopupManager::Instance().ShowPopup<TOSPopup>(PopupPaths::Tos)) {
+            popup->Initialize(terms.content, terms.terms_of_service_text,
+                              terms.terms_of_service_url, terms.privacy_policy_text,
+                              terms.privacy_policy_url, terms.consent_text_action_button, accept);
+            return;
+        }
+        TarvelonLog::LogError(kFlowTag, "Failed to show TosPopup; falling back to native");
+    }
     TarvelonAndroid::ShowConsentDialogOnUiThread(
         "TOS", terms.content, terms.consent_text_action_button, terms.privacy_policy_text,
         terms.privacy_policy_url, terms.terms_of_service_text, terms.terms_of_service_url, "", "");

@@ -45,6 +45,8 @@ public:
 
 private:
     engine::Routine CheckIdfaStatus();
+    // The terms popup, else the native consent dialog.
+    static void ShowTerms(const ComplianceTosResponse& terms);
     // Static: the consent platform may call back once the loader is gone.
     static void AttributionSharing(bool isEea);
     static void LoadGameScene();

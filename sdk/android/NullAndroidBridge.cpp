@@ -118,7 +118,8 @@ void NullAndroidBridge::ShowCcpaDialog(const std::string& action, const std::str
             agreeActionButtonText, backToGameActionButtonText});
     // Nobody is there to agree: the answer a player gives by declining, on a
     // later frame as a native answer would come.
-    const std::string answer = action + "_DECLINE";
+    // The US-privacy dialog's answers are named after personalised ads.
+    const std::string answer = (action == "CCPA" ? "PERSONALIZED_ADS" : action) + "_DECLINE";
     TarvelonLog::Log(kTag, "No native controller: answering " + answer);
     engine::MainThread::Post([answer] { AndroidCallbacks::Dispatch("UserConsentAction", answer); });
 }

@@ -36,7 +36,8 @@ public:
 
     void showAlertDialog(const std::string& title, const std::string& message) override;
     void showForceUpdate(const std::string& title, const std::string& message) override;
-    // Answered with `action` + "_DECLINE" through the native callbacks.
+    // Answered as declined through the native callbacks: "PERSONALIZED_ADS_DECLINE"
+    // for the "CCPA" kind, else `action` + "_DECLINE".
     void ShowCcpaDialog(const std::string& action, const std::string& title,
                         const std::string& content, const std::string& privacyPolicyText,
                         const std::string& privacyPolicyUrl,

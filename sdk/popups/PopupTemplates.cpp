@@ -8,14 +8,19 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "sdk/compliance/CompliancePopupTemplates.h"
 #include "sdk/popups/AlertPopup.h"
 #include "sdk/popups/CollectiblesPopup.h"
 #include "sdk/popups/ErrorPopup.h"
+#include "sdk/popups/InGameSettingsPopup.h"
 #include "sdk/popups/LoadingPopup.h"
 #include "sdk/popups/NetworkOfflinePopup.h"
+#include "sdk/popups/PopupBuilders.h"
 #include "sdk/popups/PopupStyleApplier.h"
 #include "sdk/popups/PopupUIConfig.h"
 #include "sdk/popups/PopupUIStyleConfig.h"
+#include "sdk/popups/PopupWidgets.h"
+#include "sdk/popups/SettingsPopup.h"
 #include "sdk/popups/TarvelonPopupManager.h"
 
 namespace {
@@ -23,105 +28,7 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
-
-constexpr float kWidth = 900.0f;
-constexpr float kHeight = 1100.0f;
-const Color kPanel{0.97f, 0.97f, 0.98f, 1.0f};
-const Color kAccent{0.29f, 0.62f, 1.0f, 1.0f};
-const Color kInk{0.13f, 0.13f, 0.16f, 1.0f};
-
-engine::RectTransform* Place(GameObject* go, Vector2 anchored, Vector2 size) {
-    engine::RectTransform* rt = engine::EnsureRectTransform(go);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(anchored);
-    return rt;
-}
-
-engine::Image* AddImage(GameObject* parent, const char* name, Vector2 anchored, Vector2 size,
-                        Color color) {
-    GameObject* go = GameObject::Create(name, parent->transform);
-    Place(go, anchored, size);
-    auto* image = go->AddComponent<engine::Image>();
-    image->color = color;
-    return image;
-}
-
-engine::Text* AddText(GameObject* parent, const char* name, Vector2 anchored, Vector2 size,
-                      const std::string& text, float fontSize, Color color) {
-    GameObject* go = GameObject::Create(name, parent->transform);
-    Place(go, anchored, size);
-    auto* label = go->AddComponent<engine::Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->color = color;
-    label->alignment = engine::Text::Alignment::Center;
-    label->raycastTarget = false;
-    return label;
-}
-
-// The popup's root, with its background and its component.
-template <class T>
-T* AddRoot(GameObject* root, Vector2 size, engine::Image*& background) {
-    Place(root, {0.0f, 0.0f}, size);
-    background = root->AddComponent<engine::Image>();
-    background->color = kPanel;
-    return root->AddComponent<T>();
-}
-
-// Title bar, illustration, message, divider and one button: the shape of
-// every one-button notice. Answers the message label and the button.
-struct Notice {
-    engine::Text* content;
-    engine::Button* button;
-};
-
-Notice BuildNotice(BasePopup& popup, GameObject* root, const std::string& title,
-                   const std::string& buttonLabel) {
-    const float top = kHeight * 0.5f;
-    engine::Image* titleBar =
-        AddImage(root, "TitleBackground", {0.0f, top - 100.0f}, {kWidth, 200.0f}, kAccent);
-    popup.titleBackgroundImage = titleBar;
-    engine::Text* titleLabel = AddText(titleBar->gameObject, "Title", {0.0f, 0.0f},
-                                       {kWidth - 80.0f, 160.0f}, title, 64.0f, Color::white());
-    titleLabel->outlineWidth = 0.2f;
-    popup.titleTexts = {titleLabel};
-
-    engine::Image* illustration =
-        AddImage(root, "GameImage", {0.0f, 180.0f}, {420.0f, 300.0f}, Color::white());
-    illustration->gameObject->SetActive(false);
-    popup.gameImage = illustration;
-
-    engine::Text* content =
-        AddText(root, "Content", {0.0f, -110.0f}, {kWidth - 100.0f, 260.0f}, "", 44.0f, kInk);
-    content->raycastTarget = true;  // its links are tapped
-
-    popup.dividers = {AddImage(root, "Divider", {0.0f, -265.0f}, {kWidth - 100.0f, 4.0f},
-                               Color{0.85f, 0.85f, 0.88f, 1.0f})};
-    engine::Image* area = AddImage(root, "ButtonArea", {0.0f, -top + 140.0f}, {kWidth, 280.0f},
-                                   Color{0.93f, 0.93f, 0.95f, 1.0f});
-    popup.buttonAreaImage = area;
-    engine::Image* buttonImage =
-        AddImage(area->gameObject, "Button", {0.0f, 0.0f}, {600.0f, 160.0f}, kAccent);
-    popup.buttonImage = buttonImage;
-    auto* button = buttonImage->gameObject->AddComponent<engine::Button>();
-    AddText(buttonImage->gameObject, "Label", {0.0f, 0.0f}, {560.0f, 120.0f}, buttonLabel, 52.0f,
-            Color::white());
-    return {content, button};
-}
-
-// A one-button notice of kind T, whose button field is `button`.
-template <class T, engine::Ref<engine::Button> T::*button>
-GameObject* BuildNoticeTemplate(const char* name, const std::string& title,
-                                const std::string& buttonLabel) {
-    GameObject* root = GameObject::CreateTemplate(name);
-    engine::Image* background = nullptr;
-    T* popup = AddRoot<T>(root, {kWidth, kHeight}, background);
-    popup->popupBackgroundImage = background;
-    Notice notice = BuildNotice(*popup, root, title, buttonLabel);
-    popup->contentText = notice.content;
-    popup->*button = notice.button;
-    return root;
-}
+using namespace PopupBuilders;
 
 GameObject* BuildLoading() {
     GameObject* root = GameObject::CreateTemplate("LoadingPopup");
@@ -129,7 +36,63 @@ GameObject* BuildLoading() {
     auto* popup = AddRoot<LoadingPopup>(root, {700.0f, 320.0f}, background);
     popup->popupBackgroundImage = background;
     popup->loadingText =
-        AddText(root, "LoadingText", {0.0f, 0.0f}, {620.0f, 200.0f}, "Loading...", 48.0f, kInk);
+        AddText(root, "LoadingText", {0.0f, 0.0f}, {620.0f, 200.0f}, "Loading...", 48.0f, Ink);
+    return root;
+}
+
+GameObject* BuildSettings() {
+    GameObject* root = GameObject::CreateTemplate("SettingsPopup");
+    auto* popup = NoticeRoot<SettingsPopup>(root);
+    Notice notice = BuildNotice(*popup, root, "Settings", "CLOSE");
+    notice.content->text = "Your ID";
+    engine::EnsureRectTransform(notice.content->gameObject)->SetAnchoredPosition({0.0f, 120.0f});
+    popup->closeButton = notice.button;
+    engine::Button* idButton =
+        AddButton(root, "IdButton", {0.0f, 20.0f}, {700.0f, 100.0f}, "", Accent);
+    popup->tarvelonIdButton = idButton;
+    popup->tarvelonIdText = PopupWidgets::LabelOf(idButton);
+    popup->copyFeedbackText =
+        AddText(root, "CopyFeedback", {0.0f, -50.0f}, {400.0f, 50.0f}, "Copied!", 32.0f, Ink);
+    GameObject* container = GameObject::Create("Actions", root->transform);
+    Place(container, {0.0f, -120.0f}, {Width - 100.0f, 100.0f});
+    popup->actionButtonsContainer = container;
+    engine::Button* action =
+        AddButton(container, "ActionButton", {0.0f, 0.0f}, {600.0f, 100.0f}, "", Accent);
+    action->gameObject->SetActive(false);
+    popup->actionButtonTemplate = action->gameObject;
+    return root;
+}
+
+GameObject* BuildInGameSettings() {
+    GameObject* root = GameObject::CreateTemplate("InGameSettingsPopup");
+    auto* popup = NoticeRoot<InGameSettingsPopup>(root);
+    popup->panelBackground = popup->popupBackgroundImage;
+    Notice notice = BuildNotice(*popup, root, "Settings", "CLOSE");
+    popup->closeButton = notice.button;
+    auto addSwitch = [root](const char* name, float y, const char* label,
+                            engine::Ref<engine::Image>& background,
+                            engine::Ref<engine::Image>& icon) {
+        engine::Toggle* toggle = AddToggle(root, name, {-300.0f, y}, label);
+        background = toggle->GetComponent<engine::Image>();
+        icon = AddImage(toggle->gameObject, "Icon", {0.0f, 0.0f}, {60.0f, 60.0f}, Color::white());
+        return toggle;
+    };
+    popup->soundToggle =
+        addSwitch("SoundToggle", 120.0f, "Sound", popup->soundBackgroundImage, popup->soundIcon);
+    popup->vibrationToggle = addSwitch("VibrationToggle", 10.0f, "Vibration",
+                                       popup->vibrationBackgroundImage, popup->vibrationIcon);
+    engine::Button* chat =
+        AddButton(root, "ChatButton", {-220.0f, -120.0f}, {380.0f, 90.0f}, "Chat", Accent);
+    popup->chatButton = chat;
+    popup->chatButtonObj = chat->gameObject;
+    popup->restorePurchasesButton =
+        AddButton(root, "RestoreButton", {220.0f, -120.0f}, {380.0f, 90.0f}, "Restore", Accent);
+    popup->supportButton =
+        AddButton(root, "SupportButton", {-220.0f, -230.0f}, {380.0f, 90.0f}, "Support", Accent);
+    popup->legalTermsButton =
+        AddButton(root, "LegalButton", {220.0f, -230.0f}, {380.0f, 90.0f}, "Legal", Secondary);
+    // The content label has no use here.
+    notice.content->gameObject->SetActive(false);
     return root;
 }
 
@@ -138,19 +101,25 @@ GameObject* BuildLoading() {
 void RegisterPopupTemplates() {
     engine::Resources::RegisterTemplate(PopupPaths::NetworkOffline, [] {
         return BuildNoticeTemplate<NetworkOfflinePopup, &NetworkOfflinePopup::retryButton>(
-            "NetworkOfflinePopup", "No Connection", "TRY AGAIN");
+                   "NetworkOfflinePopup", "No Connection", "TRY AGAIN")
+            .root;
     });
     engine::Resources::RegisterTemplate(PopupPaths::Error, [] {
-        return BuildNoticeTemplate<ErrorPopup, &ErrorPopup::okButton>("ErrorPopup", "Error", "OK");
+        return BuildNoticeTemplate<ErrorPopup, &ErrorPopup::okButton>("ErrorPopup", "Error", "OK")
+            .root;
     });
     engine::Resources::RegisterTemplate(PopupPaths::Alert, [] {
-        return BuildNoticeTemplate<AlertPopup, &AlertPopup::okButton>("AlertPopup", "", "OK");
+        return BuildNoticeTemplate<AlertPopup, &AlertPopup::okButton>("AlertPopup", "", "OK").root;
     });
     engine::Resources::RegisterTemplate(PopupPaths::Collectibles, [] {
         return BuildNoticeTemplate<CollectiblesPopup, &CollectiblesPopup::confirmButton>(
-            "CollectiblesPopup", "Reward", "CLAIM");
+                   "CollectiblesPopup", "Reward", "CLAIM")
+            .root;
     });
     engine::Resources::RegisterTemplate(PopupPaths::Loading, BuildLoading);
+    engine::Resources::RegisterTemplate(PopupPaths::Settings, BuildSettings);
+    engine::Resources::RegisterTemplate(PopupPaths::InGameSettings, BuildInGameSettings);
+    RegisterCompliancePopupTemplates();
 }
 
 void ResetPopupStaticsForTests() {

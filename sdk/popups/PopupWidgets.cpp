@@ -3,6 +3,8 @@
 #include <cctype>
 
 #include "platform/GameObject.h"
+#include "sdk/TarvelonLog.h"
+#include "sdk/popups/HyperlinkUtils.h"
 #include "sdk/popups/TarvelonPopupManager.h"
 
 namespace PopupWidgets {
@@ -33,8 +35,20 @@ void Bind(engine::Button* button, engine::EventHandle& handle, const engine::Obj
     handle = button->onClick.AddListener(owner, std::move(onClick));
 }
 
+std::function<void(const std::string&)> OpenTappedLink(const char* tag, const char* prefix) {
+    return [tag, prefix](const std::string& url) {
+        TarvelonLog::Log(tag, prefix + url);
+        HyperlinkUtils::OpenURL(url);
+    };
+}
+
 void CloseCurrentPopup() {
     if (TarvelonPopupManager* host = TarvelonPopupManager::Existing()) host->CloseCurrentPopup();
+}
+
+void CloseIfCurrent(const engine::Component& popup) {
+    TarvelonPopupManager* host = TarvelonPopupManager::Existing();
+    if (host && host->CurrentPopup() == popup.gameObject) host->CloseCurrentPopup();
 }
 
 }  // namespace PopupWidgets

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -21,7 +22,13 @@ void SetButtonLabel(engine::Button* button, const std::string& label);
 // `owner` is the popup, so a destroyed popup is never called.
 void Bind(engine::Button* button, engine::EventHandle& handle, const engine::Object* owner,
           std::function<void()> onClick);
+// A link-tap callback that logs `prefix` + the address under `tag` and opens it.
+std::function<void(const std::string&)> OpenTappedLink(const char* tag,
+                                                       const char* prefix = "Link clicked: ");
 // Closes whatever popup the host shows.
 void CloseCurrentPopup();
+// Closes the host's popup only while it is still `popup`'s: an action run
+// before the close may have shown the next popup in its place.
+void CloseIfCurrent(const engine::Component& popup);
 
 }  // namespace PopupWidgets

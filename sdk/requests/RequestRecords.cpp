@@ -120,6 +120,23 @@ ComplianceRequestData ComplianceRequestData::Create() {
     return Filled<ComplianceRequestData>();
 }
 
+GDPRRequest GDPRRequest::CreateGdprRequest(const std::string& idfa, const std::string& idfv) {
+    GDPRRequest request = Filled<GDPRRequest>();
+    request.idfa = idfa;
+    request.idfv = idfv;
+    request.gdpr_ad_consent = true;
+    request.gdpr_analytics_consent = true;
+    request.gdpr_privacy_consent = true;
+    return request;
+}
+
+void GDPRRequest::ToJson(nlohmann::json& json) const {
+    BaseData::ToJson(json);
+    json["gdpr_ad_consent"] = gdpr_ad_consent;
+    json["gdpr_analytics_consent"] = gdpr_analytics_consent;
+    json["gdpr_privacy_consent"] = gdpr_privacy_consent;
+}
+
 CcpaGdprStatusRequestData CcpaGdprStatusRequestData::Create(bool accepted) {
     CcpaGdprStatusRequestData request = Filled<CcpaGdprStatusRequestData>();
     request.accepted = accepted;

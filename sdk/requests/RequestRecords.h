@@ -103,6 +103,16 @@ struct CcpaGdprStatusRequestData : BaseData {
     void ToJson(nlohmann::json& json) const override;
 };
 
+// All three consents given; nothing in this build sends it.
+struct GDPRRequest : BaseData {
+    bool gdpr_ad_consent = false;
+    bool gdpr_analytics_consent = false;
+    bool gdpr_privacy_consent = false;
+
+    static GDPRRequest CreateGdprRequest(const std::string& idfa, const std::string& idfv);
+    void ToJson(nlohmann::json& json) const override;
+};
+
 // The parent firm's player-id sync; nothing in this game sends it.
 struct SyncHexarPlayerIdData : BaseData {
     std::string hexar_player_id;

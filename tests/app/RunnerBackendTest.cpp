@@ -25,13 +25,14 @@ protected:
     void SetUp() override {
         GameRunFixture::SetUp();
         server.Route("", "/v3/open", [this](const test::RecordedRequest& request) {
-            return Checked(request, test::ScriptedResponse::Ok(OpenAnswer(country)));
+            return Checked(request, test::ScriptedResponse::Ok(OpenAnswer(country, compliance)));
         });
         server.SetDefault(test::ScriptedResponse::Ok("{}"));
     }
 
     // The backend's remote configuration picks the resource-based style.
-    static std::string OpenAnswer(const std::string& userCountry) {
+    static std::string OpenAnswer(const std::string& userCountry,
+                                  const nlohmann::json& complianceGates) {
         const nlohmann::json config = {
             {"tag", "runner"},
             {"data",
@@ -39,6 +40,7 @@ protected:
               {"values", {R"({"value": {"activeLevelType": "resourceBased"}})"}}}}};
         nlohmann::json answer = {{"user_id", "runner-user"}, {"remote_config_json", config.dump()}};
         if (!userCountry.empty()) answer["user_country"] = userCountry;
+        if (!complianceGates.is_null()) answer["compliance"] = complianceGates;
         return answer.dump();
     }
 
@@ -85,7 +87,8 @@ protected:
         return records;
     }
 
-    std::string country;  // the open answer's user_country, when set
+    std::string country;        // the open answer's user_country, when set
+    nlohmann::json compliance;  // the open answer's compliance gates, when set
     test::LoopbackHttpServer server;
     std::atomic<int> badSignatures{0};
 };
@@ -131,6 +134,47 @@ TEST_F(RunnerBackendTest, ConsentBannerIsAcceptedAndRemembered) {
     const nlohmann::json tc = OpenRecords()[1].value("tc_string", nlohmann::json());
     ASSERT_TRUE(tc.is_string());
     EXPECT_EQ(tc.get<std::string>().rfind("CQ", 0), 0u);
+    EXPECT_EQ(badSignatures, 0);
+}
+
+// A US player who must accept the terms and answer the US-privacy question:
+// nothing goes on until someone taps, and the autopilot's taps end in the
+// game with both answers sent.
+TEST_F(RunnerBackendTest, TermsAndUsPrivacyWaitForThePlayer) {
+    country = "us";
+    auto notice = [](const char* content) {
+        return nlohmann::json{{"required", true},
+                              {"content", content},
+                              {"privacy_policy_text", "Privacy Policy"},
+                              {"privacy_policy_url", "https://privacy.example"},
+                              {"terms_of_service_text", "Terms"},
+                              {"terms_of_service_url", "https://terms.example"},
+                              {"consent_text_action_button", "Agree to Terms"}};
+    };
+    compliance = {{"tos", notice("Accept the {{terms}} and {{privacy}}.")},
+                  {"ccpa", notice("Let us share your data? {{privacy}}")}};
+
+    const nlohmann::json waiting = Run(server.BaseUrl(), 8.0, false);
+    EXPECT_EQ(waiting.value("scene", -1), 0);
+    EXPECT_EQ(waiting.value("sdkPopupOnScreen", ""), "Tos");
+    EXPECT_FALSE(waiting.contains("sdkTermsAccepted"));
+    EXPECT_FALSE(waiting.contains("sdkCcpaAnswer"));
+    for (const auto& r : server.Requests()) EXPECT_NE(r.path, "/v3/tos/accept");
+
+    ResetStatics();
+    const nlohmann::json played = Run(server.BaseUrl(), 12.0, true);
+    EXPECT_EQ(played.value("scene", -1), 3) << "the game loaded";
+    EXPECT_EQ(played.value("sdkTermsAccepted", false), true);
+    EXPECT_EQ(played.value("sdkCcpaAnswer", false), true);
+    EXPECT_FALSE(played.contains("sdkGdprAnswer"));
+    EXPECT_FALSE(played.contains("sdkPopupOnScreen"));
+    int accepts = 0, statuses = 0;
+    for (const auto& r : server.Requests()) {
+        accepts += r.path == "/v3/tos/accept";
+        statuses += r.path == "/v3/ccpa/status";
+    }
+    EXPECT_EQ(accepts, 1);
+    EXPECT_EQ(statuses, 1);
     EXPECT_EQ(badSignatures, 0);
 }
 

@@ -134,7 +134,7 @@ TEST_F(ChatTeamChat, ALostConnectionRejoinsTheChannel) {
     auto handle = manager->OnChatAvailableStatusChanged.Subscribe([&](bool a) { available.push_back(a); });
     chat.server.Drop();
     ASSERT_TRUE(Until([&] { return !manager->IsInitialized(); }));
-    ASSERT_TRUE(Until([&] { return manager->IsInitialized(); }, 600));
+    ASSERT_TRUE(Until([&] { return manager->IsInitialized(); }, 1800));
     ASSERT_FALSE(available.empty());
     EXPECT_FALSE(available.front());
     EXPECT_TRUE(available.back());

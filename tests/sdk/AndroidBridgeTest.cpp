@@ -18,10 +18,23 @@ namespace {
 
 using C = TarvelonConstants;
 
-class RecordingGates : public PassThroughComplianceGates {
+// Records the answers that reach the gates, as their action names.
+class RecordingGates : public ITarvelonComplianceGates {
 public:
     explicit RecordingGates(std::vector<std::string>* actions) : actions_(actions) {}
-    void UserConsentAction(const std::string& action) override { actions_->push_back(action); }
+    void SetOpenResponse(const OpenResponse&) override {}
+    bool CheckForceUpdate() override { return false; }
+    void ShowBlockedPopUp() override {}
+    bool IsBlocked() const override { return false; }
+    void ShowTosAndPp(std::function<void(const OnOpenResult&)>) override {}
+    void SendTosAccept() override { actions_->push_back("TOS_ACCEPT"); }
+    void SendVppaAccept() override { actions_->push_back("VPPA_ACCEPT"); }
+    void SendCcpaStatus(bool accepted) override {
+        actions_->push_back(accepted ? "PERSONALIZED_ADS_AGREE" : "PERSONALIZED_ADS_DECLINE");
+    }
+    void SendGdprAdConsentStatus(bool accepted) override {
+        actions_->push_back(accepted ? "GDPR_AD_CONSENT_AGREE" : "GDPR_AD_CONSENT_DECLINE");
+    }
 
 private:
     std::vector<std::string>* actions_;

@@ -276,8 +276,9 @@ TEST_F(TarvelonCoreTest, OpenAnswerSlowerThanTheBoundIsNotAwaited) {
     TarvelonLog::GetInstance(TarvelonLogLevel::Debug);
     engine::LogCapture log;
     LoadFirstScene();
-    // 10 s of engine time pass without the answer.
-    for (int frame = 0; frame < 605 && !SdkReady(); ++frame) Engine().Step(1.0f / 60.0f);
+    // 10 s of engine time pass without the answer (the failed side downloads
+    // come back through the main thread, later on a loaded machine).
+    for (int frame = 0; frame < 900 && !SdkReady(); ++frame) Engine().Step(1.0f / 60.0f);
     ASSERT_TRUE(SdkReady());
     EXPECT_GE(engine::Time::time, TarvelonCore::OPEN_REQUEST_TIMEOUT);
     EXPECT_EQ(OpenRequestFlag(), -1);

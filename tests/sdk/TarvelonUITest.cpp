@@ -13,6 +13,8 @@
 #include "sdk/FakeAndroidBridge.h"
 #include "sdk/SdkTestSupport.h"
 #include "sdk/TarvelonConstants.h"
+#include "sdk/compliance/TOSPopup.h"
+#include "sdk/popups/TarvelonPopupManager.h"
 
 namespace sdktest {
 namespace {
@@ -61,12 +63,14 @@ public:
 };
 
 // Gates that stop start-up or ask for the terms.
-class ScriptedGates : public PassThroughComplianceGates {
+class ScriptedGates : public ITarvelonComplianceGates {
 public:
     bool forceUpdate = false;
     bool blocked = false;
     bool termsRequired = false;
+    void SetOpenResponse(const OpenResponse& response) override { openResponse = response; }
     bool CheckForceUpdate() override { return forceUpdate; }
+    void ShowBlockedPopUp() override {}
     bool IsBlocked() const override { return blocked; }
     void ShowTosAndPp(std::function<void(const OnOpenResult&)> onOpen) override {
         OnOpenResult result;
@@ -74,6 +78,11 @@ public:
         result.terms = openResponse.compliance.tos;
         onOpen(result);
     }
+    void SendTosAccept() override {}
+    void SendVppaAccept() override {}
+    void SendCcpaStatus(bool) override {}
+    void SendGdprAdConsentStatus(bool) override {}
+    OpenResponse openResponse;
 };
 
 class TarvelonUITest : public SdkFixture {
@@ -241,11 +250,12 @@ TEST_F(TarvelonUITest, RequiredTermsWaitForPlayGame) {
         core.SetComplianceGates(std::move(gates));
     });
     ASSERT_TRUE(StepUntil(SdkReady));
-    const auto dialogs = bridge->CallsOf("showConsent");
-    ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0].args[1], "Terms body");
-    EXPECT_EQ(dialogs[0].args[2], "Agree");
-    EXPECT_EQ(dialogs[0].args[6], "https://t.example");
+    ASSERT_EQ(TarvelonPopupManager::PopupOnScreen(), PopupType::Tos);
+    const auto* terms = TarvelonPopupManager::Instance().CurrentPopup()->GetComponent<TOSPopup>();
+    ASSERT_NE(terms, nullptr);
+    EXPECT_EQ(terms->contentText->text, "Terms body");
+    EXPECT_EQ(terms->tosUrl, "https://t.example");
+    EXPECT_TRUE(bridge->CallsOf("showConsent").empty());
     StepSeconds(2.0);
     EXPECT_EQ(ActiveBuildIndex(), 0) << "waiting for the terms";
     TarvelonUI::Instance()->PlayGame();
