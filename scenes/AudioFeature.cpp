@@ -125,12 +125,14 @@ void BuildAudio(GameplayScene& scene) {
     auto* sound = sounds->AddComponent<SoundManager>();
     sound->audioMixer = mixer;
     for (const SourceRow& row : kSources) {
-        engine::AudioSource* source = Source(sounds->transform, row.clip, row.seconds, mixer, kSoundGroup);
+        engine::AudioSource* source =
+            Source(sounds->transform, row.clip, row.seconds, mixer, kSoundGroup);
         source->loop = row.loop;
         sound->*row.field = source;
     }
     // The music starts as its object comes alive, clip and loop set.
-    engine::GameObject* musicObject = engine::GameObject::Create("background_music", sounds->transform);
+    engine::GameObject* musicObject =
+        engine::GameObject::Create("background_music", sounds->transform);
     musicObject->SetActive(false);
     auto* music = musicObject->AddComponent<engine::AudioSource>();
     music->clip = {"background_music", 120.0f};

@@ -126,9 +126,12 @@ HackModeManager* BuildHackPanel(GameplayScene& scene, engine::Transform* parent)
         {"AddWaiterSushi", &HackModeManager::AddWaiterSushi, &HackModeManager::sushiWaiterButton},
         {"AddWaiterPizza", &HackModeManager::AddWaiterPizza, &HackModeManager::pizzaWaiterButton},
         {"UnlockTablesBurger", &HackModeManager::UnlockTablesBurger, nullptr},
-        {"UnlockTablesCafe", &HackModeManager::UnlockTablesCafe, &HackModeManager::cafeTablesButton},
-        {"UnlockTablesSushi", &HackModeManager::UnlockTablesSushi, &HackModeManager::sushiTablesButton},
-        {"UnlockTablesPizza", &HackModeManager::UnlockTablesPizza, &HackModeManager::pizzaTablesButton},
+        {"UnlockTablesCafe", &HackModeManager::UnlockTablesCafe,
+         &HackModeManager::cafeTablesButton},
+        {"UnlockTablesSushi", &HackModeManager::UnlockTablesSushi,
+         &HackModeManager::sushiTablesButton},
+        {"UnlockTablesPizza", &HackModeManager::UnlockTablesPizza,
+         &HackModeManager::pizzaTablesButton},
         {"ExtendBurger", &HackModeManager::ExtendBurger, nullptr},
         {"ExtendCafe", &HackModeManager::ExtendCafe, &HackModeManager::cafeExtendButton},
         {"ExtendSushi", &HackModeManager::ExtendSushi, &HackModeManager::sushiExtendButton},
@@ -186,13 +189,15 @@ CreativeModeManager* BuildCapturePanel(GameplayScene& scene, engine::Transform* 
     for (const auto& [name, field, at] :
          {std::tuple{"RotationValues", &CreativeModeManager::rotationValues, -60.0f},
           std::tuple{"PositionValues", &CreativeModeManager::positionValues, -140.0f}})
-        capture->*field = UiObject(name, p, {0.0f, at}, {600.0f, 70.0f})->AddComponent<engine::Text>();
+        capture->*field =
+            UiObject(name, p, {0.0f, at}, {600.0f, 70.0f})->AddComponent<engine::Text>();
 
     engine::Toggle* floors = MakeToggle("FloorGreenScreenToggle", p, {-200.0f, -260.0f});
-    floors->onValueChanged.AddListener(capture, [capture](bool on) { capture->ToggleFloorGreenScreen(on); });
+    floors->onValueChanged.AddListener(capture,
+                                       [capture](bool on) { capture->ToggleFloorGreenScreen(on); });
     engine::Toggle* ground = MakeToggle("EnvironmentGreenScreenToggle", p, {200.0f, -260.0f});
-    ground->onValueChanged.AddListener(capture,
-                                       [capture](bool on) { capture->ToggleEnvironmentGreenScreen(on); });
+    ground->onValueChanged.AddListener(
+        capture, [capture](bool on) { capture->ToggleEnvironmentGreenScreen(on); });
     UiButton("CloseButton", p, {380.0f, 700.0f}, {100.0f, 100.0f})
         ->onClick.AddListener(capture, [capture] { capture->ClosePanel(); });
 
@@ -223,7 +228,8 @@ void BuildDevTools(GameplayScene& scene) {
     HackModeManager* hack = BuildHackPanel(scene, panels->transform);
     CreativeModeManager* capture = BuildCapturePanel(scene, panels->transform);
 
-    engine::Button* hackButton = UiButton("HackModeButton", hud, {-450.0f, 280.0f}, {120.0f, 120.0f});
+    engine::Button* hackButton =
+        UiButton("HackModeButton", hud, {-450.0f, 280.0f}, {120.0f, 120.0f});
     hackButton->onClick.AddListener(hack, [hack] { hack->OpenPanel(); });
     engine::Button* captureButton =
         UiButton("CreativeModeButton", hud, {-450.0f, 140.0f}, {120.0f, 120.0f});

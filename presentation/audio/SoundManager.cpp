@@ -135,7 +135,8 @@ void SoundManager::SubscribeToEvents() {
     Listen(onButtonOpenClick, &SoundManager::PlayButtonOpenClickSound);
     Listen(onButtonCloseClick, &SoundManager::PlayButtonCloseClickSound);
     Listen(WheelOfFortuneManager::onWheelSpinEnds, &SoundManager::PlayWheelCollectSound);
-    Listen(ResourceWorkerActivator::onWorkerUpgraded, &SoundManager::PlayResourceWorkerUpgradeSound);
+    Listen(ResourceWorkerActivator::onWorkerUpgraded,
+           &SoundManager::PlayResourceWorkerUpgradeSound);
     Listen(ResourceTaker::onPlayerResourceTakeAndDrop, &SoundManager::PlayResourceTakeAndDropSound);
 }
 
@@ -144,9 +145,15 @@ void SoundManager::UnsubscribeToEvents() {
     unsubscribers.clear();
 }
 
-void SoundManager::PlayFoodServeSound() { Play(foodServeAudioSource); }
-void SoundManager::PlayFoodPickupSound() { Play(foodPickupAudioSource); }
-void SoundManager::PlayFootStepSound() { Play(footstepAudioSource); }
+void SoundManager::PlayFoodServeSound() {
+    Play(foodServeAudioSource);
+}
+void SoundManager::PlayFoodPickupSound() {
+    Play(foodPickupAudioSource);
+}
+void SoundManager::PlayFootStepSound() {
+    Play(footstepAudioSource);
+}
 
 void SoundManager::StopFootStepSound() {
     if (footstepAudioSource) footstepAudioSource->Stop();
@@ -158,7 +165,9 @@ void SoundManager::PlayMoneyPickupSound() {
     MoneyPickupAudioSource->Play();
 }
 
-void SoundManager::PlayWaiterBuySound() { Play(waiterBuyAudioSource); }
+void SoundManager::PlayWaiterBuySound() {
+    Play(waiterBuyAudioSource);
+}
 
 void SoundManager::PlaySpendMoneySound() {
     // One tick at a time: a new tile restarts it from the beginning.
@@ -189,35 +198,85 @@ engine::Routine SoundManager::SpendMoneyLoop() {
     spendMoneyLoopRunning = false;
 }
 
-void SoundManager::PlayNewRestaurantBuySound() { Play(newRestaurantBuyAudioSource); }
+void SoundManager::PlayNewRestaurantBuySound() {
+    Play(newRestaurantBuyAudioSource);
+}
 // A land sounds like a new restaurant; the land source is the portal key's.
-void SoundManager::PlayNewLandBuySound() { Play(newRestaurantBuyAudioSource); }
-void SoundManager::PlayTableUnlockSound() { Play(tableBuyAudioSource); }
-void SoundManager::PlayIdleMachineCollectSound() { Play(idleMachineCollectAudioSource); }
-void SoundManager::PlayExtendRestaurantSound() { Play(extendRestaurantAudioSource); }
-void SoundManager::PlayIdleMachineUpgradeSound() { Play(upgradeAudioSource); }
-void SoundManager::PlayStationOpenSound() { Play(stationOpenAudioSource); }
-void SoundManager::PlayDecorationStationSound() { Play(stationOpenAudioSource); }
-void SoundManager::PlayDecorationChangeSound() { Play(decorationChangeAudioSource); }
-void SoundManager::PlayGoldenBurgerBoostActivateSound() { Play(goldenBurgerBoostActivateAudioSource); }
-void SoundManager::PlaySpeedBoostActivateSound() { Play(speedBoostActivateAudioSource); }
-void SoundManager::PlayMagnetBoostActivateSound() { Play(magnetBoostActivateAudioSource); }
-void SoundManager::PlayChestBoostActivateSound() { Play(chestBoostActivateAudioSource); }
+void SoundManager::PlayNewLandBuySound() {
+    Play(newRestaurantBuyAudioSource);
+}
+void SoundManager::PlayTableUnlockSound() {
+    Play(tableBuyAudioSource);
+}
+void SoundManager::PlayIdleMachineCollectSound() {
+    Play(idleMachineCollectAudioSource);
+}
+void SoundManager::PlayExtendRestaurantSound() {
+    Play(extendRestaurantAudioSource);
+}
+void SoundManager::PlayIdleMachineUpgradeSound() {
+    Play(upgradeAudioSource);
+}
+void SoundManager::PlayStationOpenSound() {
+    Play(stationOpenAudioSource);
+}
+void SoundManager::PlayDecorationStationSound() {
+    Play(stationOpenAudioSource);
+}
+void SoundManager::PlayDecorationChangeSound() {
+    Play(decorationChangeAudioSource);
+}
+void SoundManager::PlayGoldenBurgerBoostActivateSound() {
+    Play(goldenBurgerBoostActivateAudioSource);
+}
+void SoundManager::PlaySpeedBoostActivateSound() {
+    Play(speedBoostActivateAudioSource);
+}
+void SoundManager::PlayMagnetBoostActivateSound() {
+    Play(magnetBoostActivateAudioSource);
+}
+void SoundManager::PlayChestBoostActivateSound() {
+    Play(chestBoostActivateAudioSource);
+}
 
 void SoundManager::PlayBoostDropSound(BoostStyle style) {
     switch (style) {
-        case BoostStyle::Magnet: Play(magnetBoostActivateAudioSource); break;
-        case BoostStyle::GoldenBurger: Play(goldenBurgerBoostActivateAudioSource); break;
-        case BoostStyle::Chest: Play(chestBoostActivateAudioSource); break;
-        case BoostStyle::Speed: Play(speedBoostActivateAudioSource); break;
+        case BoostStyle::Magnet:
+            Play(magnetBoostActivateAudioSource);
+            break;
+        case BoostStyle::GoldenBurger:
+            Play(goldenBurgerBoostActivateAudioSource);
+            break;
+        case BoostStyle::Chest:
+            Play(chestBoostActivateAudioSource);
+            break;
+        case BoostStyle::Speed:
+            Play(speedBoostActivateAudioSource);
+            break;
     }
 }
 
-void SoundManager::PlayWheelArrowSound() { Play(wheelArrowAudioSource); }
-void SoundManager::PlayButtonOpenClickSound() { Play(buttonOpenClickAudioSource); }
-void SoundManager::PlayButtonCloseClickSound() { Play(buttonCloseClickAudioSource); }
-void SoundManager::PlayWheelCollectSound() { Play(wheelCollectAudioSource); }
-void SoundManager::PlayResourceWorkerUpgradeSound() { Play(waiterBuyAudioSource); }
-void SoundManager::PlayResourceTakeAndDropSound() { Play(foodPickupAudioSource); }
-void SoundManager::PlayBoostDestroySound() { Play(boostDestroyAudioSource); }
-void SoundManager::PlayPortalKeyCollectSound() { Play(newLandBuyAudioSource); }
+void SoundManager::PlayWheelArrowSound() {
+    Play(wheelArrowAudioSource);
+}
+void SoundManager::PlayButtonOpenClickSound() {
+    Play(buttonOpenClickAudioSource);
+}
+void SoundManager::PlayButtonCloseClickSound() {
+    Play(buttonCloseClickAudioSource);
+}
+void SoundManager::PlayWheelCollectSound() {
+    Play(wheelCollectAudioSource);
+}
+void SoundManager::PlayResourceWorkerUpgradeSound() {
+    Play(waiterBuyAudioSource);
+}
+void SoundManager::PlayResourceTakeAndDropSound() {
+    Play(foodPickupAudioSource);
+}
+void SoundManager::PlayBoostDestroySound() {
+    Play(boostDestroyAudioSource);
+}
+void SoundManager::PlayPortalKeyCollectSound() {
+    Play(newLandBuyAudioSource);
+}

@@ -27,21 +27,26 @@ std::string FormatNumber(float value) {
 
 std::string Triple(const engine::Ref<engine::Slider>& x, const engine::Ref<engine::Slider>& y,
                    const engine::Ref<engine::Slider>& z) {
-    return FormatNumber(ValueOf(x)) + " " + FormatNumber(ValueOf(y)) + " " + FormatNumber(ValueOf(z));
+    return FormatNumber(ValueOf(x)) + " " + FormatNumber(ValueOf(y)) + " " +
+           FormatNumber(ValueOf(z));
 }
 
 }  // namespace
 
 void CreativeModeManager::Start() {
     for (const auto* slider : {&rotationXSlider, &rotationYSlider, &rotationZSlider})
-        if (*slider) (*slider)->onValueChanged.AddListener(this, [this](float) { ApplyRotation(); });
+        if (*slider)
+            (*slider)->onValueChanged.AddListener(this, [this](float) { ApplyRotation(); });
     for (const auto* slider : {&positionXSlider, &positionYSlider, &positionZSlider})
-        if (*slider) (*slider)->onValueChanged.AddListener(this, [this](float) { ApplyPosition(); });
+        if (*slider)
+            (*slider)->onValueChanged.AddListener(this, [this](float) { ApplyPosition(); });
 }
 
 void CreativeModeManager::Update() {
-    if (rotationValues) rotationValues->text = Triple(rotationXSlider, rotationYSlider, rotationZSlider);
-    if (positionValues) positionValues->text = Triple(positionXSlider, positionYSlider, positionZSlider);
+    if (rotationValues)
+        rotationValues->text = Triple(rotationXSlider, rotationYSlider, rotationZSlider);
+    if (positionValues)
+        positionValues->text = Triple(positionXSlider, positionYSlider, positionZSlider);
 }
 
 void CreativeModeManager::OpenPanel() {
@@ -70,13 +75,14 @@ void CreativeModeManager::ApplyRotation() {
     if (!cam) return;
     engine::Transform* t = cam->transform;
     engine::Quaternion rotation =
-        t->Rotation() *
-        engine::Quaternion::Euler(latestAppliedXRotation, latestAppliedYRotation, latestAppliedZRotation)
-            .Inverse();
+        t->Rotation() * engine::Quaternion::Euler(latestAppliedXRotation, latestAppliedYRotation,
+                                                  latestAppliedZRotation)
+                            .Inverse();
     latestAppliedXRotation = ValueOf(rotationXSlider);
     latestAppliedYRotation = ValueOf(rotationYSlider);
     latestAppliedZRotation = ValueOf(rotationZSlider);
-    t->SetRotation(rotation * engine::Quaternion::Euler(latestAppliedXRotation, latestAppliedYRotation,
+    t->SetRotation(rotation * engine::Quaternion::Euler(latestAppliedXRotation,
+                                                        latestAppliedYRotation,
                                                         latestAppliedZRotation));
 }
 
@@ -89,7 +95,8 @@ void CreativeModeManager::ToggleFloorGreenScreen(bool activated) {
         return;
     }
     for (DecorationManager* manager : engine::FindObjectsOfType<DecorationManager>())
-        DecorationManager::onChangeFloor.Invoke(manager->platformType, manager->GetFloorInUse(), true);
+        DecorationManager::onChangeFloor.Invoke(manager->platformType, manager->GetFloorInUse(),
+                                                true);
 }
 
 void CreativeModeManager::ToggleEnvironmentGreenScreen(bool activated) {

@@ -12,9 +12,9 @@ void DevBuildManager::Start() {
     if (devModeVersionsRemoteConfig) {
         // Exact match: a version differing only in case is another build.
         const std::string version = engine::Application::Version();
-        enableDevMode = std::find(devModeVersionsRemoteConfig->begin(),
-                                  devModeVersionsRemoteConfig->end(),
-                                  version) != devModeVersionsRemoteConfig->end();
+        enableDevMode =
+            std::find(devModeVersionsRemoteConfig->begin(), devModeVersionsRemoteConfig->end(),
+                      version) != devModeVersionsRemoteConfig->end();
         if (!enableDevMode) engine::Log::Info("Setting Dev Mode to false");
     }
     for (const auto& object : devModeObjects)

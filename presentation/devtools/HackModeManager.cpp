@@ -71,7 +71,8 @@ void HackModeManager::UnlimitedMoney() {
 void HackModeManager::GhostMode() {
     if (!player) return;
     const bool ghost = ghostModeToggle && ghostModeToggle->IsOn();
-    if (auto* capsule = player->GetComponent<engine::CapsuleCollider>()) capsule->SetEnabled(!ghost);
+    if (auto* capsule = player->GetComponent<engine::CapsuleCollider>())
+        capsule->SetEnabled(!ghost);
 }
 
 void HackModeManager::OpenPlatform(const engine::Ref<NewPlatformUnlock>& pad) {
@@ -79,9 +80,9 @@ void HackModeManager::OpenPlatform(const engine::Ref<NewPlatformUnlock>& pad) {
 }
 
 void HackModeManager::UnlockCafe() {
-    for (const auto* pad : {&veganPlatformUnlock, &fishPlatformUnlock, &bakeryPlatformUnlock,
-                            &cafe2PlatformUnlock, &cafePlatformUnlock, &sushiPlatformUnlock,
-                            &pizzaPlatformUnlock})
+    for (const auto* pad :
+         {&veganPlatformUnlock, &fishPlatformUnlock, &bakeryPlatformUnlock, &cafe2PlatformUnlock,
+          &cafePlatformUnlock, &sushiPlatformUnlock, &pizzaPlatformUnlock})
         OpenPlatform(*pad);
     SetButtonsActiveOrDeactive();
 }
@@ -96,15 +97,24 @@ void HackModeManager::UnlockPizza() {
     SetButtonsActiveOrDeactive();
 }
 
-void HackModeManager::AddWaiter(const engine::Ref<engine::GameObject>& platform, PlatformType type) {
+void HackModeManager::AddWaiter(const engine::Ref<engine::GameObject>& platform,
+                                PlatformType type) {
     if (!platform) return;
     if (auto* food = platform->GetComponentInChildren<Platform>(true)) food->SpawnWaiter(type);
 }
 
-void HackModeManager::AddWaiterBurger() { AddWaiter(burgerPlatform, PlatformType::Burger); }
-void HackModeManager::AddWaiterCafe() { AddWaiter(cafePlatform, PlatformType::Cafe); }
-void HackModeManager::AddWaiterSushi() { AddWaiter(sushiPlatform, PlatformType::Sushi); }
-void HackModeManager::AddWaiterPizza() { AddWaiter(pizzaPlatform, PlatformType::Pizza); }
+void HackModeManager::AddWaiterBurger() {
+    AddWaiter(burgerPlatform, PlatformType::Burger);
+}
+void HackModeManager::AddWaiterCafe() {
+    AddWaiter(cafePlatform, PlatformType::Cafe);
+}
+void HackModeManager::AddWaiterSushi() {
+    AddWaiter(sushiPlatform, PlatformType::Sushi);
+}
+void HackModeManager::AddWaiterPizza() {
+    AddWaiter(pizzaPlatform, PlatformType::Pizza);
+}
 
 void HackModeManager::UnlockTables(const std::vector<PlatformField>& platforms) {
     for (PlatformField field : platforms) {
@@ -118,10 +128,18 @@ void HackModeManager::UnlockTables(const std::vector<PlatformField>& platforms) 
     }
 }
 
-void HackModeManager::UnlockTablesBurger() { UnlockTables({&HackModeManager::burgerPlatform}); }
-void HackModeManager::UnlockTablesCafe() { UnlockTables(CafeGroup()); }
-void HackModeManager::UnlockTablesSushi() { UnlockTables({&HackModeManager::sushiPlatform}); }
-void HackModeManager::UnlockTablesPizza() { UnlockTables({&HackModeManager::pizzaPlatform}); }
+void HackModeManager::UnlockTablesBurger() {
+    UnlockTables({&HackModeManager::burgerPlatform});
+}
+void HackModeManager::UnlockTablesCafe() {
+    UnlockTables(CafeGroup());
+}
+void HackModeManager::UnlockTablesSushi() {
+    UnlockTables({&HackModeManager::sushiPlatform});
+}
+void HackModeManager::UnlockTablesPizza() {
+    UnlockTables({&HackModeManager::pizzaPlatform});
+}
 
 void HackModeManager::Extend(const std::vector<PlatformField>& platforms) {
     for (PlatformField field : platforms) {
@@ -135,10 +153,18 @@ void HackModeManager::Extend(const std::vector<PlatformField>& platforms) {
     }
 }
 
-void HackModeManager::ExtendBurger() { Extend({&HackModeManager::burgerPlatform}); }
-void HackModeManager::ExtendCafe() { Extend(CafeGroup()); }
-void HackModeManager::ExtendSushi() { Extend({&HackModeManager::sushiPlatform}); }
-void HackModeManager::ExtendPizza() { Extend({&HackModeManager::pizzaPlatform}); }
+void HackModeManager::ExtendBurger() {
+    Extend({&HackModeManager::burgerPlatform});
+}
+void HackModeManager::ExtendCafe() {
+    Extend(CafeGroup());
+}
+void HackModeManager::ExtendSushi() {
+    Extend({&HackModeManager::sushiPlatform});
+}
+void HackModeManager::ExtendPizza() {
+    Extend({&HackModeManager::pizzaPlatform});
+}
 
 void HackModeManager::ResetGame() {
     SetShown(resetGameConfirmButton, true);

@@ -68,8 +68,7 @@ TEST_F(DevToolsSceneTest, UnlockCafeOpensThePlatformsAndSwapsTheButtons) {
     hack->UnlockCafe();
     engine->StepSeconds(1.0f, kFrame);
     engine::SaveFile save;
-    for (const char* key : {"Cafe", "Sushi", "Pizza"})
-        EXPECT_TRUE(save.KeyExists(key)) << key;
+    for (const char* key : {"Cafe", "Sushi", "Pizza"}) EXPECT_TRUE(save.KeyExists(key)) << key;
     for (auto button : {hack->cafeUnlockButton, hack->sushiUnlockButton, hack->pizzaUnlockButton})
         EXPECT_FALSE(button->interactable) << button->gameObject->name;
     for (auto button : {hack->cafeWaiterButton, hack->sushiWaiterButton, hack->pizzaWaiterButton,

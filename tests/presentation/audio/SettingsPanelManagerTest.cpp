@@ -56,7 +56,8 @@ protected:
         s->versionText = engine::GameObject::Create("Version")->AddComponent<engine::Text>();
         s->soundBackground = engine::GameObject::Create("SoundBg")->AddComponent<engine::Image>();
         s->musicBackground = engine::GameObject::Create("MusicBg")->AddComponent<engine::Image>();
-        s->vibrationBackground = engine::GameObject::Create("VibrationBg")->AddComponent<engine::Image>();
+        s->vibrationBackground =
+            engine::GameObject::Create("VibrationBg")->AddComponent<engine::Image>();
         s->soundSwitch = Knob("SoundKnob");
         s->musicSwitch = Knob("MusicKnob");
         s->vibrationSwitch = Knob("VibrationKnob");
@@ -68,7 +69,9 @@ protected:
     }
 
     float Volume(const char* parameter) const { return mixer->GetFloat(parameter).value_or(99.0f); }
-    static std::optional<bool> Saved(const char* key) { return engine::SaveFile().TryLoad<bool>(key); }
+    static std::optional<bool> Saved(const char* key) {
+        return engine::SaveFile().TryLoad<bool>(key);
+    }
 
     std::shared_ptr<engine::AudioMixer> mixer;
 };

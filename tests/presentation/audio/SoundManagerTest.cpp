@@ -43,8 +43,8 @@ protected:
         object = engine::GameObject::Create("Sounds");
         sound = object->AddComponent<SoundManager>();
         for (Source field : SoundManager::Sources()) {
-            auto* source =
-                engine::GameObject::Create("Source", object->transform)->AddComponent<engine::AudioSource>();
+            auto* source = engine::GameObject::Create("Source", object->transform)
+                               ->AddComponent<engine::AudioSource>();
             source->clip = {"clip", 0.05f};
             source->playOnAwake = false;
             sound->*field = source;
@@ -114,25 +114,31 @@ TEST_F(SoundManagerTest, EachEventPlaysItsSourceAndNoOther) {
          &SM::foodServeAudioSource},
         {"PickedUpFood", [] { v2::Player::onPlayerPickedUpFood.Invoke("Burger"); },
          &SM::foodPickupAudioSource},
-        {"StartedWalking", [] { v2::Player::onPlayerStartedWalking.Invoke(); }, &SM::footstepAudioSource},
-        {"PickedUpMoney", [] { v2::Player::onPlayerPickedupMoney.Invoke(); }, &SM::MoneyPickupAudioSource},
+        {"StartedWalking", [] { v2::Player::onPlayerStartedWalking.Invoke(); },
+         &SM::footstepAudioSource},
+        {"PickedUpMoney", [] { v2::Player::onPlayerPickedupMoney.Invoke(); },
+         &SM::MoneyPickupAudioSource},
         {"WaiterBought", [] { Reception::onWaiterBought.Invoke(PlatformType::Sushi); },
          &SM::waiterBuyAudioSource},
-        {"BonusWaiter", [] { BonusWaiter::onBonusWaiterActivated.Invoke(); }, &SM::waiterBuyAudioSource},
-        {"PlatformUnlocked", [] { NewPlatformUnlock::onPlatformUnlocked.Invoke(PlatformType::Cafe); },
+        {"BonusWaiter", [] { BonusWaiter::onBonusWaiterActivated.Invoke(); },
+         &SM::waiterBuyAudioSource},
+        {"PlatformUnlocked",
+         [] { NewPlatformUnlock::onPlatformUnlocked.Invoke(PlatformType::Cafe); },
          &SM::newRestaurantBuyAudioSource},
         {"LandUnlocked", [] { BuyNewLand::onLandUnlocked.Invoke(LandType::BBQLand); },
          &SM::newRestaurantBuyAudioSource},
         {"TableUnlocked", [] { TableUnlock::onTableUnlocked.Invoke(PlatformType::Burger); },
          &SM::tableBuyAudioSource},
-        {"IdleCollected", [] { IdleMachine::onIdleMachineMoneyCollected.Invoke(PlatformType::Burger); },
+        {"IdleCollected",
+         [] { IdleMachine::onIdleMachineMoneyCollected.Invoke(PlatformType::Burger); },
          &SM::idleMachineCollectAudioSource},
         {"Extended", [] { ExtendRestaurant::onPlatformExtended.Invoke(PlatformType::Burger); },
          &SM::extendRestaurantAudioSource},
         {"IdleUpgraded", [] { IdleMachine::onIdleMachineUpgraded.Invoke(PlatformType::Burger, 2); },
          &SM::upgradeAudioSource},
         {"UpgradeOpen", [] { ShopUpgrade::onUpgradeOpen.Invoke(); }, &SM::stationOpenAudioSource},
-        {"DecorationOpened", [] { ShopPanelOpener::onDecorationOpened.Invoke(PlatformType::Burger); },
+        {"DecorationOpened",
+         [] { ShopPanelOpener::onDecorationOpened.Invoke(PlatformType::Burger); },
          &SM::stationOpenAudioSource},
         {"DecorationChanged", [] { DecorationManager::onDecorationChangeForSound.Invoke(); },
          &SM::decorationChangeAudioSource},
@@ -146,7 +152,8 @@ TEST_F(SoundManagerTest, EachEventPlaysItsSourceAndNoOther) {
          &SM::chestBoostActivateAudioSource},
         {"DropMagnet", [] { BoostManager::onBoostSpawnedByPlayer.Invoke(BoostStyle::Magnet); },
          &SM::magnetBoostActivateAudioSource},
-        {"DropGolden", [] { BoostManager::onBoostSpawnedByPlayer.Invoke(BoostStyle::GoldenBurger); },
+        {"DropGolden",
+         [] { BoostManager::onBoostSpawnedByPlayer.Invoke(BoostStyle::GoldenBurger); },
          &SM::goldenBurgerBoostActivateAudioSource},
         {"DropChest", [] { BoostManager::onBoostSpawnedByPlayer.Invoke(BoostStyle::Chest); },
          &SM::chestBoostActivateAudioSource},
@@ -154,16 +161,20 @@ TEST_F(SoundManagerTest, EachEventPlaysItsSourceAndNoOther) {
          &SM::speedBoostActivateAudioSource},
         {"WheelCollided", [] { WheelOfFortuneArrowMovement::onWheelCollided.Invoke(); },
          &SM::wheelArrowAudioSource},
-        {"OpenClick", [] { SoundManager::onButtonOpenClick.Invoke(); }, &SM::buttonOpenClickAudioSource},
-        {"CloseClick", [] { SoundManager::onButtonCloseClick.Invoke(); }, &SM::buttonCloseClickAudioSource},
+        {"OpenClick", [] { SoundManager::onButtonOpenClick.Invoke(); },
+         &SM::buttonOpenClickAudioSource},
+        {"CloseClick", [] { SoundManager::onButtonCloseClick.Invoke(); },
+         &SM::buttonCloseClickAudioSource},
         {"WheelSpinEnds", [] { WheelOfFortuneManager::onWheelSpinEnds.Invoke(); },
          &SM::wheelCollectAudioSource},
         {"WorkerUpgraded", [] { ResourceWorkerActivator::onWorkerUpgraded.Invoke(); },
          &SM::waiterBuyAudioSource},
         {"ResourceTakeAndDrop", [] { ResourceTaker::onPlayerResourceTakeAndDrop.Invoke(); },
          &SM::foodPickupAudioSource},
-        {"BoostDestroyBinding", [this] { sound->PlayBoostDestroySound(); }, &SM::boostDestroyAudioSource},
-        {"PortalKeyBinding", [this] { sound->PlayPortalKeyCollectSound(); }, &SM::newLandBuyAudioSource},
+        {"BoostDestroyBinding", [this] { sound->PlayBoostDestroySound(); },
+         &SM::boostDestroyAudioSource},
+        {"PortalKeyBinding", [this] { sound->PlayPortalKeyCollectSound(); },
+         &SM::newLandBuyAudioSource},
     };
     const auto& sources = SoundManager::Sources();
     for (const Row& row : rows) {

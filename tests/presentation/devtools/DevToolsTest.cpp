@@ -204,7 +204,8 @@ protected:
         capture->positionXSlider = slider("PosX");
         capture->positionYSlider = slider("PosY");
         capture->positionZSlider = slider("PosZ");
-        capture->positionValues = engine::GameObject::Create("Values")->AddComponent<engine::Text>();
+        capture->positionValues =
+            engine::GameObject::Create("Values")->AddComponent<engine::Text>();
         Step(0.05f);
     }
 
