@@ -5,6 +5,7 @@
 #include "app/HiringAutopilot.h"
 #include "app/KitchenAutopilot.h"
 #include "app/QuestAutopilot.h"
+#include "app/TutorialAutopilot.h"
 
 #include <algorithm>
 #include <limits>
@@ -76,6 +77,7 @@ void Autopilot::Tick() {
     TapConsentBanner();
     sdkPopups_.Tick();
     TapBoostCollect();
+    tutorial_.Tick();
     TapOnScreenBoosts();
     TapDailyQuests();
     engine::Joystick* stick = engine::FindObjectOfType<engine::Joystick>();
@@ -124,14 +126,14 @@ void Autopilot::Plan(engine::Vector3 from) {
     // 1. A pay tile it can pay for now: a table, a new platform, an extension.
     const auto tiles = engine::FindObjectsOfType<TableUnlock>();
     if (TableUnlock* tile = Nearest(tiles, from, [money](TableUnlock* t) {
-            return !t->IsUnlocked() && t->price > 0 && money >= t->price;
+            return !t->IsUnlocked() && AcceptsPlayer(t) && t->price > 0 && money >= t->price;
         })) {
         go(tile->transform->Position(), 0.3f, "tile");
         return;
     }
     const auto platforms = engine::FindObjectsOfType<NewPlatformUnlock>();
     if (NewPlatformUnlock* tile = Nearest(platforms, from, [money](NewPlatformUnlock* t) {
-            return !t->IsUnlocked() && t->price > 0 && money >= t->price;
+            return !t->IsUnlocked() && AcceptsPlayer(t) && t->price > 0 && money >= t->price;
         })) {
         go(tile->transform->Position(), 0.3f, "platform");
         return;
@@ -139,7 +141,8 @@ void Autopilot::Plan(engine::Vector3 from) {
     const auto pads = engine::FindObjectsOfType<ExtendRestaurant>();
     if (ExtendRestaurant* pad = Nearest(pads, from, [money](ExtendRestaurant* e) {
             return e->state == ExtendRestaurantState::INIT &&
-                   !e->gameObject->IsDestroyRequested() && e->price > 0 && money >= e->price;
+                   !e->gameObject->IsDestroyRequested() && AcceptsPlayer(e) && e->price > 0 &&
+                   money >= e->price;
         })) {
         go(pad->transform->Position(), 0.3f, "extend");
         return;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/SdkPopupAutopilot.h"
+#include "app/TutorialAutopilot.h"
 #include "platform/Math.h"
 
 namespace app {
@@ -32,6 +33,7 @@ private:
     bool hasTarget_ = false;
     double nextPlan_ = 0.0;
     std::string goal_;
+    TutorialAutopilot tutorial_;
 };
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "app/ComplianceSummary.h"
 #include "app/DecorationSummary.h"
 #include "app/ProfileSummary.h"
+#include "app/TutorialSummary.h"
 
 #include "core/GameTypes.h"
 #include "core/LevelManager.h"
@@ -191,6 +192,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
     AddComplianceSummaryFields(summary);
     AddAdSummaryFields(summary);
     AddProfileSummaryFields(summary);
+    AddTutorialSummaryFields(summary);
     AddDecorationSummaryFields(summary);
     AddAudioSummaryFields(summary);
 }

@@ -11,7 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Saturating.h"
 #include "presentation/profile/ProfileManager.h"
-#include "presentation/Tutorial.h"
+#include "presentation/tutorial/Tutorial.h"
 
 namespace {
 

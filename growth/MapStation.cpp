@@ -3,7 +3,7 @@
 #include "growth/MapTransition.h"
 #include "platform/Time.h"
 #include "platform/physics/Collider.h"
-#include "presentation/Tutorial.h"
+#include "presentation/tutorial/Tutorial.h"
 
 void MapStation::PlaySpawnParticles() {
     StartCoroutine(SpawnParticlesRoutine());

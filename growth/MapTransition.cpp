@@ -3,7 +3,7 @@
 #include "core/SaveManager.h"
 #include "core/SceneLoader.h"
 #include "growth/MapRestaurantClick.h"
-#include "presentation/Tutorial.h"
+#include "presentation/tutorial/Tutorial.h"
 
 namespace {
 

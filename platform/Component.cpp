@@ -52,10 +52,7 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
 void Component::StopCoroutine(RoutineHandle& handle) {
     auto& in = Engine::Current().In();
     for (auto& e : in.routines)
-        if (e->id == handle.id && e->owner.Get() == this) {
-            e->stopped = true;
-            in.mayHaveStopped = true;
-        }
+        if (e->id == handle.id && e->owner.Get() == this) e->stopped = true;
     handle = {};
 }
 

@@ -47,12 +47,6 @@ struct Engine::Internals {
     uint64_t nextRoutineId = 0;
     RoutineEntry* currentRoutine = nullptr;
     long long fixedStepCount = 0;
-    // Whether a routine may wait for the end of the frame or a physics step,
-    // or may have stopped since the last sweep; a pass with nothing to do is
-    // skipped.
-    bool mayWaitEndOfFrame = false;
-    bool mayWaitFixedUpdate = false;
-    bool mayHaveStopped = false;
 
     struct InvokeEntry {
         Ref<Component> owner;

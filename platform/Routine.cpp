@@ -30,12 +30,10 @@ void Routine::await_suspend(Handle parent) {
 
 void detail::WaitAwaiter::await_suspend(Routine::Handle h) {
     auto& promise = h.promise();
-    auto& in = Engine::Current().In();
     promise.wait = std::move(wait);
-    promise.wait.suspendedFrame =
-        promise.wait.kind == RoutineWait::Kind::FixedUpdate ? in.fixedStepCount : Time::frameCount;
-    if (promise.wait.kind == RoutineWait::Kind::EndOfFrame) in.mayWaitEndOfFrame = true;
-    if (promise.wait.kind == RoutineWait::Kind::FixedUpdate) in.mayWaitFixedUpdate = true;
+    promise.wait.suspendedFrame = promise.wait.kind == RoutineWait::Kind::FixedUpdate
+                                      ? Engine::Current().In().fixedStepCount
+                                      : Time::frameCount;
 }
 
 detail::WaitAwaiter NextFrame() { return {{RoutineWait::Kind::NextFrame, 0, -1, {}}}; }
@@ -83,7 +81,6 @@ void Engine::Internals::ResumeEntry(RoutineEntry& entry, bool first, RoutineWait
     while (!entry.stopped && !entry.stack.empty()) {
         if (!entry.owner) {
             entry.stopped = true;
-            mayHaveStopped = true;
             break;
         }
         Routine::Handle top = entry.stack.back();
@@ -103,41 +100,19 @@ void Engine::Internals::ResumeEntry(RoutineEntry& entry, bool first, RoutineWait
     }
     entry.running = false;
     currentRoutine = previous;
-    if (entry.stack.empty()) {
-        entry.stopped = true;
-        mayHaveStopped = true;
-    }
+    if (entry.stack.empty()) entry.stopped = true;
 }
 
 void Engine::Internals::RunRoutines(RoutineWait::Kind phase) {
-    using K = RoutineWait::Kind;
-    // The end-of-frame and physics-step passes resume only routines waiting
-    // for them; most frames have none, and the pass is skipped. A routine
-    // left waiting (one that began its wait within this very step) keeps
-    // the pass for the next time.
-    bool* mayWait = phase == K::EndOfFrame    ? &mayWaitEndOfFrame
-                    : phase == K::FixedUpdate ? &mayWaitFixedUpdate
-                                              : nullptr;
-    if (!mayWait || *mayWait) {
-        if (mayWait) *mayWait = false;
-        const std::size_t count = routines.size();
-        for (std::size_t i = 0; i < count && i < routines.size(); ++i) {
-            RoutineEntry& e = *routines[i];
-            if (e.stopped || e.running) continue;
-            ResumeEntry(e, false, phase);
-            if (mayWait && !e.stopped && !e.stack.empty() &&
-                e.stack.back().promise().wait.kind == phase)
-                *mayWait = true;
-        }
+    const std::size_t count = routines.size();
+    for (std::size_t i = 0; i < count && i < routines.size(); ++i) {
+        RoutineEntry& e = *routines[i];
+        if (e.stopped || e.running) continue;
+        ResumeEntry(e, false, phase);
     }
-    if (currentRoutine || !mayHaveStopped) return;  // never free frames while one is on the stack
-    mayHaveStopped = false;
-    std::erase_if(routines, [this](const std::unique_ptr<RoutineEntry>& e) {
-        if (!e->stopped) return false;
-        if (e->running) {
-            mayHaveStopped = true;
-            return false;
-        }
+    if (currentRoutine) return;  // never free frames while one is on the stack
+    std::erase_if(routines, [](const std::unique_ptr<RoutineEntry>& e) {
+        if (!e->stopped || e->running) return false;
         for (auto h : e->stack) h.destroy();
         return true;
     });
@@ -145,10 +120,7 @@ void Engine::Internals::RunRoutines(RoutineWait::Kind phase) {
 
 void Engine::Internals::StopRoutinesOf(const Component* c) {
     for (auto& e : routines)
-        if (e->owner.Get() == c || !e->owner) {
-            e->stopped = true;
-            mayHaveStopped = true;
-        }
+        if (e->owner.Get() == c || !e->owner) e->stopped = true;
 }
 
 }  // namespace engine

@@ -37,7 +37,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "presentation/Tutorial.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "presentation/camera/CameraTutorial.h"
 #include "scenes/GameplayScene.h"
 

@@ -11,6 +11,7 @@
 #include "scenes/ProfileFeature.h"
 #include "scenes/RewardsFeature.h"
 #include "scenes/ServiceFeature.h"
+#include "scenes/TutorialFeature.h"
 
 namespace scenes {
 
@@ -20,7 +21,7 @@ const std::vector<GameplayFeature>& GameplayFeatures() {
     static const std::vector<GameplayFeature> features = {
         BuildCameras, BuildCarrying, BuildService, BuildGrowth,  BuildKitchen,
         BuildAds,     BuildHiring,   BuildRewards, BuildPresentation, BuildProfile,
-        BuildDecorations, BuildAudio, BuildDevTools};
+        BuildDecorations, BuildTutorial, BuildAudio, BuildDevTools};
     return features;
 }
 

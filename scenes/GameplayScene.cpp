@@ -27,8 +27,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "presentation/PlayerStats.h"
-#include "presentation/Tutorial.h"
 #include "presentation/camera/CameraOffsetChange.h"
+#include "presentation/tutorial/Tutorial.h"
 
 namespace scenes {
 namespace {

@@ -19,9 +19,9 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
-#include "presentation/CafeOnboarding.h"
 #include "presentation/camera/CameraOffsetChange.h"
-#include "presentation/Tutorial.h"
+#include "presentation/tutorial/Tutorial.h"
+#include "presentation/tutorial/TutorialProgress.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "presentation/Tutorial.h"
 #include "presentation/audio/SoundManager.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "rewards/BoostManager.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
 #include "presentation/camera/CameraOffsetChange.h"
-#include "presentation/Tutorial.h"
+#include "presentation/tutorial/Tutorial.h"
 
 void MenuPriceBoard::Start() {
     if (!pricing) pricing = PricingSettings::For(PlatformType::Burger);

@@ -4,7 +4,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
-#include "presentation/Tutorial.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "rewards/BoostManager.h"
 
 namespace {

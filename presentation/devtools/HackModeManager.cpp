@@ -13,7 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
-#include "presentation/Tutorial.h"
+#include "presentation/tutorial/Tutorial.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "app/GameSummary.h"
 #include "core/Score.h"
 #include "platform/Engine.h"
-#include "presentation/Tutorial.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "scenes/GameRunFixture.h"
 
 namespace {
@@ -15,12 +15,13 @@ namespace {
 // with a data folder that outlives a run.
 class AutopilotTest : public test::GameRunFixture {
 protected:
-    nlohmann::ordered_json Play(float seconds, bool autopilot = true) {
+    // A new process, except for a tutorial the test chose to skip (here or
+    // by setting the switch): runs that buy what the tutorial reveals later.
+    nlohmann::ordered_json Play(float seconds, bool autopilot = true, bool skipTutorial = false) {
         Quit();
-        // A new process, except for a tutorial the test chose to skip.
-        const bool skipTutorial = Tutorial::skipTutorial;
+        const bool skip = skipTutorial || Tutorial::skipTutorial;
         ResetStatics();
-        Tutorial::skipTutorial = skipTutorial;
+        Tutorial::skipTutorial = skip;
         Launch();
         app::Autopilot pilot;
         const int frames = static_cast<int>(seconds * 60.0f);
@@ -54,7 +55,7 @@ TEST_F(AutopilotTest, ServesCustomersBuysTablesAndResumes) {
 }
 
 TEST_F(AutopilotTest, HiresWaitersBuysUpgradesAndTheNextRunSpawnsEachHireOnce) {
-    const auto first = Play(300.0f);
+    const auto first = Play(300.0f, true, true);
     EXPECT_GE(first["receptionsUnlocked"].get<int>(), 1);
     EXPECT_GE(first["waitersHired"].get<int>(), 1);
     EXPECT_GE(first["upgradesBought"].get<int>(), 1);

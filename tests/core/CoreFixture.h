@@ -19,7 +19,7 @@
 #include "platform/Files.h"
 #include "platform/SceneManager.h"
 #include "presentation/profile/ProfileManager.h"
-#include "presentation/Tutorial.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "sdk/RemoteConfig.h"
 #include "sdk/Tarvelon.h"
 

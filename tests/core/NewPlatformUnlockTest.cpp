@@ -13,7 +13,7 @@
 #include "core/service/Platform.h"
 #include "platform/Haptics.h"
 #include "platform/SaveFile.h"
-#include "presentation/CafeOnboarding.h"
+#include "presentation/tutorial/TutorialProgress.h"
 #include "sdk/RemoteConfig.h"
 
 namespace {

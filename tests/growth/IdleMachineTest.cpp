@@ -12,7 +12,7 @@
 #include "growth/idle/IdleMoneySpawner.h"
 #include "platform/Clock.h"
 #include "platform/SaveFile.h"
-#include "presentation/Tutorial.h"
+#include "presentation/tutorial/Tutorial.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "MapFixture.h"
 #include "core/SceneLoader.h"
 #include "growth/CurrentLandSetter.h"
-#include "presentation/Tutorial.h"
+#include "presentation/tutorial/Tutorial.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/SaveFile.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
-#include "presentation/Tutorial.h"
+#include "presentation/tutorial/Tutorial.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
-#include "presentation/Tutorial.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "presentation/audio/SettingsPanelManager.h"
 #include "presentation/audio/SoundManager.h"
 #include "rewards/BoostManager.h"

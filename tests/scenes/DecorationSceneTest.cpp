@@ -21,7 +21,7 @@
 #include "platform/Transform.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
-#include "presentation/Tutorial.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "presentation/camera/CameraTutorial.h"
 #include "scenes/GameRunFixture.h"
 
@@ -65,7 +65,9 @@ protected:
 };
 
 TEST_F(DecorationSceneTest, TheShopSellsAndARestartShowsWhatWasBought) {
-    Run(3.0f);
+    // The skipped tutorial still runs its food-menu step (20 s once the scene
+    // is up) before it shows the pad.
+    Run(25.0f);
     auto* pad = Named<ShopPanelOpener>("BurgerDecorationShop");
     auto* manager = Named<DecorationManager>("BurgerDecorationManager");
     auto* table = Named<Table>("BurgerTable1");

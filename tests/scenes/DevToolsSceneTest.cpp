@@ -17,7 +17,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
-#include "presentation/Tutorial.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "presentation/devtools/DevBuildManager.h"
 #include "presentation/devtools/HackModeManager.h"
 #include "scenes/GameRunFixture.h"
@@ -121,6 +121,7 @@ TEST_F(DevToolsSceneTest, ResetGameConfirmReloadsIntoAnEmptySave) {
     Score::I()->IncreaseScore(750);
     SaveManager::I()->Save();
     ASSERT_TRUE(engine::SaveFile().KeyExists("score"));
+    ASSERT_NE(engine::FindObjectOfType<Tutorial>(true)->CurrentStepName(), "FirstFoodPickupState");
     hack->ResetGame();
     hack->ResetGameConfirm();
     EXPECT_FALSE(Tutorial::skipTutorial);
@@ -133,6 +134,9 @@ TEST_F(DevToolsSceneTest, ResetGameConfirmReloadsIntoAnEmptySave) {
     EXPECT_EQ(save.Load<int>("lifetimeScore", 0), 0);
     EXPECT_FALSE(save.KeyExists("CafeOnboarding"));
     EXPECT_FALSE(save.KeyExists("levelBasedLevelNumber"));
+    auto* tutorial = engine::FindObjectOfType<Tutorial>(true);
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_EQ(tutorial->CurrentStepName(), "FirstFoodPickupState");
     // The new scene saves again as usual.
     SaveManager::I()->Save();
     EXPECT_TRUE(engine::SaveFile().KeyExists("score"));

@@ -22,6 +22,7 @@
 #include "core/kitchen/ResourceWorkerActivator.h"
 #include "core/purchase/NewPlatformUnlock.h"
 #include "core/service/PlatformBase.h"
+#include "core/service/Waiter.h"
 #include "growth/BuyNewLand.h"
 #include "growth/DestructableArrowBoard.h"
 #include "growth/ExtendRestaurant.h"
@@ -38,11 +39,10 @@
 #include "platform/Transform.h"
 #include "platform/ads/MediationSdk.h"
 #include "platform/input/Joystick.h"
-#include "presentation/Tutorial.h"
 #include "presentation/audio/SoundManager.h"
-#include "presentation/profile/ProfileManager.h"
 #include "presentation/camera/CameraTutorial.h"
-#include "core/service/Waiter.h"
+#include "presentation/profile/ProfileManager.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "rewards/BonusWaiter.h"
 #include "rewards/BoostManager.h"
 #include "rewards/GoldenBurgerBoostManager.h"
@@ -104,6 +104,7 @@ void GameRunFixture::ResetStatics() {
     LevelManager::levelIndex = 1;
     LevelManager::infiniteLoop = true;
     Tutorial::skipTutorial = false;
+    Tutorial::shouldMapScrollPaused = false;
     ProfileManager::playerName.clear();
     ProfileManager::playerCountry.clear();
     ProfileManager::flag.clear();

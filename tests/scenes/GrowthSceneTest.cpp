@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "scenes/GameRunFixture.h"
 
 namespace {
@@ -20,6 +21,7 @@ protected:
     // A new start on the same data folder; what the last run set stays set.
     void Run(float seconds) {
         Quit();
+        Tutorial::skipTutorial = true;
         Launch().StepSeconds(seconds);
         ASSERT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 2);
     }
@@ -50,7 +52,9 @@ protected:
 };
 
 TEST_F(GrowthSceneTest, StandingOnTheTilesBuysAndTheNextRunRebuilds) {
-    Run(3.0f);
+    // The skipped tutorial still runs its food-menu step (20 s once the scene is up) before it
+    // lifts the platform tiles' locks.
+    Run(25.0f);
     PlatformParts* burger = PartsOf("BurgerPlatform");
     ASSERT_NE(burger, nullptr);
     ASSERT_NE(OpenPad(burger), nullptr);

@@ -15,6 +15,7 @@
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
 #include "platform/ui/Button.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "rewards/BonusWaiter.h"
 #include "scenes/GameRunFixture.h"
 
@@ -26,6 +27,7 @@ class HiringSceneTest : public test::GameRunFixture {
 protected:
     void Run(float seconds) {
         Quit();
+        Tutorial::skipTutorial = true;
         Launch().StepSeconds(seconds);
         ASSERT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 2);
     }
@@ -89,7 +91,9 @@ TEST_F(HiringSceneTest, TheDeskIsBoughtHiresAndTheNextRunSpawnsEachHireOnce) {
 }
 
 TEST_F(HiringSceneTest, TheStationSellsAndTheIdleMachineFillsAndPays) {
-    Run(3.0f);
+    // The skipped tutorial still runs its food-menu step (20 s once the scene is up) before it
+    // shows the station.
+    Run(25.0f);
     auto* station = Named<ShopUpgrade>("UpgradeStation");
     auto* machine = Named<IdleMachine>("FoosballIdleMachine");
     ASSERT_NE(station, nullptr);

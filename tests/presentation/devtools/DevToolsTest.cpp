@@ -20,7 +20,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "presentation/Tutorial.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "presentation/devtools/CreativeModeManager.h"
 #include "presentation/devtools/DevBuildManager.h"
 #include "presentation/devtools/HackModeManager.h"

@@ -5,10 +5,10 @@
 
 #include "core/SaveManager.h"
 #include "core/Score.h"
-#include "presentation/Tutorial.h"
 #include "presentation/profile/FlagChoose.h"
 #include "presentation/profile/LeaderboardManager.h"
 #include "presentation/profile/ProfileTestSupport.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace {

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/Score.h"
+#include "core/purchase/NewPlatformUnlock.h"
+#include "growth/ExtendRestaurant.h"
+#include "growth/Reception.h"
+#include "growth/upgrades/ShopUpgrade.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/SceneManager.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "presentation/tutorial/Tutorial.h"
+#include "presentation/tutorial/TutorialButtonAnimation.h"
+#include "scenes/GameRunFixture.h"
+#include "sdk/RemoteConfig.h"
+
+namespace {
+
+// The single-level scene as the game builds it, with its tutorial.
+class TutorialSceneTest : public test::GameRunFixture {
+protected:
+    Tutorial* Run(float seconds, bool skip) {
+        Quit();
+        Tutorial::skipTutorial = skip;
+        Launch().StepSeconds(seconds);
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 2);
+        return engine::FindObjectOfType<Tutorial>(true);
+    }
+
+    static bool ColliderOn(const engine::Component* c) {
+        return c && c->GetComponent<engine::BoxCollider>()->Enabled();
+    }
+};
+
+TEST_F(TutorialSceneTest, AFreshGameKeepsWhatTheTutorialTeachesLockedAndASkipOpensIt) {
+    Tutorial* t = Run(3.0f, false);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->CurrentStepName(), "FirstFoodPickupState");
+    ASSERT_TRUE(t->burgerExtendScript);
+    EXPECT_TRUE(t->burgerExtendScript->isFirstExtend);
+    EXPECT_FALSE(ColliderOn(t->burgerExtendScript.Get()));
+    EXPECT_FALSE(ColliderOn(t->cafePlatformUnlock.Get()));
+    EXPECT_FALSE(ColliderOn(t->sushiPlatformUnlock.Get()));
+    ASSERT_TRUE(t->reception && t->upgradeStation && t->dailyQuestsUIButton);
+    EXPECT_FALSE(t->reception->ActiveSelf());
+    EXPECT_FALSE(t->upgradeStation->ActiveSelf());
+    EXPECT_FALSE(t->dailyQuestsUIButton->ActiveSelf());
+    ASSERT_TRUE(t->customizationStation);
+    EXPECT_FALSE(t->customizationStation->ActiveSelf());
+    EXPECT_TRUE(t->firstTableTarget && t->secondTableTarget);
+
+    // Skipped, every step but the food menu's 20 s passes at once.
+    t = Run(25.0f, true);
+    EXPECT_EQ(t->CurrentStepName(), "MapStationOnboardingState");
+    EXPECT_TRUE(ColliderOn(t->burgerExtendScript.Get()));
+    EXPECT_TRUE(ColliderOn(t->cafePlatformUnlock.Get()));
+    EXPECT_TRUE(ColliderOn(t->sushiPlatformUnlock.Get()));
+    EXPECT_TRUE(t->reception->ActiveSelf());
+    EXPECT_TRUE(t->upgradeStation->ActiveSelf());
+    EXPECT_TRUE(t->dailyQuestsUIButton->ActiveSelf());
+    EXPECT_TRUE(t->customizationStation->ActiveSelf());
+
+    // The next start lifts the tiles' locks from the saved cafe step, passes
+    // the saved steps and waits where the scene says the lesson is not done.
+    t = Run(4.0f, false);
+    EXPECT_TRUE(ColliderOn(t->cafePlatformUnlock.Get()));
+    EXPECT_TRUE(ColliderOn(t->sushiPlatformUnlock.Get()));
+    EXPECT_EQ(t->CurrentStepName(), "FirstTablesState");
+}
+
+TEST_F(TutorialSceneTest, TheQuestStepHighlightsTheQuestButtonAndEndsWhenItsPanelCloses) {
+    Tutorial* t = Run(4.0f, false);
+    ASSERT_NE(t, nullptr);
+    // The debug switch walks the chain to the quest step.
+    for (int i = 0; i < 60 && t->CurrentStepName() != "DailyQuestUIState"; ++i) {
+        t->skipToNextState = true;
+        engine->Step(1.0f / 60.0f);
+    }
+    ASSERT_EQ(t->CurrentStepName(), "DailyQuestUIState");
+    ASSERT_TRUE(t->dailyQuestsUIButton && t->dailyQuestsPanel && t->dailyQuestsCloseButton);
+    EXPECT_TRUE(t->dailyQuestsFirstClaimButton);
+    EXPECT_FALSE(t->dailyQuestsUIButton->ActiveSelf());
+    Score::I()->lifetimeScore = 5000;
+    engine->StepSeconds(17.5f);  // the 15 s floor, then the fly-in
+    ASSERT_TRUE(t->dailyQuestsUIButton->ActiveSelf());
+    ASSERT_TRUE(t->dailyQuestsUIButtonAnimation->handGO->ActiveInHierarchy());
+
+    const auto corners =
+        t->dailyQuestsUIButton->GetComponent<engine::RectTransform>()->GetScreenCorners();
+    EXPECT_EQ(engine::EventSystem::ClickAt(
+                  {(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f}),
+              t->dailyQuestsUIButton.Get());
+    EXPECT_TRUE(t->dailyQuestsPanel->ActiveSelf());
+    engine->StepSeconds(2.0f);
+    EXPECT_EQ(t->CurrentStepName(),
+              "DailyQuestUIState");  // nothing to claim yet; the panel is open
+    ASSERT_TRUE(t->dailyQuestsCloseButton->GetComponent<engine::Button>()->Click());
+    engine->StepSeconds(0.1f);
+    EXPECT_NE(t->CurrentStepName(), "DailyQuestUIState");
+}
+
+TEST_F(TutorialSceneTest, LandBasedLevelsStartAtTheirOwnStep) {
+    RemoteConfig::GetInstance().SetValue("levelOptions",
+                                         R"({"value": {"activeLevelType": "landBasedLevels"}})");
+    Quit();
+    Launch().StepSeconds(6.0f);
+    Tutorial* t = engine::FindObjectOfType<Tutorial>(true);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->CurrentStepName(), "LevelBasedInitState");
+}
+
+}  // namespace
