@@ -9,12 +9,57 @@
 
 void AdRemoteConfig::Awake() {
     remoteData = RemoteConfigUtils::GetRemoteJSONValue<AdRemoteConfigData>("AdConfig");
+    rateUsConfig = RemoteConfigUtils::GetRemoteJSONValue<RateUsConfig>("RateUs");
 }
+
+float AdRemoteConfig::GetInterstitialCountdown(float defaultSeconds, int lifetimeMoney) const {
+    if (!remoteData) return defaultSeconds;
+    const auto& ranges = remoteData->interstitial.timerCountdowns;
+    // The last match wins, so a designer can append a narrower exception.
+    for (auto it = ranges.rbegin(); it != ranges.rend(); ++it)
+        if (it->Contains(lifetimeMoney)) return static_cast<float>(it->cost);
+    return defaultSeconds;
+}
+
+float AdRemoteConfig::GetInterstitialInitialDelaySeconds(float defaultSeconds) const {
+    return remoteData ? remoteData->interstitial.initialDelaySeconds : defaultSeconds;
+}
+
+float AdRemoteConfig::GetAutoInterstitialCountdown(float defaultSeconds) const {
+    return remoteData ? remoteData->interstitial.autoInterstitialCountdown : defaultSeconds;
+}
+
+bool AdRemoteConfig::GetShowAutoInterstitialOnCountdown(bool defaultValue) const {
+    return remoteData ? remoteData->interstitial.showAutoInterstitialOnCountdownZero
+                      : defaultValue;
+}
+
+bool AdRemoteConfig::GetShowOnLastFoodServed(bool defaultValue) const {
+    return remoteData ? remoteData->interstitial.showOnLastFoodServed : defaultValue;
+}
+
+float AdRemoteConfig::GetOfflineBonusAdMultiplier(float defaultMultiplier) const {
+    return remoteData ? static_cast<float>(remoteData->offlineBonus.adMultiplier)
+                      : defaultMultiplier;
+}
+
+int AdRemoteConfig::GetLandUnlockPrice(LandType land, int defaultPrice) const {
+    if (!remoteData) return defaultPrice;
+    switch (land) {
+        case LandType::BBQLand:
+            return remoteData->land.BBQLandUnlockPrice;
+        case LandType::WineLand:
+            return remoteData->land.WineLandUnlockPrice;
+        default:
+            return defaultPrice;
+    }
+}
+
 
 int AdRemoteConfig::GetRewardedAdCost(int price, int defaultCost) const {
     if (!remoteData) return defaultCost;
     for (const ValueRange& range : remoteData->rewardedAdCosts)
-        if (range.min <= price && price < range.max) return range.cost;
+        if (range.Contains(price)) return range.cost;
     return defaultCost;
 }
 
@@ -61,7 +106,7 @@ int AdRemoteConfig::GetBoostEarningValue(int defaultValue) const {
     const Score* wallet = engine::FindObjectOfType<Score>(true);
     const int lifetime = wallet ? wallet->lifetimeScore : 0;
     for (const ValueRange& range : remoteData->collectibleBoosters.earnings)
-        if (range.min <= lifetime && lifetime < range.max) return range.cost;
+        if (range.Contains(lifetime)) return range.cost;
     return defaultValue;
 }
 

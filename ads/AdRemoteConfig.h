@@ -16,17 +16,39 @@ struct ValueRange {
     int min = 0;
     int max = 0;
     int cost = 0;
+
+    bool Contains(int value) const { return min <= value && value < max; }
 };
 ENGINE_JSON_RECORD(ValueRange, min, max, cost)
 
-// The "interstitial" block of "AdConfig".
+// The "interstitial" block of "AdConfig". Seconds for the delays and countdowns.
 struct InterstitialConfigData {
+    // Grace period for a new player, added on top of every countdown until used up.
+    float initialDelaySeconds = 0.0f;
+    // Matched against lifetime money; the cost is the countdown.
+    std::vector<ValueRange> timerCountdowns;
+    float autoInterstitialCountdown = 0.0f;
+    bool showAutoInterstitialOnCountdownZero = false;
     bool showOnLastFoodServed = false;
     bool showOnFirstFoodPickup = false;
     int showOnFirstFoodPickupMinFood = 3;
 };
-ENGINE_JSON_RECORD(InterstitialConfigData, showOnLastFoodServed, showOnFirstFoodPickup,
-                   showOnFirstFoodPickupMinFood)
+ENGINE_JSON_RECORD(InterstitialConfigData, initialDelaySeconds, timerCountdowns,
+                   autoInterstitialCountdown, showAutoInterstitialOnCountdownZero,
+                   showOnLastFoodServed, showOnFirstFoodPickup, showOnFirstFoodPickupMinFood)
+
+// The "offlineBonus" block of "AdConfig".
+struct OfflineBonusConfigData {
+    int adMultiplier = 0;
+};
+ENGINE_JSON_RECORD(OfflineBonusConfigData, adMultiplier)
+
+// The "land" block of "AdConfig": money prices of the lands bought on the map.
+struct LandConfigData {
+    int BBQLandUnlockPrice = 0;
+    int WineLandUnlockPrice = 0;
+};
+ENGINE_JSON_RECORD(LandConfigData, BBQLandUnlockPrice, WineLandUnlockPrice)
 
 // The "collectibleBoosters" block of "AdConfig": how often served VIP
 // customers drop boost pickups, in which order, and what a chest pays.
@@ -68,27 +90,39 @@ ENGINE_JSON_RECORD(UIBoosters, incomeBoostMinLifetimeScore, incomeBoostMultiplie
 
 // The remote document "AdConfig".
 struct AdRemoteConfigData {
-    std::vector<ValueRange> rewardedAdCosts;
     InterstitialConfigData interstitial;
+    OfflineBonusConfigData offlineBonus;
+    LandConfigData land;
+    std::vector<ValueRange> rewardedAdCosts;
     CollectibleBoosters collectibleBoosters;
     // Absent when the document has no such block.
     std::optional<UIBoosters> uiBoosters;
 };
 // By hand: an absent "uiBoosters" block stays none rather than all zeros.
 inline void to_json(nlohmann::json& j, const AdRemoteConfigData& d) {
-    j["rewardedAdCosts"] = d.rewardedAdCosts;
     j["interstitial"] = d.interstitial;
+    j["offlineBonus"] = d.offlineBonus;
+    j["land"] = d.land;
+    j["rewardedAdCosts"] = d.rewardedAdCosts;
     j["collectibleBoosters"] = d.collectibleBoosters;
     if (d.uiBoosters) j["uiBoosters"] = *d.uiBoosters;
 }
 inline void from_json(const nlohmann::json& j, AdRemoteConfigData& d) {
     engine::json::RequireObject(j);
     d = AdRemoteConfigData{};
-    engine::json::Member(j, "rewardedAdCosts", d.rewardedAdCosts);
     engine::json::Member(j, "interstitial", d.interstitial);
+    engine::json::Member(j, "offlineBonus", d.offlineBonus);
+    engine::json::Member(j, "land", d.land);
+    engine::json::Member(j, "rewardedAdCosts", d.rewardedAdCosts);
     engine::json::Member(j, "collectibleBoosters", d.collectibleBoosters);
     engine::json::Member(j, "uiBoosters", d.uiBoosters);
 }
+
+// The remote document "RateUs".
+struct RateUsConfig {
+    int lifetimeScoreThreshold = 0;  // lifetime money
+};
+ENGINE_JSON_RECORD(RateUsConfig, lifetimeScoreThreshold)
 
 // The game's ad configuration, read once when the object is created; every
 // getter answers its default while the document is absent.
@@ -97,8 +131,19 @@ public:
     static constexpr std::string_view TypeName = "AdRemoteConfig";
 
     std::optional<AdRemoteConfigData> remoteData;
+    std::optional<RateUsConfig> rateUsConfig;
 
     void Awake() override;
+
+    // The cost of the last countdown range holding `lifetimeMoney`, else `defaultSeconds`.
+    float GetInterstitialCountdown(float defaultSeconds, int lifetimeMoney) const;
+    float GetInterstitialInitialDelaySeconds(float defaultSeconds) const;
+    float GetAutoInterstitialCountdown(float defaultSeconds) const;
+    bool GetShowAutoInterstitialOnCountdown(bool defaultValue) const;
+    bool GetShowOnLastFoodServed(bool defaultValue) const;
+    float GetOfflineBonusAdMultiplier(float defaultMultiplier) const;
+    // The remote price of BBQLand or WineLand; `defaultPrice` for any other land.
+    int GetLandUnlockPrice(LandType land, int defaultPrice) const;
 
     // The cost of the first range of `rewardedAdCosts` holding `price`, else `defaultCost`.
     int GetRewardedAdCost(int price, int defaultCost) const;

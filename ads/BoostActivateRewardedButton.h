@@ -17,9 +17,6 @@ public:
 protected:
     std::string ClassName() const override { return "BoostActivateRewardedButton"; }
     void OnRewardedFinished() override;
-    void TrackClickedEvent() override;
-    void TrackCompletedEvent() override;
-
-private:
-    void TrackWithBoostType(const std::string& eventName);
+    // "boost_type" of the settings' style.
+    std::optional<Params> EventParameters() const override;
 };

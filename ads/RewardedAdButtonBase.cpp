@@ -4,6 +4,7 @@
 
 #include "ads/AdManager.h"
 #include "ads/Tracker.h"
+#include "ads/wrapper/QLAdvertisementManager.h"
 #include "core/Score.h"
 #include "platform/Log.h"
 #include "platform/ui/RectTransform.h"
@@ -18,9 +19,20 @@ void RewardedAdButtonBase::Awake() {
     button = GetComponent<engine::Button>();
     if (button) clickHandle = button->onClick.AddListener(this, [this] { OnButtonClick(); });
     SetButtonInteractable();
+    loadedHandle = QLAdvertisementManager::OnQuilloAdsRewardedVideoLoadedEvent.Subscribe(
+        this, [this](const std::string& network) { EnableWhenRewardedReady(network); });
 }
 
 void RewardedAdButtonBase::OnEnable() {
+    SetButtonInteractable();
+}
+
+void RewardedAdButtonBase::OnDestroy() {
+    QLAdvertisementManager::OnQuilloAdsRewardedVideoLoadedEvent.Unsubscribe(loadedHandle);
+    DetachResultHandler();
+}
+
+void RewardedAdButtonBase::EnableWhenRewardedReady(const std::string& /*network*/) {
     SetButtonInteractable();
 }
 
@@ -57,8 +69,29 @@ void RewardedAdButtonBase::OnButtonClick() {
                           std::to_string(price) + " money");
         return;
     }
-    AdManager::I()->ShowRewarded();
+    // Attached before asking, in case a result comes at once; a click that
+    // asked for nothing leaves the handler as it was, so this button does not
+    // take the reward of an ad another button starts.
+    const bool wasAwaiting = IsAwaitingResult();
+    AttachResultHandler();
+    if (!AdManager::I()->ShowRewarded() && !wasAwaiting) DetachResultHandler();
     TrackClickedEvent();
+}
+
+void RewardedAdButtonBase::AttachResultHandler() {
+    QLAdvertisementManager* wrapper = QLAdvertisementManager::Live();
+    if (!wrapper) return;
+    DetachResultHandler();
+    // Owner-bound: a button destroyed while its ad plays gets nothing.
+    resultHandle = wrapper->rewardedAdResultCallback.Subscribe(
+        this, [this](QLRewardedAdResult result) { RewardedAdResultCallback(result); });
+}
+
+void RewardedAdButtonBase::DetachResultHandler() {
+    if (!resultHandle) return;
+    if (QLAdvertisementManager* wrapper = QLAdvertisementManager::Live())
+        wrapper->rewardedAdResultCallback.Unsubscribe(resultHandle);
+    resultHandle = {};
 }
 
 void RewardedAdButtonBase::RewardedAdResultCallback(QLRewardedAdResult result) {
@@ -76,21 +109,32 @@ void RewardedAdButtonBase::RewardedAdResultCallback(QLRewardedAdResult result) {
                 engine::Log::Info("finished");
                 TrackCompletedEvent();
                 OnRewardedFinished();
+                ++grants[ClassName()];
                 break;
             default:
                 OnRewardedCallback();
                 return;
         }
     } catch (const std::exception& error) {
-        engine::Log::Error(std::string("rewarded ad handler failed: ") + error.what());
+        engine::Log::Error(ClassName() + " rewarded ad handler failed: " + error.what());
+    } catch (...) {
+        engine::Log::Error(ClassName() + " rewarded ad handler failed");
     }
+    DetachResultHandler();
     OnRewardedCallback();
 }
 
 void RewardedAdButtonBase::TrackClickedEvent() {
-    Tracker::I()->Track(GetClickedEventName());
+    TrackEvent(GetClickedEventName());
 }
 
 void RewardedAdButtonBase::TrackCompletedEvent() {
-    Tracker::I()->Track(GetCompletedEventName());
+    TrackEvent(GetCompletedEventName());
+}
+
+void RewardedAdButtonBase::TrackEvent(const std::string& eventName) const {
+    if (const std::optional<Params> parameters = EventParameters())
+        Tracker::I()->Track(eventName, *parameters);
+    else
+        Tracker::I()->Track(eventName);
 }

@@ -13,4 +13,6 @@ public:
 protected:
     std::string ClassName() const override { return "WaiterUpgradeRewardedButton"; }
     void OnRewardedFinished() override;
+    // "land_type" and "upgrade_type" of the row.
+    std::optional<Params> EventParameters() const override;
 };

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ads/RewardedAdButtonBase.h"
 #include "ads/wrapper/QLAdvertisementManager.h"
 #include "platform/ads/SimulatedMediationSdk.h"
 
@@ -16,6 +17,11 @@ void AddAdSummaryFields(nlohmann::ordered_json& summary) {
     summary["bannerShown"] = wrapper != nullptr && wrapper->IsBannerShown();
     summary["adsLoaded"] = wrapper != nullptr ? wrapper->AdsLoaded() : 0;
     summary["adLoadFailures"] = wrapper != nullptr ? wrapper->AdLoadFailures() : 0;
+    summary["interstitialsShown"] = wrapper != nullptr ? wrapper->InterstitialsShown() : 0;
+    summary["rewardedWatched"] = wrapper != nullptr ? wrapper->RewardedFinished() : 0;
+    nlohmann::ordered_json grants = nlohmann::ordered_json::object();
+    for (const auto& [button, count] : RewardedAdButtonBase::Grants()) grants[button] = count;
+    summary["rewardedGrants"] = grants;
 }
 
 }  // namespace app

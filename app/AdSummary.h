@@ -5,7 +5,9 @@
 namespace app {
 
 // The ad layer's figures: readiness announced, loads asked of the ad network, the
-// banner on screen, load callbacks the wrapper handled (loaded and failed).
+// banner on screen, load callbacks the wrapper handled (loaded and failed),
+// interstitials displayed, rewarded ads watched to the end, and rewards
+// granted by button class.
 void AddAdSummaryFields(nlohmann::ordered_json& summary);
 
 }  // namespace app

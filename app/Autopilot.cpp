@@ -53,6 +53,13 @@ bool Waiting(const CustomerBase* c) {
            const_cast<CustomerBase*>(c)->GetPlayer() != nullptr;
 }
 
+// A waiting customer's food is on the tray.
+bool CanServe(v2::Player* player) {
+    for (CustomerBase* c : engine::FindObjectsOfType<CustomerBase>())
+        if (Waiting(c) && player->FindFoodOnTray(c->orderedFood.Get()) != nullptr) return true;
+    return false;
+}
+
 }  // namespace
 
 void Autopilot::TapConsentBanner() {
@@ -120,6 +127,12 @@ void Autopilot::Plan(engine::Vector3 from) {
     // 0. A boost pickup it can take, before it expires.
     if (engine::Vector3 pickup; PlanBoostPickup(from, pickup)) {
         go(pickup, 0.3f, "boost");
+        return;
+    }
+
+    // 0b. Now and then, a rewarded ad on a pad it cannot pay for; serving comes first.
+    if (engine::Vector3 pad; !CanServe(player) && adLeg_.Plan(from, money, pad)) {
+        go(pad, 0.3f, "rewarded");
         return;
     }
 

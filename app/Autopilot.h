@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/AdAutopilot.h"
 #include "app/SdkPopupAutopilot.h"
 #include "app/TutorialAutopilot.h"
 #include "platform/Math.h"
@@ -33,6 +34,7 @@ private:
     bool hasTarget_ = false;
     double nextPlan_ = 0.0;
     std::string goal_;
+    RewardedAdLeg adLeg_;
     TutorialAutopilot tutorial_;
 };
 

@@ -7,6 +7,7 @@
 #include "app/ComplianceSummary.h"
 #include "app/DecorationSummary.h"
 #include "app/ProfileSummary.h"
+#include "app/SdkStoreSummary.h"
 #include "app/TutorialSummary.h"
 
 #include "core/GameTypes.h"
@@ -189,6 +190,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
         }
     }
     AddSdkPopupFields(summary);
+    AddSdkStoreSummaryFields(summary);
     AddComplianceSummaryFields(summary);
     AddAdSummaryFields(summary);
     AddProfileSummaryFields(summary);

@@ -18,4 +18,8 @@ public:
     static inline engine::Event<> onWheelSpinEnds;
 
     void Start() override { isWheelActive = false; }
+
+    // The rewarded spin. Until the wheel is built: counts the spin on the
+    // saved row index that the spins walk through.
+    void ClickWithAdSpinButton();
 };

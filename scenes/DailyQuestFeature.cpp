@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/Tracker.h"
 #include "core/ScriptableBase.h"
 #include "core/UIManager.h"
 #include "platform/GameObject.h"
@@ -97,6 +98,7 @@ void BuildDailyQuests(GameplayScene& scene) {
     engine::Button* button = UiButton("DailyQuestButton", c, {430.0f, 540.0f}, {140.0f, 140.0f});
     button->GetComponent<engine::Image>()->sprite = "daily_quests";
     button->onClick.AddListener(panel, [panel] { panel->ToggleDailyQuestPanel(); });
+    button->onClick.AddListener(panel, [] { Tracker::I()->TrackDailyQuestButtonClick(); });
     panel->dailyQuestButton = button;
     engine::GameObject* badge =
         Hidden(UiObject("Badge", button->transform, {55.0f, 55.0f}, {40.0f, 40.0f}));

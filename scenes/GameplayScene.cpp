@@ -125,6 +125,7 @@ void BuildHud(GameplayScene& scene) {
     MapTransition* map = scene.map;
     engine::Button* mapButton = UiButton("MapButton", hud, {430.0f, 700.0f}, {140.0f, 140.0f});
     mapButton->onClick.AddListener(map, [map] { map->MapButtonClick(); });
+    mapButton->onClick.AddListener(map, [] { Tracker::I()->TrackMapButtonClick(); });
 
     // The land-navigation panel; its sliding part rests closed off to the right.
     engine::GameObject* panel =

@@ -12,6 +12,9 @@
 #include "sdk/ICrashReporter.h"
 
 struct PlayerData;
+struct Offer;
+struct OfferData;
+struct OfferMetaData;
 
 // The only way the SDK reaches outside SDKs. Adapter loaders hand adapters to
 // TarvelonCore::AddAdapters; the core's Init puts each into the first typed
@@ -85,8 +88,15 @@ public:
 // ---- Live-ops offers ----
 class ILiveOpsTarvelonAdapter : public virtual ITarvelonAdapter {
 public:
-    virtual void Start() = 0;
-    virtual void ReceiveLocalizedPrice(const std::string& text) = 0;
+    // Caches the offer images named by the live-ops service (when switched on).
+    virtual void RetrieveOfferAssetUrls() = 0;
+    // Asks whether an offer is to be shown; `callback` gets null on failure.
+    virtual void OfferGenerateRequest(const OfferMetaData& offerMetaData,
+                                      std::function<void(const OfferData*)> callback) = 0;
+    // Entries "id:price:currency:amount" joined by ';', from the native store.
+    virtual void ReceiveLocalizedPrice(const std::string& concatenatedPrices) = 0;
+    // The latest offer answer, or null.
+    virtual const Offer* GetCurrentOfferResponse() const = 0;
 };
 
 // ---- Push ----

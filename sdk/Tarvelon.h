@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "platform/Routine.h"
 #include "sdk/Params.h"
 #include "sdk/popups/PopupType.h"
+#include "sdk/store/OfferMetaData.h"
+#include "sdk/store/OfferRecords.h"
+#include "sdk/store/TarvelonStorageManager.h"
 
 class TarvelonCore;
 struct SettingsResponse;
@@ -140,6 +144,41 @@ public:
     // Whether the SDK draws popups of this type (else the native dialog).
     static bool UseNewPopupSystem(PopupType type);
 
+    // The save copy kept on the backend and its collectibles (this game binds
+    // no model). The model is held until the end of the run.
+    template <class T>
+    static void LoadStorage(std::shared_ptr<T> model, bool autoClaim) {
+        LogLoadingStorage();
+        TarvelonStorageManager::GetInstance().LoadStorage(std::move(model), autoClaim);
+    }
+    static void SaveStorage();
+    static int GetPendingCollectiblesCount();
+    static bool HasPendingCollectibles();
+    static std::vector<CollectibleInfo> GetPendingCollectibles();
+    static void ClaimNextCollectible();
+
+    // Live-ops offers. The listener hears readiness, shown offers, purchase
+    // requests and dismissals; without one they go nowhere.
+    static void SetOfferListener(std::shared_ptr<ITarvelonOfferListener> listener);
+    // Asks the live-ops service about an offer at the metadata's trigger
+    // point; null (at once) while "live_ops_tool_enabled" is off or without
+    // the live-ops adapter.
+    static void IsOfferEligibleToShow(const OfferMetaData& offerMetaData,
+                                      std::function<void(const OfferData*)> callback);
+    static void OfferShownEvent(const std::string& userSegment, const std::string& iapItemName,
+                                const std::string& offerName, const std::string& triggerPoint);
+    static void OfferAcceptedEvent(const std::string& userSegment, const std::string& iapItemName,
+                                   const std::string& offerName);
+    static void OfferCanceledEvent(const std::string& userSegment, const std::string& iapItemName,
+                                   const std::string& offerName);
+    static void OfferClosedEvent(const std::string& closeReason, const std::string& iapItemName,
+                                 const std::string& userSegment, const std::string& offerName = "",
+                                 const std::string& triggerPoint = "");
+    static void TriggerLiveOpsReady(bool isOfferAssetsReady, bool isOfferProductsReady);
+    static void TriggerOfferShown(const OfferData& offer);
+    static void TriggerOfferPurchaseRequested(const PurchaseOption& option);
+    static void TriggerOfferDismissed();
+
     // The legal and privacy settings: fetched from the backend
     // ("/v3/settings") and shown in the settings popup, or in the bridge's
     // native settings view when its popup switch is off.
@@ -175,6 +214,7 @@ public:
     static void ResetForTests();
 
 private:
+    static void LogLoadingStorage();
     static std::vector<Report>& Recorded();
     static void Record(const std::string& type, std::int32_t level, const std::string& levelId,
                        const std::optional<Params>& parameters);

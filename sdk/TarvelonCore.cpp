@@ -366,7 +366,7 @@ engine::Routine TarvelonCore::InitRoutine() {
     gates.SetOpenResponse(openResponse);
     isSoundFixEnabled = ReadRemote(SdkRemoteKeys::SoundFixEnabled);
     isUcEnabled = ReadRemote(SdkRemoteKeys::ConsentPlatformEnabled);
-    if (liveOpsAdapter) liveOpsAdapter->Start();
+    if (liveOpsAdapter) liveOpsAdapter->RetrieveOfferAssetUrls();
     if (storage) {
         storage->RequestRemoteStorage();
     } else {

@@ -94,6 +94,8 @@ bool TarvelonSettings::Parse(const std::string& text, TarvelonSettings& settings
         !ReadText(document, "devLiveOpsRoot", read.devLiveOpsRoot, error) ||
         !ReadText(document, "reportRoot", read.reportRoot, error) ||
         !ReadText(document, "devReportRoot", read.devReportRoot, error) ||
+        !ReadText(document, "paymentSiteRoot", read.paymentSiteRoot, error) ||
+        !ReadText(document, "devPaymentSiteRoot", read.devPaymentSiteRoot, error) ||
         !ReadText(document, "termsOfServiceUrl", read.termsOfServiceUrl, error) ||
         !ReadText(document, "privacyPolicyUrl", read.privacyPolicyUrl, error) ||
         !ReadText(document, "supportEmail", read.supportEmail, error) ||
@@ -103,7 +105,7 @@ bool TarvelonSettings::Parse(const std::string& text, TarvelonSettings& settings
     for (std::string* root :
          {&read.apiRoot, &read.devApiRoot, &read.liveOpsRoot, &read.pushRoot, &read.socialRoot,
           &read.devSocialRoot, &read.chatRoot, &read.devChatRoot, &read.devLiveOpsRoot,
-          &read.reportRoot, &read.devReportRoot})
+          &read.reportRoot, &read.devReportRoot, &read.paymentSiteRoot, &read.devPaymentSiteRoot})
         *root = WithoutTrailingSlash(std::move(*root));
     settings = std::move(read);
     return true;

@@ -42,6 +42,9 @@ public:
     // The abuse-report page's hosts, production and development.
     std::string reportRoot = "https://report.tarvelon.example";
     std::string devReportRoot = "https://report-dev.tarvelon.example";
+    // The web store's checkout sites, production and development.
+    std::string paymentSiteRoot = "https://pay.tarvelon.example";
+    std::string devPaymentSiteRoot = "https://pay-dev.tarvelon.example";
     std::string termsOfServiceUrl = "https://tarvelon.example/terms";
     std::string privacyPolicyUrl = "https://tarvelon.example/privacy";
     std::string supportEmail = "support@tarvelon.example";

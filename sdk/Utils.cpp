@@ -203,7 +203,11 @@ bool Utils::SaveImageToFile(const std::string& name, std::string_view bytes) {
 }
 
 std::string Utils::GetFileNameFromUrl(std::string_view url) {
-    return engine::Crypto::Base64(url);
+    // The URL alphabet keeps "/" out of the name; file systems refuse names
+    // past 255 bytes, so a long address is named by its digest.
+    std::string name = engine::Crypto::Base64Url(url);
+    if (name.size() > kMaxFileNameBytes) name = engine::Crypto::Sha256Hex(url);
+    return name;
 }
 
 std::string Utils::ReplaceEscapeCharsForUrl(std::string_view text) {

@@ -94,7 +94,9 @@ public:
     static bool SaveImageToFileInSubdirectory(const std::string& name, std::string_view bytes);
     static bool SaveImageToFile(const std::string& name, std::string_view bytes);
 
-    // Base64 of the URL's bytes.
+    // A file name for the URL: URL-safe Base64 of its bytes (no "/", no
+    // padding), or its SHA-256 in hex when that would pass kMaxFileNameBytes.
+    static constexpr std::size_t kMaxFileNameBytes = 255;
     static std::string GetFileNameFromUrl(std::string_view url);
     // URL-escaped, with spaces as "%20".
     static std::string ReplaceEscapeCharsForUrl(std::string_view text);

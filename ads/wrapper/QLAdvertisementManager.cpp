@@ -647,6 +647,7 @@ void QLAdvertisementManager::OnInterstitialShownEvent(const std::string& adUnitI
     else
         TarvelonLog::Log(kBidFloorTag, "OnInterstitialShownEvent ad unit id : " + adUnitId);
     _quilloInterstitialAd.VideoShown();
+    ++interstitialsShown_;
     recentEcpms_.RecordInterstitial(adInfo.revenue * 1000.0);
     Send("OnInterstitialShownEvent",
          Ilrd::CreateIlrd(&adInfo, kFullscreen, interstitialCycleId, true));
@@ -815,6 +816,7 @@ void QLAdvertisementManager::OnRewardedVideoClosedEvent(const std::string& adUni
 
 void QLAdvertisementManager::CheckReward(QuilloRewardedAd& shown) {
     if (_isRewardAvailable) {
+        ++rewardedFinished_;
         rewardedAdResultCallback.Invoke(QLRewardedAdResult::Finished);
         return;
     }

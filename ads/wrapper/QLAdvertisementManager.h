@@ -131,6 +131,9 @@ public:
     // Load callbacks handled, of every format.
     int AdsLoaded() const { return adsLoaded_; }
     int AdLoadFailures() const { return adLoadFailures_; }
+    // Interstitials displayed, and Finished results handed to the result callback.
+    int InterstitialsShown() const { return interstitialsShown_; }
+    int RewardedFinished() const { return rewardedFinished_; }
     // The banner was shown and not hidden or destroyed since.
     bool IsBannerShown() const { return bannerShown_; }
     // The display bookkeeping the display rules read; real time since start-up, s.
@@ -335,5 +338,7 @@ private:
 
     int adsLoaded_ = 0;
     int adLoadFailures_ = 0;
+    int interstitialsShown_ = 0;
+    int rewardedFinished_ = 0;
     bool bannerShown_ = false;
 };

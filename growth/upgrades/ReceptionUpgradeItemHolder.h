@@ -17,6 +17,10 @@ class Text;
 }  // namespace engine
 
 enum class WaiterUpgradeItemType { ExtraSpeed = 0, MoneyCollect = 1 };
+template <>
+struct EnumNames<WaiterUpgradeItemType> {
+    static constexpr std::array<std::string_view, 2> names = {"ExtraSpeed", "MoneyCollect"};
+};
 
 // One row of a reception's upgrade tab: the waiters' speed or their money
 // collect switch for one land and platform type, bought with money or at the

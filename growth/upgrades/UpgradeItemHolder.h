@@ -23,6 +23,11 @@ enum class UpgradeItemType {
     CustomerSpeed = 2,
     FasterFoodPickup = 3
 };
+template <>
+struct EnumNames<UpgradeItemType> {
+    static constexpr std::array<std::string_view, 4> names = {"ExtraMoney", "MagnetExpand",
+                                                              "CustomerSpeed", "FasterFoodPickup"};
+};
 
 // One row of a land's upgrade panel: shows the next level's price (and, but
 // for customer payment, the current and next value) and buys it with money,

@@ -13,6 +13,7 @@
 #include "sdk/adapters/TarvelonCrashAnalyticsManager.h"
 #include "sdk/adapters/TarvelonPushTarvelonManager.h"
 #include "sdk/adapters/TarvelonSupportDesk.h"
+#include "sdk/store/TarvelonLiveOpsManager.h"
 
 namespace {
 
@@ -49,6 +50,10 @@ void TarvelonConsentPlatformLoad::OnAfterSceneLoad() {
     Register<TarvelonConsentPlatformManager>("Tarvelon-ConsentPlatform");
 }
 
+void TarvelonLiveOpsLoad::OnAfterSceneLoad() {
+    Register<TarvelonLiveOpsManager>("Tarvelon-Liveops");
+}
+
 void AddAdapterLoadersToScene() {
     engine::GameObject* host = engine::GameObject::Create("TarvelonAdapters");
     host->AddComponent<TarvelonCrashAnalyticsLoad>();
@@ -57,6 +62,7 @@ void AddAdapterLoadersToScene() {
     host->AddComponent<TarvelonSupportDeskLoad>();
     host->AddComponent<TarvelonPushLoad>();
     host->AddComponent<TarvelonConsentPlatformLoad>();
+    host->AddComponent<TarvelonLiveOpsLoad>();
     // One run, for this scene's load; the listener goes with the loaders' object.
     auto handle = std::make_shared<engine::EventHandle>();
     *handle = engine::SceneManager::sceneLoaded.Subscribe(
@@ -68,5 +74,6 @@ void AddAdapterLoadersToScene() {
             TarvelonSupportDeskLoad::OnAfterSceneLoad();
             TarvelonPushLoad::OnAfterSceneLoad();
             TarvelonConsentPlatformLoad::OnAfterSceneLoad();
+            TarvelonLiveOpsLoad::OnAfterSceneLoad();
         });
 }

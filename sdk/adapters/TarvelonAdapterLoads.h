@@ -36,6 +36,11 @@ public:
     static void OnAfterSceneLoad();
 };
 
+class TarvelonLiveOpsLoad : public engine::Component {
+public:
+    static void OnAfterSceneLoad();
+};
+
 // Puts the loaders into the scene being built ("TarvelonAdapters") and has
 // their hooks run when its load completes.
 void AddAdapterLoadersToScene();

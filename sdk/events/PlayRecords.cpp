@@ -40,7 +40,7 @@ void to_json(nlohmann::json& json, const Offer& offer) {
             {"segment", offer.segment},
             {"status", offer.status},
             {"timestamp", offer.timestamp},
-            {"template", offer.template_name},
+            {"template", offer.template_data},
             {"template_fields", offer.template_fields}};
 }
 
@@ -51,7 +51,8 @@ void from_json(const nlohmann::json& json, Offer& offer) {
     Read(json, "segment", offer.segment);
     Read(json, "status", offer.status);
     Read(json, "timestamp", offer.timestamp);
-    Read(json, "template", offer.template_name);
+    if (const auto found = json.find("template"); found != json.end())
+        offer.template_data = *found;
     if (const auto found = json.find("template_fields"); found != json.end())
         offer.template_fields = *found;
 }

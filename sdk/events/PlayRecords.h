@@ -41,7 +41,7 @@ struct Offer {
     std::string segment;
     std::string status;
     std::int64_t timestamp = 0;
-    std::string template_name;  // JSON "template"
+    nlohmann::json template_data;  // JSON "template": the screen's layout
     nlohmann::json template_fields;
 };
 void to_json(nlohmann::json& json, const Offer& offer);

@@ -240,13 +240,19 @@ std::string TarvelonRequestQueue::SnapshotJson() const {
 
 void TarvelonRequestQueue::PersistChanges() {
     if (!changed_ || !fileRead_ || !writer_) return;
+    // One snapshot at a time: while the last is still on its way to the disk,
+    // later changes wait and go together in the next. A full queue is
+    // megabytes of text, too dear to build on every frame that queues an event.
+    if (writer_->Settled() < submitted_) return;
     changed_ = false;
     submitted_ = writer_->Submit(SnapshotJson());
 }
 
 void TarvelonRequestQueue::WaitUntilPersisted() {
+    if (!writer_) return;
+    writer_->WaitSettled();
     PersistChanges();
-    if (writer_) writer_->WaitSettled();
+    writer_->WaitSettled();
 }
 
 void TarvelonRequestQueue::SaveQueues() {

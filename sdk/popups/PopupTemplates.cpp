@@ -22,6 +22,7 @@
 #include "sdk/popups/PopupWidgets.h"
 #include "sdk/popups/SettingsPopup.h"
 #include "sdk/popups/TarvelonPopupManager.h"
+#include "sdk/store/SocialPopup.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ void RegisterPopupTemplates() {
     engine::Resources::RegisterTemplate(PopupPaths::Settings, BuildSettings);
     engine::Resources::RegisterTemplate(PopupPaths::InGameSettings, BuildInGameSettings);
     RegisterCompliancePopupTemplates();
+    RegisterSocialPopupTemplate();
 }
 
 void ResetPopupStaticsForTests() {

@@ -7,6 +7,7 @@
 #include "core/Score.h"
 #include "platform/Engine.h"
 #include "presentation/tutorial/Tutorial.h"
+#include "rewards/BonusWaiter.h"
 #include "scenes/GameRunFixture.h"
 
 namespace {
@@ -35,6 +36,13 @@ protected:
     }
 };
 
+int BonusWaitersAtWork() {
+    int working = 0;
+    for (const BonusWaiter* waiter : engine::FindObjectsOfType<BonusWaiter>())
+        working += waiter->activated ? 1 : 0;
+    return working;
+}
+
 TEST_F(AutopilotTest, ServesCustomersBuysTablesAndResumes) {
     const auto first = Play(300.0f);
     EXPECT_GE(first["customersServed"].get<int>(), 15);
@@ -60,11 +68,13 @@ TEST_F(AutopilotTest, HiresWaitersBuysUpgradesAndTheNextRunSpawnsEachHireOnce) {
     EXPECT_GE(first["waitersHired"].get<int>(), 1);
     EXPECT_GE(first["upgradesBought"].get<int>(), 1);
     EXPECT_GE(first["idleMachineLevels"].get<int>(), 1);
-    EXPECT_EQ(first["waiters"], first["waitersHired"]);
+    // A bonus waiter hired for an ad works beside the bought ones.
+    EXPECT_EQ(first["waiters"].get<int>(), first["waitersHired"].get<int>() + BonusWaitersAtWork());
 
     const auto second = Play(10.0f, false);
     EXPECT_EQ(second["waitersHired"], first["waitersHired"]);
-    EXPECT_EQ(second["waiters"], second["waitersHired"]);
+    EXPECT_EQ(second["waiters"].get<int>(),
+              second["waitersHired"].get<int>() + BonusWaitersAtWork());
     EXPECT_EQ(second["upgradesBought"], first["upgradesBought"]);
     EXPECT_EQ(second["idleMachineLevels"], first["idleMachineLevels"]);
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,19 +26,25 @@ protected:
     void SetUp() override {
         GameRunFixture::SetUp();
         server.Route("", "/v3/open", [this](const test::RecordedRequest& request) {
-            return Checked(request, test::ScriptedResponse::Ok(OpenAnswer(country, compliance)));
+            return Checked(request,
+                           test::ScriptedResponse::Ok(OpenAnswer(country, compliance, liveOpsTool)));
         });
         server.SetDefault(test::ScriptedResponse::Ok("{}"));
     }
 
-    // The backend's remote configuration picks the resource-based style.
+    // The backend's remote configuration picks the resource-based style (and
+    // may switch the live-ops tool on).
     static std::string OpenAnswer(const std::string& userCountry,
-                                  const nlohmann::json& complianceGates) {
-        const nlohmann::json config = {
+                                  const nlohmann::json& complianceGates, bool liveOpsOn = false) {
+        nlohmann::json config = {
             {"tag", "runner"},
             {"data",
              {{"keys", {"levelOptions"}},
               {"values", {R"({"value": {"activeLevelType": "resourceBased"}})"}}}}};
+        if (liveOpsOn) {
+            config["data"]["keys"].push_back("live_ops_tool_enabled");
+            config["data"]["values"].push_back("true");
+        }
         nlohmann::json answer = {{"user_id", "runner-user"}, {"remote_config_json", config.dump()}};
         if (!userCountry.empty()) answer["user_country"] = userCountry;
         if (!complianceGates.is_null()) answer["compliance"] = complianceGates;
@@ -72,7 +79,10 @@ protected:
         const int code = app::RunGame(static_cast<int>(argv.size()), argv.data());
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(code, 0);
-        const auto line = out.substr(out.rfind('{'));
+        // The summary is the last line; it holds objects of its own.
+        const std::size_t end = out.find_last_not_of('\n');
+        const std::size_t start = end == std::string::npos ? 0 : out.rfind('\n', end);
+        const auto line = out.substr(start == std::string::npos ? 0 : start + 1);
         return nlohmann::json::parse(line, nullptr, false);
     }
 
@@ -89,6 +99,7 @@ protected:
 
     std::string country;        // the open answer's user_country, when set
     nlohmann::json compliance;  // the open answer's compliance gates, when set
+    std::atomic<bool> liveOpsTool{false};
     test::LoopbackHttpServer server;
     std::atomic<int> badSignatures{0};
 };
@@ -134,6 +145,65 @@ TEST_F(RunnerBackendTest, ConsentBannerIsAcceptedAndRemembered) {
     const nlohmann::json tc = OpenRecords()[1].value("tc_string", nlohmann::json());
     ASSERT_TRUE(tc.is_string());
     EXPECT_EQ(tc.get<std::string>().rfind("CQ", 0), 0u);
+    EXPECT_EQ(badSignatures, 0);
+}
+
+// The backend holds a newer save copy and one collectible: the first start
+// restores the copy, the second finds it in sync; this game binds no save
+// model, so the collectible stays pending.
+TEST_F(RunnerBackendTest, TheBackendsSaveCopyIsRestoredOnceAndItsCollectibleWaits) {
+    server.Route("", "/v3/storage/download", [this](const test::RecordedRequest& request) {
+        return Checked(request, test::ScriptedResponse::Ok(
+                                    R"({"version":5,"storage_data":"{\"coins\":40}"})"));
+    });
+    server.Route("", "/api/v2/collectibles", [this](const test::RecordedRequest& request) {
+        return Checked(request,
+                       test::ScriptedResponse::Ok(
+                           R"([{"id":7,"message":"A gift","button_name":"Claim",)"
+                           R"("payload":[{"key":"coins","value":10,"operation":"add"}]}])"));
+    });
+    const auto restoredReports = [this] {
+        std::size_t count = 0;
+        for (const auto& r : server.Requests())
+            count += r.body.find("storage_restored") != std::string::npos;
+        return count;
+    };
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        if (run == 2) ResetStatics();
+        const nlohmann::json summary = Run(server.BaseUrl());
+        EXPECT_EQ(summary.value("sdkReady", false), true);
+        EXPECT_EQ(summary.value("sdkStorageVersion", -1), 5);
+        EXPECT_EQ(summary.value("sdkPendingCollectibles", -1), 1);
+        EXPECT_EQ(restoredReports(), 1u);
+    }
+    EXPECT_EQ(badSignatures, 0);
+}
+
+// The backend switches the live-ops tool on and names one offer image whose
+// plain Base64 name would hold "/": it is cached under a name without one.
+TEST_F(RunnerBackendTest, TheOfferImageIsCachedWhenTheLiveOpsToolIsOn) {
+    liveOpsTool = true;
+    std::string image;
+    for (int v = 0; image.empty(); ++v) {
+        const std::string url = server.Url("/offers/sale.png?v=" + std::to_string(v));
+        if (engine::Crypto::Base64(url).find('/') != std::string::npos) image = url;
+    }
+    server.Route("", "/api/v2/offers/assets", [this, image](const test::RecordedRequest& request) {
+        return Checked(request,
+                       test::ScriptedResponse::Ok(nlohmann::json{{"image_urls", {image}}}.dump()));
+    });
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x02\0\0\0\x02\x08\x06\0\0\0", 29);
+    server.Route("GET", "/offers/sale.png", test::ScriptedResponse::Ok(png, "image/png"));
+
+    const nlohmann::json summary = Run(server.BaseUrl());
+    EXPECT_EQ(summary.value("sdkOfferAssetsReady", false), true);
+    EXPECT_GE(summary.value("sdkAdapters", 0), 7);
+    std::vector<std::string> cached;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir + "/OfferAssets"))
+        cached.push_back(std::filesystem::relative(entry.path(), dir + "/OfferAssets").string());
+    ASSERT_EQ(cached.size(), 1u);
+    EXPECT_EQ(cached[0].find('/'), std::string::npos) << cached[0];
     EXPECT_EQ(badSignatures, 0);
 }
 

@@ -43,8 +43,11 @@ protected:
         const int code = app::RunGame(static_cast<int>(argv.size()), argv.data());
         const std::string out = testing::internal::GetCapturedStdout();
         Result result{code, std::nullopt, testing::internal::GetCapturedStderr(), out};
-        if (auto brace = out.rfind('{'); brace != std::string::npos) {
-            auto line = nlohmann::json::parse(out.substr(brace), nullptr, false);
+        // The summary is the last line; it holds objects of its own.
+        if (const std::size_t end = out.find_last_not_of('\n'); end != std::string::npos) {
+            const std::size_t start = out.rfind('\n', end);
+            auto line = nlohmann::json::parse(
+                out.substr(start == std::string::npos ? 0 : start + 1), nullptr, false);
             if (!line.is_discarded()) result.summary = line;
         }
         return result;
@@ -121,6 +124,26 @@ TEST_F(RunnerTest, StatusLinesCarryTheWallTimeSoFar) {
         EXPECT_GE(wall, previous);
         previous = wall;
     }
+}
+
+// Offline, every SDK request fails at once (no backend, no live-ops server),
+// so the storage and collectible requests hold nothing back: the boot scene
+// comes at the loader's minimum time and the game right after it.
+TEST_F(RunnerTest, AFreshOfflineRunReachesTheGameAtTheLoadersMinimumTime) {
+    Result run = Run({"--headless", "--duration", "4", "--status", "0.1", "--data-dir",
+                      dir + "/data", "--seed", "7", "--summary"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::optional<double> gameAt;
+    std::istringstream out(run.out);
+    for (std::string line; std::getline(out, line) && !gameAt;) {
+        auto parsed = nlohmann::json::parse(line, nullptr, false);
+        if (parsed.is_object() && parsed.value("scene", -1) == 2)
+            gameAt = parsed.at("gameSeconds").get<double>();
+    }
+    ASSERT_TRUE(gameAt) << run.out;
+    EXPECT_LE(*gameAt, 2.5 + 0.5) << "2.5 s is the loader's minimum time";
+    EXPECT_EQ(run.summary->at("sdkStorageVersion"), 0);
+    EXPECT_EQ(run.summary->at("sdkPendingCollectibles"), 0);
 }
 
 TEST_F(RunnerTest, TheRemoteStyleOfTheFirstStartStays) {
@@ -211,6 +234,26 @@ TEST_F(RunnerTest, AdsLoadAndTheBannerShowsWhileFailedLoadsBackOff) {
     EXPECT_GE(dry.summary->at("adLoadFailures").get<int>(), 15);
     EXPECT_LE(dry.summary->at("adLoadFailures").get<int>(), 80);
     EXPECT_EQ(dry.summary->at("bannerShown"), false);
+}
+
+TEST_F(RunnerTest, InterstitialsFollowTheRemoteCountdownAndTheAdFiguresAreSummed) {
+    const nlohmann::json file = {
+        {"AdConfig",
+         R"({"value": {"interstitial": {"showOnLastFoodServed": true, "autoInterstitialCountdown": 30,
+                                        "showAutoInterstitialOnCountdownZero": true}}})"}};
+    const std::string config = WriteFile("ads.json", file.dump());
+    Result r = Run({"--headless", "--autoplay", "--duration", "150", "--data-dir", dir + "/data",
+                    "--seed", "7", "--remote-config", config, "--summary"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_GE(r.summary->at("interstitialsShown").get<int>(), 1);
+    EXPECT_GE(r.summary->at("rewardedWatched").get<int>(), 0);
+    EXPECT_TRUE(r.summary->at("rewardedGrants").is_object());
+
+    Result none = Run({"--headless", "--duration", "20", "--data-dir", dir + "/data2",
+                       "--seed", "7", "--summary"});
+    ASSERT_EQ(none.code, 0) << none.err;
+    EXPECT_EQ(none.summary->at("interstitialsShown"), 0) << "the default countdown is 60 s";
+    EXPECT_EQ(none.summary->at("rewardedGrants"), nlohmann::json::object());
 }
 
 TEST_F(RunnerTest, TheFlagIsGuessedFromTheGeolocationServiceOnlyWhenOneIsGiven) {

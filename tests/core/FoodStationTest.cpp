@@ -207,7 +207,10 @@ TEST_F(FoodStationTest, TheFourthFoodAsksForAnInterstitialWhenRemoteConfigSaysSo
     Frames(1);
     ASSERT_TRUE(adStation->showInterstitialOnFoodPickup);
     EXPECT_FALSE(station->showInterstitialOnFoodPickup);
-    AdManager::I()->interstitialCounter = 0.0f;
+    // Its first frame sets the countdown, so it runs before the test sets it.
+    AdManager* ads = AdManager::I();
+    Frames(1);
+    ads->interstitialCounter = 0.0f;
     engine::LogCapture log;
     std::vector<int> asksAt;
     Place(second);

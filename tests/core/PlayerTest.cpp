@@ -280,7 +280,10 @@ TEST_F(PlayerTest, TheTrayShowsWhileSomethingIsCarried) {
 
 TEST_F(PlayerTest, TheMapFreezesTheCarryingMachineAndItsInterstitial) {
     UseAdConfig(R"({"value": {"interstitial": {"showOnLastFoodServed": true}}})");
-    AdManager::I()->interstitialCounter = 0.0f;
+    // Its first frame sets the countdown, so it runs before the test sets it.
+    AdManager* ads = AdManager::I();
+    Frames(1);
+    ads->interstitialCounter = 0.0f;
     engine::GameObject* food = Carry(player, "Burger");
     Frames(1);
     ASSERT_TRUE(Carrying());

@@ -38,6 +38,7 @@
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/ads/MediationSdk.h"
+#include "ads/RewardedAdButtonBase.h"
 #include "platform/input/Joystick.h"
 #include "presentation/audio/SoundManager.h"
 #include "presentation/camera/CameraTutorial.h"
@@ -63,6 +64,7 @@
 #include "sdk/adapters/vendors/VendorSdks.h"
 #include "sdk/android/TarvelonAndroid.h"
 #include "sdk/compliance/TarvelonComplianceManager.h"
+#include "sdk/store/SdkStoreReset.h"
 
 namespace test {
 
@@ -100,6 +102,7 @@ void GameRunFixture::ResetStatics() {
     VendorSdks::Reset();
     TarvelonConsentPlatformManager::ResetForTests();
     TarvelonSupportDesk::ResetForTests();
+    ResetSdkStoreForTests();
     SceneLoader::isSingleLevel = SceneLoader::isLevelBased = SceneLoader::isResourceBased = false;
     LevelManager::levelIndex = 1;
     LevelManager::infiniteLoop = true;
@@ -139,6 +142,7 @@ void GameRunFixture::ResetStatics() {
     Reception::onWaiterBought.Clear();
     ShopUpgrade::onLandUpgradeHappen.Clear();
     ShopUpgrade::onPlatformUpgradeHappen.Clear();
+    RewardedAdButtonBase::Grants().clear();
     BonusWaiter::onBonusWaiterActivated.Clear();
     BonusWaiter::hiresThisRun = 0;
     DailyQuestManager::onDailyQuestClaimed.Clear();

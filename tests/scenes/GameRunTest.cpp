@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/AdManager.h"
 #include "ads/wrapper/QLAdvertisementManager.h"
 #include "app/Autopilot.h"
 #include "app/GameSummary.h"
@@ -122,6 +123,8 @@ TEST_F(GameRunTest, AFullScreenAdPausesTheGameUntilItCloses) {
     }
     ASSERT_TRUE(wrapper && wrapper->isInterstitialReady());
     wrapper->showInterstitial(InterstitialAdSource::Other);
+    // Shown past AdManager: its countdown starts again, as for its own shows.
+    AdManager::I()->ResetInterstitialCounter();
     play(0.1);
     EXPECT_FALSE(game.HasFocus());
     EXPECT_EQ(engine::Time::timeScale, 0.0f);
@@ -132,7 +135,8 @@ TEST_F(GameRunTest, AFullScreenAdPausesTheGameUntilItCloses) {
     play(1.5);
     EXPECT_TRUE(game.HasFocus());
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
-    play(40.0);
+    // The autopilot's own rewarded ads may stop game time again on the way.
+    for (int i = 0; i < 240 && engine::Time::time < pausedAt + 40.0; ++i) play(0.5);
     EXPECT_GT(engine::Time::time, pausedAt + 39.0);
     EXPECT_GT(PlatformBase::customersServed, servedBefore) << "the autopilot plays on";
 }

@@ -39,6 +39,7 @@
 #include "sdk/adapters/vendors/VendorSdks.h"
 #include "sdk/android/TarvelonAndroid.h"
 #include "sdk/events/TarvelonRequestQueue.h"
+#include "sdk/store/SdkStoreReset.h"
 #include "sdk/store/TarvelonStorageManager.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -161,7 +162,7 @@ protected:
         VendorSdks::Reset();
         TarvelonConsentPlatformManager::ResetForTests();
         TarvelonSupportDesk::ResetForTests();
-        TarvelonStorageManager::ResetForTests();
+        ResetSdkStoreForTests();
     }
 
     void StartEngine() { engine_.emplace(); }

@@ -114,7 +114,13 @@ TEST_F(UtilsTest, SubdirectoryFilesLiveInOfferAssets) {
 TEST_F(UtilsTest, UrlHelpers) {
     EXPECT_EQ(Utils::ReplaceEscapeCharsForUrl("a b+c&d"), "a%20b%2Bc%26d");
     EXPECT_EQ(Utils::GetFileNameFromUrl("https://x.example/a.png"),
-              "aHR0cHM6Ly94LmV4YW1wbGUvYS5wbmc=");
+              "aHR0cHM6Ly94LmV4YW1wbGUvYS5wbmc");
+    // Plain Base64 of this address holds "/" (a folder that does not exist).
+    const std::string slashy = "https://x.example/a???.png";
+    EXPECT_NE(engine::Crypto::Base64(slashy).find('/'), std::string::npos);
+    EXPECT_EQ(Utils::GetFileNameFromUrl(slashy).find('/'), std::string::npos);
+    const std::string longUrl = "https://x.example/" + std::string(400, 'a');
+    EXPECT_EQ(Utils::GetFileNameFromUrl(longUrl), engine::Crypto::Sha256Hex(longUrl));
 }
 
 TEST_F(UtilsTest, IsoCodeOfTheSystemLanguage) {

@@ -34,7 +34,8 @@ TEST_F(TarvelonAdapterLoadsTest, LoadersFillTheSlotsBeforeTheCoreStarts) {
     EXPECT_EQ(names, (std::vector<std::string>{
                          "TarvelonCrashAnalyticsManager", "TarvelonAttributionManager",
                          "TarvelonAppEventsManager", "TarvelonSupportDesk",
-                         "TarvelonPushTarvelonManager", "TarvelonConsentPlatformManager"}));
+                         "TarvelonPushTarvelonManager", "TarvelonConsentPlatformManager",
+                         "TarvelonLiveOpsManager"}));
     EXPECT_FALSE(core->InitStarted());
     Engine().Step(1.0f / 60.0f);
     ASSERT_TRUE(core->InitStarted());
@@ -44,10 +45,11 @@ TEST_F(TarvelonAdapterLoadsTest, LoadersFillTheSlotsBeforeTheCoreStarts) {
     EXPECT_NE(core->supportDeskAdapter, nullptr);
     EXPECT_NE(core->pushAdapter, nullptr);
     EXPECT_NE(core->consentPlatformAdapter, nullptr);
+    EXPECT_NE(core->liveOpsAdapter, nullptr);
     EXPECT_EQ(core->adsAdapter, nullptr);
     // The boot scene does not run them again.
     ASSERT_TRUE(StepUntil([] { return ActiveBuildIndex() == 1; }, 6000));
-    EXPECT_EQ(core->Adapters.size(), 6u);
+    EXPECT_EQ(core->Adapters.size(), 7u);
 }
 
 TEST_F(TarvelonAdapterLoadsTest, WithoutACoreEachLoaderWarns) {
@@ -57,7 +59,10 @@ TEST_F(TarvelonAdapterLoadsTest, WithoutACoreEachLoaderWarns) {
     LoadFirstScene();
     EXPECT_EQ(
         log.Count("failed to load due to uninitialized TarvelonCore. Check scene loading order."),
-        6);
+        7);
+    EXPECT_TRUE(log.Contains(
+        "Tarvelon-Liveops failed to load due to uninitialized TarvelonCore. Check scene loading "
+        "order."));
     EXPECT_TRUE(
         log.Contains("Tarvelon-Push failed to load due to uninitialized TarvelonCore. Check scene "
                      "loading order."));

@@ -208,6 +208,51 @@ TEST_F(CollectiblesPopupTest, StaysWhileMoreArePendingAndClaimsThroughTheCore) {
     EXPECT_EQ(core->PendingCollectibleCount(), 0);
 }
 
+// A save model of one counter.
+struct CoinsModel : ITarvelonStorage {
+    nlohmann::json doc = {{"coins", 1}};
+    nlohmann::json ToJson() const override { return doc; }
+    void FromJson(const nlohmann::json& from) override { doc.update(from); }
+};
+
+TEST_F(CollectiblesPopupTest, WithAutoClaimThePopupStaysUntilTheLastConfirm) {
+    TarvelonSettings settings = SettingsFor(backend.server.BaseUrl());
+    settings.liveOpsRoot = backend.server.BaseUrl();
+    TarvelonSettings::Set(settings);
+    nlohmann::json collectibles = nlohmann::json::array();
+    for (int id : {1, 2})
+        collectibles.push_back({{"id", id},
+                                {"message", "Gift " + std::to_string(id)},
+                                {"button_name", "Take"},
+                                {"payload", {{{"key", "coins"}, {"value", 10 * id}}}}});
+    // This core never started, so it signs nothing: the route takes any request.
+    backend.server.Route("", "/api/v2/collectibles", test::ScriptedResponse::Ok(collectibles.dump()));
+    core->SetStorage(TarvelonStorageManager::CreateSlot());
+    TarvelonStorageManager::GetInstance().RequestStorage();
+    ASSERT_TRUE(StepUntil([] { return Tarvelon::GetPendingCollectiblesCount() == 2; }));
+
+    auto model = std::make_shared<CoinsModel>();
+    Tarvelon::LoadStorage(model, /*autoClaim=*/true);
+    CollectiblesPopup* popup = OnScreen<CollectiblesPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->contentText->text, "Gift 1");
+    Frame();
+    Tap(popup->confirmButton.Get());
+    popup = OnScreen<CollectiblesPopup>();
+    ASSERT_NE(popup, nullptr) << "one more pending";
+    EXPECT_EQ(popup->contentText->text, "Gift 2");
+    EXPECT_EQ(model->doc.at("coins"), 11);
+    Frame();
+    Tap(popup->confirmButton.Get());
+    EXPECT_EQ(TarvelonPopupManager::PopupOnScreen(), std::nullopt) << "the last one confirmed";
+    EXPECT_EQ(model->doc.at("coins"), 31);
+    EXPECT_FALSE(Tarvelon::HasPendingCollectibles());
+    EXPECT_EQ(ReportsOf("collectible_claimed").size(), 2u);
+    for (const char* claim : {"/api/v2/collectibles/1/claim", "/api/v2/collectibles/2/claim"})
+        EXPECT_TRUE(StepUntil([&] { return backend.RequestsTo(claim).size() == 1; })) << claim;
+    EXPECT_EQ(backend.RequestsTo("/api/v2/collectibles").size(), 1u);
+}
+
 TEST_F(CollectiblesPopupTest, WithoutStorageConfirmCloses) {
     TarvelonStorageManager::GetInstance().ShowCollectiblePopUpView("m", "OK");
     CollectiblesPopup* popup = OnScreen<CollectiblesPopup>();
