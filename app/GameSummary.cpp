@@ -3,6 +3,7 @@
 #include <set>
 
 #include "app/AdSummary.h"
+#include "app/AudioSummary.h"
 #include "app/ComplianceSummary.h"
 #include "app/DecorationSummary.h"
 #include "app/ProfileSummary.h"
@@ -210,6 +211,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
     AddWorldSummaryFields(summary);
     AddTutorialSummaryFields(summary);
     AddDecorationSummaryFields(summary);
+    AddAudioSummaryFields(summary);
 }
 
 }  // namespace app

@@ -241,6 +241,11 @@ void SaveManager::ClearAllDataBeforeNextLevel() {
     saveFrozen = true;
 }
 
+void SaveManager::DeleteSaveFile() {
+    file.DeleteFile();
+    saveFrozen = true;
+}
+
 void SaveManager::ReportFrozen(const char* what) {
     if (frozenReported) return;
     frozenReported = true;

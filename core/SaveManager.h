@@ -134,6 +134,9 @@ public:
     // writes no full save and no pay-tile price, so the fresh file stays as
     // it is until the next gameplay scene brings a new manager.
     void ClearAllDataBeforeNextLevel();
+    // Starting over: removes the whole file and, as after a level change,
+    // writes nothing more, so the reloaded scene reads an empty save.
+    void DeleteSaveFile();
     bool IsSaveFrozen() const { return saveFrozen; }
     // Skipped after ClearAllDataBeforeNextLevel, as the full save is.
     void SaveUpgradeLevels();

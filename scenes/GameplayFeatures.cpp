@@ -1,6 +1,8 @@
 #include "scenes/AdsFeature.h"
+#include "scenes/AudioFeature.h"
 #include "scenes/CarryingFeature.h"
 #include "scenes/DecorationFeature.h"
+#include "scenes/DevToolsFeature.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/GrowthFeature.h"
 #include "scenes/HiringFeature.h"
@@ -21,7 +23,7 @@ const std::vector<GameplayFeature>& GameplayFeatures() {
     static const std::vector<GameplayFeature> features = {
         BuildCameras, BuildCarrying, BuildService, BuildGrowth,  BuildKitchen,
         BuildAds,     BuildHiring,   BuildRewards, BuildPresentation, BuildProfile,
-        BuildKiosks,  BuildPortal,  BuildDecorations, BuildTutorial};
+        BuildKiosks,  BuildPortal,  BuildDecorations, BuildTutorial, BuildAudio, BuildDevTools};
     return features;
 }
 

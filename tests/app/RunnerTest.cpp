@@ -169,6 +169,17 @@ TEST_F(RunnerTest, TheRemoteStyleOfTheFirstStartStays) {
     EXPECT_EQ(second.summary->at("scene"), 3);
 }
 
+TEST_F(RunnerTest, SoundStartsAsTheFirstRunsDocumentSaysAndStaysChosen) {
+    const nlohmann::json off = {{"Sound", R"({"value": {"enabledOnStart": false}})"}};
+    Result first = Play(WriteFile("sound-off.json", off.dump()));
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(first.summary->at("soundOn"), false);
+    EXPECT_GT(first.summary->at("soundsPlayed").get<int>(), 0);  // the music
+    Result second = Play();
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(second.summary->at("soundOn"), false);
+}
+
 TEST_F(RunnerTest, BadArgumentsExitWithTwoAndSayWhy) {
     const std::string notAFolder = WriteFile("plain-file", "x");
     const std::string notJson = WriteFile("bad-config.json", "levelOptions = 1");

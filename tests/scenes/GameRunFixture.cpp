@@ -23,6 +23,7 @@
 #include "core/purchase/NewPlatformUnlock.h"
 #include "core/service/PlatformBase.h"
 #include "core/service/Waiter.h"
+#include "growth/BuyNewLand.h"
 #include "growth/DestructableArrowBoard.h"
 #include "growth/ExtendRestaurant.h"
 #include "growth/MapStation.h"
@@ -44,6 +45,7 @@
 #include "platform/ads/MediationSdk.h"
 #include "ads/RewardedAdButtonBase.h"
 #include "platform/input/Joystick.h"
+#include "presentation/audio/SoundManager.h"
 #include "presentation/camera/CameraTutorial.h"
 #include "presentation/profile/ProfileManager.h"
 #include "presentation/tutorial/Tutorial.h"
@@ -164,6 +166,9 @@ void GameRunFixture::ResetStatics() {
     WheelOfFortuneArrowMovement::onWheelCollided.Clear();
     FilledFridgeManager::fillsStarted = 0;
     engine::Clock::SetSystemOffset({});
+    SoundManager::ResetStatics();
+    BuyNewLand::onLandUnlocked.Clear();
+    WheelOfFortuneManager::onWheelSpinEnds.Clear();
 }
 
 engine::Engine& GameRunFixture::Launch() {
