@@ -12,7 +12,7 @@
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
 #include "platform/ui/Button.h"
-#include "presentation/Tutorial.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "rewards/FilledFridgeManager.h"
 #include "rewards/GoldenBurgerBoostManager.h"
 #include "rewards/MagnetBoostManager.h"
