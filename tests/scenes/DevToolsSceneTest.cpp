@@ -18,6 +18,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "presentation/tutorial/Tutorial.h"
+#include "rewards/FilledFridgeManager.h"
 #include "presentation/devtools/DevBuildManager.h"
 #include "presentation/devtools/HackModeManager.h"
 #include "scenes/GameRunFixture.h"
@@ -79,6 +80,8 @@ TEST_F(DevToolsSceneTest, UnlockCafeOpensThePlatformsAndSwapsTheButtons) {
 
 TEST_F(DevToolsSceneTest, TheSpaceKeyDropsTheTraysFoodAndNothingWhenEmpty) {
     Start();
+    // The fridge's own developer shortcut shares the key and would fill the tray.
+    if (auto* fridge = engine::FindObjectOfType<FilledFridgeManager>(true)) fridge->SetEnabled(false);
     auto* player = engine::GameObject::FindWithTag("Player")->GetComponent<v2::Player>();
     ASSERT_NE(player, nullptr);
     auto* swing = player->gameObject->GetComponentInChildren<PlayerFoodSwing>(true);
