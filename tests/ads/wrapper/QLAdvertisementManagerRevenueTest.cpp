@@ -51,8 +51,8 @@ protected:
 TEST_F(QLAdvertisementManagerRevenueTest, WithoutAnAttributionAdapterNoServiceHearsOfTheRevenue) {
     core->attributionAdapter.reset();
     QLAdvertisementManager* wrapper = Running();
-    const float forwardedBefore = engine::Preferences::GetFloat(
-        RevenueForwardingUtils::LifeTimeRevenueKey, 0.0f);
+    const float forwardedBefore =
+        engine::Preferences::GetFloat(RevenueForwardingUtils::LifeTimeRevenueKey, 0.0f);
     Pay("Fullscreen", kInterstitialUnit, 0.5);
     Pay("Banner", kBannerUnit, 0.01);
     EXPECT_EQ(wrapper->AdImpressionsPaid(), 2) << "still handled and counted";
@@ -67,7 +67,8 @@ TEST_F(QLAdvertisementManagerRevenueTest, WithoutAnAttributionAdapterNoServiceHe
               forwardedBefore);
 }
 
-TEST_F(QLAdvertisementManagerRevenueTest, AnInterstitialImpressionReachesEveryServiceWithItsPlacement) {
+TEST_F(QLAdvertisementManagerRevenueTest,
+       AnInterstitialImpressionReachesEveryServiceWithItsPlacement) {
     QLAdvertisementManager* wrapper = Running();
     wrapper->showInterstitial(InterstitialAdSource::LevelComplete);
     const std::string uuid = wrapper->InterstitialPlacement().adUuid;
@@ -84,8 +85,10 @@ TEST_F(QLAdvertisementManagerRevenueTest, AnInterstitialImpressionReachesEverySe
     EXPECT_EQ(r.format, "INTER") << "the mediation SDK's own format text";
     EXPECT_EQ(r.adUnitId, kInterstitialUnit);
     const std::map<std::string, std::string> extra{
-        {"ad_format", "Fullscreen"},        {"network_placement", "Lumen Exchange-placement"},
-        {"creative_id", "creative-1"},      {"ad_uuid", uuid},
+        {"ad_format", "Fullscreen"},
+        {"network_placement", "Lumen Exchange-placement"},
+        {"creative_id", "creative-1"},
+        {"ad_uuid", uuid},
         {"ad_placement_source", "level_complete"}};
     EXPECT_EQ(r.extra, extra);
     EXPECT_EQ(wrapper->InterstitialPlacement()._eventType, QuilloInterstitialAd::ImpressionEvent);
@@ -123,8 +126,8 @@ TEST_F(QLAdvertisementManagerRevenueTest, ARewardedImpressionCarriesTheShownAdsP
 
     ASSERT_EQ(attribution->revenues.size(), 1u);
     const std::map<std::string, std::string> extra{
-        {"ad_format", "Rewarded Video"},   {"network_placement", "Lumen Exchange-placement"},
-        {"creative_id", "creative-1"},     {"ad_uuid", uuid},
+        {"ad_format", "Rewarded Video"},      {"network_placement", "Lumen Exchange-placement"},
+        {"creative_id", "creative-1"},        {"ad_uuid", uuid},
         {"ad_placement_category", "booster"}, {"ad_placement_source", "shop"},
         {"ad_placement_item", "speed"}};
     EXPECT_EQ(attribution->revenues[0].extra, extra);
@@ -140,9 +143,10 @@ TEST_F(QLAdvertisementManagerRevenueTest, ThePublishingServiceGetsItsFormatForEa
         HXAdFormat expected;
         bool withImpressionId;
     };
-    const std::vector<Case> cases = {{"Fullscreen", kInterstitialUnit, HXAdFormat::Interstitial, true},
-                                     {"Rewarded Video", kRewardedUnit, HXAdFormat::Rewarded, true},
-                                     {"Banner", kBannerUnit, HXAdFormat::Banner, false}};
+    const std::vector<Case> cases = {
+        {"Fullscreen", kInterstitialUnit, HXAdFormat::Interstitial, true},
+        {"Rewarded Video", kRewardedUnit, HXAdFormat::Rewarded, true},
+        {"Banner", kBannerUnit, HXAdFormat::Banner, false}};
     Running();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
