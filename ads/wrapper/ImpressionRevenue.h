@@ -25,13 +25,3 @@ inline HXAdFormat HXAdFormatOf(std::string_view format) {
     return HXAdFormat::Unknown;
 }
 }  // namespace ImpressionRevenue
-
-// What a replacement interstitial is shown for: the rewarded request it stands in for.
-struct ReplacementImpression {
-    std::string adUnitId;
-    std::string adUuid;
-    std::string category;
-    std::string source;
-    std::string item;
-    std::string reason;  // "ecpm" or "no_fill"
-};

@@ -13,7 +13,6 @@
 #include "ads/wrapper/AdPlacementTypes.h"
 #include "ads/wrapper/AdRecords.h"
 #include "ads/wrapper/Ilrd.h"
-#include "ads/wrapper/ImpressionRevenue.h"
 #include "ads/wrapper/QuilloInterstitialAd.h"
 #include "ads/wrapper/QuilloRewardedAd.h"
 #include "ads/wrapper/RecentShownEcpms.h"

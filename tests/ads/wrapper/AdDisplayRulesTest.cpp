@@ -286,6 +286,7 @@ TEST_F(AdDisplayRulesTest, TheWrapperStartsItsRulesAndFeedsThemItsDisplays) {
                {"mendora_banner_enabled", "true"}});
     core->timeSpend = 100'000;
     core->firstInstallTime = 0;  // long past the ad-free days
+    QLAdvertisementManager::RuleTickSeconds = kNoTick;
     engine::LogCapture log;
     QLAdvertisementManager* wrapper = StartWrapper();
     EXPECT_FALSE(wrapper->DisplayRules().RulesInitialized());
