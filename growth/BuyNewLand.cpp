@@ -11,6 +11,7 @@
 #include "growth/MapIndicatorsUI.h"
 #include "growth/MapPointer.h"
 #include "growth/MapTransition.h"
+#include "growth/SalePanelAnimation.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/ComponentTweens.h"
 #include "platform/tween/Sequence.h"
@@ -109,22 +110,7 @@ void BuyNewLand::ShowBuyPanel() {
     panelShown = true;
     BoostManager::onOtherUIOpen.Invoke();
     if (buyNewLandButton) buyNewLandButton->interactable = Score::I()->score >= newLandPrice;
-    if (bgLights) {
-        engine::Tween::Kill(bgLights.Get());
-        engine::Tween::RotateLocal(bgLights->transform, {0.0f, 0.0f, 360.0f}, 10.0f,
-                                   engine::RotateMode::AddLocal)
-            .SetEase(engine::Ease::Linear)
-            .SetLoops(-1, engine::LoopType::Incremental)
-            .SetTarget(bgLights.Get());
-    }
-    if (saleImage) {
-        engine::Tween::Kill(saleImage.Get());
-        engine::Sequence::Create()
-            .Append(engine::Tween::Scale(saleImage->transform, 1.2f, 1.0f))
-            .Append(engine::Tween::Scale(saleImage->transform, 1.0f, 1.0f))
-            .SetLoops(-1)
-            .SetTarget(saleImage.Get());
-    }
+    PlaySalePanelAnimation(bgLights.Get(), saleImage.Get());
 }
 
 void BuyNewLand::CloseNewLandPanel() {
