@@ -88,7 +88,7 @@ void BuyNewLand::Update() {
     PollMapPointer(
         gameObject, kFinger, [this](engine::Vector2 at, bool) { PointerDown(at); },
         [this](engine::Vector2 at, bool overUI) {
-            PointerUp(at, overUI, MapPointerHits(gameObject, at));
+            PointerUp(at, overUI, isMouseDown && MapPointerHits(gameObject, at));
         });
 }
 
