@@ -11,6 +11,7 @@
 #include "scenes/PortalFeature.h"
 #include "scenes/PresentationFeature.h"
 #include "scenes/ProfileFeature.h"
+#include "scenes/RivalFeature.h"
 #include "scenes/RewardsFeature.h"
 #include "scenes/ServiceFeature.h"
 #include "scenes/TutorialFeature.h"
@@ -21,7 +22,7 @@ namespace scenes {
 // here (declared in its own scenes/ header).
 const std::vector<GameplayFeature>& GameplayFeatures() {
     static const std::vector<GameplayFeature> features = {
-        BuildCameras, BuildCarrying, BuildService, BuildGrowth,  BuildKitchen,
+        BuildCameras, BuildCarrying, BuildService, BuildRivals, BuildGrowth,  BuildKitchen,
         BuildAds,     BuildHiring,   BuildRewards, BuildPresentation, BuildProfile,
         BuildKiosks,  BuildPortal,  BuildDecorations, BuildTutorial, BuildAudio, BuildDevTools};
     return features;
