@@ -8,6 +8,7 @@
 #include "growth/rival/AIPlayer.h"
 #include "growth/rival/PatrolMission.h"
 #include "growth/rival/WaitingMission.h"
+#include "platform/Time.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
@@ -98,6 +99,30 @@ TEST_F(AIBaseTest, APatrolWithNoPointLeftToChooseEndsWhereItStands) {
     engine->StepSeconds(2.0f);
     EXPECT_TRUE(ai->allMissions.empty());
     EXPECT_TRUE(agent->isStopped);
+}
+
+TEST_F(AIBaseTest, CountsAndTimesGivenInTheWrongOrderAreReadTheRightWayRound) {
+    Patrol(2, 3, 1);  // one or two points
+    Wait(2.0f, 1.0f);  // one to two seconds
+    character->SetActive(true);
+    Frame();
+    int legs = 0;
+    engine::Vector3 heading{-100, -100, -100};
+    double waitStart = -1.0;
+    double waited = -1.0;
+    for (int frame = 0; frame < 60 * 10 && waited < 0.0; ++frame) {
+        Frame();
+        if (ai->allMissions.size() == 2 && agent->Destination() != heading && Walking()) {
+            heading = agent->Destination();
+            ++legs;
+        }
+        if (ai->allMissions.size() == 1 && waitStart < 0.0) waitStart = engine::Time::time;
+        if (ai->allMissions.empty() && waitStart >= 0.0) waited = engine::Time::time - waitStart;
+    }
+    EXPECT_GE(legs, 1);
+    EXPECT_LE(legs, 2);
+    EXPECT_GE(waited, 1.0 - 0.05);
+    EXPECT_LE(waited, 2.0 + 0.05);
 }
 
 TEST_F(AIBaseTest, ALoopingListRunsPatrolWaitAgainAndAgainWithNewRecordsEachPass) {
