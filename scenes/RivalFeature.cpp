@@ -34,6 +34,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/RewardsFeature.h"
 #include "scenes/ServiceFeature.h"
 
 namespace scenes {
@@ -107,6 +108,8 @@ void AddStation(PlatformBase& platform, const std::string& food, engine::Vector3
     prefab->tag = food;
     const int layer = engine::LayerMask::NameToLayer(FoodSpawnerBase::FoodLayerName);
     if (layer >= 0) prefab->layer = layer;
+    // Like every food; the rivals' land is never the current one, so it stays plain.
+    MakeGildable(prefab, LandType::RivalLand);
     engine::GameObject* station = Child(food + "Station", platform.transform, at);
     station->AddComponent<FoodSpawner>()->foodPrefab = prefab;
     platform.foods.emplace_back(prefab);
