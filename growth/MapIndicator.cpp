@@ -16,7 +16,8 @@ namespace {
 // product's component along the axis is 0 or more.
 float SignedAngle(engine::Vector3 from, engine::Vector3 to, engine::Vector3 axis) {
     const float unsigned_ = engine::Vector3::Angle(from, to);
-    return unsigned_ * engine::Mathf::Sign(engine::Vector3::Dot(axis, engine::Vector3::Cross(from, to)));
+    return unsigned_ *
+           engine::Mathf::Sign(engine::Vector3::Dot(axis, engine::Vector3::Cross(from, to)));
 }
 
 void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
@@ -63,7 +64,8 @@ void MapIndicator::SetMapProfile() {
 
 void MapIndicator::UpdateMapProfile() {
     if (rivalPlatform) {
-        SetText(scoreText, std::to_string(LeaderboardManager::RoundScore(rivalPlatform->scoreFloat)));
+        SetText(scoreText,
+                std::to_string(LeaderboardManager::RoundScore(rivalPlatform->scoreFloat)));
         return;
     }
     SetText(playerNameText, ProfileManager::playerName);
@@ -113,13 +115,13 @@ engine::Vector3 MapIndicator::OutOfRangeindicatorPositionB(engine::Vector3 scree
     // halfW / |v.x| < halfH / |v.y|, multiplied out so that an axis-aligned
     // direction divides by nothing.
     if (halfW * std::fabs(v.y) < halfH * std::fabs(v.x)) {
-        const float alpha =
-            SignedAngle(engine::Vector3::right(), v, engine::Vector3::forward()) * engine::Mathf::Deg2Rad;
+        const float alpha = SignedAngle(engine::Vector3::right(), v, engine::Vector3::forward()) *
+                            engine::Mathf::Deg2Rad;
         a = engine::Mathf::Sign(v.x) * halfW * k;
         b = std::tan(alpha) * a;
     } else {
-        const float alpha =
-            SignedAngle(engine::Vector3::up(), v, engine::Vector3::forward()) * engine::Mathf::Deg2Rad;
+        const float alpha = SignedAngle(engine::Vector3::up(), v, engine::Vector3::forward()) *
+                            engine::Mathf::Deg2Rad;
         b = engine::Mathf::Sign(v.y) * halfH * scale.y;
         a = -std::tan(alpha) * b;
     }

@@ -32,8 +32,8 @@ void Activate(const engine::Ref<engine::GameObject>& object) {
 
 void RivalPlatform::Start() {
     scoreFloat = LoadScore();
-    scoreHandle_ =
-        Score::onScoreIncreases.Subscribe(this, [this](int amount) { OnPlayerScoreIncreases(amount); });
+    scoreHandle_ = Score::onScoreIncreases.Subscribe(
+        this, [this](int amount) { OnPlayerScoreIncreases(amount); });
     EnablePartsAndTables(platformSettings);
     SpawnWaiters(platformSettings);
     routine_ = StartCoroutine(UpdateTablesAndExtends());
@@ -111,8 +111,8 @@ void RivalPlatform::EnablePartsAndTables(const RivalPlatformSettings& settings) 
 void RivalPlatform::SpawnWaiters(const RivalPlatformSettings& settings) {
     const RivalPlatformRemoteConfig values = settings.Values();
     const int wanted = Affordable(EarnedScore(scoreFloat, values.initialScore), values.waiterPrice);
-    for (int i = 0; i < wanted && totalWaiterCount < values.maxWaiterNumber &&
-                    totalWaiterCount < wanted;
+    for (int i = 0;
+         i < wanted && totalWaiterCount < values.maxWaiterNumber && totalWaiterCount < wanted;
          ++i) {
         InstantiateWaiter();
         ++totalWaiterCount;

@@ -29,8 +29,9 @@ std::optional<RivalPlatformRemoteConfig> RivalPlatformSettings::GetRemoteConfig(
 
 RivalPlatformRemoteConfig RivalPlatformSettings::Values() const {
     if (auto remote = GetRemoteConfig()) return std::move(*remote);
-    return {name,       displayName,     initialScore,    tablePrice, waiterPrice,
-            extendPartPrice, maxWaiterNumber, country, progressDatas};
+    return {name,         displayName,     initialScore,    tablePrice,
+            waiterPrice,  extendPartPrice, maxWaiterNumber, country,
+            progressDatas};
 }
 
 std::string RivalPlatformSettings::Name() const {

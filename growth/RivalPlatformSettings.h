@@ -57,8 +57,8 @@ public:
     // The last bracket whose threshold lies below the player's lifetime money
     // `score`, else the first; none for a rival without brackets.
     std::optional<ProgressData> GetProgressDataForScore(int score) const;
-    static std::optional<ProgressData> ProgressDataForScore(const std::vector<ProgressData>& brackets,
-                                                            int score);
+    static std::optional<ProgressData> ProgressDataForScore(
+        const std::vector<ProgressData>& brackets, int score);
 };
 
 void to_json(nlohmann::json& json, const RivalPlatformSettings& asset);

@@ -58,10 +58,18 @@ struct Shape {
     engine::Vector3 floorCentre;
     engine::Vector3 floorSize;
 };
-constexpr Shape kRivalShape{
-    {0, 0, 5}, {1.5f, 0, 3.5f}, {-5, 0, -10}, {-6, 0, -11}, {1, 0, -4}, {16, 0, 20}};
-constexpr Shape kSideShape{
-    {0, 0, 5}, {0.8f, 0, 3.5f}, {3, 0, -10}, {4, 0, -11}, {0, 0, -4}, {6, 0, 20}};
+constexpr Shape kRivalShape{.station = {0, 0, 5},
+                            .waiterSpawn = {1.5f, 0, 3.5f},
+                            .customerSpawn = {-5, 0, -10},
+                            .exit = {-6, 0, -11},
+                            .floorCentre = {1, 0, -4},
+                            .floorSize = {16, 0, 20}};
+constexpr Shape kSideShape{.station = {0, 0, 5},
+                           .waiterSpawn = {0.8f, 0, 3.5f},
+                           .customerSpawn = {3, 0, -10},
+                           .exit = {4, 0, -11},
+                           .floorCentre = {0, 0, -4},
+                           .floorSize = {6, 0, 20}};
 // A rival's extension parts, front to back, each with two tables.
 constexpr std::array<float, 3> kPartZ{1.0f, -2.5f, -6.0f};
 constexpr float kTableX = 1.8f;
@@ -82,7 +90,8 @@ engine::GameObject* Child(const std::string& name, engine::Transform* parent,
 }
 
 engine::Vector3 LocalPosition(const nlohmann::json& entry) {
-    const auto at = engine::json::TryGet<std::array<float, 3>>(entry.value("position", nlohmann::json()));
+    const auto at =
+        engine::json::TryGet<std::array<float, 3>>(entry.value("position", nlohmann::json()));
     return at ? engine::Vector3{(*at)[0], (*at)[1], (*at)[2]} : engine::Vector3{};
 }
 
@@ -154,8 +163,8 @@ engine::GameObject* AreaMarker(engine::Transform* parent, engine::Vector3 local)
     engine::GameObject* marker = Child("ExtendAreaIndicator", parent, local);
     marker->AddComponent<engine::SpriteRenderer>()->sprite = "rival_expand_area";
     auto* indicator = marker->AddComponent<RivalAreaIndicator>();
-    indicator->expandingText = Child("ExpandingText", marker->transform, {0, 0.5f, 0})
-                                   ->AddComponent<engine::Text>();
+    indicator->expandingText =
+        Child("ExpandingText", marker->transform, {0, 0.5f, 0})->AddComponent<engine::Text>();
     for (std::size_t i = 0; i < kExpandingTexts.size(); ++i)
         indicator->expandingTexts[i] = kExpandingTexts[i];
     marker->SetActive(false);
@@ -172,16 +181,17 @@ RivalPlatform* BuildRival(engine::Transform* group, const nlohmann::json& entry)
     rival->platformSettings = *RivalPlatformSettings::For(settingsName);
     for (std::size_t k = 0; k < kPartZ.size(); ++k) {
         const std::string index = std::to_string(k + 1);
-        engine::GameObject* part = Child("ExtendPart" + index, object->transform, {0, 0, kPartZ[k]});
+        engine::GameObject* part =
+            Child("ExtendPart" + index, object->transform, {0, 0, kPartZ[k]});
         part->AddComponent<engine::SpriteRenderer>()->sprite = "rival_extend_part";
         part->SetActive(false);
         rival->extendPartsToActivate.emplace_back(part);
         engine::GameObject* marker = AreaMarker(object->transform, {0, 0.1f, kPartZ[k]});
         rival->extendAreaIndicators.emplace_back(marker);
         for (float x : {-kTableX, kTableX}) {
-            engine::GameObject* table = RivalTableAt(
-                *rival, "Table" + std::to_string(rival->tablesToActivate.size() + 1),
-                {x, 0, kPartZ[k]});
+            engine::GameObject* table =
+                RivalTableAt(*rival, "Table" + std::to_string(rival->tablesToActivate.size() + 1),
+                             {x, 0, kPartZ[k]});
             table->SetActive(false);
             rival->tablesToActivate.emplace_back(table);
         }
@@ -204,8 +214,8 @@ void BuildSide(engine::Transform* group, const nlohmann::json& entry) {
 void BuildCharacter(engine::Transform* group, const RivalPlatform& rival,
                     const std::vector<engine::Ref<engine::Transform>>& points) {
     const std::string name = rival.gameObject->name + "Character";
-    engine::GameObject* object = Child(name, group, rival.transform->LocalPosition() +
-                                                        engine::Vector3{0, 0, -12});
+    engine::GameObject* object =
+        Child(name, group, rival.transform->LocalPosition() + engine::Vector3{0, 0, -12});
     auto* agent = object->AddComponent<engine::NavMeshAgent>();
     agent->speed = 2.5f;
     agent->stoppingDistance = 0.2f;
@@ -237,7 +247,8 @@ engine::GameObject* LabelTemplate() {
     engine::GameObject* body = UiObject("TargetIndicator", t->transform, {0, 0}, {300, 130});
     indicator->TargetIndicatorImage = body->AddComponent<engine::Image>();
     indicator->TargetIndicatorImage->sprite = "map_label";
-    indicator->flag = UiObject("Flag", body->transform, {-110, 20}, {60, 42})->AddComponent<engine::Image>();
+    indicator->flag =
+        UiObject("Flag", body->transform, {-110, 20}, {60, 42})->AddComponent<engine::Image>();
     auto text = [body](const char* name, engine::Vector2 at) {
         auto* label = UiObject(name, body->transform, at, {180, 50})->AddComponent<engine::Text>();
         label->fontSize = 30.0f;
@@ -264,7 +275,8 @@ void BuildLabels(GameplayScene& scene, const std::vector<RivalPlatform*>& rivals
     labels->canvas = canvas;
     labels->MainCamera = map->mapCamera->GetComponent<engine::Camera>();
     labels->TargetIndicatorPrefab = LabelTemplate();
-    if (map->mapRestaurantClickBurger) labels->playersOnMap.emplace_back(map->mapRestaurantClickBurger);
+    if (map->mapRestaurantClickBurger)
+        labels->playersOnMap.emplace_back(map->mapRestaurantClickBurger);
     for (RivalPlatform* rival : rivals) labels->playersOnMap.emplace_back(rival->gameObject);
 }
 
@@ -287,8 +299,9 @@ void BuildRivals(GameplayScene& scene) {
     }
 
     std::vector<engine::Ref<engine::Transform>> points;
-    const nlohmann::json& pointList =
-        entry.is_object() ? entry.value("characterPoints", nlohmann::json::array()) : nlohmann::json::array();
+    const nlohmann::json& pointList = entry.is_object()
+                                          ? entry.value("characterPoints", nlohmann::json::array())
+                                          : nlohmann::json::array();
     for (const nlohmann::json& point : pointList) {
         const auto at = engine::json::TryGet<std::array<float, 3>>(point);
         if (!at) continue;

@@ -50,7 +50,9 @@ protected:
         engine::GameObject* t = engine::GameObject::CreateTemplate("Label");
         engine::EnsureRectTransform(t);
         auto* label = t->AddComponent<MapIndicator>();
-        auto child = [t](const char* name) { return engine::GameObject::Create(name, t->transform); };
+        auto child = [t](const char* name) {
+            return engine::GameObject::Create(name, t->transform);
+        };
         label->TargetIndicatorImage = child("Body")->AddComponent<engine::Image>();
         label->OffScreenTargetIndicator = child("Arrow")->AddComponent<engine::Image>();
         label->OffScreenTargetIndicator->gameObject->SetActive(false);

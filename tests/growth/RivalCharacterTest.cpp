@@ -102,7 +102,7 @@ TEST_F(AIBaseTest, APatrolWithNoPointLeftToChooseEndsWhereItStands) {
 }
 
 TEST_F(AIBaseTest, CountsAndTimesGivenInTheWrongOrderAreReadTheRightWayRound) {
-    Patrol(2, 3, 1);  // one or two points
+    Patrol(2, 3, 1);   // one or two points
     Wait(2.0f, 1.0f);  // one to two seconds
     character->SetActive(true);
     Frame();

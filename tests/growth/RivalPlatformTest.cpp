@@ -43,7 +43,8 @@ TEST_F(RivalPlatformTest, ABracketDrawsAWholePercentageFromItsBoundsEitherWayRou
     const struct {
         ProgressData bracket;
         int low, high;  // the draws seen must lie in [low, high]
-    } cases[] = {{{0, 10, 20}, 10, 19}, {{0, 20, 10}, 10, 19}, {{0, 7, 7}, 7, 7}, {{0, 0, 0}, 0, 0}};
+    } cases[] = {
+        {{0, 10, 20}, 10, 19}, {{0, 20, 10}, 10, 19}, {{0, 7, 7}, 7, 7}, {{0, 0, 0}, 0, 0}};
     for (const auto& c : cases) {
         int seenLow = 1000, seenHigh = -1;
         for (int i = 0; i < 400; ++i) {
@@ -64,8 +65,9 @@ TEST_F(RivalPlatformTest, TheBracketIsTheLastWhoseThresholdLiesBelowTheLifetimeM
         int percentage;
     } cases[] = {{0, 1}, {1, 1}, {1000, 1}, {1001, 2}, {5000, 2}, {5001, 3}, {-5, 1}};
     for (const auto& c : cases)
-        EXPECT_EQ(RivalPlatformSettings::ProgressDataForScore(brackets, c.lifetime)->incomePercentageMin,
-                  c.percentage)
+        EXPECT_EQ(
+            RivalPlatformSettings::ProgressDataForScore(brackets, c.lifetime)->incomePercentageMin,
+            c.percentage)
             << c.lifetime;
     EXPECT_FALSE(RivalPlatformSettings::ProgressDataForScore({}, 100).has_value());
 }
