@@ -66,7 +66,7 @@ std::unique_ptr<PostBidAdUnitManager> PostBidAdUnitManager::Create(
         state.PostbidAdUnitName = from.PostbidAdUnitName;
         state.MaxRetryCount = from.MaxRetry < 0 ? -1 : from.MaxRetry == 0 ? 1 : from.MaxRetry;
         state.MaxConsecutiveFailCycles = !chain.DisableUnitAfterConsecutiveFailCycles ? 0
-                                         : i == 0 ? -1
+                                         : i == 0                                     ? -1
                                                   : from.MaxConsecutiveFailCycles;
         state.FloorMultiplier = from.Multiplier > 0.0 ? from.Multiplier : 0.0;
         if (i > 0 && DynamicValuesUsable(from.MinMultiplier, from.MaxMultiplier, from.StepUp,
@@ -95,8 +95,8 @@ std::unique_ptr<PostBidAdUnitManager> PostBidAdUnitManager::Create(
         if (u.Index > 0) line += ", ";
         line += "[" + std::to_string(u.Index) + "]" + u.Id;
         if (u.DynamicMultiplierEnabled)
-            line += "(dynamic base=" + Number(u.BaseMultiplier) + ",min=" +
-                    Number(u.MinMultiplier) + ",max=" + Number(u.MaxMultiplier) +
+            line += "(dynamic base=" + Number(u.BaseMultiplier) +
+                    ",min=" + Number(u.MinMultiplier) + ",max=" + Number(u.MaxMultiplier) +
                     ",stepUp=" + Number(u.StepUp) + ",stepDown=" + Number(u.StepDown) +
                     ",maxRetry=" + std::to_string(u.MaxRetryCount) +
                     ",maxConsecFail=" + std::to_string(u.MaxConsecutiveFailCycles) + ")";
@@ -163,8 +163,8 @@ void PostBidAdUnitManager::SetCycleStartUnit(const std::string& id) {
     const PostBidAdUnitState* unit = GetUnit(id);
     if (unit == nullptr) return;
     cycleStartIndex = unit->Index;
-    TarvelonLog::Log(kTag, "Next cycle will start from unit[" + std::to_string(unit->Index) +
-                               "] " + unit->Id);
+    TarvelonLog::Log(
+        kTag, "Next cycle will start from unit[" + std::to_string(unit->Index) + "] " + unit->Id);
 }
 
 void PostBidAdUnitManager::ResetCycle() {
@@ -241,8 +241,8 @@ std::optional<std::string> PostBidAdUnitManager::FloorPriceText(const PostBidAdU
     return FormatFloor(floor);
 }
 
-void PostBidAdUnitManager::LoadWithEcpmFloor(
-    const std::string& id, const std::function<void(const std::string&)>& load) {
+void PostBidAdUnitManager::LoadWithEcpmFloor(const std::string& id,
+                                             const std::function<void(const std::string&)>& load) {
     if (Config.PostBidEnabled) {
         const std::string key = ReadRemote(AdRemoteKeys::PriceFloorExtraParamKey);
         if (PostBidAdUnitState* unit = GetUnit(id)) {
@@ -285,10 +285,10 @@ void PostBidAdUnitManager::AddConsecutiveFailCycle(PostBidAdUnitState& unit) {
         unit.MaxConsecutiveFailCycles < 0)
         return;
     ++unit.ConsecutiveFailCycles;
-    TarvelonLog::Log(kTag, "Unit[" + std::to_string(unit.Index) + "] " + unit.Id +
-                               " consecutive fail cycles: " +
-                               std::to_string(unit.ConsecutiveFailCycles) + "/" +
-                               std::to_string(unit.MaxConsecutiveFailCycles));
+    TarvelonLog::Log(
+        kTag, "Unit[" + std::to_string(unit.Index) + "] " + unit.Id +
+                  " consecutive fail cycles: " + std::to_string(unit.ConsecutiveFailCycles) + "/" +
+                  std::to_string(unit.MaxConsecutiveFailCycles));
 }
 
 bool PostBidAdUnitManager::MaxRetryRule(PostBidAdUnitState& unit) {

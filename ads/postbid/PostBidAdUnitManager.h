@@ -15,13 +15,13 @@ struct Ilrd;
 struct PostBidAdUnitState {
     int Index = 0;  // 0 = the chain's first unit
     std::string Id;
-    bool IsActive = true;  // not consulted
+    bool IsActive = true;   // not consulted
     double LastECPM = 0.0;  // of the unit's last load; 0 before any
     int RetryAttempts = 0;  // used in the current cycle
     int MaxRetryCount = 1;  // per cycle; -1 = unlimited
     int ConsecutiveFailCycles = 0;
     int MaxConsecutiveFailCycles = 0;  // -1 = never counted
-    double FloorMultiplier = 0.0;  // applied to the previous unit's eCPM
+    double FloorMultiplier = 0.0;      // applied to the previous unit's eCPM
     double LastLoadFloorMultiplier = 0.0;
     std::string PostbidAdUnitName;
     bool DynamicMultiplierEnabled = false;
@@ -118,8 +118,8 @@ public:
     // The post-bid members of a record for a unit of this chain: the slot
     // name, the dynamic multiplier (`multiplier` when given and positive,
     // else the unit's own) and, `withFloor`, the previous eCPM and the floor.
-    void ApplyPostbidIlrd(Ilrd& record, const std::string& id,
-                          std::optional<double> multiplier, bool withFloor);
+    void ApplyPostbidIlrd(Ilrd& record, const std::string& id, std::optional<double> multiplier,
+                          bool withFloor);
 
 private:
     void StepMultiplier(PostBidAdUnitState& unit, bool up);

@@ -841,7 +841,8 @@ void QLAdvertisementManager::showRewardedVideo(RewardedAdCategory category, Rewa
     if (!CheckMediationInitialized()) return;
     _quilloRewardedAd.ShowTapped(category, source, item);
     if (_isRewardedReplacementInFlight && !IsUnitReady(false, _replacementRequestedUnitId)) {
-        TarvelonLog::Log("RW-REPLACEMENT", "showRewardedVideo ignored, replacement already in progress");
+        TarvelonLog::Log("RW-REPLACEMENT",
+                         "showRewardedVideo ignored, replacement already in progress");
         return;
     }
     _rewardedShowRequestedAt = engine::Clock::UnixMilliseconds();

@@ -32,7 +32,8 @@ PostBidAdUnitManager* QLAdvertisementManager::ActiveChain(bool rewarded) const {
 
 void QLAdvertisementManager::ResolvePostbidChains(const QuilloAdIds& ids) {
     const AdConfig* adConfig = nullptr;
-    if (const TarvelonCore* core = TarvelonCore::Instance()) adConfig = &core->openResponse.ad_config;
+    if (const TarvelonCore* core = TarvelonCore::Instance())
+        adConfig = &core->openResponse.ad_config;
     for (bool rewarded : {false, true}) {
         std::unique_ptr<PostBidAdUnitManager>& manager =
             rewarded ? _rewardedPostBidManager : _interstitialPostBidManager;
@@ -60,9 +61,10 @@ void QLAdvertisementManager::ResolvePostbidChains(const QuilloAdIds& ids) {
                     live->Sdk().SetRewardedAdExtraParameter(id, parameter, value);
                 else
                     live->Sdk().SetInterstitialExtraParameter(id, parameter, value);
-                TarvelonLog::Log(kTag, std::string(rewarded ? "Applied rewarded eCPM floor: unit "
-                                                            : "Applied interstitial eCPM floor: unit ") +
-                                           id + " : " + value + "$");
+                TarvelonLog::Log(kTag,
+                                 std::string(rewarded ? "Applied rewarded eCPM floor: unit "
+                                                      : "Applied interstitial eCPM floor: unit ") +
+                                     id + " : " + value + "$");
             });
     }
 }
@@ -142,10 +144,10 @@ void QLAdvertisementManager::PostbidLoaded(bool rewarded, const std::string& id,
             multiplierAtLoad = PostBidAdUnitManager::PositiveMultiplier(unit->FloorMultiplier);
         const PostBidAdUnitState* previous = chain.GetPreviousUnit(*unit);
         if (!chain.IsEcpmValid(*unit, ecpm) && previous != nullptr)
-            TarvelonLog::Log(kTag, std::string(rewarded ? "Rewarded eCPM dropped. unit["
-                                                        : "eCPM dropped. unit[") +
-                                       Index(*unit) + "] " + Fixed2(ecpm) + " <= prev " +
-                                       Fixed2(previous->LastECPM));
+            TarvelonLog::Log(
+                kTag,
+                std::string(rewarded ? "Rewarded eCPM dropped. unit[" : "eCPM dropped. unit[") +
+                    Index(*unit) + "] " + Fixed2(ecpm) + " <= prev " + Fixed2(previous->LastECPM));
         chain.UpdateLastEcpm(*unit, ecpm);
     }
     if (showNow) {
@@ -155,14 +157,14 @@ void QLAdvertisementManager::PostbidLoaded(bool rewarded, const std::string& id,
     if (unit == nullptr) return;
     if (PostBidAdUnitState* next = chain.GetNextUnit(*unit)) {
         if (chain.IsUnitDisabledDueToConsecutiveFails(*next)) {
-            TarvelonLog::Log(kTag, std::string(rewarded ? "Rewarded loaded unit[" : "Loaded unit[") +
-                                       Index(*unit) + "] " + unit->Id + ". Next unit[" +
-                                       Index(*next) + "] " + next->Id +
-                                       " disabled (consecutive fails). Not requesting");
+            TarvelonLog::Log(
+                kTag, std::string(rewarded ? "Rewarded loaded unit[" : "Loaded unit[") +
+                          Index(*unit) + "] " + unit->Id + ". Next unit[" + Index(*next) + "] " +
+                          next->Id + " disabled (consecutive fails). Not requesting");
         } else {
             if (rewarded)
-                TarvelonLog::Log(kTag, "Requesting next rewarded unit: [" + Index(*next) + "] " +
-                                           next->Id);
+                TarvelonLog::Log(
+                    kTag, "Requesting next rewarded unit: [" + Index(*next) + "] " + next->Id);
             else
                 TarvelonLog::Log(kTag, "Loaded unit[" + Index(*unit) + "] " + unit->Id +
                                            ". Requesting next unit[" + Index(*next) + "] " +
@@ -251,13 +253,14 @@ bool QLAdvertisementManager::PostbidDisplayFailed(bool rewarded, const std::stri
         const PostBidAdUnitState& lower = chain.Config.Units[static_cast<std::size_t>(i)];
         if (!IsUnitReady(rewarded, lower.Id)) continue;
         if (replacement && !ReplacementReason(lower.Id)) {
-            TarvelonLog::Log("RW-REPLACEMENT", "Fallback unit[" + Index(lower) +
-                                                   "] not eligible for replacement. Stopping chain");
+            TarvelonLog::Log(
+                "RW-REPLACEMENT",
+                "Fallback unit[" + Index(lower) + "] not eligible for replacement. Stopping chain");
             break;
         }
         TarvelonLog::Log(kTag, std::string(rewarded ? "Rewarded" : "Interstitial") +
-                                   " show fail for unit[" + Index(*failed) + "]. Fallback to unit[" +
-                                   Index(lower) + "]");
+                                   " show fail for unit[" + Index(*failed) +
+                                   "]. Fallback to unit[" + Index(lower) + "]");
         const std::string lowerId = lower.Id;
         if (replacement) {
             _replacementRequestedUnitId = lowerId;

@@ -68,7 +68,8 @@ std::optional<std::string> QLAdvertisementManager::InterstitialUnitToShow() {
 
 bool QLAdvertisementManager::AnyRewardedUnitReady() {
     if (ActiveChain(true)) return ReadyChainUnit(true) != nullptr;
-    if (TierFlowOn(true)) return IsUnitReady(true, FirstMarkedTier(true).value_or(Tiers(true).normal));
+    if (TierFlowOn(true))
+        return IsUnitReady(true, FirstMarkedTier(true).value_or(Tiers(true).normal));
     return IsUnitReady(true, _rewardedVideoAdUnit);
 }
 
@@ -79,8 +80,8 @@ bool QLAdvertisementManager::NoFillGuardPasses(const std::string& interstitial) 
     const bool timedOut = timeout > 0 && drought >= timeout;
     const double ecpm = LoadedEcpm(interstitial);
     const double average = recentEcpms_.RecentRewardedAverage();
-    const bool blocked = guard > 0.0 && !timedOut && IsValidEcpm(ecpm) && average > 0.0 &&
-                         ecpm <= guard * average;
+    const bool blocked =
+        guard > 0.0 && !timedOut && IsValidEcpm(ecpm) && average > 0.0 && ecpm <= guard * average;
     if (!blocked) {
         _noFillGuardBlockReported = false;
         return true;
@@ -107,8 +108,9 @@ std::optional<std::string> QLAdvertisementManager::ReplacementReason(
         if (!ReadRemote(AdRemoteKeys::RewardedReplacementNoFillEnabled) ||
             !NoFillGuardPasses(interstitial))
             return std::nullopt;
-        TarvelonLog::Log(kTag, "No rewarded ready. Interstitial eligible as no-fill replacement, unit: " +
-                                   interstitial);
+        TarvelonLog::Log(kTag,
+                         "No rewarded ready. Interstitial eligible as no-fill replacement, unit: " +
+                             interstitial);
         return "no_fill";
     }
     if (!ReadRemote(AdRemoteKeys::RewardedReplacementEnabled)) return std::nullopt;
@@ -139,11 +141,14 @@ bool QLAdvertisementManager::TryStartReplacement() {
     if (!reason) return false;
     _isRewardedReplacementInFlight = true;
     _replacementRequestedUnitId = *interstitial;
-    _activeReplacementImpression =
-        ReplacementImpression{*interstitial,         _quilloRewardedAd.adUuid,
-                              _quilloRewardedAd._category, _quilloRewardedAd._source,
-                              _quilloRewardedAd._item, rewardedReady ? "ecpm" : "no_fill"};
-    TarvelonLog::Log(kTag, "showRewardedVideo showing interstitial instead, unit: " + *interstitial);
+    _activeReplacementImpression = ReplacementImpression{*interstitial,
+                                                         _quilloRewardedAd.adUuid,
+                                                         _quilloRewardedAd._category,
+                                                         _quilloRewardedAd._source,
+                                                         _quilloRewardedAd._item,
+                                                         rewardedReady ? "ecpm" : "no_fill"};
+    TarvelonLog::Log(kTag,
+                     "showRewardedVideo showing interstitial instead, unit: " + *interstitial);
     Sdk().ShowInterstitial(*interstitial, "", "");
     return true;
 }
@@ -160,7 +165,8 @@ QLAdvertisementManager::ReplacementCase QLAdvertisementManager::ReplacementCaseF
 
 void QLAdvertisementManager::ApplyReplacement(Ilrd& record) const {
     record.isRewardedReplacement = true;
-    if (_activeReplacementImpression) record.replacementReason = _activeReplacementImpression->reason;
+    if (_activeReplacementImpression)
+        record.replacementReason = _activeReplacementImpression->reason;
 }
 
 void QLAdvertisementManager::ClearReplacementInFlight() {

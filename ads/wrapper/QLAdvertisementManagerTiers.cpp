@@ -18,7 +18,8 @@ constexpr const char* kEventsTag = "QLADS-EVENTS";
 }  // namespace
 
 QLAdvertisementManager::TierIds QLAdvertisementManager::Tiers(bool rewarded) const {
-    if (rewarded) return {_rewardedVideoHighAdUnit, _rewardedVideoMidAdUnit, _rewardedVideoNormalAdUnit};
+    if (rewarded)
+        return {_rewardedVideoHighAdUnit, _rewardedVideoMidAdUnit, _rewardedVideoNormalAdUnit};
     return {_interstitialHighAdUnit, _interstitialMidAdUnit, _interstitialNormalAdUnit};
 }
 
@@ -65,8 +66,8 @@ void QLAdvertisementManager::ExcludeBidFloorUnits() {
 }
 
 void QLAdvertisementManager::RegisterAdUnits(bool rewarded) {
-    const std::string error =
-        rewarded ? "Error adding rewarded ad unit IDs: " : "Error adding interstitial ad unit IDs: ";
+    const std::string error = rewarded ? "Error adding rewarded ad unit IDs: "
+                                       : "Error adding interstitial ad unit IDs: ";
     auto disableAutoRetries = [this, rewarded](const std::string& id) {
         if (rewarded)
             Sdk().SetRewardedAdExtraParameter(id, "disable_auto_retries", "true");
@@ -76,8 +77,7 @@ void QLAdvertisementManager::RegisterAdUnits(bool rewarded) {
     auto& status = UnitStatus(rewarded);
     auto add = [&](const std::string& id) {
         if (status.emplace(id, false).second) return true;
-        TarvelonLog::LogError(kEventsTag,
-                              error + "ad unit id already registered: " + id);
+        TarvelonLog::LogError(kEventsTag, error + "ad unit id already registered: " + id);
         return false;
     };
     if (PostBidAdUnitManager* chain = ActiveChain(rewarded)) {

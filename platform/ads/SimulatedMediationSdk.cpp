@@ -217,7 +217,7 @@ double SimulatedMediationSdk::PriceFloor(const Unit& unit) const {
     const std::string& text = it->second;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), floor);
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(floor) ? floor
-                                                                                        : 0.0;
+                                                                                         : 0.0;
 }
 
 std::optional<std::string> SimulatedMediationSdk::ExtraParameter(const std::string& key) const {
@@ -226,8 +226,9 @@ std::optional<std::string> SimulatedMediationSdk::ExtraParameter(const std::stri
     return it->second;
 }
 
-std::optional<std::string> SimulatedMediationSdk::UnitExtraParameter(
-    bool rewarded, const std::string& adUnitId, const std::string& key) const {
+std::optional<std::string> SimulatedMediationSdk::UnitExtraParameter(bool rewarded,
+                                                                     const std::string& adUnitId,
+                                                                     const std::string& key) const {
     const auto& units = rewarded ? rewardeds_ : interstitials_;
     auto unit = units.find(adUnitId);
     if (unit == units.end()) return std::nullopt;

@@ -29,8 +29,8 @@ json Slot(int order, double multiplier = 1.0) {
 // A dynamic slot: min 1, max 2, steps 0.25 up and 0.5 down.
 json DynamicSlot(int order, double multiplier) {
     json slot = Slot(order, multiplier);
-    slot.update({{"min_multiplier", 1.0}, {"max_multiplier", 2.0}, {"step_up", 0.25},
-                 {"step_down", 0.5}});
+    slot.update(
+        {{"min_multiplier", 1.0}, {"max_multiplier", 2.0}, {"step_up", 0.25}, {"step_down", 0.5}});
     return slot;
 }
 
@@ -219,23 +219,24 @@ TEST_F(PostBidAdUnitManagerTest, APersistedMultiplierInRangeReplacesTheStartAndO
 
 TEST_F(PostBidAdUnitManagerTest, MultipliersRoundToFourDecimalsAndFloorsToCentsHalfAwayFromZero) {
     const std::vector<std::pair<double, double>> multipliers = {
-        {1.23456, 1.2346}, {1.23454, 1.2345}, {0.00025, 0.0003}, {1.5, 1.5},
-        {0.0, 0.0},        {-1.23456, -1.23456}};
+        {1.23456, 1.2346}, {1.23454, 1.2345}, {0.00025, 0.0003},
+        {1.5, 1.5},        {0.0, 0.0},        {-1.23456, -1.23456}};
     for (const auto& [v, normalised] : multipliers)
         EXPECT_DOUBLE_EQ(PostBidAdUnitManager::NormalizeFloorMultiplier(v), normalised) << v;
     EXPECT_DOUBLE_EQ(PostBidAdUnitManager::Clamp(0.99999, 1.0, 2.0), 1.0);
     EXPECT_DOUBLE_EQ(PostBidAdUnitManager::Clamp(2.00004, 1.0, 2.0), 2.0);
 
     const std::vector<std::pair<double, std::string>> floors = {
-        {0.125, "0.13"},     {2.675, "2.68"},   {0.004, "0.00"},  {0.005, "0.01"},
-        {1.0, "1.00"},       {12.3449, "12.34"}, {9.995, "10.00"}, {1234.5, "1234.50"},
-        {1e-20, "0.00"},     {0.1 + 0.2, "0.30"}, {99.999, "100.00"}};
+        {0.125, "0.13"}, {2.675, "2.68"},     {0.004, "0.00"},   {0.005, "0.01"},
+        {1.0, "1.00"},   {12.3449, "12.34"},  {9.995, "10.00"},  {1234.5, "1234.50"},
+        {1e-20, "0.00"}, {0.1 + 0.2, "0.30"}, {99.999, "100.00"}};
     for (const auto& [value, text] : floors)
         EXPECT_EQ(PostBidAdUnitManager::FormatFloor(value), text) << value;
 }
 
 TEST_F(PostBidAdUnitManagerTest, TheFloorStepSetsTheRemoteKeyFromThePreviousEcpm) {
-    auto m = Make({{"adunit_a", Slot(0)}, {"adunit_b", Slot(1, 1.23456)}, {"adunit_c", Slot(2, 0)}});
+    auto m =
+        Make({{"adunit_a", Slot(0)}, {"adunit_b", Slot(1, 1.23456)}, {"adunit_c", Slot(2, 0)}});
     std::vector<std::string> loads;
     auto load = [&](const std::string& id) { loads.push_back(id); };
     PostBidAdUnitState& a = m->Config.Units[0];
@@ -299,7 +300,8 @@ TEST_F(PostBidAdUnitManagerTest, TheRetryDecisionFollowsTheChainsMode) {
     json dynamic = DynamicSlot(1, 2.0);
     dynamic["max_retry"] = 1;
     const std::vector<Case> cases = {
-        {"fixed: one retry, then give up", {{"adunit_b", fixed}},
+        {"fixed: one retry, then give up",
+         {{"adunit_b", fixed}},
          Steps{{true, 1.5}, {false, 1.5}, {true, 1.5}}},
         {"unlimited", {{"adunit_b", unlimited}}, Steps{{true, 1.5}, {true, 1.5}, {true, 1.5}}},
         {"same cycle: step down and retry, then the max-retry rule at the minimum",

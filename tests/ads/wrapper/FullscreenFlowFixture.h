@@ -78,15 +78,19 @@ protected:
         Ready(rewarded)[unit] = false;
         auto& c = sdk->Callbacks();
         (rewarded ? c.OnRewardedDisplayFailed : c.OnInterstitialDisplayFailed)
-            .Invoke(unit, test::ScriptedMediationSdk::Error(-23, "Failed to display"),
-                    Ad(unit, 0));
+            .Invoke(unit, test::ScriptedMediationSdk::Error(-23, "Failed to display"), Ad(unit, 0));
     }
     // "LoadInterstitial" or "LoadRewardedAd" calls, as their unit ids.
-    std::vector<std::string> Loads(bool rewarded) const { return Args(rewarded ? "LoadRewardedAd" : "LoadInterstitial"); }
-    std::vector<std::string> Shows(bool rewarded) const { return Args(rewarded ? "ShowRewardedAd" : "ShowInterstitial"); }
+    std::vector<std::string> Loads(bool rewarded) const {
+        return Args(rewarded ? "LoadRewardedAd" : "LoadInterstitial");
+    }
+    std::vector<std::string> Shows(bool rewarded) const {
+        return Args(rewarded ? "ShowRewardedAd" : "ShowInterstitial");
+    }
     std::vector<std::string> Args(const std::string& call) const {
         std::vector<std::string> args;
-        for (const std::string& c : sdk->CallsNamed(call)) args.push_back(c.substr(call.size() + 1));
+        for (const std::string& c : sdk->CallsNamed(call))
+            args.push_back(c.substr(call.size() + 1));
         return args;
     }
     // Waits out the first back-off period (2 s) and a little.

@@ -66,7 +66,8 @@ TEST_F(PostbidChainTest, ALoadFloorsTheNextUnitAndACloseRefillsFromTheUnitShown)
     EXPECT_EQ(Loads(false), Strings{"pb"});
     EXPECT_TRUE(log->Contains("Loaded unit[0] pa. Requesting next unit[1] pb"));
     EXPECT_TRUE(log->Contains("Applied interstitial eCPM floor: unit pb : 3.00$"));
-    EXPECT_EQ(LastRecord("OnInterstitialRequested")["cycleId"], 1) << "only the first unit starts a cycle";
+    EXPECT_EQ(LastRecord("OnInterstitialRequested")["cycleId"], 1)
+        << "only the first unit starts a cycle";
 
     Loaded(false, "pb", 3.5);
     EXPECT_TRUE(log->Contains("Cycle reset. Start index = 0"));
@@ -121,7 +122,8 @@ TEST_F(PostbidChainTest, AUnitDisabledByFailCyclesIsNotRequested) {
     QLAdvertisementManager* wrapper = Running();
     Loaded(false, "pa", 2.0);
     EXPECT_TRUE(Loads(false).empty());
-    EXPECT_TRUE(log->Contains("Loaded unit[0] pa. Next unit[1] pb disabled (consecutive fails). Not requesting"));
+    EXPECT_TRUE(log->Contains(
+        "Loaded unit[0] pa. Next unit[1] pb disabled (consecutive fails). Not requesting"));
     EXPECT_TRUE(wrapper->isInterstitialReady());
 }
 
@@ -169,8 +171,8 @@ TEST_F(PostbidChainTest, AFailureOutsideTheChainAsksForTheCycleStartUnit) {
 
 TEST_F(PostbidChainTest, RecordsCarryTheSlotNameAndADynamicUnitsFloor) {
     json chain = Chain();
-    chain["adunit_b"].update({{"min_multiplier", 1.0}, {"max_multiplier", 2.0},
-                              {"step_up", 0.25}, {"step_down", 0.25}});
+    chain["adunit_b"].update(
+        {{"min_multiplier", 1.0}, {"max_multiplier", 2.0}, {"step_up", 0.25}, {"step_down", 0.25}});
     Config().postbid_interstitial = chain;
     Running();
     Loaded(false, "pa", 2.0);

@@ -94,15 +94,17 @@ TEST_F(RewardedReplacementTest, TheNoFillGuardBlocksCheapInterstitialsUntilTheDr
     EXPECT_FALSE(wrapper->isRewardedVideoAvailable());
     EXPECT_FALSE(wrapper->isRewardedVideoAvailable());
     EXPECT_EQ(ReportCount("rw_replacement_no_fill_guard_blocked"), 1) << "once until a pass";
-    EXPECT_TRUE(
-        log->Contains("No-fill replacement blocked by ecpm guard. inter 7.00 <= rewarded avg 10.00 x 0.80"));
+    EXPECT_TRUE(log->Contains(
+        "No-fill replacement blocked by ecpm guard. inter 7.00 <= rewarded avg 10.00 x 0.80"));
     for (const auto& report : Tarvelon::Reports()) {
         if (report.type != "rw_replacement_no_fill_guard_blocked") continue;
-        EXPECT_EQ(report.parameters->stringVals,
-                  (std::vector<std::pair<std::string, std::string>>{{"ad_unit_id", kInterstitialUnit}}));
-        EXPECT_EQ(report.parameters->doubleVals,
-                  (std::vector<std::pair<std::string, double>>{
-                      {"inter_ecpm", 7.0}, {"recent_rw_ecpm_avg", 10.0}, {"guard_multiplier", 0.8}}));
+        EXPECT_EQ(
+            report.parameters->stringVals,
+            (std::vector<std::pair<std::string, std::string>>{{"ad_unit_id", kInterstitialUnit}}));
+        EXPECT_EQ(
+            report.parameters->doubleVals,
+            (std::vector<std::pair<std::string, double>>{
+                {"inter_ecpm", 7.0}, {"recent_rw_ecpm_avg", 10.0}, {"guard_multiplier", 0.8}}));
         EXPECT_EQ(report.parameters->intVals,
                   (std::vector<std::pair<std::string, std::int32_t>>{{"drought_seconds", 2}}));
     }

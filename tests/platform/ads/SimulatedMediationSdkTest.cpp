@@ -202,7 +202,6 @@ TEST_F(SimulatedMediationSdkTest, AUnitFillsOnlyAboveThePriceFloorItWasGiven) {
     EXPECT_TRUE(trace.Has("r-loaded rew"));
     EXPECT_TRUE(sdk.IsRewardedAdReady("rew"));
 
-
     // The settings may name another parameter as the floor.
     std::string error;
     auto named = AdNetworkSimulatorSettings::Parse(R"({"priceFloorParameter": "floor"})", error);
