@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ads/wrapper/AdLogText.h"
 #include "ads/wrapper/AdRemoteKeys.h"
 #include "ads/wrapper/Ilrd.h"
 #include "sdk/TarvelonLog.h"
@@ -20,12 +21,6 @@ std::string Number(double value) {
     char text[32];
     auto [end, ec] = std::to_chars(text, text + sizeof text, value);
     return ec == std::errc() ? std::string(text, end) : std::string("NaN");
-}
-
-std::string Fixed(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
 }
 
 bool DynamicValuesUsable(double min, double max, double stepUp, double stepDown) {
@@ -270,7 +265,7 @@ void PostBidAdUnitManager::UpdateLastEcpm(PostBidAdUnitState& unit, double ecpm)
     unit.ConsecutiveFailCycles = 0;
     StepMultiplier(unit, true);
     TarvelonLog::Log(kTag, "Updated eCPM: unit[" + std::to_string(unit.Index) + "] " + unit.Id +
-                               ": " + Fixed(ecpm, 4));
+                               ": " + FixedText(ecpm, 4));
 }
 
 bool PostBidAdUnitManager::IsUnitDisabledDueToConsecutiveFails(

@@ -2,6 +2,7 @@
 // mediation SDK's callbacks: a load requests the next, more demanding unit;
 // a failed load retries or falls back to the previous unit; a show takes the
 // best ready unit and a close refills the chain from the unit shown.
+#include "ads/wrapper/AdLogText.h"
 #include "ads/wrapper/QLAdvertisementManager.h"
 #include "ads/wrapper/QuilloAdIds.h"
 #include "platform/Ref.h"
@@ -11,12 +12,6 @@
 namespace {
 
 constexpr const char* kTag = "POSTBID";
-
-std::string Fixed2(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
-}
 
 std::string Index(const PostBidAdUnitState& unit) {
     return std::to_string(unit.Index);
@@ -147,7 +142,7 @@ void QLAdvertisementManager::PostbidLoaded(bool rewarded, const std::string& id,
             TarvelonLog::Log(
                 kTag,
                 std::string(rewarded ? "Rewarded eCPM dropped. unit[" : "eCPM dropped. unit[") +
-                    Index(*unit) + "] " + Fixed2(ecpm) + " <= prev " + Fixed2(previous->LastECPM));
+                    Index(*unit) + "] " + FixedText(ecpm, 2) + " <= prev " + FixedText(previous->LastECPM, 2));
         chain.UpdateLastEcpm(*unit, ecpm);
     }
     if (showNow) {

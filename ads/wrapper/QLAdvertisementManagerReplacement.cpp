@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "ads/wrapper/AdRemoteKeys.h"
+#include "ads/wrapper/AdLogText.h"
 #include "ads/wrapper/QLAdvertisementManager.h"
 #include "platform/Clock.h"
 #include "platform/Time.h"
@@ -17,12 +18,6 @@
 namespace {
 
 constexpr const char* kTag = "RW-REPLACEMENT";
-
-std::string Fixed2(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
-}
 
 }  // namespace
 
@@ -88,8 +83,8 @@ bool QLAdvertisementManager::NoFillGuardPasses(const std::string& interstitial) 
     }
     if (!_noFillGuardBlockReported) {
         _noFillGuardBlockReported = true;
-        TarvelonLog::Log(kTag, "No-fill replacement blocked by ecpm guard. inter " + Fixed2(ecpm) +
-                                   " <= rewarded avg " + Fixed2(average) + " x " + Fixed2(guard));
+        TarvelonLog::Log(kTag, "No-fill replacement blocked by ecpm guard. inter " + FixedText(ecpm, 2) +
+                                   " <= rewarded avg " + FixedText(average, 2) + " x " + FixedText(guard, 2));
         Params params = Params::New();
         params.Set("ad_unit_id", interstitial);
         params.Set("inter_ecpm", ecpm);
@@ -119,8 +114,8 @@ std::optional<std::string> QLAdvertisementManager::ReplacementReason(
     const double rewardedEcpm = LoadedEcpm(*rewarded);
     if (!(interEcpm > 0.0) || !(rewardedEcpm > 0.0) || !(interEcpm > multiplier * rewardedEcpm))
         return std::nullopt;
-    TarvelonLog::Log(kTag, "Replacement eligible. inter " + Fixed2(interEcpm) + " > rewarded " +
-                               Fixed2(rewardedEcpm) + " x " + Fixed2(multiplier));
+    TarvelonLog::Log(kTag, "Replacement eligible. inter " + FixedText(interEcpm, 2) + " > rewarded " +
+                               FixedText(rewardedEcpm, 2) + " x " + FixedText(multiplier, 2));
     return "ecpm";
 }
 

@@ -34,43 +34,44 @@ protected:
 };
 
 TEST_F(BidFloorTierTest, TheTestFlowRunsOnlyWithEveryTestId) {
-    EditIds([](QuilloAdIds& ids) {
-        ids.TestInterstitialHighAdUnitAndroid = "tih";
-        ids.TestInterstitialMidAdUnitAndroid = "tim";
-        ids.TestInterstitialNormalAdUnitAndroid = "tin";
-        ids.TestRewardedHighAdUnitAndroid = "trh";
-        ids.TestRewardedNormalAdUnitAndroid = "trn";
-    });
-    Config().bidfloor_test_flow_enabled = true;
-    ReadyWrapper();
-    StepSeconds(2.1);
-    ASSERT_EQ(ReportCount("bidfloor_test_flow_disabled"), 1);
-    for (const auto& report : Tarvelon::Reports()) {
-        if (report.type == "bidfloor_test_flow_disabled") {
-            EXPECT_EQ(Param(report, "missing_ids"), "TestRewardedMidAdUnitAndroid");
+    struct Case {
+        const char* name;
+        std::string rewardedMid;
+        std::string missing;  // empty: the test flow stays on
+        const char* firstInterstitial;
+        const char* firstRewarded;
+    };
+    const std::vector<Case> cases = {
+        {"one missing", "", "TestRewardedMidAdUnitAndroid", "ih", "rh"},
+        {"all there", "trm", "", "tih", "trh"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        EditIds([&](QuilloAdIds& ids) {
+            ids.TestInterstitialHighAdUnitAndroid = "tih";
+            ids.TestInterstitialMidAdUnitAndroid = "tim";
+            ids.TestInterstitialNormalAdUnitAndroid = "tin";
+            ids.TestRewardedHighAdUnitAndroid = "trh";
+            ids.TestRewardedMidAdUnitAndroid = c.rewardedMid;
+            ids.TestRewardedNormalAdUnitAndroid = "trn";
+        });
+        Config().bidfloor_test_flow_enabled = true;
+        ReadyWrapper();
+        StepSeconds(2.1);
+        EXPECT_EQ(ReportCount("bidfloor_test_flow_enabled"), c.missing.empty() ? 1 : 0);
+        EXPECT_EQ(ReportCount("bidfloor_test_flow_disabled"), c.missing.empty() ? 0 : 1);
+        for (const auto& report : Tarvelon::Reports()) {
+            if (report.type == "bidfloor_test_flow_disabled") {
+                EXPECT_EQ(Param(report, "missing_ids"), c.missing);
+            }
         }
+        EXPECT_EQ(log->Contains("Bid floor test flow disabled due to missing IDs: " + c.missing),
+                  !c.missing.empty());
+        EXPECT_EQ(Loads(false), Strings{c.firstInterstitial});
+        EXPECT_EQ(Loads(true), Strings{c.firstRewarded});
     }
-    EXPECT_TRUE(log->Contains(
-        "Bid floor test flow disabled due to missing IDs: TestRewardedMidAdUnitAndroid"));
-    EXPECT_EQ(Loads(false), Strings{"ih"}) << "the normal tier ids are used";
-    EXPECT_EQ(Loads(true), Strings{"rh"});
-
-    TearDown();
-    SetUp();
-    EditIds([](QuilloAdIds& ids) {
-        ids.TestInterstitialHighAdUnitAndroid = "tih";
-        ids.TestInterstitialMidAdUnitAndroid = "tim";
-        ids.TestInterstitialNormalAdUnitAndroid = "tin";
-        ids.TestRewardedHighAdUnitAndroid = "trh";
-        ids.TestRewardedMidAdUnitAndroid = "trm";
-        ids.TestRewardedNormalAdUnitAndroid = "trn";
-    });
-    Config().bidfloor_test_flow_enabled = true;
-    ReadyWrapper();
-    StepSeconds(2.1);
-    EXPECT_EQ(ReportCount("bidfloor_test_flow_enabled"), 1);
-    EXPECT_EQ(ReportCount("bidfloor_test_flow_disabled"), 0);
-    EXPECT_EQ(Loads(false), Strings{"tih"});
 }
 
 TEST_F(BidFloorTierTest, WithTheInterstitialSwitchOffTheSingleUnitLoadsButTiersAreRegistered) {
