@@ -8,7 +8,8 @@ namespace app {
 // banner on screen, load callbacks the wrapper handled (loaded and failed),
 // interstitials displayed, rewarded ads watched to the end (an interstitial
 // shown for a rewarded request counts once it closes), interstitials shown
-// for a rewarded request, and rewards granted by button class.
+// for a rewarded request, paid-impression reports handled and their revenue
+// (US dollars), and rewards granted by button class.
 void AddAdSummaryFields(nlohmann::ordered_json& summary);
 
 }  // namespace app

@@ -139,10 +139,10 @@ void QLAdvertisementManager::PostbidLoaded(bool rewarded, const std::string& id,
             multiplierAtLoad = PostBidAdUnitManager::PositiveMultiplier(unit->FloorMultiplier);
         const PostBidAdUnitState* previous = chain.GetPreviousUnit(*unit);
         if (!chain.IsEcpmValid(*unit, ecpm) && previous != nullptr)
-            TarvelonLog::Log(
-                kTag,
-                std::string(rewarded ? "Rewarded eCPM dropped. unit[" : "eCPM dropped. unit[") +
-                    Index(*unit) + "] " + FixedText(ecpm, 2) + " <= prev " + FixedText(previous->LastECPM, 2));
+            TarvelonLog::Log(kTag, std::string(rewarded ? "Rewarded eCPM dropped. unit["
+                                                        : "eCPM dropped. unit[") +
+                                       Index(*unit) + "] " + FixedText(ecpm, 2) + " <= prev " +
+                                       FixedText(previous->LastECPM, 2));
         chain.UpdateLastEcpm(*unit, ecpm);
     }
     if (showNow) {

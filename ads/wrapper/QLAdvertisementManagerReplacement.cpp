@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ads/wrapper/AdRemoteKeys.h"
 #include "ads/wrapper/AdLogText.h"
+#include "ads/wrapper/AdRemoteKeys.h"
 #include "ads/wrapper/QLAdvertisementManager.h"
 #include "platform/Clock.h"
 #include "platform/Time.h"
@@ -83,8 +83,9 @@ bool QLAdvertisementManager::NoFillGuardPasses(const std::string& interstitial) 
     }
     if (!_noFillGuardBlockReported) {
         _noFillGuardBlockReported = true;
-        TarvelonLog::Log(kTag, "No-fill replacement blocked by ecpm guard. inter " + FixedText(ecpm, 2) +
-                                   " <= rewarded avg " + FixedText(average, 2) + " x " + FixedText(guard, 2));
+        TarvelonLog::Log(kTag, "No-fill replacement blocked by ecpm guard. inter " +
+                                   FixedText(ecpm, 2) + " <= rewarded avg " +
+                                   FixedText(average, 2) + " x " + FixedText(guard, 2));
         Params params = Params::New();
         params.Set("ad_unit_id", interstitial);
         params.Set("inter_ecpm", ecpm);
@@ -114,8 +115,9 @@ std::optional<std::string> QLAdvertisementManager::ReplacementReason(
     const double rewardedEcpm = LoadedEcpm(*rewarded);
     if (!(interEcpm > 0.0) || !(rewardedEcpm > 0.0) || !(interEcpm > multiplier * rewardedEcpm))
         return std::nullopt;
-    TarvelonLog::Log(kTag, "Replacement eligible. inter " + FixedText(interEcpm, 2) + " > rewarded " +
-                               FixedText(rewardedEcpm, 2) + " x " + FixedText(multiplier, 2));
+    TarvelonLog::Log(kTag, "Replacement eligible. inter " + FixedText(interEcpm, 2) +
+                               " > rewarded " + FixedText(rewardedEcpm, 2) + " x " +
+                               FixedText(multiplier, 2));
     return "ecpm";
 }
 

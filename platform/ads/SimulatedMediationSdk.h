@@ -132,6 +132,9 @@ public:
     std::optional<std::string> ExtraParameter(const std::string& key) const;
     std::optional<std::string> UnitExtraParameter(bool rewarded, const std::string& adUnitId,
                                                   const std::string& key) const;
+    // The last audience segments given, and whether they came before InitializeSdk.
+    const std::vector<MediationSegment>& SegmentCollection() const { return segments_; }
+    bool SegmentsSetBeforeInitialize() const { return segmentsBeforeInitialize_; }
 
 private:
     enum class Kind { Interstitial, Rewarded };
@@ -182,6 +185,8 @@ private:
     Banner banner_;
     Color bannerColor_{};
     std::map<std::string, std::string> extraParameters_;
+    std::vector<MediationSegment> segments_;
+    bool segmentsBeforeInitialize_ = false;
     std::string sdkKey_;
     std::string userId_;
     bool verbose_ = false;

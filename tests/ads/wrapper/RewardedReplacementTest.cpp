@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "FullscreenFlowFixture.h"
+#include "RevenueAdapters.h"
 #include "sdk/Utils.h"
 
 namespace ads_test {
@@ -176,6 +177,37 @@ TEST_F(RewardedReplacementTest, AnOrdinaryInterstitialAfterwardsIsNoLongerTheRep
     EXPECT_EQ(events, (Strings{"interstitial shown", "interstitial dismissed"}));
     EXPECT_EQ(wrapper->InterstitialsShown(), 1);
     EXPECT_EQ(results, Results{QLRewardedAdResult::Finished});
+}
+
+TEST_F(RewardedReplacementTest, AReplacementsRevenueNamesTheRewardedRequestItStoodFor) {
+    auto attribution = std::make_shared<RecordingAttribution>();
+    core->attributionAdapter = attribution;
+    Remote("mendora_rewarded_replacement_no_fill_enabled", "true");
+    QLAdvertisementManager* wrapper = Started();
+    Loaded(false, kInterstitialUnit, 5.0);
+    wrapper->showRewardedVideo(RewardedAdCategory::Booster, RewardedAdSource::Shop, "coins");
+    const std::string uuid = wrapper->RewardedPlacement().adUuid;
+    Displayed(false, kInterstitialUnit, 5.0);
+    sdk->FireRevenueFromThread("Fullscreen", kInterstitialUnit, Ad(kInterstitialUnit, 5.0));
+    engine->Step(1.0f / 60.0f);
+    ASSERT_EQ(attribution->revenues.size(), 1u);
+    std::map<std::string, std::string> extra = attribution->revenues[0].extra;
+    EXPECT_EQ(extra["is_rewarded_replacement"], "true");
+    EXPECT_EQ(extra["replacement_reason"], "no_fill");
+    EXPECT_EQ(extra["ad_uuid"], uuid);
+    EXPECT_EQ(extra["ad_placement_category"], "booster");
+    EXPECT_EQ(extra["ad_placement_source"], "shop");
+    EXPECT_EQ(extra["ad_placement_item"], "coins");
+
+    // An ordinary interstitial afterwards reports as one.
+    Hidden(false, kInterstitialUnit, 5.0);
+    Loaded(false, kInterstitialUnit, 5.0);
+    wrapper->showInterstitial(InterstitialAdSource::Other);
+    Displayed(false, kInterstitialUnit, 5.0);
+    sdk->FireRevenueFromThread("Fullscreen", kInterstitialUnit, Ad(kInterstitialUnit, 5.0));
+    engine->Step(1.0f / 60.0f);
+    ASSERT_EQ(attribution->revenues.size(), 2u);
+    EXPECT_FALSE(attribution->revenues[1].extra.count("is_rewarded_replacement"));
 }
 
 }  // namespace
