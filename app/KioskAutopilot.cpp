@@ -1,6 +1,7 @@
 #include "app/KioskAutopilot.h"
 
 #include "app/AutopilotSearch.h"
+#include "app/TutorialAutopilot.h"
 #include "core/Score.h"
 #include "growth/MapStation.h"
 #include "growth/MapTransition.h"
@@ -91,6 +92,7 @@ void KioskAutopilot::CloseMap() {
 }
 
 void KioskAutopilot::Tick() {
+    if (TutorialHoldsMap()) return;
     if (!MapTransition::isMapOn) {
         step_ = Step::Idle;
         return;

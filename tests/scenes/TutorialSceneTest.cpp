@@ -56,7 +56,7 @@ TEST_F(TutorialSceneTest, AFreshGameKeepsWhatTheTutorialTeachesLockedAndASkipOpe
 
     // Skipped, every step but the food menu's 20 s passes at once.
     t = Run(25.0f, true);
-    EXPECT_EQ(t->CurrentStepName(), "MapStationOnboardingState");
+    EXPECT_EQ(t->CurrentStepName(), "FinalState");
     EXPECT_TRUE(ColliderOn(t->burgerExtendScript.Get()));
     EXPECT_TRUE(ColliderOn(t->cafePlatformUnlock.Get()));
     EXPECT_TRUE(ColliderOn(t->sushiPlatformUnlock.Get()));
