@@ -13,6 +13,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/profile/LeaderboardManager.h"
@@ -68,6 +69,11 @@ engine::GameObject* FindAnywhere(std::string_view name) {
     return nullptr;
 }
 
+// The layout's place for `name`, else `fallback` (an entry the layouts may leave out).
+engine::Vector3 Placed(const GameplayScene& scene, std::string_view name, engine::Vector3 fallback) {
+    return scene.layout.Has(name) ? scene.layout.Position(name) : fallback;
+}
+
 // Map camera height over `at`.
 engine::Vector3 Over(engine::Vector3 at, float height) {
     return {at.x, height, at.z};
@@ -87,8 +93,7 @@ void BuildRivalPoints(GameplayScene& scene, Tutorial& t, float height) {
                 : group->transform->Position() +
                       engine::Vector3{kRivalSpacing * (static_cast<float>(i) - 1.0f), 0.0f, 0.0f};
         const std::string name = "RivalCamera" + std::to_string(i + 1);
-        *points[i] = Node(name, group->transform,
-                          scene.layout.Position(name, Over(base, height)));
+        *points[i] = Node(name, group->transform, Placed(scene, name, Over(base, height)));
     }
 }
 
@@ -105,7 +110,7 @@ void BuildLandAndKioskPoints(GameplayScene& scene, Tutorial& t, float height) {
                          0.5f,
                      height);
     t.landOnboardingCam =
-        Node("LandOnboardingCamera", root, scene.layout.Position("LandOnboardingCamera", lands));
+        Node("LandOnboardingCamera", root, Placed(scene, "LandOnboardingCamera", lands));
 
     engine::Vector3 kiosks = camera;
     const std::vector<KioskBuyer*> buyers = engine::FindObjectsOfType<KioskBuyer>(true);
@@ -114,8 +119,8 @@ void BuildLandAndKioskPoints(GameplayScene& scene, Tutorial& t, float height) {
         for (KioskBuyer* buyer : buyers) sum = sum + buyer->transform->Position();
         kiosks = Over(sum / static_cast<float>(buyers.size()), height);
     }
-    t.kioskOnboardingCam = Node("KioskOnboardingCamera", root,
-                                scene.layout.Position("KioskOnboardingCamera", kiosks));
+    t.kioskOnboardingCam =
+        Node("KioskOnboardingCamera", root, Placed(scene, "KioskOnboardingCamera", kiosks));
 }
 
 // The new-land and kiosk buttons on the map view: targets of their
@@ -161,10 +166,15 @@ void BuildHighlights(GameplayScene& scene, Tutorial& t) {
         t.mapNavigationButtonAnimation =
             BuildTutorialHighlight("NavigationButtonHighlight", panel, navigation, mapDim);
     }
-    engine::Button* land = MapViewButton("NewLandButton", panel, {300.0f, -700.0f});
-    t.landUIButtonAnimation = BuildTutorialHighlight("NewLandButtonHighlight", panel, land, mapDim);
-    engine::Button* kiosk = MapViewButton("KioskButton", panel, {-300.0f, -700.0f});
-    t.kioskUIButtonAnimation = BuildTutorialHighlight("KioskButtonHighlight", panel, kiosk, mapDim);
+    // The land and kiosk steps lock the map canvas while these are their
+    // only way on: they answer whatever the canvas's group says.
+    engine::GameObject* targets = UiObject("MapTutorialTargets", panel, {}, kScreen);
+    targets->AddComponent<engine::CanvasGroup>()->ignoreParentGroups = true;
+    engine::Transform* layer = targets->transform;
+    engine::Button* land = MapViewButton("NewLandButton", layer, {300.0f, -700.0f});
+    t.landUIButtonAnimation = BuildTutorialHighlight("NewLandButtonHighlight", layer, land, mapDim);
+    engine::Button* kiosk = MapViewButton("KioskButton", layer, {-300.0f, -700.0f});
+    t.kioskUIButtonAnimation = BuildTutorialHighlight("KioskButtonHighlight", layer, kiosk, mapDim);
 }
 
 // The lands the land purchase builds, found by their names.

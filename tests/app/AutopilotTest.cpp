@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +20,8 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
+#include "platform/Time.h"
+#include "presentation/camera/CameraTutorial.h"
 #include "presentation/tutorial/Tutorial.h"
 #include "rewards/BonusWaiter.h"
 #include "rewards/WheelOfFortuneManager.h"
@@ -93,6 +99,56 @@ TEST_F(AutopilotTest, HiresWaitersBuysUpgradesAndTheNextRunSpawnsEachHireOnce) {
               second["waitersHired"].get<int>() + BonusWaitersAtWork());
     EXPECT_EQ(second["upgradesBought"], first["upgradesBought"]);
     EXPECT_EQ(second["idleMachineLevels"], first["idleMachineLevels"]);
+}
+
+// Every threshold of the "Onboarding" document at 0: only the steps' own
+// waits remain (the food menu's, the quests' 15 s, the rival tour, the
+// kiosks' 45 s).
+TEST_F(AutopilotTest, FollowsTheTutorialToItsEndAndTheNextRunPassesItWithoutAShot) {
+    afterLaunch = [] { RemoteConfig::GetInstance().SetValue("Onboarding", R"({"value": {}})"); };
+    Quit();
+    ResetStatics();
+    Launch();
+    afterLaunch();
+    app::Autopilot pilot;
+    const Tutorial* t = nullptr;
+    std::vector<std::string> steps, seen;
+    for (int i = 0; i < 60 * 900; ++i) {
+        pilot.Tick();
+        engine->Step(1.0f / 60.0f);
+        t = engine::FindObjectOfType<Tutorial>(true);
+        const std::string step = t ? std::string(t->CurrentStepName()) : "";
+        if (!step.empty() && (steps.empty() || steps.back() != step)) {
+            steps.push_back(step);
+            seen.push_back(step + " at " + std::to_string(static_cast<int>(engine::Time::time)));
+        }
+        if (step == "FinalState") break;
+    }
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), "FinalState") << ::testing::PrintToString(seen);
+    for (const char* step : {"MapStationOnboardingState", "RivalOnboardingState",
+                             "LeaderboardUIState", "ProfileUIState", "LandUIState", "KioskUIState"})
+        EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end()) << step;
+    // Play goes on: nothing of the tutorial holds the map or a panel.
+    engine->StepSeconds(5.0f);
+    EXPECT_FALSE(Tutorial::shouldMapScrollPaused);
+    std::cout << ::testing::PrintToString(seen) << std::endl;
+
+    Quit();
+    ResetStatics();
+    Launch();
+    afterLaunch();
+    bool shot = false;
+    std::string last;
+    for (int i = 0; i < 60 * 10; ++i) {
+        engine->Step(1.0f / 60.0f);
+        shot = shot || CameraTutorial::isTutorialCamActive;
+        if (const Tutorial* again = engine::FindObjectOfType<Tutorial>(true))
+            last = std::string(again->CurrentStepName());
+    }
+    EXPECT_EQ(last, "FinalState");
+    EXPECT_FALSE(shot);
+    EXPECT_FALSE(MapTransition::isMapOn);
 }
 
 TEST_F(AutopilotTest, BuysAKioskOnTheWorldMap) {

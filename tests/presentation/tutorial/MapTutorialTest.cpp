@@ -57,10 +57,15 @@ protected:
         navigation->onClick.AddListener([this] { map->MapNavigationButtonClick(); });
         t->mapNavigationButtonBackground = engine::GameObject::Create("NavigationBackground");
         t->mapNavigationButtonAnimation = Highlight("NavigationHighlight", navigation, nullptr);
+        // Under the map canvas, out of its group's reach.
+        engine::GameObject* targets = engine::GameObject::Create("Targets", view->transform);
+        targets->AddComponent<engine::CanvasGroup>()->ignoreParentGroups = true;
         newLand = HudButton("NewLandButton", {300.0f, -700.0f});
+        newLand->transform->SetParent(targets->transform);
         newLand->gameObject->SetActive(false);
         t->landUIButtonAnimation = Highlight("LandHighlight", newLand, nullptr);
         kioskButton = HudButton("KioskButton", {-300.0f, -700.0f});
+        kioskButton->transform->SetParent(targets->transform);
         kioskButton->gameObject->SetActive(false);
         t->kioskUIButtonAnimation = Highlight("KioskHighlight", kioskButton, nullptr);
 
@@ -223,9 +228,10 @@ TEST_F(MapTutorialTest, TheRivalTourHoldsTheMapAndOnlyItsLastClickEndsTheStep) {
     EXPECT_TRUE(t->mapNavigationButtonBackground->ActiveSelf());
     EXPECT_TRUE(t->mapNavigationButtonAnimation->IsHighlighting());
 
-    // A click before 11.7 s stops the highlight but does not end the step.
+    // Before 11.7 s the locked map takes no click, and a stopped highlight ends nothing.
     at(11.6f);
     EXPECT_FALSE(group->interactable);
+    EXPECT_FALSE(navigation->Click());
     t->mapNavigationButtonAnimation->StopAnimation();
     Frames(2);
     EXPECT_EQ(Current(), "RivalOnboardingState");
