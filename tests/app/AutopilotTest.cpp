@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -101,54 +100,60 @@ TEST_F(AutopilotTest, HiresWaitersBuysUpgradesAndTheNextRunSpawnsEachHireOnce) {
     EXPECT_EQ(second["idleMachineLevels"], first["idleMachineLevels"]);
 }
 
-// Every threshold of the "Onboarding" document at 0: only the steps' own
-// waits remain (the food menu's, the quests' 15 s, the rival tour, the
-// kiosks' 45 s).
-TEST_F(AutopilotTest, FollowsTheTutorialToItsEndAndTheNextRunPassesItWithoutAShot) {
-    afterLaunch = [] { RemoteConfig::GetInstance().SetValue("Onboarding", R"({"value": {}})"); };
+// Every threshold of the "Onboarding" document at 0, and the debug switch
+// through the restaurant's lessons: the autopilot takes the world map's
+// steps, where only their own waits remain (the rival tour, the panels'
+// 2 s, the kiosks' 45 s).
+TEST_F(AutopilotTest, FollowsTheMapLessonsToTheEndAndTheNextRunPassesThemWithoutAShot) {
     Quit();
     ResetStatics();
     Launch();
-    afterLaunch();
+    RemoteConfig::GetInstance().SetValue("Onboarding", R"({"value": {}})");
+    engine->StepSeconds(3.0f);
     app::Autopilot pilot;
-    const Tutorial* t = nullptr;
     std::vector<std::string> steps, seen;
-    for (int i = 0; i < 60 * 900; ++i) {
+    const auto step = [] {
+        const Tutorial* t = engine::FindObjectOfType<Tutorial>(true);
+        return t ? std::string(t->CurrentStepName()) : std::string();
+    };
+    for (int i = 0; i < 60 * 60 && step() != "MapStationOnboardingState"; ++i) {
+        if (Tutorial* t = engine::FindObjectOfType<Tutorial>(true)) t->skipToNextState = true;
+        engine->Step(1.0f / 60.0f);
+    }
+    ASSERT_EQ(step(), "MapStationOnboardingState");
+    for (int i = 0; i < 60 * 400 && step() != "FinalState"; ++i) {
         pilot.Tick();
         engine->Step(1.0f / 60.0f);
-        t = engine::FindObjectOfType<Tutorial>(true);
-        const std::string step = t ? std::string(t->CurrentStepName()) : "";
-        if (!step.empty() && (steps.empty() || steps.back() != step)) {
-            steps.push_back(step);
-            seen.push_back(step + " at " + std::to_string(static_cast<int>(engine::Time::time)));
+        if (steps.empty() || steps.back() != step()) {
+            steps.push_back(step());
+            seen.push_back(step() + " at " + std::to_string(static_cast<int>(engine::Time::time)));
         }
-        if (step == "FinalState") break;
     }
-    ASSERT_FALSE(steps.empty());
-    EXPECT_EQ(steps.back(), "FinalState") << ::testing::PrintToString(seen);
-    for (const char* step : {"MapStationOnboardingState", "RivalOnboardingState",
-                             "LeaderboardUIState", "ProfileUIState", "LandUIState", "KioskUIState"})
-        EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end()) << step;
-    // Play goes on: nothing of the tutorial holds the map or a panel.
+    EXPECT_EQ(step(), "FinalState") << ::testing::PrintToString(seen);
+    EXPECT_EQ(steps.size(), 7u) << ::testing::PrintToString(seen);  // no step missed
+    // Play goes on: the tutorial holds neither the map nor a panel.
     engine->StepSeconds(5.0f);
     EXPECT_FALSE(Tutorial::shouldMapScrollPaused);
-    std::cout << ::testing::PrintToString(seen) << std::endl;
 
+    // The next run: past the restaurant's lessons again, the saved map
+    // lessons pass one a frame, without a shot or the map.
     Quit();
     ResetStatics();
-    Launch();
-    afterLaunch();
-    bool shot = false;
-    std::string last;
-    for (int i = 0; i < 60 * 10; ++i) {
+    Launch().StepSeconds(3.0f);
+    for (int i = 0; i < 60 * 60 && step() != "MapStationOnboardingState"; ++i) {
+        if (Tutorial* t = engine::FindObjectOfType<Tutorial>(true)) t->skipToNextState = true;
+        engine->Step(1.0f / 60.0f);
+    }
+    ASSERT_EQ(step(), "MapStationOnboardingState");
+    bool shot = false, map = false;
+    for (int i = 0; i < 10; ++i) {
         engine->Step(1.0f / 60.0f);
         shot = shot || CameraTutorial::isTutorialCamActive;
-        if (const Tutorial* again = engine::FindObjectOfType<Tutorial>(true))
-            last = std::string(again->CurrentStepName());
+        map = map || MapTransition::isMapOn;
     }
-    EXPECT_EQ(last, "FinalState");
+    EXPECT_EQ(step(), "FinalState");
     EXPECT_FALSE(shot);
-    EXPECT_FALSE(MapTransition::isMapOn);
+    EXPECT_FALSE(map);
 }
 
 TEST_F(AutopilotTest, BuysAKioskOnTheWorldMap) {

@@ -6,6 +6,7 @@
 #include "presentation/tutorial/Tutorial.h"
 #include "presentation/tutorial/TutorialHighlights.h"
 #include "presentation/tutorial/steps/FinalState.h"
+#include "presentation/tutorial/steps/MapLesson.h"
 
 namespace tutorial {
 
@@ -20,9 +21,7 @@ void KioskUIState::Start() {
         return;
     }
     kioskUnlockTime = t->KioskUnlockTime();
-    mapCanvasSortingOrder = t->MapCanvasSortingOrder();
-    if (t->mapUIButton) t->mapUIButton->SetActive(true);
-    t->SetMapCanvasSortingOrder(*mapCanvasSortingOrder + SortingOrderLift);
+    mapCanvasSortingOrder = map_lesson::LiftMapCanvas(*t);
 }
 
 std::shared_ptr<IState> KioskUIState::Update() {
@@ -36,14 +35,8 @@ std::shared_ptr<IState> KioskUIState::Update() {
         case KioskOnboarding::INIT:
             if (t->LifetimeMoney() > t->KioskUnlockMoney() || kioskUnlockTime < 0.0f) {
                 state = KioskOnboarding::SHOW_BUTTON;
-                if (MapTransition::isMapOn) {
+                if (map_lesson::LeadOntoMap(*t, WhileAlive(&KioskUIState::OnMapButtonClicked)))
                     state = KioskOnboarding::ON_MAP;
-                } else {
-                    StartHighlight(t->mapUIButtonAnimation, false, false);
-                    if (t->mapUIButtonAnimation)
-                        t->mapUIButtonAnimation->onButtonClicked =
-                            WhileAlive(&KioskUIState::OnMapButtonClicked);
-                }
             }
             break;
         case KioskOnboarding::ON_MAP:
@@ -100,10 +93,9 @@ void KioskUIState::Exit() {
     Tutorial::shouldMapScrollPaused = false;
     ShowKiosks();
     // Only what Start raised comes down.
-    if (mapCanvasSortingOrder) t->SetMapCanvasSortingOrder(*mapCanvasSortingOrder);
+    map_lesson::RestoreMapCanvas(*t, mapCanvasSortingOrder);
     // Left early (the debug skip): the map must not stay locked or lit.
-    ClearClickAction(t->mapUIButtonAnimation);
-    StopHighlight(t->mapUIButtonAnimation);
+    map_lesson::ReleaseMapButton(*t);
     if (lockedMap) t->SetMapCanvasInteractable(true);
 }
 

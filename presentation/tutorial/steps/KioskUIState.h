@@ -29,7 +29,6 @@ public:
     void OnButtonClick();
     void ShowKioskUICallback();
 
-    static constexpr int SortingOrderLift = 5;
     static constexpr float FlightSeconds = 1.0f;
     static constexpr float HighlightLead = 0.8f;
 

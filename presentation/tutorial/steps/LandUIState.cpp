@@ -7,6 +7,7 @@
 #include "presentation/tutorial/Tutorial.h"
 #include "presentation/tutorial/TutorialHighlights.h"
 #include "presentation/tutorial/steps/KioskUIState.h"
+#include "presentation/tutorial/steps/MapLesson.h"
 
 namespace tutorial {
 
@@ -33,9 +34,7 @@ void LandUIState::Start() {
         return;
     }
     unlockTime = t->LandUnlockTime();
-    mapCanvasSortingOrder = t->MapCanvasSortingOrder();
-    if (t->mapUIButton) t->mapUIButton->SetActive(true);
-    t->SetMapCanvasSortingOrder(*mapCanvasSortingOrder + SortingOrderLift);
+    mapCanvasSortingOrder = map_lesson::LiftMapCanvas(*t);
 }
 
 std::shared_ptr<IState> LandUIState::Update() {
@@ -47,14 +46,8 @@ std::shared_ptr<IState> LandUIState::Update() {
             if (t->GetTotalTableCount() >= t->LandUnlockTableCount() ||
                 t->LifetimeMoney() > t->LandUnlockMoney() || unlockTime < 0.0f) {
                 state = LandOnboarding::SHOW_BUTTON;
-                if (MapTransition::isMapOn) {
+                if (map_lesson::LeadOntoMap(*t, WhileAlive(&LandUIState::OnMapButtonClicked)))
                     state = LandOnboarding::ON_MAP;
-                } else {
-                    StartHighlight(t->mapUIButtonAnimation, false, false);
-                    if (t->mapUIButtonAnimation)
-                        t->mapUIButtonAnimation->onButtonClicked =
-                            WhileAlive(&LandUIState::OnMapButtonClicked);
-                }
             }
             break;
         case LandOnboarding::ON_MAP:
@@ -108,15 +101,14 @@ void LandUIState::UnlockLands() {
 void LandUIState::Exit() {
     if (engine::Button* button = TargetButton(t->landUIButtonAnimation))
         button->onClick.RemoveListener(newLandHandle);
-    ClearClickAction(t->mapUIButtonAnimation);
     Tutorial::shouldMapScrollPaused = false;
     // Only what Start raised comes down: a step that completed at once found
     // the canvas as the scene left it.
-    if (mapCanvasSortingOrder) t->SetMapCanvasSortingOrder(*mapCanvasSortingOrder);
+    map_lesson::RestoreMapCanvas(*t, mapCanvasSortingOrder);
     UnlockLands();
     // Left early (the debug skip): the map must not stay locked or lit.
     if (lockedMap) t->SetMapCanvasInteractable(true);
-    StopHighlight(t->mapUIButtonAnimation);
+    map_lesson::ReleaseMapButton(*t);
     StopHighlight(t->landUIButtonAnimation);
 }
 

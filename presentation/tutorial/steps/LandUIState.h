@@ -30,7 +30,6 @@ public:
     // Every land that exists: lock off, sale sign on, tile collider on.
     void UnlockLands();
 
-    static constexpr int SortingOrderLift = 5;
     static constexpr float RoutineLeadIn = 0.8f;
     static constexpr float FlightSeconds = 1.0f;
     static constexpr float HighlightLead = 0.6f;
