@@ -140,6 +140,12 @@ void Autopilot::Plan(engine::Vector3 from) {
         return;
     }
 
+    // 0b'. The map pad the tutorial has just revealed, until the map opens.
+    if (engine::Vector3 pad; TutorialAutopilot::PlanMapStation(pad)) {
+        go(pad, 0.3f, "mapStation");
+        return;
+    }
+
     // 0c. Now and then, a rewarded ad on a pad it cannot pay for; serving comes first.
     if (engine::Vector3 pad; !CanServe(player) && adLeg_.Plan(from, money, pad)) {
         go(pad, 0.3f, "rewarded");

@@ -2,6 +2,7 @@
 
 #include "app/AutopilotSearch.h"
 #include "app/LandAutopilot.h"
+#include "app/TutorialAutopilot.h"
 #include "core/Score.h"
 #include "growth/MapStation.h"
 #include "growth/MapTransition.h"
@@ -93,6 +94,7 @@ void KioskAutopilot::CloseMap() {
 }
 
 void KioskAutopilot::Tick() {
+    if (TutorialHoldsMap()) return;
     if (!MapTransition::isMapOn) {
         step_ = Step::Idle;
         return;

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "growth/MapStation.h"
+#include "growth/MapTransition.h"
 #include "platform/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputEvent.h"
@@ -9,7 +11,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/tutorial/Tutorial.h"
+#include "presentation/profile/LeaderboardManager.h"
+#include "presentation/profile/ProfileManager.h"
 #include "presentation/tutorial/TutorialButtonAnimation.h"
+#include "presentation/tutorial/TutorialStateMachine.h"
+#include "presentation/tutorial/steps/KioskUIState.h"
+#include "presentation/tutorial/steps/LandUIState.h"
+#include "presentation/tutorial/steps/LeaderboardUIState.h"
 
 namespace app {
 namespace {
@@ -49,7 +57,76 @@ engine::Button* QuestPanelClose() {
     return Tappable(button) ? button : nullptr;
 }
 
+template <class Step>
+const Step* CurrentStep(const Tutorial* tutorial) {
+    const TutorialStateMachine* machine = tutorial ? tutorial->StateMachine() : nullptr;
+    return machine ? dynamic_cast<const Step*>(machine->Current()) : nullptr;
+}
+
+bool AnyHighlightRuns() {
+    for (TutorialButtonAnimation* highlight : engine::FindObjectsOfType<TutorialButtonAnimation>())
+        if (highlight->IsHighlighting()) return true;
+    return false;
+}
+
+// The panel's own close button, when the panel is open.
+engine::GameObject* OpenPanelClose(const engine::GameObject* panel) {
+    if (!panel || !panel->ActiveInHierarchy()) return nullptr;
+    engine::Transform* close = panel->transform->Find("CloseButton");
+    auto* button = close ? close->gameObject->GetComponent<engine::Button>() : nullptr;
+    return Tappable(button) ? button->gameObject : nullptr;
+}
+
+// The world map is open for nothing: closed with the map button, as a player would.
+engine::Button* IdleMapButton() {
+    if (!MapTransition::isMapOn || TutorialHoldsMap()) return nullptr;
+    const Tutorial* tutorial = engine::FindObjectOfType<Tutorial>();
+    const engine::GameObject* map = tutorial ? tutorial->mapUIButton.Get() : nullptr;
+    auto* button = map ? map->GetComponent<engine::Button>() : nullptr;
+    return Tappable(button) ? button : nullptr;
+}
+
 }  // namespace
+
+bool TutorialHoldsMap() {
+    if (Tutorial::shouldMapScrollPaused || AnyHighlightRuns()) return true;
+    // A click has just brought the map: the step holds it from its next update.
+    const Tutorial* tutorial = engine::FindObjectOfType<Tutorial>();
+    const auto* land = CurrentStep<tutorial::LandUIState>(tutorial);
+    const auto* kiosk = CurrentStep<tutorial::KioskUIState>(tutorial);
+    return (land && land->state == LandOnboarding::ON_MAP) ||
+           (kiosk && kiosk->state == KioskOnboarding::ON_MAP);
+}
+
+bool TutorialAutopilot::PlanMapStation(engine::Vector3& where) {
+    const Tutorial* tutorial = engine::FindObjectOfType<Tutorial>();
+    if (!tutorial || MapTransition::isMapOn ||
+        tutorial->CurrentStepName() != "MapStationOnboardingState")
+        return false;
+    const engine::GameObject* station = tutorial->mapStation.Get();
+    const engine::GameObject* arrow = tutorial->mapObjectArrow.Get();
+    const MapStation* pad = station ? station->GetComponent<MapStation>() : nullptr;
+    if (!pad || !station->ActiveInHierarchy()) return false;
+    // The pad hides its arrow when stepped on: stay on it until the map opens.
+    if (!(arrow && arrow->ActiveSelf()) && !pad->playerColliding) return false;
+    where = station->transform->Position();
+    return true;
+}
+
+engine::GameObject* TutorialAutopilot::PanelToClose() const {
+    const Tutorial* tutorial = engine::FindObjectOfType<Tutorial>();
+    if (!tutorial) return nullptr;
+    const std::string_view step = tutorial->CurrentStepName();
+    const auto* board = CurrentStep<tutorial::LeaderboardUIState>(tutorial);
+    engine::GameObject* boardClose = OpenPanelClose(tutorial->leaderboardPanel.Get());
+    if (board && board->state == LeaderboardOnboarding::OPEN_LEADERBOARD_FINISHED && boardClose)
+        return boardClose;
+    // A panel a tutorial tap opened, once that step is over.
+    if (tappedStep_.empty() || step == tappedStep_) return nullptr;
+    if (boardClose) return boardClose;
+    const auto* profile = engine::FindObjectOfType<ProfileManager>();
+    return profile ? OpenPanelClose(profile->profilePanel.Get()) : nullptr;
+}
 
 void TutorialAutopilot::Tap(const engine::GameObject* object) {
     const engine::Vector2 at = ScreenCentre(object);
@@ -64,10 +141,20 @@ void TutorialAutopilot::Tick() {
         return;
     }
     if (engine::Button* button = HighlightedButton()) {
+        const Tutorial* tutorial = engine::FindObjectOfType<Tutorial>();
+        tappedStep_ = tutorial ? std::string(tutorial->CurrentStepName()) : std::string();
         Tap(button->gameObject);
         return;
     }
-    if (engine::Button* close = QuestPanelClose()) Tap(close->gameObject);
+    if (engine::Button* close = QuestPanelClose()) {
+        Tap(close->gameObject);
+        return;
+    }
+    if (engine::GameObject* close = PanelToClose()) {
+        Tap(close);
+        return;
+    }
+    if (engine::Button* map = IdleMapButton()) Tap(map->gameObject);
 }
 
 bool AcceptsPlayer(const engine::Component* tileOrPad) {

@@ -24,9 +24,10 @@ namespace scenes {
 // here (declared in its own scenes/ header).
 const std::vector<GameplayFeature>& GameplayFeatures() {
     static const std::vector<GameplayFeature> features = {
-        BuildCameras, BuildCarrying, BuildService, BuildRivals, BuildGrowth,  BuildKitchen,
-        BuildAds,     BuildHiring,   BuildRewards, BuildPresentation, BuildProfile,
-        BuildKiosks,  BuildLands,   BuildScenery, BuildPortal,  BuildDecorations, BuildTutorial, BuildAudio, BuildDevTools};
+        BuildCameras, BuildCarrying,     BuildService, BuildRivals,      BuildGrowth,
+        BuildKitchen, BuildAds,          BuildHiring,  BuildRewards,     BuildPresentation,
+        BuildProfile, BuildKiosks,       BuildLands,   BuildScenery,     BuildPortal,
+        BuildDecorations, BuildTutorial, BuildAudio,   BuildDevTools};
     return features;
 }
 

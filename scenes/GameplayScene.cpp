@@ -1,5 +1,7 @@
 #include "scenes/GameplayScene.h"
 
+#include <utility>
+
 #include "ads/AdRemoteConfig.h"
 #include "ads/Tracker.h"
 #include "core/GameManager.h"
@@ -16,6 +18,7 @@
 #include "growth/MapRestaurantClick.h"
 #include "growth/MapStation.h"
 #include "growth/MapTransition.h"
+#include "platform/JsonRead.h"
 #include "platform/input/Joystick.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -23,11 +26,13 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "presentation/PlayerStats.h"
 #include "presentation/camera/CameraOffsetChange.h"
+#include "presentation/camera/MapCameraMovement.h"
 #include "presentation/tutorial/Tutorial.h"
 
 namespace scenes {
@@ -36,6 +41,9 @@ namespace {
 // The follow camera's usual offset from the player, and its downward tilt.
 constexpr engine::Vector3 kFollowOffset = CameraOffsetChange::NormalOffset;
 constexpr float kFollowPitch = 47.0f;
+// The map camera's default bounds either way of its start, and glide speed.
+constexpr float kMapReach = 40.0f;
+constexpr float kMapSlideSpeed = 0.2f;
 
 }  // namespace
 
@@ -127,9 +135,14 @@ void BuildHud(GameplayScene& scene) {
     mapButton->onClick.AddListener(map, [map] { map->MapButtonClick(); });
     mapButton->onClick.AddListener(map, [] { Tracker::I()->TrackMapButtonClick(); });
 
-    // The land-navigation panel; its sliding part rests closed off to the right.
-    engine::GameObject* panel =
-        UiObject("MapNavigationPanel", hud, {0.0f, 0.0f}, {1080.0f, 1920.0f});
+    // The world map's own canvas, whose group the tutorial locks while it
+    // shows places; the land-navigation panel on it, its sliding part
+    // resting closed off to the right.
+    scene.mapCanvas = engine::GameObject::Create("MapCanvas");
+    scene.mapCanvas->AddComponent<engine::Canvas>();
+    scene.mapCanvas->AddComponent<engine::CanvasGroup>();
+    engine::GameObject* panel = UiObject("MapNavigationPanel", scene.mapCanvas->transform,
+                                         {0.0f, 0.0f}, {1080.0f, 1920.0f});
     engine::GameObject* sliding =
         UiObject("MapNavigation", panel->transform, MapTransition::NavigationClosedPosition,
                  {700.0f, 220.0f});
@@ -210,6 +223,24 @@ void BuildWorld(GameplayScene& scene) {
     tutorial->mapObjectArrow = arrow;
 }
 
+// The map camera answers drags, glides, pinches and the wheel within the
+// bounds of its layout entry: "mapMinX", "mapMaxX", "mapMinZ", "mapMaxZ"
+// (default 40 units either way of the camera's start) and "mapSlideSpeed".
+void AddMapCameraMovement(const SceneLayout& layout, engine::GameObject* camera,
+                          engine::Camera* view) {
+    const nlohmann::json& entry = layout.Entry("MapCamera");
+    const engine::Vector3 at = camera->transform->Position();
+    auto* mover = camera->AddComponent<MapCameraMovement>();
+    mover->mapCamera = view;
+    mover->mapMinX = engine::json::Value(entry, "mapMinX", at.x - kMapReach);
+    mover->mapMaxX = engine::json::Value(entry, "mapMaxX", at.x + kMapReach);
+    mover->mapMinZ = engine::json::Value(entry, "mapMinZ", at.z - kMapReach);
+    mover->mapMaxZ = engine::json::Value(entry, "mapMaxZ", at.z + kMapReach);
+    if (mover->mapMinX > mover->mapMaxX) std::swap(mover->mapMinX, mover->mapMaxX);
+    if (mover->mapMinZ > mover->mapMaxZ) std::swap(mover->mapMinZ, mover->mapMaxZ);
+    mover->mapSlideSpeed = engine::json::Value(entry, "mapSlideSpeed", kMapSlideSpeed);
+}
+
 void BuildWorldMap(GameplayScene& scene) {
     const SceneLayout& layout = scene.layout;
     MapTransition* map = scene.map;
@@ -226,6 +257,7 @@ void BuildWorldMap(GameplayScene& scene) {
     auto* view = camera->AddComponent<engine::Camera>();
     view->priority = 20;  // over the follow camera while the map shows
     camera->transform->SetEulerAngles({90.0f, 0.0f, 0.0f});
+    AddMapCameraMovement(layout, camera, view);
     camera->SetActive(false);
     map->mapCamera = camera;
     map->mapCameraOriginalPosition = original;

@@ -55,6 +55,8 @@ struct GameplayScene {
     engine::GameObject* rivalPlatforms = nullptr;
     engine::GameObject* worldMap = nullptr;
     engine::GameObject* mapStation = nullptr;
+    // The world map's screen canvas, with a canvas group.
+    engine::GameObject* mapCanvas = nullptr;
     MapTransition* map = nullptr;
     UIManager* ui = nullptr;
 

@@ -27,6 +27,7 @@
 #include "rewards/quests/DailyQuestHolderUI.h"
 #include "rewards/quests/DailyQuestUIManager.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/TutorialMapFeature.h"
 
 namespace scenes {
 namespace {
@@ -296,6 +297,12 @@ void BuildDailyQuestHighlights(Tutorial& t) {
 
 }  // namespace
 
+TutorialButtonAnimation* BuildTutorialHighlight(const std::string& name, engine::Transform* layer,
+                                                engine::Button* button,
+                                                engine::GameObject* background) {
+    return BuildHighlight(name, layer, button, background);
+}
+
 void BuildTutorial(GameplayScene& scene) {
     Tutorial* t = scene.managers->GetComponent<Tutorial>();
     if (!t) return;
@@ -305,6 +312,7 @@ void BuildTutorial(GameplayScene& scene) {
     t->score = scene.managers->GetComponent<Score>();
     t->camTutorial = scene.managers->GetComponent<CameraTutorial>();
     BuildDirectionArrow(*t, scene.player);
+    BuildMapTutorial(scene, *t);
 
     // Land-based levels start at their own first step and lock nothing.
     if (scene.desc.style == LevelStyle::landBasedLevels) {

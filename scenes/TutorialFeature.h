@@ -1,5 +1,14 @@
 #pragma once
 
+#include <string>
+
+class TutorialButtonAnimation;
+namespace engine {
+class Button;
+class GameObject;
+class Transform;
+}  // namespace engine
+
 namespace scenes {
 
 struct GameplayScene;
@@ -11,5 +20,11 @@ struct GameplayScene;
 // decoration shop pad)
 // and the button highlights. Runs after every feature whose objects it uses.
 void BuildTutorial(GameplayScene& scene);
+
+// A highlight of `button` on an overlay under `layer`, dimming with
+// `background` (may be null).
+TutorialButtonAnimation* BuildTutorialHighlight(const std::string& name, engine::Transform* layer,
+                                                engine::Button* button,
+                                                engine::GameObject* background);
 
 }  // namespace scenes

@@ -8,6 +8,8 @@
 #include "growth/ExtendRestaurant.h"
 #include "growth/PlatformParts.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/tween/Tween.h"
 #include "presentation/camera/CameraTutorial.h"
 #include "presentation/tutorial/BaseState.h"
@@ -181,4 +183,23 @@ void Tutorial::LiftSushiLock() {
     EnableCollider(sushiUnlockCol, true);
     SetActive(sushiUnlockWall, false);
     if (sushiPlatformUnlock) sushiPlatformUnlock->SetRewardedPopupShowable();
+}
+
+void Tutorial::SetMapCanvasInteractable(bool interactable) {
+    engine::Canvas* canvas = mapCanvas.Get();
+    if (auto* group = canvas ? canvas->GetComponent<engine::CanvasGroup>() : nullptr)
+        group->interactable = interactable;
+}
+
+int Tutorial::MapCanvasSortingOrder() const {
+    return mapCanvas ? mapCanvas->sortingOrder : 0;
+}
+
+void Tutorial::SetMapCanvasSortingOrder(int order) {
+    if (mapCanvas) mapCanvas->sortingOrder = order;
+}
+
+void Tutorial::MoveMapCamTo(const engine::Ref<engine::GameObject>& place, float seconds) {
+    if (mapCam && place)
+        engine::Tween::Move(mapCam->transform, place->transform->Position(), seconds);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/LevelStyle.h"
 #include "core/Singleton.h"
@@ -21,6 +22,7 @@ class Score;
 class TutorialButtonAnimation;
 class TutorialStateMachine;
 namespace engine {
+class Canvas;
 class Collider;
 }  // namespace engine
 namespace v2 {
@@ -138,6 +140,31 @@ public:
     engine::Ref<engine::GameObject> customizationStation, customizationStationParticle,
         customizationTarget;
 
+    // ---- World map and panels ----
+    // The map pad, and a decoration standing in its place until it opens.
+    engine::Ref<engine::GameObject> mapStation, flowerOnMapStation, mapObjectTarget;
+    // The world map's canvas; the canvas group on its object locks it.
+    engine::Ref<engine::Canvas> mapCanvas;
+    // The map camera the steps move, and the places they move it to.
+    engine::Ref<engine::GameObject> mapCam;
+    engine::Ref<engine::GameObject> rivalCam1, rivalCam2, rivalCam3;
+    engine::Ref<engine::GameObject> mapNavigationButtonBackground;
+    engine::Ref<TutorialButtonAnimation> mapNavigationButtonAnimation;
+    engine::Ref<engine::GameObject> mapUIButton;
+    engine::Ref<TutorialButtonAnimation> mapUIButtonAnimation;
+    engine::Ref<engine::GameObject> leaderboardPanel, leaderboardUIButton;
+    engine::Ref<TutorialButtonAnimation> leaderboardUIButtonAnimation;
+    engine::Ref<engine::GameObject> profileUIButton;
+    engine::Ref<TutorialButtonAnimation> profileUIButtonAnimation;
+    engine::Ref<engine::GameObject> landOnboardingCam;
+    engine::Ref<TutorialButtonAnimation> landUIButtonAnimation;
+    // The new lands' locks, sale signs and tiles (each tile with a box collider).
+    engine::Ref<engine::GameObject> bbqLandLock, wineLandLock, bbqForSaleObject,
+        wineForSaleObject, bbqNewLandObject, wineNewLandObject;
+    std::vector<engine::Ref<engine::GameObject>> kiosks;
+    engine::Ref<engine::GameObject> kioskOnboardingCam;
+    engine::Ref<TutorialButtonAnimation> kioskUIButtonAnimation;
+
     // ---- State ----
     LevelStyle levelStyle = LevelStyle::singleLevel;
     std::optional<SceneOptionsRemoteConfig> sceneOptionsRemoteConfig;
@@ -191,6 +218,14 @@ public:
     // The lifting itself, whatever the saved step says.
     void LiftCafeLock();
     void LiftSushiLock();
+
+    // The map canvas's group lets pointers act on the map's UI, or not.
+    void SetMapCanvasInteractable(bool interactable);
+    // The map canvas's sorting order (0 without the canvas).
+    int MapCanvasSortingOrder() const;
+    void SetMapCanvasSortingOrder(int order);
+    // Tweens the map camera to `place`'s position; nothing without either.
+    void MoveMapCamTo(const engine::Ref<engine::GameObject>& place, float seconds);
 
     // The current step's class name; empty before the first step.
     std::string_view CurrentStepName() const;

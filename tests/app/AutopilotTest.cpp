@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +19,8 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
+#include "platform/Time.h"
+#include "presentation/camera/CameraTutorial.h"
 #include "presentation/tutorial/Tutorial.h"
 #include "rewards/BonusWaiter.h"
 #include "rewards/WheelOfFortuneManager.h"
@@ -97,6 +101,62 @@ TEST_F(AutopilotTest, HiresWaitersBuysUpgradesAndTheNextRunSpawnsEachHireOnce) {
               second["waitersHired"].get<int>() + BonusWaitersAtWork());
     EXPECT_EQ(second["upgradesBought"], first["upgradesBought"]);
     EXPECT_EQ(second["idleMachineLevels"], first["idleMachineLevels"]);
+}
+
+// Every threshold of the "Onboarding" document at 0, and the debug switch
+// through the restaurant's lessons: the autopilot takes the world map's
+// steps, where only their own waits remain (the rival tour, the panels'
+// 2 s, the kiosks' 45 s).
+TEST_F(AutopilotTest, FollowsTheMapLessonsToTheEndAndTheNextRunPassesThemWithoutAShot) {
+    Quit();
+    ResetStatics();
+    Launch();
+    RemoteConfig::GetInstance().SetValue("Onboarding", R"({"value": {}})");
+    engine->StepSeconds(3.0f);
+    app::Autopilot pilot;
+    std::vector<std::string> steps, seen;
+    const auto step = [] {
+        const Tutorial* t = engine::FindObjectOfType<Tutorial>(true);
+        return t ? std::string(t->CurrentStepName()) : std::string();
+    };
+    for (int i = 0; i < 60 * 60 && step() != "MapStationOnboardingState"; ++i) {
+        if (Tutorial* t = engine::FindObjectOfType<Tutorial>(true)) t->skipToNextState = true;
+        engine->Step(1.0f / 60.0f);
+    }
+    ASSERT_EQ(step(), "MapStationOnboardingState");
+    for (int i = 0; i < 60 * 400 && step() != "FinalState"; ++i) {
+        pilot.Tick();
+        engine->Step(1.0f / 60.0f);
+        if (steps.empty() || steps.back() != step()) {
+            steps.push_back(step());
+            seen.push_back(step() + " at " + std::to_string(static_cast<int>(engine::Time::time)));
+        }
+    }
+    EXPECT_EQ(step(), "FinalState") << ::testing::PrintToString(seen);
+    EXPECT_EQ(steps.size(), 7u) << ::testing::PrintToString(seen);  // no step missed
+    // Play goes on: the tutorial holds neither the map nor a panel.
+    engine->StepSeconds(5.0f);
+    EXPECT_FALSE(Tutorial::shouldMapScrollPaused);
+
+    // The next run: past the restaurant's lessons again, the saved map
+    // lessons pass one a frame, without a shot or the map.
+    Quit();
+    ResetStatics();
+    Launch().StepSeconds(3.0f);
+    for (int i = 0; i < 60 * 60 && step() != "MapStationOnboardingState"; ++i) {
+        if (Tutorial* t = engine::FindObjectOfType<Tutorial>(true)) t->skipToNextState = true;
+        engine->Step(1.0f / 60.0f);
+    }
+    ASSERT_EQ(step(), "MapStationOnboardingState");
+    bool shot = false, map = false;
+    for (int i = 0; i < 10; ++i) {
+        engine->Step(1.0f / 60.0f);
+        shot = shot || CameraTutorial::isTutorialCamActive;
+        map = map || MapTransition::isMapOn;
+    }
+    EXPECT_EQ(step(), "FinalState");
+    EXPECT_FALSE(shot);
+    EXPECT_FALSE(map);
 }
 
 TEST_F(AutopilotTest, BuysAKioskOnTheWorldMap) {

@@ -21,6 +21,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/ads/SimulatedMediationSdk.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "scenes/GameRunFixture.h"
 #include "sdk/RemoteConfig.h"
 #include "sdk/Tarvelon.h"
@@ -88,7 +89,12 @@ TEST_F(GameRunTest, TheWalletSurvivesARestart) {
 }
 
 TEST_F(GameRunTest, ThePlayerOnTheMapPadOpensTheMap) {
-    ASSERT_EQ(Run(10.0f), 2);
+    // The pad waits for its tutorial step, skipped here.
+    Quit();
+    ResetStatics();
+    Tutorial::skipTutorial = true;
+    Launch().StepSeconds(10.0f);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 2);
     engine::GameObject* player = engine::GameObject::FindWithTag("Player");
     engine::GameObject* pad = engine::GameObject::Find("MapStation");
     ASSERT_NE(player, nullptr);

@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/profile/LeaderboardIdentityHolder.h"
 #include "presentation/profile/ProfileManager.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "scenes/GameRunFixture.h"
 
 namespace {
@@ -18,8 +19,10 @@ namespace {
 // The profile and the leaderboard as the gameplay scene builds them.
 class ProfileSceneTest : public test::GameRunFixture {
 protected:
+    // The HUD's profile and leaderboard buttons wait for their tutorial steps, skipped here.
     void Run(float seconds) {
         Quit();
+        Tutorial::skipTutorial = true;
         Launch().StepSeconds(seconds);
         ASSERT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 2);
     }

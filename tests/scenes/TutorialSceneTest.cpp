@@ -53,10 +53,33 @@ TEST_F(TutorialSceneTest, AFreshGameKeepsWhatTheTutorialTeachesLockedAndASkipOpe
     ASSERT_TRUE(t->customizationStation);
     EXPECT_FALSE(t->customizationStation->ActiveSelf());
     EXPECT_TRUE(t->firstTableTarget && t->secondTableTarget);
+    // The world map's lessons: the pad with a flower in its place, the HUD's
+    // map, leaderboard and profile buttons and the kiosks wait hidden.
+    ASSERT_TRUE(t->mapStation && t->flowerOnMapStation && t->mapCanvas && t->mapCam);
+    EXPECT_FALSE(t->mapStation->ActiveSelf());
+    EXPECT_TRUE(t->flowerOnMapStation->ActiveSelf());
+    for (const auto* button : {&t->mapUIButton, &t->leaderboardUIButton, &t->profileUIButton}) {
+        ASSERT_TRUE(*button);
+        EXPECT_FALSE((*button)->ActiveSelf()) << (*button)->name;
+    }
+    ASSERT_FALSE(t->kiosks.empty());
+    for (const auto& kiosk : t->kiosks) EXPECT_FALSE(kiosk->ActiveSelf());
+    for (const auto* highlight :
+         {&t->mapNavigationButtonAnimation, &t->mapUIButtonAnimation,
+          &t->leaderboardUIButtonAnimation, &t->profileUIButtonAnimation,
+          &t->landUIButtonAnimation, &t->kioskUIButtonAnimation})
+        EXPECT_TRUE(*highlight && (*highlight)->targetButton);
+    EXPECT_TRUE(t->rivalCam1 && t->rivalCam2 && t->rivalCam3 && t->landOnboardingCam &&
+                t->kioskOnboardingCam);
 
     // Skipped, every step but the food menu's 20 s passes at once.
     t = Run(25.0f, true);
-    EXPECT_EQ(t->CurrentStepName(), "MapStationOnboardingState");
+    EXPECT_EQ(t->CurrentStepName(), "FinalState");
+    EXPECT_TRUE(t->mapStation->ActiveSelf());
+    EXPECT_FALSE(t->flowerOnMapStation);
+    for (const auto* button : {&t->mapUIButton, &t->leaderboardUIButton, &t->profileUIButton})
+        EXPECT_TRUE((*button)->ActiveSelf()) << (*button)->name;
+    for (const auto& kiosk : t->kiosks) EXPECT_TRUE(kiosk->ActiveSelf());
     EXPECT_TRUE(ColliderOn(t->burgerExtendScript.Get()));
     EXPECT_TRUE(ColliderOn(t->cafePlatformUnlock.Get()));
     EXPECT_TRUE(ColliderOn(t->sushiPlatformUnlock.Get()));
@@ -112,6 +135,12 @@ TEST_F(TutorialSceneTest, LandBasedLevelsStartAtTheirOwnStep) {
     Tutorial* t = engine::FindObjectOfType<Tutorial>(true);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->CurrentStepName(), "LevelBasedInitState");
+    // Their chain teaches only the portal: nothing of the map waits for it.
+    ASSERT_TRUE(t->mapStation && t->mapUIButton && t->leaderboardUIButton && t->profileUIButton);
+    EXPECT_TRUE(t->mapStation->ActiveSelf());
+    for (const auto* button : {&t->mapUIButton, &t->leaderboardUIButton, &t->profileUIButton})
+        EXPECT_TRUE((*button)->ActiveSelf()) << (*button)->name;
+    for (const auto& kiosk : t->kiosks) EXPECT_TRUE(kiosk->ActiveSelf());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "presentation/tutorial/Tutorial.h"
 #include "presentation/tutorial/TutorialButtonAnimation.h"
+#include "presentation/tutorial/TutorialHighlights.h"
 #include "presentation/tutorial/steps/FirstIdleMachineState.h"
 #include "presentation/tutorial/steps/FoodMenuUnlockState.h"
 
@@ -15,17 +16,9 @@ namespace tutorial {
 
 namespace {
 
-engine::Button* TargetButton(const engine::Ref<TutorialButtonAnimation>& highlight) {
-    return highlight ? highlight->targetButton.Get() : nullptr;
-}
-
 void SetInteractable(const engine::Ref<engine::GameObject>& object, bool interactable) {
     if (!object) return;
     if (auto* button = object->GetComponent<engine::Button>()) button->interactable = interactable;
-}
-
-void StopHighlight(const engine::Ref<TutorialButtonAnimation>& highlight) {
-    if (highlight && highlight->IsHighlighting()) highlight->StopAnimation();
 }
 
 }  // namespace
