@@ -27,6 +27,7 @@
 #include "rewards/quests/DailyQuestHolderUI.h"
 #include "rewards/quests/DailyQuestUIManager.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/KitchenPortalTutorial.h"
 
 namespace scenes {
 namespace {
@@ -306,21 +307,20 @@ void BuildTutorial(GameplayScene& scene) {
     t->camTutorial = scene.managers->GetComponent<CameraTutorial>();
     BuildDirectionArrow(*t, scene.player);
 
-    // Land-based levels start at their own first step and lock nothing.
-    if (scene.desc.style == LevelStyle::landBasedLevels) {
-        t->initialState = InitialState::MultiLevelInitState;
-        return;
-    }
     t->burgerPlatform = PlatformOf(PlatformType::Burger);
     t->cafePlatform = PlatformOf(PlatformType::Cafe);
     t->sushiPlatform = PlatformOf(PlatformType::Sushi);
+    // Land-based levels start at their own first step: only the portal waits.
+    if (scene.desc.style == LevelStyle::landBasedLevels) {
+        t->initialState = InitialState::MultiLevelInitState;
+        BuildPortalTutorial(*t);
+        return;
+    }
     Platform* burger = t->burgerPlatform.Get();
     if (!burger) return;
     BuildFoodMarkers(*t, *burger);
     BuildFirstTables(*t, *burger);
-    // The resource level's chain stops before the steps that would reveal
-    // these, until its own steps are taught.
-    if (scene.desc.style != LevelStyle::singleLevel) return;
+    if (scene.desc.style == LevelStyle::resourceBased) BuildKitchenTutorial(*t, *burger);
     BuildFirstExtendPad(*t, scene, *burger);
     BuildReception(*t, *burger);
     BuildDailyQuestHighlights(*t);
