@@ -152,7 +152,8 @@ void ResourceWorkerActivator::OnTriggerEnter(engine::Collider* other) {
     if (!other || !other->CompareTag("Player")) return;
     // Looked up, never created: a scene without a tutorial has no arrow to hide.
     if (const Tutorial* tutorial = engine::FindObjectOfType<Tutorial>(true))
-        if (engine::GameObject* arrow = tutorial->resourceWorkerArrow.Get()) arrow->SetActive(false);
+        if (engine::GameObject* arrow = tutorial->resourceWorkerArrow.Get())
+            arrow->SetActive(false);
     ShowPopupButton();
 }
 
