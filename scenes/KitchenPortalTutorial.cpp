@@ -16,6 +16,7 @@
 #include "platform/Transform.h"
 #include "platform/ui/Text.h"
 #include "presentation/tutorial/Tutorial.h"
+#include "scenes/TutorialMarkers.h"
 
 namespace scenes {
 namespace {
@@ -27,24 +28,12 @@ constexpr int kPortalUnlockTimeout = 60;
 constexpr int kPortalUnlockTableCount = 6;
 constexpr int kPortalUnlockMoney = 1000;
 
-constexpr float kMarkerHeight = 3.0f;
 // Over the portal's price sign.
 constexpr float kPortalMarkerHeight = 5.0f;
 
 using Objects = std::vector<engine::Ref<engine::GameObject>>;
-
-engine::GameObject* Node(const std::string& name, engine::Transform* parent,
-                         engine::Vector3 local = {}, bool active = true) {
-    engine::GameObject* node = engine::GameObject::Create(name, parent);
-    node->transform->SetLocalPosition(local);
-    node->SetActive(active);
-    return node;
-}
-
-engine::GameObject* Marker(const std::string& name, engine::Transform* parent,
-                           float height = kMarkerHeight) {
-    return Node(name, parent, {0.0f, height, 0.0f}, false);
-}
+using tutorial_scene::Marker;
+using tutorial_scene::Node;
 
 engine::GameObject* Particles(const std::string& name, engine::Transform* parent) {
     return Node(name, parent, {0.0f, 0.5f, 0.0f}, false);

@@ -6,14 +6,6 @@
 #include "presentation/tutorial/steps/ShowResourceWorkerState.h"
 
 namespace tutorial {
-namespace {
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
-}  // namespace
-
 bool PickUpFromResourceSupplyState::LoadCompleted() const {
     return LoadProgress<PickUpFromResourceSupply>(PickUpFromResourceSupplyKey) ==
            PickUpFromResourceSupply::COMPLETED;

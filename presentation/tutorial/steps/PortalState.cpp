@@ -20,7 +20,7 @@ void PortalState::Start() {
     BaseState::Start();
     if (Tutorial::skipTutorial || LoadCompleted()) {
         shouldGoToNextState = true;
-        if (t->portalArrow) t->portalArrow->SetActive(false);
+        SetActive(t->portalArrow, false);
         return;
     }
     // A remote time budget under a second means the remote values are not meant.
@@ -44,13 +44,13 @@ std::shared_ptr<IState> PortalState::Update() {
         static_cast<float>(t->LifetimeMoney()) <= unlockMoney)
         return nullptr;
     t->ShowCamera("PortalArea");
-    if (t->portalArrow) t->portalArrow->SetActive(true);
+    SetActive(t->portalArrow, true);
     SaveProgress(GetSaveKey(), PortalOnboarding::COMPLETED);
     return GetNextState();
 }
 
 void PortalState::Exit() {
-    if (t->portal) t->portal->SetActive(true);
+    SetActive(t->portal, true);
 }
 
 std::shared_ptr<BaseState> PortalState::GetNextState() {

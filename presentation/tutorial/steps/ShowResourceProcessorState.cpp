@@ -11,12 +11,8 @@ namespace {
 
 constexpr std::size_t kHiddenSupplyObject = 3;
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 void ActivateAll(const std::vector<engine::Ref<engine::GameObject>>& objects) {
-    for (const auto& object : objects) SetActive(object, true);
+    for (const auto& object : objects) BaseState::SetActive(object, true);
 }
 
 }  // namespace

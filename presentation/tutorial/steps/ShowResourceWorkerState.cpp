@@ -5,14 +5,6 @@
 #include "presentation/tutorial/steps/FirstExtendState.h"
 
 namespace tutorial {
-namespace {
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
-}  // namespace
-
 bool ShowResourceWorkerState::LoadCompleted() const {
     return LoadProgress<ShowResourceWorker>(ShowResourceWorkerKey) == ShowResourceWorker::COMPLETED;
 }
