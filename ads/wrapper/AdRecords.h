@@ -19,3 +19,13 @@ struct MediationError {
     const std::string& getDescription() const { return description; }
     std::string ToString() const { return std::to_string(code) + " : " + description; }
 };
+
+// What a replacement interstitial is shown for: the rewarded request it stands in for.
+struct ReplacementImpression {
+    std::string adUnitId;
+    std::string adUuid;
+    std::string category;
+    std::string source;
+    std::string item;
+    std::string reason;  // "ecpm" or "no_fill"
+};

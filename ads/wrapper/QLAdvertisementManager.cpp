@@ -9,6 +9,8 @@
 #include "ads/wrapper/MediationVersionReporter.h"
 #include "ads/wrapper/QuilloAdIds.h"
 #include "ads/wrapper/QuilloAdsAndroid.h"
+#include "ads/wrapper/RevenueForwardingUtils.h"
+#include "ads/wrapper/SegmentTargeting.h"
 #include "platform/Clock.h"
 #include "platform/ColorUtility.h"
 #include "platform/GameObject.h"
@@ -101,6 +103,8 @@ QLAdvertisementManager* QLAdvertisementManager::Live() {
 
 void QLAdvertisementManager::ResetStaticsForTests() {
     instance.Reset();
+    RevenueForwardingUtils::ResetForTests();
+    RuleTickSeconds = 1.0;
     _actions.TakeAll();
     OnQuilloAdsSdkInitializedEvent.Clear();
     OnQuilloAdsAdLoadedEvent.Clear();
@@ -250,6 +254,7 @@ void QLAdvertisementManager::InitInternal(const std::string& /*appKey*/, bool /*
     for (const std::string& piece : periods) timers.push_back(RetryPeriod(piece));
     timersInitialized_ = true;
 
+    RevenueForwarder();
     _ltvManager = &LtvManager::GetInstance();
     recentEcpms_.LoadOnce();
 }
@@ -277,6 +282,7 @@ void QLAdvertisementManager::InitMediation(const std::string& message) {
     sdk.SetSdkKey(_appKey);
     sdk.SetVerboseLogging(ReadRemote(AdRemoteKeys::VerboseLoggingEnabled));
     StartCoroutine(AttributionIdWhenReady());
+    SegmentTargeting::Apply(CurrentOpenResponse().segment_config, _ltvManager, sdk);
     sdk.InitializeSdk();
     RegisterMediationHandlers();
     SubscribeConsent();
@@ -285,14 +291,10 @@ void QLAdvertisementManager::InitMediation(const std::string& message) {
 void QLAdvertisementManager::RegisterMediationHandlers() {
     engine::MediationCallbacks& c = Sdk().Callbacks();
     c.OnSdkInitialized.Subscribe(this, [this] { OnSdkInitializedEvent(); });
-    // Revenue may come from another thread: the handlers only queue work, and
-    // the queued work finds the live wrapper when it runs.
+    // Revenue may come from another thread: the handlers only queue work.
     auto paid = [](const char* format) {
         return [format](const std::string&, const engine::MediationAdInfo& info) {
-            ExecuteOnMainThread([info, format] {
-                if (QLAdvertisementManager* live = Live())
-                    live->OnImpressionTrackedEvent(info, format);
-            });
+            OnImpressionTrackedEvent(info, format);
         };
     };
     using Unit = const std::string&;
@@ -377,6 +379,7 @@ std::string QLAdvertisementManager::FirstUnit(const std::string& single, bool ti
 }
 
 engine::Routine QLAdvertisementManager::LoadAdsAfterInitialization() {
+    InitializeDisplayRules();
     co_await engine::WaitForSecondsRealtime(1.0);
     if (!_adInitConfig || _adInitConfig->loadInterstitial) {
         if (_isBidFloorEnabled) TarvelonLog::Log(kBidFloorTag, "First Request - high");
@@ -526,18 +529,6 @@ void QLAdvertisementManager::RequestRewardedAd(const std::string& adUnitId) {
         return;
     }
     Sdk().LoadRewardedAd(adUnitId);
-}
-
-// ---- Revenue ----
-
-void QLAdvertisementManager::OnImpressionTrackedEvent(const engine::MediationAdInfo& adInfo,
-                                                      const std::string& format) {
-    LogRevenue(adInfo, format);
-}
-
-void QLAdvertisementManager::LogRevenue(const engine::MediationAdInfo& adInfo,
-                                        const std::string& format) {
-    TarvelonLog::Log(kEventsTag, "OnImpressionTrackedEvent: " + format + " " + adInfo.ToString());
 }
 
 // ---- Shared steps ----

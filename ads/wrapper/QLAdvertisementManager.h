@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/QLRewardedAdResult.h"
+#include "ads/wrapper/AdDisplayRules.h"
 #include "ads/wrapper/AdPlacementTypes.h"
 #include "ads/wrapper/AdRecords.h"
 #include "ads/wrapper/Ilrd.h"
@@ -26,6 +27,7 @@ class IAppEventsTarvelonAdapter;
 class IHexarPublishingTarvelonAdapter;
 class ICrashAnalyticsTarvelonAdapter;
 class LtvManager;
+class RevenueForwardingUtils;
 
 // The publisher's ad-mediation wrapper: configures and starts the mediation
 // SDK (the device's, engine::MediationSdk) with consent and remote settings,
@@ -111,6 +113,16 @@ public:
     // Pixels; -1 before the mediation SDK is ready.
     float GetBannerHeight();
 
+    // ---- Display rules (nothing in this game asks them) ----
+    // Each answer is also sent as a rule-check event.
+    AdShowResult ShouldShowInterstitial();
+    AdShowResult ShouldShowBanner();
+    // Rate-us is switched off in this game: logs that it is.
+    void ShowRateUs();
+    const AdDisplayRules& DisplayRules() const { return _rules; }
+    // The rule countdowns' tick, s; tests shorten it before the rules start.
+    static inline double RuleTickSeconds = 1.0;
+
     // ---- Results and state the game reads ----
     // Handlers are owner-bound: one whose owner is destroyed is dropped.
     engine::Event<QLRewardedAdResult> rewardedAdResultCallback;
@@ -136,6 +148,9 @@ public:
     int RewardedFinished() const { return rewardedFinished_; }
     // The banner was shown and not hidden or destroyed since.
     bool IsBannerShown() const { return bannerShown_; }
+    // Revenue reports handled on the main thread, and their sum in US dollars.
+    int AdImpressionsPaid() const { return adImpressionsPaid_; }
+    double AdRevenue() const { return adRevenue_; }
     // The display bookkeeping the display rules read; real time since start-up, s.
     double LastTimeAdDisplayed() const { return _lastTimeAdDisplayed; }
     double LastTimeRewardedDisplayed() const { return _lastTimeRewardedDisplayed; }
@@ -158,10 +173,19 @@ private:
     engine::Routine LoadAdsAfterInitialization();
     engine::Routine SendSdkInitEvents();
     void OnSdkInitializedEvent();
+    // Rate-us is switched off in this game, so a completed level asks nothing.
     void OnLevelCompleted() {}
-    // A paid impression, handed over from the revenue callback's thread.
-    void OnImpressionTrackedEvent(const engine::MediationAdInfo& adInfo, const std::string& format);
-    void LogRevenue(const engine::MediationAdInfo& adInfo, const std::string& format);
+    // Once per wrapper, a second before the first interstitial request.
+    void InitializeDisplayRules();
+    AdRuleContext RuleContext() const;
+    // A paid impression of a format ("Fullscreen", "Rewarded Video", "Banner"):
+    // queues its report for the next frame. Any thread.
+    static void OnImpressionTrackedEvent(const engine::MediationAdInfo& adInfo,
+                                         const char* adFormat);
+    // Reports a paid impression to every service; main thread.
+    void LogRevenue(const engine::MediationAdInfo& adInfo, const std::string& adFormat);
+    // The run's forwarder, made from the remote threshold and percentage on first use.
+    RevenueForwardingUtils& RevenueForwarder();
     void DrainActions();
 
     // Requests.
@@ -297,12 +321,16 @@ private:
     bool isFirstRewardedVideoRequest = true;
 
     // Companions and adapters.
+    RevenueForwardingUtils* _revenueForwardingUtils = nullptr;
     LtvManager* _ltvManager = nullptr;
     std::optional<AdInitConfig> _adInitConfig;
     std::shared_ptr<IAttributionTarvelonAdapter> attributionAdapter_;
     std::shared_ptr<IAppEventsTarvelonAdapter> appEventsAdapter_;
     std::shared_ptr<IHexarPublishingTarvelonAdapter> hexarPublishingAdapter_;
     std::shared_ptr<ICrashAnalyticsTarvelonAdapter> crashAnalyticsAdapter_;
+
+    // What the replacement interstitial on screen stands in for; none without one.
+    std::optional<ReplacementImpression> _activeReplacementImpression;
 
     // eCPM history.
     RecentShownEcpms recentEcpms_;
@@ -335,10 +363,13 @@ private:
     std::int32_t _lastLevelAdDisplayed = 0;
     std::int32_t _addedValue = 0;
     bool _rewardedResetsInterLevelFrequency = true;
+    AdDisplayRules _rules;
 
     int adsLoaded_ = 0;
     int adLoadFailures_ = 0;
     int interstitialsShown_ = 0;
     int rewardedFinished_ = 0;
     bool bannerShown_ = false;
+    int adImpressionsPaid_ = 0;
+    double adRevenue_ = 0.0;  // US dollars
 };

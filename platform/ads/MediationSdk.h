@@ -20,6 +20,10 @@ struct MediationAdInfo {
     std::string creativeIdentifier;
     // US dollars for this one impression (eCPM / 1000).
     double revenue = 0.0;
+    // How the revenue was known: "exact", "publisher_defined", "estimated" or "undefined".
+    std::string revenuePrecision;
+    // The SDK's own format text: "INTER", "REWARDED" or "BANNER".
+    std::string format;
     // From the load request to the answer.
     std::int64_t latencyMillis = 0;
 

@@ -180,6 +180,7 @@ MediationAdInfo SimulatedMediationSdk::DrawAd(const SimulatedAdFormat& format,
     ad.networkPlacement = ad.networkName + "-" + adUnitId.substr(0, 4);
     ad.creativeIdentifier = "cr-" + std::to_string(generator_() % 100000);
     ad.revenue = Uniform(format.ecpmMin, format.ecpmMax) / 1000.0;
+    ad.revenuePrecision = "exact";
     ad.latencyMillis = static_cast<std::int64_t>(std::llround(latencySeconds * 1000.0));
     return ad;
 }
@@ -199,7 +200,10 @@ void SimulatedMediationSdk::SetExtraParameter(const std::string& key, const std:
     extraParameters_[key] = value;
 }
 
-void SimulatedMediationSdk::SetSegmentCollection(const std::vector<MediationSegment>&) {}
+void SimulatedMediationSdk::SetSegmentCollection(const std::vector<MediationSegment>& segments) {
+    segments_ = segments;
+    segmentsBeforeInitialize_ = !initializeAsked_;
+}
 
 void SimulatedMediationSdk::TrackEvent(const std::string& name,
                                        const std::map<std::string, std::string>&) {
@@ -220,6 +224,7 @@ void SimulatedMediationSdk::Load(Kind kind, const std::string& adUnitId) {
     const double latency = Uniform(format.loadSecondsMin, format.loadSecondsMax);
     const bool filled = Chance(format.fillRate);
     MediationAdInfo ad = DrawAd(format, adUnitId, latency);
+    ad.format = kind == Kind::Interstitial ? "INTER" : "REWARDED";
     Schedule(latency, [this, kind, adUnitId, generation, filled, ad] {
         Unit& u = Units(kind)[adUnitId];
         if (u.generation != generation || u.state != UnitState::Loading) return;
@@ -374,6 +379,7 @@ void SimulatedMediationSdk::LoadBanner(std::uint64_t generation, double delaySec
         Uniform(settings_.banner.loadSecondsMin, settings_.banner.loadSecondsMax);
     const bool filled = Chance(settings_.banner.fillRate);
     MediationAdInfo ad = DrawAd(settings_.banner, banner_.adUnitId, latency);
+    ad.format = "BANNER";
     Schedule(delaySeconds + latency, [this, generation, filled, ad] {
         if (!banner_.exists || banner_.generation != generation) return;
         MediationCallbacks& c = Callbacks();

@@ -121,6 +121,9 @@ public:
     bool DoNotSell() const { return doNotSell_; }
     const std::string& UserId() const { return userId_; }
     const std::string& SdkKey() const { return sdkKey_; }
+    // The last audience segments given, and whether they came before InitializeSdk.
+    const std::vector<MediationSegment>& SegmentCollection() const { return segments_; }
+    bool SegmentsSetBeforeInitialize() const { return segmentsBeforeInitialize_; }
 
 private:
     enum class Kind { Interstitial, Rewarded };
@@ -168,6 +171,8 @@ private:
     Banner banner_;
     Color bannerColor_{};
     std::map<std::string, std::string> extraParameters_;
+    std::vector<MediationSegment> segments_;
+    bool segmentsBeforeInitialize_ = false;
     std::string sdkKey_;
     std::string userId_;
     bool verbose_ = false;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Runner.h"
+#include "platform/ads/SimulatedMediationSdk.h"
 #include "platform/crypto/Crypto.h"
 #include "scenes/GameRunFixture.h"
 #include "sdk/TarvelonSettings.h"
@@ -26,8 +27,8 @@ protected:
     void SetUp() override {
         GameRunFixture::SetUp();
         server.Route("", "/v3/open", [this](const test::RecordedRequest& request) {
-            return Checked(request,
-                           test::ScriptedResponse::Ok(OpenAnswer(country, compliance, liveOpsTool)));
+            return Checked(request, test::ScriptedResponse::Ok(OpenAnswer(
+                                        country, compliance, liveOpsTool, segmentConfig)));
         });
         server.SetDefault(test::ScriptedResponse::Ok("{}"));
     }
@@ -35,7 +36,8 @@ protected:
     // The backend's remote configuration picks the resource-based style (and
     // may switch the live-ops tool on).
     static std::string OpenAnswer(const std::string& userCountry,
-                                  const nlohmann::json& complianceGates, bool liveOpsOn = false) {
+                                  const nlohmann::json& complianceGates, bool liveOpsOn = false,
+                                  const nlohmann::json& segments = nullptr) {
         nlohmann::json config = {
             {"tag", "runner"},
             {"data",
@@ -48,6 +50,7 @@ protected:
         nlohmann::json answer = {{"user_id", "runner-user"}, {"remote_config_json", config.dump()}};
         if (!userCountry.empty()) answer["user_country"] = userCountry;
         if (!complianceGates.is_null()) answer["compliance"] = complianceGates;
+        if (!segments.is_null()) answer["segment_config"] = segments;
         return answer.dump();
     }
 
@@ -97,8 +100,9 @@ protected:
         return records;
     }
 
-    std::string country;        // the open answer's user_country, when set
-    nlohmann::json compliance;  // the open answer's compliance gates, when set
+    std::string country;           // the open answer's user_country, when set
+    nlohmann::json compliance;     // the open answer's compliance gates, when set
+    nlohmann::json segmentConfig;  // the open answer's audience segments, when set
     std::atomic<bool> liveOpsTool{false};
     test::LoopbackHttpServer server;
     std::atomic<int> badSignatures{0};
@@ -264,6 +268,31 @@ TEST_F(RunnerBackendTest, BackendFlagMustBeAWebUrl) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(app::RunGame(static_cast<int>(argv.size()), argv.data()), 2);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("--backend"), std::string::npos);
+}
+
+// The open answer names audience segments: the mediation network is given
+// the ones the new player matches before it starts.
+TEST_F(RunnerBackendTest, TheOpenAnswersAudienceSegmentsReachTheMediationNetwork) {
+    segmentConfig = {
+        {"segments",
+         {{{"name", "Newcomers"},
+           {"segment_id", 3},
+           {"categories",
+            {{{"name", "fresh"}, {"category_id", 1}, {"condition", "isBuyer == false && ltv < 1"}},
+             {{"name", "veteran"}, {"category_id", 2}, {"condition", "level >= 500"}}}}},
+          {{"name", "Spenders"},
+           {"segment_id", 4},
+           {"categories", {{{"name", "buyer"}, {"category_id", 5}, {"condition", "isBuyer"}}}}}}}};
+    const nlohmann::json summary = Run(server.BaseUrl());
+    EXPECT_EQ(summary.value("sdkOpenSucceeded", false), true);
+    const auto network = std::dynamic_pointer_cast<engine::SimulatedMediationSdk>(
+        engine::MediationSdk::CurrentShared());
+    ASSERT_TRUE(network);
+    ASSERT_EQ(network->SegmentCollection().size(), 1u);
+    EXPECT_EQ(network->SegmentCollection()[0].key, 3);
+    EXPECT_EQ(network->SegmentCollection()[0].values, std::vector<int>{1});
+    EXPECT_TRUE(network->SegmentsSetBeforeInitialize());
+    EXPECT_EQ(badSignatures, 0);
 }
 
 }  // namespace

@@ -263,6 +263,11 @@ TEST_F(RunnerTest, InterstitialsFollowTheRemoteCountdownAndTheAdFiguresAreSummed
     EXPECT_GE(r.summary->at("interstitialsShown").get<int>(), 1);
     EXPECT_GE(r.summary->at("rewardedWatched").get<int>(), 0);
     EXPECT_TRUE(r.summary->at("rewardedGrants").is_object());
+    // Every shown ad pays, and so does every banner load.
+    EXPECT_GE(r.summary->at("adImpressionsPaid").get<int>(),
+              r.summary->at("interstitialsShown").get<int>() +
+                  r.summary->at("rewardedWatched").get<int>());
+    EXPECT_GT(r.summary->at("adRevenue").get<double>(), 0.0);
 
     Result none = Run({"--headless", "--duration", "20", "--data-dir", dir + "/data2",
                        "--seed", "7", "--summary"});

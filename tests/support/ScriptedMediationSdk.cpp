@@ -33,6 +33,8 @@ engine::MediationAdInfo ScriptedMediationSdk::Ad(const std::string& adUnitId, do
     info.networkPlacement = network + "-placement";
     info.creativeIdentifier = "creative-1";
     info.revenue = revenue;
+    info.revenuePrecision = "exact";
+    info.format = "INTER";
     info.latencyMillis = 120;
     return info;
 }

@@ -58,8 +58,16 @@ public:
         doNotSell = value;
         Record("SetDoNotSell", Bool(value));
     }
-    void SetSegmentCollection(const std::vector<engine::MediationSegment>&) override {
-        Record("SetSegmentCollection");
+    // Recorded as "SetSegmentCollection 3:1,2;7:4" (segment id: category ids).
+    void SetSegmentCollection(const std::vector<engine::MediationSegment>& segments) override {
+        std::string text;
+        for (const auto& segment : segments) {
+            if (!text.empty()) text += ";";
+            text += std::to_string(segment.key) + ":";
+            for (std::size_t i = 0; i < segment.values.size(); ++i)
+                text += (i ? "," : "") + std::to_string(segment.values[i]);
+        }
+        Record("SetSegmentCollection", text);
     }
     void TrackEvent(const std::string& name, const std::map<std::string, std::string>&) override {
         Record("TrackEvent", name);

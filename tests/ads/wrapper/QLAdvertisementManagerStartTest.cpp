@@ -366,11 +366,11 @@ TEST_F(QLAdvertisementManagerTest, RevenueFromAnotherThreadIsHandledNextFrameInO
                                test::ScriptedMediationSdk::Ad(kRewardedUnit, 0.02));
     sdk->FireRevenueFromThread("Banner", kBannerUnit,
                                test::ScriptedMediationSdk::Ad(kBannerUnit, 0.001));
-    EXPECT_FALSE(log.Contains("OnImpressionTrackedEvent")) << "nothing runs on the payer's thread";
+    EXPECT_FALSE(log.Contains("LogRevenue")) << "nothing runs on the payer's thread";
     engine->Step(1.0f / 60.0f);
     std::vector<std::string> formats;
     for (const auto& line : log.Lines())
-        if (line.text.find("OnImpressionTrackedEvent: ") != std::string::npos)
+        if (line.text.find("LogRevenue: ") != std::string::npos)
             formats.push_back(line.text.substr(line.text.find(": ") + 2, 6));
     EXPECT_EQ(formats, (std::vector<std::string>{"Fullsc", "Reward", "Banner"}));
 }
