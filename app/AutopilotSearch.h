@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "app/LandAutopilot.h"
 #include "platform/Math.h"
 #include "platform/Transform.h"
 
@@ -15,13 +16,15 @@ inline float FlatDistance(engine::Vector3 a, engine::Vector3 b) {
     return std::sqrt(dx * dx + dz * dz);
 }
 
-// The item nearest to `from` among those `keep` accepts; null when none is.
+// The item nearest to `from` among those `keep` accepts in the land the
+// player stands in; null when none is.
 template <class T, class Pred>
 T* Nearest(const std::vector<T*>& items, engine::Vector3 from, Pred keep) {
     T* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
+    const LandFilter lands = LandFilter::ForPlayer();
     for (T* item : items) {
-        if (!keep(item)) continue;
+        if (!lands.Keeps(item->transform) || !keep(item)) continue;
         const float d = FlatDistance(from, item->transform->Position());
         if (d < bestDistance) {
             bestDistance = d;

@@ -1,6 +1,7 @@
 #include "app/KioskAutopilot.h"
 
 #include "app/AutopilotSearch.h"
+#include "app/LandAutopilot.h"
 #include "core/Score.h"
 #include "growth/MapStation.h"
 #include "growth/MapTransition.h"
@@ -51,6 +52,7 @@ KioskUpgradeCanvasManager* Panel() {
 }  // namespace
 
 bool KioskAutopilot::FindJob(int money, engine::Vector3& tapAt) const {
+    if (FindLandTile(money, tapAt)) return true;
     for (KioskBuyer* buyer : engine::FindObjectsOfType<KioskBuyer>())
         if (CanBuy(buyer, money)) {
             tapAt = buyer->transform->Position();
@@ -105,6 +107,10 @@ void KioskAutopilot::Tick() {
             continue;
         if (!Press(buyer->buyKioskButton.Get()) && buyer->kioskBuyPanel)
             buyer->CloseKioskBuyPanel();
+        CloseMap();
+        return;
+    }
+    if (AnswerLandPanel()) {
         CloseMap();
         return;
     }

@@ -4,12 +4,12 @@
 
 namespace app {
 
-// The autopilot's world-map and level-end leg. With money for a kiosk (or
-// twice the price of a bought kiosk's next level) it walks onto the map pad;
-// once the map shows it taps the sale area or the income ring with a touch at
-// its screen point through the map camera, presses the panel's buy or
-// upgrade button, closes the panel and then the map. An open portal it walks
-// into.
+// The autopilot's world-map and level-end leg. With money for a land tile, a
+// kiosk (or twice the price of a bought kiosk's next level) it walks onto the
+// map pad; once the map shows it taps the land tile, the sale area or the
+// income ring with a touch at its screen point through the map camera,
+// presses the panel's buy or upgrade button, closes the panel and then the
+// map. An open portal it walks into.
 class KioskAutopilot {
 public:
     struct Goal {

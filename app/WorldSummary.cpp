@@ -17,6 +17,10 @@ void AddWorldSummaryFields(nlohmann::ordered_json& summary) {
           &SaveManager::ICECREAM_KIOSK_UNLOCK})
         if (file.Load<bool>(*key, false)) ++kiosks;
     summary["kiosksBought"] = kiosks;
+    int lands = 0;
+    for (const std::string* key : {&SaveManager::BBQ_LAND_UNLOCK, &SaveManager::WINE_LAND_UNLOCK})
+        if (file.Load<bool>(*key, false)) ++lands;
+    summary["landsBought"] = lands;
     summary["portalKeys"] = file.Load<int>(SaveManager::PORTAL_KEY, 0);
 }
 

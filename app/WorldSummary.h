@@ -4,8 +4,8 @@
 
 namespace app {
 
-// The world map and the level end: kiosks bought (saved) and portal keys
-// held (the saved count).
+// The world map and the level end: kiosks and lands bought (saved) and
+// portal keys held (the saved count).
 void AddWorldSummaryFields(nlohmann::ordered_json& summary);
 
 }  // namespace app

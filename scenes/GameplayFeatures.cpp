@@ -8,10 +8,12 @@
 #include "scenes/HiringFeature.h"
 #include "scenes/KioskFeature.h"
 #include "scenes/KitchenFeature.h"
+#include "scenes/LandFeature.h"
 #include "scenes/PortalFeature.h"
 #include "scenes/PresentationFeature.h"
 #include "scenes/ProfileFeature.h"
 #include "scenes/RewardsFeature.h"
+#include "scenes/SceneryFeature.h"
 #include "scenes/ServiceFeature.h"
 #include "scenes/TutorialFeature.h"
 
@@ -23,7 +25,7 @@ const std::vector<GameplayFeature>& GameplayFeatures() {
     static const std::vector<GameplayFeature> features = {
         BuildCameras, BuildCarrying, BuildService, BuildGrowth,  BuildKitchen,
         BuildAds,     BuildHiring,   BuildRewards, BuildPresentation, BuildProfile,
-        BuildKiosks,  BuildPortal,  BuildDecorations, BuildTutorial, BuildAudio, BuildDevTools};
+        BuildKiosks,  BuildLands,   BuildScenery, BuildPortal,  BuildDecorations, BuildTutorial, BuildAudio, BuildDevTools};
     return features;
 }
 

@@ -46,7 +46,7 @@ namespace {
 // Tables named in "tables" stand open from the start; the tiles' tables wait
 // hidden until bought.
 const char* const kPlatforms[] = {"BurgerPlatform", "SushiPlatform", "CafePlatform",
-                                  "PizzaPlatform"};
+                                  "PizzaPlatform",  "BBQPlatform",   "WinePlatform"};
 
 engine::GameObject* Point(const SceneLayout& layout, const nlohmann::json& entry, const char* field,
                           engine::Transform* parent) {

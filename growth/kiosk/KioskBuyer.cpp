@@ -8,6 +8,7 @@
 #include "growth/MapPointer.h"
 #include "growth/MapTransition.h"
 #include "growth/NavigationBaker.h"
+#include "growth/SalePanelAnimation.h"
 #include "growth/kiosk/KioskCustomerSpawner.h"
 #include "platform/Time.h"
 #include "platform/render/SpriteRenderer.h"
@@ -91,22 +92,7 @@ void KioskBuyer::OpenKioskBuyPanel() {
     isShowingThis = true;
     SetActive(kioskBuyPanel, true);
     if (buyKioskButton) buyKioskButton->interactable = Score::I()->score >= price;
-    if (bgLights) {
-        engine::Tween::Kill(bgLights.Get());
-        engine::Tween::RotateLocal(bgLights->transform, {0.0f, 0.0f, 360.0f}, 10.0f,
-                                   engine::RotateMode::AddLocal)
-            .SetEase(engine::Ease::Linear)
-            .SetLoops(-1, engine::LoopType::Incremental)
-            .SetTarget(bgLights.Get());
-    }
-    if (saleImage) {
-        engine::Tween::Kill(saleImage.Get());
-        engine::Sequence::Create()
-            .Append(engine::Tween::Scale(saleImage->transform, 1.2f, 1.0f))
-            .Append(engine::Tween::Scale(saleImage->transform, 1.0f, 1.0f))
-            .SetLoops(-1)
-            .SetTarget(saleImage.Get());
-    }
+    PlaySalePanelAnimation(bgLights.Get(), saleImage.Get());
 }
 
 void KioskBuyer::CloseKioskBuyPanel() {

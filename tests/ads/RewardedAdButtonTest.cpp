@@ -211,15 +211,18 @@ TEST_F(RewardedAdButtonTest, ButtonsWithoutASceneGrantThroughTheirFeature) {
          [](engine::GameObject* object) {
              auto* tile = object->AddComponent<BuyNewLand>();
              tile->landType = LandType::WineLand;
+             tile->newLandPrice = 600;  // half of it after a rewarded ad
              tile->newLandPriceWithAd = 300;
              auto* made = object->AddComponent<LandUnlockRewardedButton>();
              made->buyNewLand = tile;
              return made;
          },
          [&] {
-             EXPECT_EQ(landsUnlocked, 1);
              EXPECT_EQ(Score::I()->score, 700) << "the land's ad price is charged";
              EXPECT_TRUE(engine::SaveFile().Load<bool>("wineLandUnlocked"));
+             EXPECT_EQ(landsUnlocked, 0) << "the land opens at the end of its animation";
+             engine->StepSeconds(1.0f);
+             EXPECT_EQ(landsUnlocked, 1);
          },
          {{"land_type", "WineLand"}}},
         {"UIMagnetBoostRewardedButton",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <nlohmann/json.hpp>
@@ -42,6 +43,7 @@ protected:
         for (int i = 0; i < frames; ++i) {
             if (autopilot) pilot.Tick();
             engine->Step(1.0f / 60.0f);
+            if (eachFrame) eachFrame();
         }
         nlohmann::ordered_json summary;
         app::AddGameSummaryFields(summary);
@@ -50,6 +52,8 @@ protected:
 
     // Runs at each launch, before the first frame (remote values).
     std::function<void()> afterLaunch;
+    // Runs after every frame of a run.
+    std::function<void()> eachFrame;
 };
 
 int BonusWaitersAtWork() {
@@ -99,6 +103,20 @@ TEST_F(AutopilotTest, BuysAKioskOnTheWorldMap) {
     Tutorial::skipTutorial = true;
     const auto first = Play(420.0f);
     EXPECT_GE(first["kiosksBought"].get<int>(), 1);
+}
+
+TEST_F(AutopilotTest, BuysALandOnTheWorldMapAndKeepsToTheLandItStandsIn) {
+    Tutorial::skipTutorial = true;
+    afterLaunch = [] { RemoteConfig::GetInstance().SetValue("BBQLandUnlockPrice", "300"); };
+    // The BBQ land's customers wait unserved 70 units away: the player stays home.
+    float farthest = 0.0f;
+    eachFrame = [&] {
+        if (const engine::GameObject* player = engine::GameObject::FindWithTag("Player"))
+            farthest = std::max(farthest, player->transform->Position().x);
+    };
+    const auto first = Play(420.0f);
+    EXPECT_GE(first["landsBought"].get<int>(), 1);
+    EXPECT_LT(farthest, 35.0f);
 }
 
 TEST_F(AutopilotTest, WalksIntoTheOpenPortalAndPlaysTheNextLevel) {

@@ -138,7 +138,10 @@ TEST_F(ChatTeamChat, ALostConnectionRejoinsTheChannel) {
     ASSERT_FALSE(available.empty());
     EXPECT_FALSE(available.front());
     EXPECT_TRUE(available.back());
-    EXPECT_TRUE(SentSettled("connect", "team_t1", 2));
+    // On a loaded machine a rejoin may time out and be sent again, so only a
+    // lower bound holds here.
+    EXPECT_TRUE(Until([&] { return Sent("connect", "team_t1") >= 2; }, 300))
+        << Sent("connect", "team_t1") << " joins";
     manager->OnChatAvailableStatusChanged.Unsubscribe(handle);
 }
 

@@ -17,6 +17,16 @@ protected:
     void SetUp() override {
         ResetMapState();
         StartupTest::SetUp();
+        BuildMap();
+    }
+
+    void TearDown() override {
+        StartupTest::TearDown();
+        ResetMapState();
+    }
+
+    // The managers and the wired map, in the engine as it is now.
+    void BuildMap() {
         engine::GameObject* managers = engine::GameObject::Create("Managers");
         managers->AddComponent<SaveManager>();
         map = managers->AddComponent<MapTransition>();
@@ -54,11 +64,6 @@ protected:
         map->mapPark = engine::GameObject::Create("MapPark");
         map->mapPark->SetActive(false);
         engine->Step(1 / 60.f);
-    }
-
-    void TearDown() override {
-        StartupTest::TearDown();
-        ResetMapState();
     }
 
     static void ResetMapState() {
