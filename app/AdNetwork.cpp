@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 
+#include "ads/wrapper/AdRemoteKeys.h"
 #include "core/ScriptableBase.h"
 #include "platform/Log.h"
 #include "platform/ads/SimulatedMediationSdk.h"
@@ -49,6 +50,8 @@ bool InstallAdNetwork(const std::optional<std::string>& file, std::uint32_t seed
                                      "); the defaults apply");
         }
     }
+    // The network reads its price floor under the name the ad wrapper will use.
+    settings.priceFloorParameter = ReadRemote(AdRemoteKeys::PriceFloorExtraParamKey);
     engine::MediationSdk::Set(std::make_shared<engine::SimulatedMediationSdk>(settings, seed));
     return true;
 }

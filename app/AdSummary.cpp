@@ -19,6 +19,7 @@ void AddAdSummaryFields(nlohmann::ordered_json& summary) {
     summary["adLoadFailures"] = wrapper != nullptr ? wrapper->AdLoadFailures() : 0;
     summary["interstitialsShown"] = wrapper != nullptr ? wrapper->InterstitialsShown() : 0;
     summary["rewardedWatched"] = wrapper != nullptr ? wrapper->RewardedFinished() : 0;
+    summary["rewardedReplacements"] = wrapper != nullptr ? wrapper->RewardedReplacements() : 0;
     summary["adImpressionsPaid"] = wrapper != nullptr ? wrapper->AdImpressionsPaid() : 0;
     summary["adRevenue"] = wrapper != nullptr ? wrapper->AdRevenue() : 0.0;
     nlohmann::ordered_json grants = nlohmann::ordered_json::object();

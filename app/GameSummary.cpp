@@ -8,6 +8,7 @@
 #include "app/DecorationSummary.h"
 #include "app/ProfileSummary.h"
 #include "app/SdkStoreSummary.h"
+#include "app/RivalSummary.h"
 #include "app/WorldSummary.h"
 #include "app/TutorialSummary.h"
 
@@ -19,6 +20,7 @@
 #include "core/kitchen/ResourceProcessorUpgradePopup.h"
 #include "core/kitchen/ResourceWorker.h"
 #include "core/service/PlatformBase.h"
+#include "core/service/RivalWaiter.h"
 #include "core/service/TableUnlock.h"
 #include "core/service/WaiterBase.h"
 #include "core/purchase/NewPlatformUnlock.h"
@@ -116,6 +118,7 @@ int WorkingWaiters() {
     int working = 0;
     for (const WaiterBase* waiter : engine::FindObjectsOfType<WaiterBase>()) {
         if (boostWaiters.contains(waiter->gameObject)) continue;
+        if (dynamic_cast<const RivalWaiter*>(waiter)) continue;  // the rivals' staff
         const auto* bonus = dynamic_cast<const BonusWaiter*>(waiter);
         if (!bonus || bonus->activated) ++working;
     }
@@ -209,6 +212,7 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
     AddAdSummaryFields(summary);
     AddProfileSummaryFields(summary);
     AddWorldSummaryFields(summary);
+    AddRivalSummaryFields(summary);
     AddTutorialSummaryFields(summary);
     AddDecorationSummaryFields(summary);
     AddAudioSummaryFields(summary);

@@ -13,6 +13,14 @@ struct ProgressData {
     // Whole percentages of the player's income, drawn from [min, max).
     int incomePercentageMin = 0;
     int incomePercentageMax = 0;
+
+    // A whole percentage from [min, max), min when both are equal; bounds given
+    // in the wrong order are read the right way round.
+    int DrawPercentage() const;
+    // A fresh draw as a fraction (0.15 for 15 %).
+    float GetIncomePercentage() const;
+    // The fraction of a fresh draw times `amount`.
+    float CalculateIncome(float amount) const;
 };
 ENGINE_JSON_RECORD(ProgressData, minPlayerScoreForActivation, incomePercentageMin,
                    incomePercentageMax)

@@ -12,6 +12,7 @@
 #include "scenes/PortalFeature.h"
 #include "scenes/PresentationFeature.h"
 #include "scenes/ProfileFeature.h"
+#include "scenes/RivalFeature.h"
 #include "scenes/RewardsFeature.h"
 #include "scenes/SceneryFeature.h"
 #include "scenes/ServiceFeature.h"
@@ -23,7 +24,7 @@ namespace scenes {
 // here (declared in its own scenes/ header).
 const std::vector<GameplayFeature>& GameplayFeatures() {
     static const std::vector<GameplayFeature> features = {
-        BuildCameras, BuildCarrying, BuildService, BuildGrowth,  BuildKitchen,
+        BuildCameras, BuildCarrying, BuildService, BuildRivals, BuildGrowth,  BuildKitchen,
         BuildAds,     BuildHiring,   BuildRewards, BuildPresentation, BuildProfile,
         BuildKiosks,  BuildLands,   BuildScenery, BuildPortal,  BuildDecorations, BuildTutorial, BuildAudio, BuildDevTools};
     return features;

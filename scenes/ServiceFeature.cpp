@@ -66,15 +66,7 @@ TableBase* BuildTable(const std::string& name, const SceneLayout& layout, engine
     engine::GameObject* object = layout.Place(name, parent);
     auto* table = object->AddComponent<Table>();
     table->platformType = type;
-    // Seat in front of the table, the server beside it.
-    table->sitPosition = Child("SitPosition", object->transform, {0.0f, 0.0f, -1.0f});
-    table->lookPosition = Child("LookPosition", object->transform, {0.0f, 0.0f, 0.0f});
-    table->servePosition = Child("ServePosition", object->transform, {0.0f, 1.0f, 0.0f});
-    engine::GameObject* sign = Child("VipTableSign", object->transform, {0.0f, 2.5f, 0.0f});
-    sign->transform->SetLocalScale(
-        {TableBase::VipSignScale, TableBase::VipSignScale, TableBase::VipSignScale});
-    sign->SetActive(false);
-    table->vipTableSign = sign;
+    AddTablePoints(table);
     return table;
 }
 
@@ -198,7 +190,20 @@ void BuildPlatform(GameplayScene& scene, const std::string& name) {
 
 }  // namespace
 
-engine::GameObject* WaiterTemplate(const std::string& name) {
+void AddTablePoints(TableBase* table) {
+    engine::Transform* at = table->transform;
+    // Seat in front of the table, the server beside it.
+    table->sitPosition = Child("SitPosition", at, {0.0f, 0.0f, -1.0f});
+    table->lookPosition = Child("LookPosition", at, {0.0f, 0.0f, 0.0f});
+    table->servePosition = Child("ServePosition", at, {0.0f, 1.0f, 0.0f});
+    engine::GameObject* sign = Child("VipTableSign", at, {0.0f, 2.5f, 0.0f});
+    sign->transform->SetLocalScale(
+        {TableBase::VipSignScale, TableBase::VipSignScale, TableBase::VipSignScale});
+    sign->SetActive(false);
+    table->vipTableSign = sign;
+}
+
+engine::GameObject* WaiterShell(const std::string& name, engine::GameObject*& tray) {
     engine::GameObject* t = engine::GameObject::CreateTemplate(name);
     t->tag = "Waiter";
     t->AddComponent<engine::NavMeshAgent>()->speed = 3.5f;
@@ -209,9 +214,15 @@ engine::GameObject* WaiterTemplate(const std::string& name) {
     collider->size = {1.0f, 2.0f, 1.0f};
     engine::GameObject* body = engine::GameObject::Create("Body", t->transform);
     body->AddComponent<engine::Animator>();
-    engine::GameObject* tray = Child("Tray", t->transform, {0.0f, 1.2f, 0.6f});
+    tray = Child("Tray", t->transform, {0.0f, 1.2f, 0.6f});
     // Local z up, as the stations stack foods along the tray's local z.
     tray->transform->SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+    return t;
+}
+
+engine::GameObject* WaiterTemplate(const std::string& name) {
+    engine::GameObject* tray = nullptr;
+    engine::GameObject* t = WaiterShell(name, tray);
     auto* waiter = t->AddComponent<Waiter>();
     waiter->tray = tray;
     waiter->upgrades = ScriptableBase::Load<WaiterUpgrades>();

@@ -221,6 +221,7 @@ void QLAdvertisementManager::InitInternal(const std::string& /*appKey*/, bool /*
     _isBidFloorIntEnabled = adConfig.bidfloor_int_enabled;
     _isBidFloorRwEnabled = adConfig.bidfloor_rw_enabled;
     _isBidFloorTestFlowEnabled = adConfig.bidfloor_test_flow_enabled;
+    CheckBidFloorTestIds(ids);
 
     _bannerAdUnit = UnitId(AdRemoteKeys::CustomBannerAdUnitId, ids.BannerAdUnitAndroid);
     _interstitialAdUnit =
@@ -244,6 +245,7 @@ void QLAdvertisementManager::InitInternal(const std::string& /*appKey*/, bool /*
     _preBidBannerSlotId = ids.PreBidBannerSlotIdAndroid;
     _preBidInterstitialVideoSlotId = ids.PreBidInterstitialVideoSlotIdAndroid;
     _preBidRewardedVideoSlotId = ids.PreBidRewardedVideoSlotIdAndroid;
+    ResolvePostbidChains(ids);
 
     timers.clear();
     std::vector<std::string> periods =
@@ -271,6 +273,7 @@ void QLAdvertisementManager::InitMediation(const std::string& message) {
     TarvelonLog::Log(kMediationTag, "Starting mediation initialization with consent: " + message);
     _hasInitMediationStarted = true;
     _isMediationInitialized = false;
+    ExcludeBidFloorUnits();
 
     if (!_preBidAppId.empty()) {
         engine::IHeaderBiddingSdk& bidding = engine::HeaderBiddingSdk::Current();
@@ -364,6 +367,8 @@ engine::Routine QLAdvertisementManager::AttributionIdWhenReady() {
 }
 
 void QLAdvertisementManager::OnSdkInitializedEvent() {
+    RegisterAdUnits(false);
+    RegisterAdUnits(true);
     StartCoroutine(LoadAdsAfterInitialization());
     _isMediationInitialized = true;
     _lastRewardedPresenceAt = engine::Time::realtimeSinceStartup;
@@ -382,14 +387,25 @@ engine::Routine QLAdvertisementManager::LoadAdsAfterInitialization() {
     InitializeDisplayRules();
     co_await engine::WaitForSecondsRealtime(1.0);
     if (!_adInitConfig || _adInitConfig->loadInterstitial) {
-        if (_isBidFloorEnabled) TarvelonLog::Log(kBidFloorTag, "First Request - high");
-        RequestInterstitial(
-            FirstUnit(_interstitialAdUnit, _isBidFloorIntEnabled, _interstitialHighAdUnit));
+        if (PostBidAdUnitManager* chain = ActiveChain(false)) {
+            const PostBidAdUnitState* start = chain->GetFirstUnit();
+            RequestInterstitial(start ? start->Id : std::string());
+        } else {
+            if (_isBidFloorEnabled) TarvelonLog::Log(kBidFloorTag, "First Request - high");
+            RequestInterstitial(
+                FirstUnit(_interstitialAdUnit, _isBidFloorIntEnabled, _interstitialHighAdUnit));
+        }
     }
     co_await engine::WaitForSecondsRealtime(1.0);
-    if (!_adInitConfig || _adInitConfig->loadRewarded)
-        RequestRewardedAd(
-            FirstUnit(_rewardedVideoAdUnit, _isBidFloorRwEnabled, _rewardedVideoHighAdUnit));
+    if (!_adInitConfig || _adInitConfig->loadRewarded) {
+        if (PostBidAdUnitManager* chain = ActiveChain(true)) {
+            const PostBidAdUnitState* start = chain->GetFirstUnit();
+            RequestRewardedAd(start ? start->Id : std::string());
+        } else {
+            RequestRewardedAd(
+                FirstUnit(_rewardedVideoAdUnit, _isBidFloorRwEnabled, _rewardedVideoHighAdUnit));
+        }
+    }
     _bannerBackgroundColor = "#ffffff";
 }
 
@@ -460,7 +476,7 @@ bool QLAdvertisementManager::CheckMediationInitialized() const {
 
 bool QLAdvertisementManager::isRewardedVideoAvailable() {
     if (!CheckMediationInitialized()) return false;
-    return Sdk().IsRewardedAdReady(_rewardedVideoAdUnit);
+    return AnyRewardedUnitReady() || IsNoFillReplacementAvailable();
 }
 
 // ---- Requests ----
@@ -485,11 +501,23 @@ void QLAdvertisementManager::LoadWithHeaderBidding(
         });
 }
 
-void QLAdvertisementManager::RequestInterstitial(const std::string& adUnitId) {
-    TarvelonLog::Log(kEventsTag, "RequestInterstitial: " + adUnitId);
-    if (!_interstitialHighAdUnit.empty() && adUnitId == _interstitialHighAdUnit)
+void QLAdvertisementManager::RequestInterstitial(const std::string& requestedId) {
+    TarvelonLog::Log(kEventsTag, "RequestInterstitial: " + requestedId);
+    std::string adUnitId = requestedId;
+    if (PostBidAdUnitManager* chain = ActiveChain(false)) {
+        if (const PostBidAdUnitState* unit = chain->GetUnit(adUnitId)) {
+            if (unit->Index == 0) ++interstitialCycleId;
+        } else {
+            const PostBidAdUnitState* start = chain->GetFirstUnit();
+            if (start == nullptr) return;
+            adUnitId = start->Id;
+        }
+    } else if (!_interstitialHighAdUnit.empty() && adUnitId == _interstitialHighAdUnit) {
         ++interstitialCycleId;
-    Send("OnInterstitialRequested", Ilrd::CreateIlrd(adUnitId, kFullscreen, interstitialCycleId));
+    }
+    Ilrd requested = Ilrd::CreateIlrd(adUnitId, kFullscreen, interstitialCycleId);
+    ApplyPostbid(requested, false, adUnitId, std::nullopt, true);
+    Send("OnInterstitialRequested", requested);
     if (hexarPublishingAdapter_) hexarPublishingAdapter_->LogAdLoadEvent(adUnitId);
     _quilloInterstitialAd = QuilloInterstitialAd::RefreshAd();
     if (isFirstVideoInterstitialRequest && !_preBidInterstitialVideoSlotId.empty()) {
@@ -500,19 +528,24 @@ void QLAdvertisementManager::RequestInterstitial(const std::string& adUnitId) {
                                   if (QLAdvertisementManager* live = self.Get()) {
                                       live->Sdk().SetInterstitialLocalExtraParameter(adUnitId, key,
                                                                                      value);
-                                      live->Sdk().LoadInterstitial(adUnitId);
+                                      live->LoadUnit(false, adUnitId);
                                   }
                               });
         return;
     }
-    Sdk().LoadInterstitial(adUnitId);
+    LoadUnit(false, adUnitId);
 }
 
 void QLAdvertisementManager::RequestRewardedAd(const std::string& adUnitId) {
     TarvelonLog::Log(kEventsTag, "RequestRewardedAd: " + adUnitId);
-    if (!_rewardedVideoHighAdUnit.empty() && adUnitId == _rewardedVideoHighAdUnit)
+    if (PostBidAdUnitManager* chain = ActiveChain(true)) {
+        if (chain->IsFirstUnit(adUnitId)) ++rewardedAdCycleId;
+    } else if (!_rewardedVideoHighAdUnit.empty() && adUnitId == _rewardedVideoHighAdUnit) {
         ++rewardedAdCycleId;
-    Send("OnRewardedRequested", Ilrd::CreateIlrd(adUnitId, kRewardedVideo, rewardedAdCycleId));
+    }
+    Ilrd requested = Ilrd::CreateIlrd(adUnitId, kRewardedVideo, rewardedAdCycleId);
+    ApplyPostbid(requested, true, adUnitId, std::nullopt, true);
+    Send("OnRewardedRequested", requested);
     if (hexarPublishingAdapter_) hexarPublishingAdapter_->LogAdLoadEvent(adUnitId);
     _quilloRewardedAd = QuilloRewardedAd::RefreshAd();
     if (isFirstRewardedVideoRequest && !_preBidRewardedVideoSlotId.empty()) {
@@ -523,12 +556,12 @@ void QLAdvertisementManager::RequestRewardedAd(const std::string& adUnitId) {
                                   if (QLAdvertisementManager* live = self.Get()) {
                                       live->Sdk().SetRewardedAdLocalExtraParameter(adUnitId, key,
                                                                                    value);
-                                      live->Sdk().LoadRewardedAd(adUnitId);
+                                      live->LoadUnit(true, adUnitId);
                                   }
                               });
         return;
     }
-    Sdk().LoadRewardedAd(adUnitId);
+    LoadUnit(true, adUnitId);
 }
 
 // ---- Shared steps ----
@@ -556,8 +589,23 @@ std::string ErrorCodeName(const engine::MediationErrorInfo& error) {
 // ---- Interstitial ----
 
 bool QLAdvertisementManager::isInterstitialReady() {
-    const bool ready = _isInterstitialReady;
-    ReportInterstitialShowCall(_interstitialAdUnit, ready);
+    std::string unitId;
+    bool ready = false;
+    if (ActiveChain(false)) {
+        if (const PostBidAdUnitState* unit = ReadyChainUnit(false)) {
+            unitId = unit->Id;
+            ready = true;
+        }
+    } else if (TierFlowOn(false)) {
+        if (auto tier = FirstMarkedTier(false)) {
+            unitId = *tier;
+            ready = IsUnitReady(false, unitId);
+        }
+    } else {
+        unitId = _interstitialAdUnit;
+        ready = _isInterstitialReady;
+    }
+    ReportInterstitialShowCall(unitId, ready);
     return ready;
 }
 
@@ -585,17 +633,35 @@ void QLAdvertisementManager::ReportInterstitialShowCall(const std::string& unitI
 void QLAdvertisementManager::showInterstitial(InterstitialAdSource source) {
     _quilloInterstitialAd.ShowCalled(source);
     _interstitialShowRequestedAt = engine::Clock::UnixMilliseconds();
-    Sdk().ShowInterstitial(_interstitialAdUnit, "", "");
+    if (!_isRewardedReplacementInFlight) _activeReplacementImpression.reset();
+    std::string unitId = _interstitialAdUnit;
+    if (ActiveChain(false)) {
+        const PostBidAdUnitState* unit = ReadyChainUnit(false);
+        if (unit == nullptr) return;
+        TarvelonLog::Log("POSTBID", "showInterstitial, unit[" + std::to_string(unit->Index) + "]");
+        unitId = unit->Id;
+    } else if (TierFlowOn(false)) {
+        unitId = TierToShow(false);
+    }
+    Sdk().ShowInterstitial(unitId, "", "");
 }
 
 void QLAdvertisementManager::OnInterstitialLoadedEvent(const std::string& adUnitId,
                                                        const engine::MediationAdInfo& adInfo) {
     ++adsLoaded_;
     TarvelonLog::Log(kEventsTag, "OnInterstitialLoadedEvent: " + adInfo.ToString());
-    _loadedEcpmByAdUnit[adUnitId] = adInfo.revenue * 1000.0;
-    if (adUnitId == _interstitialAdUnit) _isInterstitialReady = true;
+    const double ecpm = adInfo.revenue * 1000.0;
+    _loadedEcpmByAdUnit[adUnitId] = ecpm;
+    std::optional<double> multiplierAtLoad;
+    if (ActiveChain(false))
+        PostbidLoaded(false, adUnitId, ecpm, multiplierAtLoad);
+    else if (adUnitId == _interstitialAdUnit)
+        _isInterstitialReady = true;
+    else
+        TierLoaded(false, adUnitId);
     interstitialRequestTimerIndex = 0;
-    const Ilrd record = Ilrd::CreateIlrd(&adInfo, kFullscreen, interstitialCycleId, true);
+    Ilrd record = Ilrd::CreateIlrd(&adInfo, kFullscreen, interstitialCycleId, true);
+    ApplyPostbid(record, false, adUnitId, multiplierAtLoad, true);
     Send("OnInterstitialLoadedEvent", record);
     if (hexarPublishingAdapter_) {
         hexarPublishingAdapter_->LogAdLoadedEvent(_quilloInterstitialAd.adUuid,
@@ -618,11 +684,13 @@ void QLAdvertisementManager::OnInterstitialFailedEvent(const std::string& adUnit
         StartCoroutine(RequestInterstitialAgain(""));
     } else {
         TarvelonLog::Log(kBidFloorTag, "OnInterstitialFailedEvent ad unit id : " + adUnitId);
+        MarkLoaded(false, adUnitId, false);
         StartCoroutine(RequestInterstitialAgain(adUnitId));
     }
     _quilloInterstitialAd.VideoFailedToLoad();
-    Send("OnInterstitialFailedEvent",
-         Ilrd::CreateError(&error, adUnitId, kFullscreen, interstitialCycleId));
+    Ilrd record = Ilrd::CreateError(&error, adUnitId, kFullscreen, interstitialCycleId);
+    ApplyPostbidLoadFailure(record, false, adUnitId);
+    Send("OnInterstitialFailedEvent", record);
     if (hexarPublishingAdapter_)
         hexarPublishingAdapter_->LogAdLoadFailedEvent(
             _quilloInterstitialAd.adUuid, error.latencyMillis, ErrorCodeName(error), error.message);
@@ -633,44 +701,91 @@ void QLAdvertisementManager::OnInterstitialFailedEvent(const std::string& adUnit
 void QLAdvertisementManager::OnInterstitialShownEvent(const std::string& adUnitId,
                                                       const engine::MediationAdInfo& adInfo) {
     TarvelonLog::Log(kEventsTag, "OnInterstitialShownEvent: " + adInfo.ToString());
-    if (adUnitId == _interstitialAdUnit)
+    if (adUnitId == _interstitialAdUnit) {
         _isInterstitialReady = false;
-    else
+    } else {
         TarvelonLog::Log(kBidFloorTag, "OnInterstitialShownEvent ad unit id : " + adUnitId);
+        MarkLoaded(false, adUnitId, false);
+    }
     _quilloInterstitialAd.VideoShown();
-    ++interstitialsShown_;
+    std::optional<double> loadMultiplier;
+    if (PostBidAdUnitManager* chain = ActiveChain(false)) {
+        chain->SetCycleStartUnit(adUnitId);
+        if (const PostBidAdUnitState* unit = chain->GetUnit(adUnitId))
+            loadMultiplier = unit->LastLoadFloorMultiplier > 0.0 ? unit->LastLoadFloorMultiplier
+                                                                 : unit->FloorMultiplier;
+    }
+    const ReplacementCase replacement = ReplacementCaseFor(adUnitId);
     recentEcpms_.RecordInterstitial(adInfo.revenue * 1000.0);
-    Send("OnInterstitialShownEvent",
-         Ilrd::CreateIlrd(&adInfo, kFullscreen, interstitialCycleId, true));
+    Ilrd record = Ilrd::CreateIlrd(&adInfo, kFullscreen, interstitialCycleId, true);
+    ApplyPostbid(record, false, adUnitId, loadMultiplier, false);
+    if (replacement != ReplacementCase::None) ApplyReplacement(record);
+    Send("OnInterstitialShownEvent", record);
+    if (replacement == ReplacementCase::InFlight) {
+        ++rewardedReplacements_;
+        _isRewardAvailable = false;
+        _quilloRewardedAd.VideoShown(record);
+        OnQuilloAdsRewardedVideoShownEvent.Invoke();
+        return;
+    }
+    if (replacement == ReplacementCase::Impression) {
+        OnQuilloAdsRewardedVideoShownEvent.Invoke();
+        return;
+    }
+    _activeReplacementImpression.reset();
+    ++interstitialsShown_;
     _lastTimeAdDisplayed = engine::Time::realtimeSinceStartup;
     _addedValue = 0;
     _lastLevelAdDisplayed = CurrentAdLevel().level;
     OnQuilloAdsInterstitialShownEvent.Invoke();
 }
 
-void QLAdvertisementManager::OnInterstitialClickedEvent(const std::string& /*adUnitId*/,
+void QLAdvertisementManager::OnInterstitialClickedEvent(const std::string& adUnitId,
                                                         const engine::MediationAdInfo& adInfo) {
-    Send("OnInterstitialClickedEvent",
-         Ilrd::CreateIlrd(&adInfo, kFullscreen, interstitialCycleId, false));
+    const ReplacementCase replacement = ReplacementCaseFor(adUnitId);
+    Ilrd record = Ilrd::CreateIlrd(&adInfo, kFullscreen, interstitialCycleId, false);
+    if (replacement != ReplacementCase::None) ApplyReplacement(record);
+    Send("OnInterstitialClickedEvent", record);
     if (hexarPublishingAdapter_)
         hexarPublishingAdapter_->LogAdClickEvent(_quilloInterstitialAd.adUuid,
                                                  adInfo.creativeIdentifier, adInfo.latencyMillis);
-    OnQuilloAdsInterstitialClickedEvent.Invoke();
+    if (replacement != ReplacementCase::None)
+        OnQuilloAdsRewardedVideoClickedEvent.Invoke();
+    else
+        OnQuilloAdsInterstitialClickedEvent.Invoke();
 }
 
-void QLAdvertisementManager::OnInterstitialDismissedEvent(const std::string& /*adUnitId*/,
+void QLAdvertisementManager::OnInterstitialDismissedEvent(const std::string& adUnitId,
                                                           const engine::MediationAdInfo& adInfo) {
     TarvelonLog::Log(kEventsTag, "OnInterstitialDismissedEvent: " + adInfo.ToString());
+    const bool replacement = ReplacementCaseFor(adUnitId) == ReplacementCase::InFlight;
     // The refill starts the next ad's record; the close belongs to the shown one.
     QuilloInterstitialAd shown = _quilloInterstitialAd;
-    _isInterstitialReady = false;
-    RequestInterstitial(_interstitialAdUnit);
-    shown.VideoClosed();
+    if (ActiveChain(false)) {
+        PostbidClosed(false, adUnitId);
+    } else if (adUnitId == _interstitialAdUnit || !TierFlowOn(false)) {
+        _isInterstitialReady = false;
+        RequestInterstitial(_interstitialAdUnit);
+    } else {
+        TarvelonLog::Log(kBidFloorTag, "OnInterstitialDismissedEvent ad unit id : " + adUnitId);
+        MarkLoaded(false, adUnitId, false);
+        RequestInterstitial(_interstitialHighAdUnit);
+    }
+    if (!replacement) shown.VideoClosed();
     Ilrd record = Ilrd::CreateIlrd(&adInfo, kFullscreen, interstitialCycleId, false);
-    record.displayDurationMs = TakeDisplayDuration(_interstitialShowRequestedAt);
+    if (replacement) {
+        ApplyReplacement(record);
+        record.displayDurationMs = TakeDisplayDuration(_rewardedShowRequestedAt);
+    } else {
+        record.displayDurationMs = TakeDisplayDuration(_interstitialShowRequestedAt);
+    }
     Send("OnInterstitialDismissedEvent", record);
-    OnQuilloAdsInterstitialDismissedEvent.Invoke();
-    QuilloEventUtils::GetInstance().SendInterstitialEvents();
+    if (replacement) {
+        FinishReplacement(adInfo);
+    } else {
+        OnQuilloAdsInterstitialDismissedEvent.Invoke();
+        QuilloEventUtils::GetInstance().SendInterstitialEvents();
+    }
     StartSoundReset();
 }
 
@@ -678,16 +793,34 @@ void QLAdvertisementManager::OnInterstitialFailedToShowEvent(
     const std::string& adUnitId, const engine::MediationErrorInfo& error,
     const engine::MediationAdInfo& adInfo) {
     TarvelonLog::Log(kEventsTag, "OnInterstitialFailedToShowEvent: " + error.ToString());
+    const bool replacement = ReplacementCaseFor(adUnitId) == ReplacementCase::InFlight;
     QuilloInterstitialAd shown = _quilloInterstitialAd;
-    _isInterstitialReady = false;
-    RequestInterstitial(_interstitialAdUnit);
-    shown.VideoFailedToPlay();
-    Send("OnInterstitialFailedToShowEvent",
-         Ilrd::CreateError(&error, adUnitId, kFullscreen, interstitialCycleId));
+    if (ActiveChain(false)) {
+        if (PostbidDisplayFailed(false, adUnitId)) return;
+    } else if (adUnitId == _interstitialAdUnit || !TierFlowOn(false)) {
+        _isInterstitialReady = false;
+        RequestInterstitial(_interstitialAdUnit);
+    } else {
+        TarvelonLog::Log(kBidFloorTag, "OnInterstitialFailedToShowEvent ad unit id : " + adUnitId);
+        MarkLoaded(false, adUnitId, false);
+        RequestInterstitial(adUnitId == _interstitialHighAdUnit ? _interstitialMidAdUnit
+                                                                : _interstitialHighAdUnit);
+    }
+    if (!replacement) shown.VideoFailedToPlay();
+    Ilrd record = Ilrd::CreateError(&error, adUnitId, kFullscreen, interstitialCycleId);
+    if (replacement) ApplyReplacement(record);
+    Send("OnInterstitialFailedToShowEvent", record);
     if (hexarPublishingAdapter_)
         hexarPublishingAdapter_->LogAdFailedEvent(shown.adUuid, adInfo.creativeIdentifier,
                                                   adInfo.latencyMillis, ErrorCodeName(error),
                                                   error.message);
+    if (replacement) {
+        ClearReplacementInFlight();
+        _activeReplacementImpression.reset();
+        _pendingInterstitialShow = {};
+        FallBackAfterFailedReplacement();
+        return;
+    }
     _interstitialShowRequestedAt.reset();
     OnQuilloAdsInterstitialAdShowFailedEvent.Invoke();
 }
@@ -698,22 +831,46 @@ void QLAdvertisementManager::showRewardedVideo(RewardedAdCategory category, Rewa
                                                const std::string& item) {
     if (!CheckMediationInitialized()) return;
     _quilloRewardedAd.ShowTapped(category, source, item);
+    if (_isRewardedReplacementInFlight && !IsUnitReady(false, _replacementRequestedUnitId)) {
+        TarvelonLog::Log("RW-REPLACEMENT",
+                         "showRewardedVideo ignored, replacement already in progress");
+        return;
+    }
     _rewardedShowRequestedAt = engine::Clock::UnixMilliseconds();
+    ClearReplacementInFlight();
+    if (TryStartReplacement()) return;
     // Nothing ready: nothing shown and no result; the caller's handler stays attached.
-    if (!Sdk().IsRewardedAdReady(_rewardedVideoAdUnit)) return;
-    Sdk().ShowRewardedAd(_rewardedVideoAdUnit, "", "");
+    std::string unitId = _rewardedVideoAdUnit;
+    if (ActiveChain(true)) {
+        const PostBidAdUnitState* unit = ReadyChainUnit(true);
+        if (unit == nullptr) return;
+        TarvelonLog::Log("POSTBID", "showRewardedVideo, unit[" + std::to_string(unit->Index) + "]");
+        unitId = unit->Id;
+    } else if (TierFlowOn(true)) {
+        unitId = TierToShow(true);
+    } else if (!Sdk().IsRewardedAdReady(_rewardedVideoAdUnit)) {
+        return;
+    }
+    Sdk().ShowRewardedAd(unitId, "", "");
 }
 
 void QLAdvertisementManager::OnRewardedVideoLoadedEvent(const std::string& adUnitId,
                                                         const engine::MediationAdInfo& adInfo) {
     ++adsLoaded_;
     TarvelonLog::Log(kEventsTag, "OnRewardedVideoLoadedEvent: " + adInfo.ToString());
-    _loadedEcpmByAdUnit[adUnitId] = adInfo.revenue * 1000.0;
+    const double ecpm = adInfo.revenue * 1000.0;
+    _loadedEcpmByAdUnit[adUnitId] = ecpm;
     _noFillGuardBlockReported = false;
     _lastRewardedPresenceAt = engine::Time::realtimeSinceStartup;
+    std::optional<double> multiplierAtLoad;
+    if (ActiveChain(true))
+        PostbidLoaded(true, adUnitId, ecpm, multiplierAtLoad);
+    else if (adUnitId != _rewardedVideoAdUnit)
+        TierLoaded(true, adUnitId);
     rewardedRequestTimerIndex = 0;
-    Send("OnRewardedVideoLoadedEvent",
-         Ilrd::CreateIlrd(&adInfo, kRewardedVideo, rewardedAdCycleId, true));
+    Ilrd record = Ilrd::CreateIlrd(&adInfo, kRewardedVideo, rewardedAdCycleId, true);
+    ApplyPostbid(record, true, adUnitId, multiplierAtLoad, true);
+    Send("OnRewardedVideoLoadedEvent", record);
     if (hexarPublishingAdapter_) {
         hexarPublishingAdapter_->LogAdLoadedEvent(_quilloRewardedAd.adUuid,
                                                   adInfo.creativeIdentifier, adInfo.latencyMillis);
@@ -729,14 +886,19 @@ void QLAdvertisementManager::OnRewardedVideoFailedEvent(const std::string& adUni
                                                         const engine::MediationErrorInfo& error) {
     ++adLoadFailures_;
     TarvelonLog::Log(kEventsTag, "OnRewardedVideoFailedEvent: " + error.ToString());
-    if (!(_isBidFloorEnabled && _isBidFloorRwEnabled)) {
+    if (PostBidAdUnitManager* chain = ActiveChain(true)) {
+        MarkLoaded(true, adUnitId, false);
+        if (chain->GetUnit(adUnitId)) StartCoroutine(RequestRewardedAgain(adUnitId));
+    } else if (adUnitId == _rewardedVideoAdUnit || !TierFlowOn(true)) {
         StartCoroutine(RequestRewardedAgain(""));
     } else {
         TarvelonLog::Log(kBidFloorTag, "OnRewardedVideoFailedEvent ad unit id : " + adUnitId);
+        MarkLoaded(true, adUnitId, false);
         StartCoroutine(RequestRewardedAgain(adUnitId));
     }
-    Send("OnRewardedVideoFailedEvent",
-         Ilrd::CreateError(&error, adUnitId, kRewardedVideo, rewardedAdCycleId));
+    Ilrd record = Ilrd::CreateError(&error, adUnitId, kRewardedVideo, rewardedAdCycleId);
+    ApplyPostbidLoadFailure(record, true, adUnitId);
+    Send("OnRewardedVideoFailedEvent", record);
     if (hexarPublishingAdapter_)
         hexarPublishingAdapter_->LogAdLoadFailedEvent(_quilloRewardedAd.adUuid, error.latencyMillis,
                                                       ErrorCodeName(error), error.message);
@@ -750,19 +912,31 @@ void QLAdvertisementManager::OnRewardedVideoShownEvent(const std::string& adUnit
     TarvelonLog::Log(kEventsTag, "OnRewardedVideoShownEvent: " + adInfo.ToString());
     _isRewardAvailable = false;
     _lastRewardedPresenceAt = engine::Time::realtimeSinceStartup;
-    if (adUnitId != _rewardedVideoAdUnit)
+    std::optional<double> loadMultiplier;
+    if (PostBidAdUnitManager* chain = ActiveChain(true)) {
+        if (const PostBidAdUnitState* unit = chain->GetUnit(adUnitId)) {
+            chain->SetCycleStartUnit(adUnitId);
+            loadMultiplier = unit->LastLoadFloorMultiplier > 0.0 ? unit->LastLoadFloorMultiplier
+                                                                 : unit->FloorMultiplier;
+        }
+        MarkLoaded(true, adUnitId, false);
+    } else if (adUnitId != _rewardedVideoAdUnit) {
         TarvelonLog::Log(kBidFloorTag, "OnRewardedVideoShownEvent ad unit id : " + adUnitId);
+        MarkLoaded(true, adUnitId, false);
+    }
     recentEcpms_.RecordRewarded(adInfo.revenue * 1000.0);
-    const Ilrd record = Ilrd::CreateIlrd(&adInfo, kRewardedVideo, rewardedAdCycleId, true);
+    Ilrd record = Ilrd::CreateIlrd(&adInfo, kRewardedVideo, rewardedAdCycleId, true);
+    ApplyPostbid(record, true, adUnitId, loadMultiplier, false);
     Send("OnRewardedVideoShownEvent", record);
     _quilloRewardedAd.VideoShown(record);
     OnQuilloAdsRewardedVideoShownEvent.Invoke();
 }
 
 void QLAdvertisementManager::OnRewardedVideoReceivedRewardEvent(
-    const std::string& /*adUnitId*/, const engine::MediationAdInfo& adInfo) {
+    const std::string& adUnitId, const engine::MediationAdInfo& adInfo) {
     TarvelonLog::Log(kEventsTag, "OnRewardedVideoReceivedRewardEvent: " + adInfo.ToString());
     _isRewardAvailable = true;
+    if (PostBidAdUnitManager* chain = ActiveChain(true)) chain->SetCycleStartUnit(adUnitId);
     Send("OnRewardedVideoReceivedRewardEvent",
          Ilrd::CreateIlrd(&adInfo, kRewardedVideo, rewardedAdCycleId, false));
     OnQuilloAdsRewardedVideoReceivedRewardEvent.Invoke(adInfo.networkName);
@@ -782,11 +956,18 @@ void QLAdvertisementManager::OnRewardedVideoClickedEvent(const std::string& /*ad
 void QLAdvertisementManager::OnRewardedVideoClosedEvent(const std::string& adUnitId,
                                                         const engine::MediationAdInfo& adInfo) {
     TarvelonLog::Log(kEventsTag, "OnRewardedVideoClosedEvent: " + adInfo.ToString());
-    _lastTimeRewardedDisplayed = engine::Time::realtimeSinceStartup;
-    if (_rewardedResetsInterLevelFrequency) _lastLevelAdDisplayed = CurrentAdLevel().level;
+    NoteRewardedDisplayForRules();
     // The refill starts the next ad's record; the skip belongs to the shown one.
     QuilloRewardedAd shown = _quilloRewardedAd;
-    RequestRewardedAd(adUnitId);
+    if (ActiveChain(true)) {
+        PostbidClosed(true, adUnitId);
+    } else if (adUnitId == _rewardedVideoAdUnit || !TierFlowOn(true)) {
+        RequestRewardedAd(adUnitId);
+    } else {
+        TarvelonLog::Log(kBidFloorTag, "OnRewardedVideoClosedEvent ad unit id : " + adUnitId);
+        MarkLoaded(true, adUnitId, false);
+        RequestRewardedAd(_rewardedVideoHighAdUnit);
+    }
     const std::optional<std::int64_t> duration = TakeDisplayDuration(_rewardedShowRequestedAt);
     bool grantedOnDismiss = false;
     if (!_isRewardAvailable && ReadRemote(AdRemoteKeys::RewardedGrantOnDismissEnabled)) {
@@ -820,7 +1001,16 @@ void QLAdvertisementManager::OnRewardedVideoFailedToPlayEvent(
     const std::string& adUnitId, const engine::MediationErrorInfo& error,
     const engine::MediationAdInfo& adInfo) {
     TarvelonLog::Log(kEventsTag, "OnRewardedVideoFailedToPlayEvent: " + error.ToString());
-    RequestRewardedAd(adUnitId);
+    if (ActiveChain(true)) {
+        if (PostbidDisplayFailed(true, adUnitId)) return;
+    } else if (adUnitId == _rewardedVideoAdUnit || !TierFlowOn(true)) {
+        RequestRewardedAd(adUnitId);
+    } else {
+        TarvelonLog::Log(kBidFloorTag, "OnRewardedVideoFailedToPlayEvent ad unit id : " + adUnitId);
+        MarkLoaded(true, adUnitId, false);
+        RequestRewardedAd(adUnitId == _rewardedVideoHighAdUnit ? _rewardedVideoMidAdUnit
+                                                               : _rewardedVideoHighAdUnit);
+    }
     _rewardedShowRequestedAt.reset();
     rewardedAdResultCallback.Invoke(QLRewardedAdResult::Failed);
     Send("OnRewardedVideoFailedToPlayEvent",
@@ -863,6 +1053,10 @@ void Advance(int& index, std::size_t count) {
 engine::Routine QLAdvertisementManager::RequestInterstitialAgain(std::string adUnitId) {
     co_await engine::WaitForSecondsRealtime(RetryWait(interstitialRequestTimerIndex));
     Advance(interstitialRequestTimerIndex, timers.size());
+    if (ActiveChain(false)) {
+        PostbidAfterLoadFailure(false, adUnitId);
+        co_return;
+    }
     RequestInterstitial(RetryUnit(adUnitId, _interstitialAdUnit, _interstitialHighAdUnit,
                                   _interstitialMidAdUnit, _interstitialNormalAdUnit));
 }
@@ -870,6 +1064,10 @@ engine::Routine QLAdvertisementManager::RequestInterstitialAgain(std::string adU
 engine::Routine QLAdvertisementManager::RequestRewardedAgain(std::string adUnitId) {
     co_await engine::WaitForSecondsRealtime(RetryWait(rewardedRequestTimerIndex));
     Advance(rewardedRequestTimerIndex, timers.size());
+    if (ActiveChain(true)) {
+        PostbidAfterLoadFailure(true, adUnitId);
+        co_return;
+    }
     RequestRewardedAd(RetryUnit(adUnitId, _rewardedVideoAdUnit, _rewardedVideoHighAdUnit,
                                 _rewardedVideoMidAdUnit, _rewardedVideoNormalAdUnit));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/QLRewardedAdResult.h"
+#include "ads/postbid/PostBidAdUnitManager.h"
 #include "ads/wrapper/AdDisplayRules.h"
 #include "ads/wrapper/AdPlacementTypes.h"
 #include "ads/wrapper/AdRecords.h"
@@ -27,6 +28,7 @@ class IAppEventsTarvelonAdapter;
 class IHexarPublishingTarvelonAdapter;
 class ICrashAnalyticsTarvelonAdapter;
 class LtvManager;
+struct QuilloAdIds;
 class RevenueForwardingUtils;
 
 // The publisher's ad-mediation wrapper: configures and starts the mediation
@@ -146,6 +148,11 @@ public:
     // Interstitials displayed, and Finished results handed to the result callback.
     int InterstitialsShown() const { return interstitialsShown_; }
     int RewardedFinished() const { return rewardedFinished_; }
+    // Interstitials displayed for a rewarded request.
+    int RewardedReplacements() const { return rewardedReplacements_; }
+    // The format's post-bid chain while it is active; else null.
+    const PostBidAdUnitManager* InterstitialPostBid() const { return ActiveChain(false); }
+    const PostBidAdUnitManager* RewardedPostBid() const { return ActiveChain(true); }
     // The banner was shown and not hidden or destroyed since.
     bool IsBannerShown() const { return bannerShown_; }
     // Revenue reports handled on the main thread, and their sum in US dollars.
@@ -267,6 +274,86 @@ private:
     // False, with the error line, before the mediation SDK is ready.
     bool CheckMediationInitialized() const;
 
+    // ---- Unit flows shared by both full-screen formats (`rewarded` picks one) ----
+    std::map<std::string, bool>& UnitStatus(bool rewarded) {
+        return rewarded ? _rewardedAdUnitIdStatus : _interstitialAdUnitIdStatus;
+    }
+    bool IsMarkedLoaded(bool rewarded, const std::string& id) const;
+    void MarkLoaded(bool rewarded, const std::string& id, bool loaded) {
+        UnitStatus(rewarded)[id] = loaded;
+    }
+    bool IsUnitReady(bool rewarded, const std::string& id);
+    void RequestUnit(bool rewarded, const std::string& id);
+    void ShowUnit(bool rewarded, const std::string& id);
+    // Through the chain's floor step when the format's chain is active.
+    void LoadUnit(bool rewarded, const std::string& id);
+
+    // Bid-floor tiers (QLAdvertisementManagerTiers.cpp).
+    struct TierIds {
+        const std::string& high;
+        const std::string& mid;
+        const std::string& normal;
+        bool Usable() const { return !high.empty() || !mid.empty() || !normal.empty(); }
+    };
+    TierIds Tiers(bool rewarded) const;
+    bool TierFlowOn(bool rewarded) const {
+        return _isBidFloorEnabled && (rewarded ? _isBidFloorRwEnabled : _isBidFloorIntEnabled);
+    }
+    void CheckBidFloorTestIds(const QuilloAdIds& ids);
+    void ExcludeBidFloorUnits();
+    // At readiness: the chain's or the tiers' units, auto-retries off.
+    void RegisterAdUnits(bool rewarded);
+    void TierLoaded(bool rewarded, const std::string& id);
+    // The first of high, mid, normal marked loaded; none when none is.
+    std::optional<std::string> FirstMarkedTier(bool rewarded) const;
+    // High, else mid when marked loaded, else normal, with its log line.
+    std::string TierToShow(bool rewarded);
+
+    // Post-bid chain (QLAdvertisementManagerPostbid.cpp).
+    struct PendingShow {
+        bool afterFail = false;
+        std::string unitId;
+    };
+    PendingShow& Pending(bool rewarded) {
+        return rewarded ? _pendingRewardedShow : _pendingInterstitialShow;
+    }
+    PostBidAdUnitManager* ActiveChain(bool rewarded) const;
+    void ResolvePostbidChains(const QuilloAdIds& ids);
+    // The highest-priority ready unit, else any ready unit; null when none is.
+    PostBidAdUnitState* ReadyChainUnit(bool rewarded);
+    void ApplyPostbid(Ilrd& record, bool rewarded, const std::string& id,
+                      std::optional<double> multiplier, bool withFloor);
+    void ApplyPostbidLoadFailure(Ilrd& record, bool rewarded, const std::string& id);
+    // Steps after a chain unit loaded; `multiplierAtLoad` gets the record's multiplier.
+    void PostbidLoaded(bool rewarded, const std::string& id, double ecpm,
+                       std::optional<double>& multiplierAtLoad);
+    void PostbidAfterLoadFailure(bool rewarded, const std::string& id);
+    void PostbidClosed(bool rewarded, const std::string& id);
+    // True when the display-failure handler ends here (another unit is shown,
+    // or, rewarded, a pending show will follow).
+    bool PostbidDisplayFailed(bool rewarded, const std::string& id);
+
+    // Rewarded replacement (QLAdvertisementManagerReplacement.cpp).
+    enum class ReplacementCase { None, InFlight, Impression };
+    std::optional<std::string> RewardedUnitToShow();
+    std::optional<std::string> InterstitialUnitToShow();
+    bool AnyRewardedUnitReady();
+    // "ecpm" or "no_fill" when `interstitial` may be shown for a rewarded request.
+    std::optional<std::string> ReplacementReason(const std::string& interstitial);
+    bool NoFillGuardPasses(const std::string& interstitial);
+    bool IsNoFillReplacementAvailable();
+    // Shows the candidate in place of a rewarded ad; false when there is none.
+    bool TryStartReplacement();
+    ReplacementCase ReplacementCaseFor(const std::string& id) const;
+    void ApplyReplacement(Ilrd& record) const;
+    void FinishReplacement(const engine::MediationAdInfo& adInfo);
+    void FallBackAfterFailedReplacement();
+    void ClearReplacementInFlight();
+    // The rewarded display as the display rules count it.
+    void NoteRewardedDisplayForRules();
+    static bool IsValidEcpm(double ecpm);
+    double LoadedEcpm(const std::string& id) const;
+
     static inline engine::ConcurrentQueue<std::function<void()>> _actions;
 
     std::shared_ptr<engine::IMediationSdk> sdk_;
@@ -300,6 +387,22 @@ private:
     std::string _bannerBackgroundColor;
     bool _isAdaptiveBannerEnabled = false;
     bool _isBannerAutoShowEnabled = true;
+
+    // Unit status of the tiers and chains: loaded or not, by ad unit id.
+    std::map<std::string, bool> _interstitialAdUnitIdStatus;
+    std::map<std::string, bool> _rewardedAdUnitIdStatus;
+
+    // Post-bid chains; null while a format has none.
+    std::unique_ptr<PostBidAdUnitManager> _interstitialPostBidManager;
+    std::unique_ptr<PostBidAdUnitManager> _rewardedPostBidManager;
+    // A show that must happen as soon as that unit loads.
+    PendingShow _pendingInterstitialShow;
+    PendingShow _pendingRewardedShow;
+
+    // Rewarded replacement: an interstitial shown for a rewarded request.
+    bool _isRewardedReplacementInFlight = false;
+    std::string _replacementRequestedUnitId;
+    int rewardedReplacements_ = 0;
 
     // Bid floors, from the open response.
     bool _isBidFloorEnabled = false;

@@ -261,7 +261,7 @@ void OrderState::ServerServeFood(Server* server) {
     food->transform->SetParent(t->transform);
     t->foodOnTable = food;
     c->state = CustomerState::SERVED;
-    ++PlatformBase::customersServed;
+    if (!dynamic_cast<RivalCustomer*>(c.Get())) ++PlatformBase::customersServed;
     Unsubscribe();
 
     engine::Tween::Kill(food->transform);

@@ -26,12 +26,7 @@ void Platform::OnDestroy() {
 }
 
 engine::Vector3 Platform::GetFoodPickupPoint(int index) {
-    if (index >= 0 && index < static_cast<int>(waiterFoodPickupPoints.size()))
-        if (engine::GameObject* point = waiterFoodPickupPoints[static_cast<std::size_t>(index)])
-            return point->transform->Position();
-    engine::Log::Warning("Platform " + EnumName(platformType) + " has no food pickup point " +
-                         std::to_string(index));
-    return transform->Position();
+    return WaiterFoodPickupPoint(index);
 }
 
 CustomerBase* Platform::GetClosestAvailableCustomer(engine::Vector3 position) const {

@@ -1,6 +1,7 @@
 #include "core/service/PlatformBase.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/VipSettings.h"
 #include "core/kitchen/ResourceProcessorBase.h"
@@ -64,6 +65,15 @@ void PlatformBase::SubscribeBase() {
 
 void PlatformBase::UnsubscribeBase() {
     TableBase::OnTableActivated.Unsubscribe(tableHandle_);
+}
+
+engine::Vector3 PlatformBase::WaiterFoodPickupPoint(int index) const {
+    if (index >= 0 && index < static_cast<int>(waiterFoodPickupPoints.size()))
+        if (engine::GameObject* point = waiterFoodPickupPoints[static_cast<std::size_t>(index)])
+            return point->transform->Position();
+    engine::Log::Warning("Platform " + EnumName(platformType) + " has no food pickup point " +
+                         std::to_string(index));
+    return transform->Position();
 }
 
 void PlatformBase::Update() {

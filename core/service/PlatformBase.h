@@ -93,6 +93,9 @@ public:
     static inline int customersServed = 0;
 
 protected:
+    // Element `index` of waiterFoodPickupPoints, else (with a warning) the
+    // platform's own position.
+    engine::Vector3 WaiterFoodPickupPoint(int index) const;
     void SubscribeBase();
     void UnsubscribeBase();
 

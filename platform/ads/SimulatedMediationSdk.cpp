@@ -1,6 +1,7 @@
 #include "platform/ads/SimulatedMediationSdk.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <mutex>
 #include <sstream>
@@ -108,6 +109,7 @@ std::optional<AdNetworkSimulatorSettings> AdNetworkSimulatorSettings::Parse(cons
         s.revenueFromWorkerThread =
             json.value("revenueFromWorkerThread", s.revenueFromWorkerThread);
         s.pauseGameWhileShown = json.value("pauseGameWhileShown", s.pauseGameWhileShown);
+        s.priceFloorParameter = json.value("priceFloorParameter", s.priceFloorParameter);
     } catch (const std::exception& e) {
         error = e.what();
         return std::nullopt;
@@ -212,6 +214,33 @@ void SimulatedMediationSdk::TrackEvent(const std::string& name,
 
 // ---- Full-screen units ----
 
+double SimulatedMediationSdk::PriceFloor(const Unit& unit) const {
+    auto it = unit.extraParameters.find(settings_.priceFloorParameter);
+    if (it == unit.extraParameters.end()) return 0.0;
+    double floor = 0.0;
+    const std::string& text = it->second;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), floor);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(floor) ? floor
+                                                                                         : 0.0;
+}
+
+std::optional<std::string> SimulatedMediationSdk::ExtraParameter(const std::string& key) const {
+    auto it = extraParameters_.find(key);
+    if (it == extraParameters_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::string> SimulatedMediationSdk::UnitExtraParameter(bool rewarded,
+                                                                     const std::string& adUnitId,
+                                                                     const std::string& key) const {
+    const auto& units = rewarded ? rewardeds_ : interstitials_;
+    auto unit = units.find(adUnitId);
+    if (unit == units.end()) return std::nullopt;
+    auto it = unit->second.extraParameters.find(key);
+    if (it == unit->second.extraParameters.end()) return std::nullopt;
+    return it->second;
+}
+
 void SimulatedMediationSdk::Load(Kind kind, const std::string& adUnitId) {
     ++loadRequests_;
     Unit& unit = Units(kind)[adUnitId];
@@ -222,8 +251,10 @@ void SimulatedMediationSdk::Load(Kind kind, const std::string& adUnitId) {
     const SimulatedAdFormat& format =
         kind == Kind::Interstitial ? settings_.interstitial : settings_.rewarded;
     const double latency = Uniform(format.loadSecondsMin, format.loadSecondsMax);
-    const bool filled = Chance(format.fillRate);
+    const bool drawnFill = Chance(format.fillRate);
     MediationAdInfo ad = DrawAd(format, adUnitId, latency);
+    // A network only fills above the floor the unit was given.
+    const bool filled = drawnFill && ad.revenue * 1000.0 >= PriceFloor(unit);
     ad.format = kind == Kind::Interstitial ? "INTER" : "REWARDED";
     Schedule(latency, [this, kind, adUnitId, generation, filled, ad] {
         Unit& u = Units(kind)[adUnitId];

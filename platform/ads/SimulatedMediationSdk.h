@@ -38,6 +38,9 @@ struct AdNetworkSimulatorSettings {
     bool revenueFromWorkerThread = true;
     // A shown full-screen ad takes the engine's focus and pauses it, as on a phone.
     bool pauseGameWhileShown = true;
+    // The per-unit extra parameter read as the unit's price floor (eCPM in US
+    // dollars, as text): a load whose drawn eCPM is below it does not fill.
+    std::string priceFloorParameter = "jC7Fp";
 
     // Missing members keep their defaults, unknown ones are ignored; rates are
     // clamped to 0..1 and ranges put in order. None, with `error` set, when
@@ -79,8 +82,10 @@ public:
     bool IsInterstitialReady(const std::string& adUnitId) const override;
     void ShowInterstitial(const std::string& adUnitId, const std::string& placement,
                           const std::string& customData) override;
-    void SetInterstitialExtraParameter(const std::string&, const std::string&,
-                                       const std::string&) override {}
+    void SetInterstitialExtraParameter(const std::string& adUnitId, const std::string& key,
+                                       const std::string& value) override {
+        Units(Kind::Interstitial)[adUnitId].extraParameters[key] = value;
+    }
     void SetInterstitialLocalExtraParameter(const std::string&, const std::string&,
                                             const std::string&) override {}
 
@@ -88,8 +93,10 @@ public:
     bool IsRewardedAdReady(const std::string& adUnitId) const override;
     void ShowRewardedAd(const std::string& adUnitId, const std::string& placement,
                         const std::string& customData) override;
-    void SetRewardedAdExtraParameter(const std::string&, const std::string&,
-                                     const std::string&) override {}
+    void SetRewardedAdExtraParameter(const std::string& adUnitId, const std::string& key,
+                                     const std::string& value) override {
+        Units(Kind::Rewarded)[adUnitId].extraParameters[key] = value;
+    }
     void SetRewardedAdLocalExtraParameter(const std::string&, const std::string&,
                                           const std::string&) override {}
 
@@ -121,6 +128,10 @@ public:
     bool DoNotSell() const { return doNotSell_; }
     const std::string& UserId() const { return userId_; }
     const std::string& SdkKey() const { return sdkKey_; }
+    // The last value given for a global or a unit's extra parameter.
+    std::optional<std::string> ExtraParameter(const std::string& key) const;
+    std::optional<std::string> UnitExtraParameter(bool rewarded, const std::string& adUnitId,
+                                                  const std::string& key) const;
     // The last audience segments given, and whether they came before InitializeSdk.
     const std::vector<MediationSegment>& SegmentCollection() const { return segments_; }
     bool SegmentsSetBeforeInitialize() const { return segmentsBeforeInitialize_; }
@@ -132,6 +143,7 @@ private:
         UnitState state = UnitState::Idle;
         MediationAdInfo ad;
         std::uint64_t generation = 0;
+        std::map<std::string, std::string> extraParameters;
     };
     struct Pending {
         double due = 0.0;
@@ -152,6 +164,8 @@ private:
     MediationAdInfo DrawAd(const SimulatedAdFormat& format, const std::string& adUnitId,
                            double latencySeconds);
     void Load(Kind kind, const std::string& adUnitId);
+    // The unit's price floor; 0 when it has none that reads as a number.
+    double PriceFloor(const Unit& unit) const;
     void Show(Kind kind, const std::string& adUnitId, const std::string& placement);
     void LoadBanner(std::uint64_t generation, double delaySeconds);
     void PayRevenue(Event<const std::string&, const MediationAdInfo&>& paid,

@@ -276,6 +276,23 @@ TEST_F(RunnerTest, InterstitialsFollowTheRemoteCountdownAndTheAdFiguresAreSummed
     EXPECT_EQ(none.summary->at("rewardedGrants"), nlohmann::json::object());
 }
 
+TEST_F(RunnerTest, WithoutRewardedFillAnInterstitialServesTheRewardedRequestWhenAllowed) {
+    const std::string dry = WriteFile("dry.json", R"({"rewarded": {"fillRate": 0}})");
+    const std::string allowed =
+        WriteFile("allowed.json", R"({"mendora_rewarded_replacement_no_fill_enabled": "true"})");
+    Result on = Run({"--headless", "--autoplay", "--duration", "180", "--data-dir", dir + "/data",
+                     "--seed", "7", "--ad-network", dry, "--remote-config", allowed, "--summary"});
+    ASSERT_EQ(on.code, 0) << on.err;
+    EXPECT_GE(on.summary->at("rewardedReplacements").get<int>(), 1);
+    EXPECT_GE(on.summary->at("rewardedWatched").get<int>(), 1);
+
+    Result off = Run({"--headless", "--autoplay", "--duration", "120", "--data-dir", dir + "/data2",
+                      "--seed", "7", "--ad-network", dry, "--summary"});
+    ASSERT_EQ(off.code, 0) << off.err;
+    EXPECT_EQ(off.summary->at("rewardedReplacements"), 0);
+    EXPECT_EQ(off.summary->at("rewardedWatched"), 0);
+}
+
 TEST_F(RunnerTest, TheFlagIsGuessedFromTheGeolocationServiceOnlyWhenOneIsGiven) {
     test::LoopbackHttpServer geolocation;
     geolocation.Route("GET", "/json", test::ScriptedResponse::Ok(R"({"country": "United Kingdom"})"));

@@ -68,11 +68,15 @@ TEST_F(ProfileSceneTest, TheHudOpensTheProfileFlagsAndLeaderboardAndAPickedFlagS
     EXPECT_EQ(Shown("ProfilePanel"), nullptr);
     ASSERT_NE(Shown("LeaderboardPanel"), nullptr);
     engine->StepSeconds(1.1f);
-    // No rivals yet: one row, the player's.
-    engine::GameObject* row = Shown("LeaderboardRow1");
-    ASSERT_NE(row, nullptr);
-    auto* holder = row->GetComponent<LeaderboardIdentityHolder>();
-    EXPECT_EQ(holder->nameText->text, "Player");
+    // The player's row among the three rivals', with the picked flag.
+    LeaderboardIdentityHolder* holder = nullptr;
+    for (int i = 1; i <= 4; ++i) {
+        engine::GameObject* row = Shown("LeaderboardRow" + std::to_string(i));
+        ASSERT_NE(row, nullptr) << i;
+        auto* shown = row->GetComponent<LeaderboardIdentityHolder>();
+        if (shown->nameText->text == "Player") holder = shown;
+    }
+    ASSERT_NE(holder, nullptr);
     EXPECT_EQ(holder->flagImage->sprite, picked);
     EXPECT_NE(TextOf("SeasonCountdown").find("D "), std::string::npos);
 

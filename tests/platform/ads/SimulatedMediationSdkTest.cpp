@@ -179,6 +179,37 @@ TEST_F(SimulatedMediationSdkTest, LoadsAnswerAfterTheirLatencyWithTheFillRate) {
     }
 }
 
+TEST_F(SimulatedMediationSdkTest, AUnitFillsOnlyAboveThePriceFloorItWasGiven) {
+    AdNetworkSimulatorSettings settings;
+    settings.rewarded.fillRate = 1.0;
+    settings.rewarded.loadSecondsMin = settings.rewarded.loadSecondsMax = 1.0;
+    settings.rewarded.ecpmMin = settings.rewarded.ecpmMax = 8.0;
+    SimulatedMediationSdk sdk(settings, 3);
+    Trace trace;
+    trace.Listen(sdk);
+    sdk.SetExtraParameter("disable_b2b_ad_unit_ids", "a,b,c");
+    sdk.SetRewardedAdExtraParameter("rew", "disable_auto_retries", "true");
+    sdk.SetRewardedAdExtraParameter("rew", "jC7Fp", "8.01");
+    EXPECT_EQ(sdk.ExtraParameter("disable_b2b_ad_unit_ids"), "a,b,c");
+    EXPECT_EQ(sdk.UnitExtraParameter(true, "rew", "disable_auto_retries"), "true");
+    EXPECT_EQ(sdk.UnitExtraParameter(false, "rew", "jC7Fp"), std::nullopt) << "per format";
+    sdk.LoadRewardedAd("rew");
+    Seconds(1.1);
+    EXPECT_TRUE(trace.Has("r-failed rew No Fill")) << "8.00 pays less than the floor";
+    sdk.SetRewardedAdExtraParameter("rew", "jC7Fp", "8.00");
+    sdk.LoadRewardedAd("rew");
+    Seconds(1.1);
+    EXPECT_TRUE(trace.Has("r-loaded rew"));
+    EXPECT_TRUE(sdk.IsRewardedAdReady("rew"));
+
+    // The settings may name another parameter as the floor.
+    std::string error;
+    auto named = AdNetworkSimulatorSettings::Parse(R"({"priceFloorParameter": "floor"})", error);
+    ASSERT_TRUE(named) << error;
+    EXPECT_EQ(named->priceFloorParameter, "floor");
+    EXPECT_EQ(AdNetworkSimulatorSettings{}.priceFloorParameter, "jC7Fp");
+}
+
 TEST_F(SimulatedMediationSdkTest, AShownAdPaysOnAWorkerThreadAndHoldsTheEnginesFocus) {
     AdNetworkSimulatorSettings settings;
     settings.rewarded.fillRate = 1.0;

@@ -34,7 +34,10 @@ struct BoardScene {
         engine::Engine::BuildScope scope;
         Score::I()->lifetimeScore = lifetimeMoney;
         for (const RivalSpec& spec : specs) {
-            auto* rival = engine::GameObject::Create(spec.name)->AddComponent<RivalPlatform>();
+            // Inactive: the board ranks the scores given here, not a running rival's.
+            engine::GameObject* object = engine::GameObject::Create(spec.name);
+            object->SetActive(false);
+            auto* rival = object->AddComponent<RivalPlatform>();
             rival->platformSettings.name = spec.name;
             rival->platformSettings.country = spec.country;
             rival->scoreFloat = spec.score;
