@@ -4,7 +4,8 @@
 
 namespace app {
 
-// The tutorial's figure: the class name of its current step, when the scene has one.
+// The tutorial's figures: whether its last step was ever reached, and the class
+// name of its current step when the scene has one.
 void AddTutorialSummaryFields(nlohmann::ordered_json& summary);
 
 }  // namespace app

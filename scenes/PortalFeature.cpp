@@ -122,8 +122,7 @@ void BuildKeyManager(GameplayScene& scene, Portal* portal) {
 
 void BuildPortal(GameplayScene& scene) {
     if (scene.desc.style != LevelStyle::landBasedLevels || !scene.layout.Has("Portal")) return;
-    // Revealed from the start: the tutorial's portal step, once it exists,
-    // is what hides and shows it.
+    // The tutorial hides it until its portal step.
     BuildKeyManager(scene, BuildPortalObject(scene));
 }
 

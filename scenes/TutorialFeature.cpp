@@ -28,6 +28,8 @@
 #include "rewards/quests/DailyQuestUIManager.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/TutorialMapFeature.h"
+#include "scenes/KitchenPortalTutorial.h"
+#include "scenes/TutorialMarkers.h"
 
 namespace scenes {
 namespace {
@@ -35,23 +37,12 @@ namespace {
 // Scene values of the waiter and cafe steps' time budgets, seconds.
 constexpr float kReceptionSkipTimeOut = 30.0f;
 constexpr float kCafeSkipTimeOut = 60.0f;
-// Marker arrows float this high over what they mark.
-constexpr float kMarkerHeight = 3.0f;
 // The direction arrow stands this far ahead of the player, toward its target.
 constexpr float kDirArrowReach = 2.0f;
 constexpr engine::Vector2 kScreen{1080.0f, 1920.0f};
 
-engine::GameObject* Node(const std::string& name, engine::Transform* parent,
-                         engine::Vector3 local = {}, bool active = true) {
-    engine::GameObject* node = engine::GameObject::Create(name, parent);
-    node->transform->SetLocalPosition(local);
-    node->SetActive(active);
-    return node;
-}
-
-engine::GameObject* Marker(const std::string& name, engine::Transform* parent) {
-    return Node(name, parent, {0.0f, kMarkerHeight, 0.0f}, false);
-}
+using tutorial_scene::Marker;
+using tutorial_scene::Node;
 
 Platform* PlatformOf(PlatformType type) {
     for (Platform* platform : engine::FindObjectsOfType<Platform>(true))
@@ -314,21 +305,20 @@ void BuildTutorial(GameplayScene& scene) {
     BuildDirectionArrow(*t, scene.player);
     BuildMapTutorial(scene, *t);
 
-    // Land-based levels start at their own first step and lock nothing.
-    if (scene.desc.style == LevelStyle::landBasedLevels) {
-        t->initialState = InitialState::MultiLevelInitState;
-        return;
-    }
     t->burgerPlatform = PlatformOf(PlatformType::Burger);
     t->cafePlatform = PlatformOf(PlatformType::Cafe);
     t->sushiPlatform = PlatformOf(PlatformType::Sushi);
+    // Land-based levels start at their own first step: only the portal waits.
+    if (scene.desc.style == LevelStyle::landBasedLevels) {
+        t->initialState = InitialState::MultiLevelInitState;
+        BuildPortalTutorial(*t);
+        return;
+    }
     Platform* burger = t->burgerPlatform.Get();
     if (!burger) return;
     BuildFoodMarkers(*t, *burger);
     BuildFirstTables(*t, *burger);
-    // The resource level's chain stops before the steps that would reveal
-    // these, until its own steps are taught.
-    if (scene.desc.style != LevelStyle::singleLevel) return;
+    if (scene.desc.style == LevelStyle::resourceBased) BuildKitchenTutorial(*t, *burger);
     BuildFirstExtendPad(*t, scene, *burger);
     BuildReception(*t, *burger);
     BuildDailyQuestHighlights(*t);

@@ -12,6 +12,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "presentation/tutorial/Tutorial.h"
 
 namespace {
 
@@ -149,6 +150,10 @@ void ResourceWorkerActivator::SoundAndParticle() {
 
 void ResourceWorkerActivator::OnTriggerEnter(engine::Collider* other) {
     if (!other || !other->CompareTag("Player")) return;
+    // Looked up, never created: a scene without a tutorial has no arrow to hide.
+    if (const Tutorial* tutorial = engine::FindObjectOfType<Tutorial>(true))
+        if (engine::GameObject* arrow = tutorial->resourceWorkerArrow.Get())
+            arrow->SetActive(false);
     ShowPopupButton();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
 #include "presentation/tutorial/Tutorial.h"
@@ -26,6 +27,10 @@ bool BaseState::CompareDistance(const engine::Transform* a, const engine::Transf
                                 float distance) {
     if (!a || !b) return false;
     return engine::Vector3::Distance(a->Position(), b->Position()) < distance;
+}
+
+void BaseState::SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
 }
 
 void BaseState::Delay(float seconds, std::function<void()> action) {

@@ -165,6 +165,23 @@ public:
     engine::Ref<engine::GameObject> kioskOnboardingCam;
     engine::Ref<TutorialButtonAnimation> kioskUIButtonAnimation;
 
+    // ---- Resource levels' kitchen ----
+    // The supply platform's parts; the kitchen step shows them all but the
+    // fourth, when there is one.
+    std::vector<engine::Ref<engine::GameObject>> resourceSupplyPlatformObjects;
+    engine::Ref<engine::GameObject> resourceTruck;
+    engine::Ref<engine::GameObject> resourceSupplyPlatformArrow, resourceSupplyPlatformTarget,
+        resourceSupplyParticles;
+    std::vector<engine::Ref<engine::GameObject>> burgerResourceProcessorObjects;
+    engine::Ref<engine::GameObject> burgerResourceParticles, burgerResourceArrow,
+        burgerResourceTarget;
+    std::vector<engine::Ref<engine::GameObject>> sandwichResourceProcessorObjects;
+    engine::Ref<engine::GameObject> sandwichResourceParticles, sandwichResourceArrow;
+    engine::Ref<engine::GameObject> resourceWorker, resourceWorkerParticles;
+
+    // ---- Land-based levels' portal ----
+    engine::Ref<engine::GameObject> portal, portalArrow;
+
     // ---- State ----
     LevelStyle levelStyle = LevelStyle::singleLevel;
     std::optional<SceneOptionsRemoteConfig> sceneOptionsRemoteConfig;

@@ -196,6 +196,21 @@ TEST_F(AutopilotTest, WalksIntoTheOpenPortalAndPlaysTheNextLevel) {
     EXPECT_EQ(LevelManager::levelIndex, 2);
 }
 
+TEST_F(AutopilotTest, LearnsTheResourceLevelsKitchenAndGoesOnWithTheTutorial) {
+    afterLaunch = [] {
+        RemoteConfig::GetInstance().SetValue("levelOptions",
+                                             R"({"value": {"activeLevelType": "resourceBased"}})");
+    };
+    const auto run = Play(240.0f);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 3);
+    const std::string step = run.value("tutorialStep", "");
+    EXPECT_FALSE(step.empty());
+    for (const char* before :
+         {"InitState", "FirstFoodPickupState", "FirstCustomerServeState", "FirstTablesState",
+          "ShowResourceProcessorState", "PickUpFromResourceSupplyState", "ShowResourceWorkerState"})
+        EXPECT_NE(step, before) << "the worker's lesson is passed";
+}
+
 TEST_F(AutopilotTest, DecoratesAndTheNextRunShowsTheSameDecorations) {
     Tutorial::skipTutorial = true;
     const auto first = Play(300.0f);

@@ -13,9 +13,11 @@
 #include "core/service/Platform.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/WalkableArea.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "tests/core/KitchenFixture.h"
 
 namespace core_test {
@@ -241,6 +243,20 @@ TEST_F(ResourceWorkerActivatorTest, UnaffordablePurchaseDoesNothing) {
     EXPECT_FALSE(worker->isActive);
     EXPECT_EQ(score->score, 50);
     EXPECT_FALSE(SaveManager::I()->LoadActiveResourceWorker(PlatformType::Sushi));
+}
+
+TEST_F(ResourceWorkerActivatorTest, ThePlayerOnThePadTakesTheTutorialsWorkerArrowDown) {
+    auto* tutorial = engine::GameObject::Create("Managers")->AddComponent<Tutorial>();
+    tutorial->enabled = false;
+    tutorial->resourceWorkerArrow = engine::GameObject::Create("WorkerArrow");
+    auto* pad = Pad(PlatformType::Burger);
+    engine::GameObject* other = engine::GameObject::Create("Customer");
+    pad->OnTriggerEnter(other->AddComponent<engine::BoxCollider>());
+    EXPECT_TRUE(tutorial->resourceWorkerArrow->ActiveSelf());
+    engine::GameObject* player = engine::GameObject::Create("Player");
+    player->tag = "Player";
+    pad->OnTriggerEnter(player->AddComponent<engine::BoxCollider>());
+    EXPECT_FALSE(tutorial->resourceWorkerArrow->ActiveSelf());
 }
 
 TEST_F(ResourceWorkerActivatorTest, NoUpgradePastTheLastLevelByMoneyOrAd) {

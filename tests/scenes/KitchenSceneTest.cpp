@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
 #include "platform/Transform.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "scenes/GameRunFixture.h"
 #include "sdk/RemoteConfig.h"
 
@@ -18,6 +19,8 @@ protected:
     void Start() {
         RemoteConfig::GetInstance().SetValue("levelOptions",
                                              R"({"value": {"activeLevelType": "resourceBased"}})");
+        // The kitchen waits hidden for the tutorial's kitchen steps.
+        Tutorial::skipTutorial = true;
         Launch().StepSeconds(6.0f);
         ASSERT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 3);
     }

@@ -10,10 +10,12 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
+#include "platform/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "presentation/camera/CameraTutorial.h"
 #include "presentation/tutorial/Tutorial.h"
 #include "presentation/tutorial/TutorialButtonAnimation.h"
 #include "scenes/GameRunFixture.h"
@@ -127,20 +129,55 @@ TEST_F(TutorialSceneTest, TheQuestStepHighlightsTheQuestButtonAndEndsWhenItsPane
     EXPECT_NE(t->CurrentStepName(), "DailyQuestUIState");
 }
 
-TEST_F(TutorialSceneTest, LandBasedLevelsStartAtTheirOwnStep) {
-    RemoteConfig::GetInstance().SetValue("levelOptions",
-                                         R"({"value": {"activeLevelType": "landBasedLevels"}})");
-    Quit();
-    Launch().StepSeconds(6.0f);
-    Tutorial* t = engine::FindObjectOfType<Tutorial>(true);
+TEST_F(TutorialSceneTest, LandBasedLevelsShowThePortalAfterAMinuteOnceAndThenEnd) {
+    auto land = [this](float seconds) {
+        Quit();
+        RemoteConfig::GetInstance().SetValue(
+            "levelOptions", R"({"value": {"activeLevelType": "landBasedLevels"}})");
+        Launch().StepSeconds(seconds);
+        return engine::FindObjectOfType<Tutorial>(true);
+    };
+    Tutorial* t = land(6.0f);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 4);
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->CurrentStepName(), "LevelBasedInitState");
+    EXPECT_EQ(t->CurrentStepName(), "PortalState");
     // Their chain teaches only the portal: nothing of the map waits for it.
     ASSERT_TRUE(t->mapStation && t->mapUIButton && t->leaderboardUIButton && t->profileUIButton);
     EXPECT_TRUE(t->mapStation->ActiveSelf());
     for (const auto* button : {&t->mapUIButton, &t->leaderboardUIButton, &t->profileUIButton})
         EXPECT_TRUE((*button)->ActiveSelf()) << (*button)->name;
     for (const auto& kiosk : t->kiosks) EXPECT_TRUE(kiosk->ActiveSelf());
+    ASSERT_TRUE(t->portal && t->portalArrow);
+    EXPECT_FALSE(t->portal->ActiveSelf());
+    bool shot = false;
+    while (t->CurrentStepName() == "PortalState" && engine::Time::time < 80.0f) {
+        engine->Step(1.0f / 60.0f);
+        shot = shot || CameraTutorial::isTutorialCamActive;
+    }
+    EXPECT_EQ(t->CurrentStepName(), "FinalState");
+    EXPECT_TRUE(shot);
+    EXPECT_TRUE(t->portal->ActiveSelf());
+    EXPECT_TRUE(t->portalArrow->ActiveSelf());
+
+    // The next start passes the chain at once, without a shot or the arrow.
+    land(0.0f);
+    t = nullptr;
+    int frames = 0;
+    for (; frames < 60 * 10 && (!t || t->CurrentStepName() != "FinalState"); ++frames) {
+        engine->Step(1.0f / 60.0f);
+        // The shot's flag of the last run is cleared as the cameras start.
+        if (t) {
+            EXPECT_FALSE(CameraTutorial::isTutorialCamActive) << t->CurrentStepName();
+        } else {
+            t = engine::FindObjectOfType<Tutorial>(true);
+            frames = 0;
+        }
+    }
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->CurrentStepName(), "FinalState");
+    EXPECT_LE(frames, 3) << "one step a frame";
+    EXPECT_TRUE(t->portal->ActiveSelf());
+    EXPECT_FALSE(t->portalArrow->ActiveSelf());
 }
 
 }  // namespace

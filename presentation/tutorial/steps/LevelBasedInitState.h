@@ -1,14 +1,22 @@
 #pragma once
 
-#include "presentation/tutorial/steps/PendingState.h"
+#include "presentation/tutorial/BaseState.h"
 
 namespace tutorial {
 
-// Not taught yet: the chain stops here.
-class LevelBasedInitState : public PendingState {
+// The land-based levels' first step: straight on to the portal.
+class LevelBasedInitState : public BaseState {
 public:
-    using PendingState::PendingState;
+    using BaseState::BaseState;
     std::string_view Name() const override { return "LevelBasedInitState"; }
+
+    void Start() override;
+    std::shared_ptr<IState> Update() override;
+    std::shared_ptr<BaseState> GetNextState() override;
+    bool LoadCompleted() const override { return false; }
+
+    // Built when the step starts.
+    std::shared_ptr<BaseState> nextState;
 };
 
 }  // namespace tutorial

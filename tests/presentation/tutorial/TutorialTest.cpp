@@ -98,10 +98,11 @@ TEST_F(TutorialTest, EachStepBuildsTheStepItsStyleFlagsAndDocumentsCallFor) {
     }
 }
 
-TEST_F(TutorialTest, LevelBasedScenesStartAtTheirOwnFirstStepAndStayThere) {
+TEST_F(TutorialTest, LevelBasedScenesStartAtTheirOwnFirstStepAndGoStraightToThePortal) {
     t->initialState = InitialState::MultiLevelInitState;
-    Seconds(2.0f);
-    EXPECT_EQ(Current(), "LevelBasedInitState");
+    t->portalUnlockTableCount = 99;
+    Frames(1);
+    EXPECT_EQ(Current(), "PortalState");
 }
 
 TEST_F(TutorialTest, ADisabledTutorialBuildsNoMachine) {
