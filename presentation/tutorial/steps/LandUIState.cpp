@@ -13,10 +13,6 @@ namespace tutorial {
 
 namespace {
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 void EnableTile(const engine::Ref<engine::GameObject>& tile) {
     if (auto* box = tile ? tile->GetComponent<engine::BoxCollider>() : nullptr) box->SetEnabled(true);
 }
