@@ -8,6 +8,7 @@
 #include "core/GameTypes.h"
 #include "core/SaveManager.h"
 #include "platform/GameObject.h"
+#include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -42,6 +43,21 @@ void Tap(engine::Button* button) {
         {(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f});
 }
 
+constexpr double kAdTapIntervalSeconds = 5.0;
+
+// An advert button keeps the interactable state it had when its ad last
+// loaded, so a tap may find no ad; tapping it again each frame would only
+// flood the analytics queue with clicks. One tap per interval and boost.
+template <class Manager>
+bool AdTapDue() {
+    static double lastTap = -kAdTapIntervalSeconds;
+    const double now = engine::Time::time;
+    if (now < lastTap) lastTap = -kAdTapIntervalSeconds;  // a new run
+    if (now - lastTap < kAdTapIntervalSeconds) return false;
+    lastTap = now;
+    return true;
+}
+
 // The free button when shown, else the advert button; only while the holder
 // rests at its on-screen stop.
 template <class Manager>
@@ -50,7 +66,7 @@ void TapOnScreenButton(const Manager* manager, float shownX) {
     if (std::abs(manager->onScreenButtonRect->AnchoredPosition().x - shownX) > 0.5f) return;
     if (Pressable(manager->onScreenButtonFirst))
         Tap(manager->onScreenButtonFirst.Get());
-    else if (Pressable(manager->onScreenButton))
+    else if (Pressable(manager->onScreenButton) && AdTapDue<Manager>())
         Tap(manager->onScreenButton.Get());
 }
 
