@@ -31,7 +31,8 @@ protected:
         CreateWorld();
         extended.clear();
         BuildPlatform();
-        PortalKeyManager::onKeyDrop.Subscribe([this](engine::Transform*) { ++keyDrops; });
+        keyDropHandle =
+            PortalKeyManager::onKeyDrop.Subscribe([this](engine::Transform*) { ++keyDrops; });
         engine::Haptics::ClearImpulses();
         engine->Step(1 / 60.f);
         engine->Step(1 / 60.f);
@@ -44,7 +45,14 @@ protected:
         return n;
     }
 
+    // The event outlives the fixture; its counter must not.
+    void TearDown() override {
+        PortalKeyManager::onKeyDrop.Unsubscribe(keyDropHandle);
+        PartsTest::TearDown();
+    }
+
     int keyDrops = 0;
+    engine::EventHandle keyDropHandle;
 };
 
 TEST_F(PlatformPartsTest, RebuildsSavedPartsKeepingOnlyTheNewestPad) {
