@@ -204,6 +204,15 @@ protected:
         return done();
     }
 
+    // Steps until every loopback request has come back and been handled: an
+    // answer crosses the loopback on its own time, and a loaded machine can
+    // take longer than the frames a test steps next.
+    bool SettleLoopback() {
+        return StepUntil([] {
+            return engine::WebRequest::InFlight() == 0 && engine::MainThread::Pending() == 0;
+        });
+    }
+
     void StepSeconds(double seconds) {
         const int frames = static_cast<int>(seconds * 60.0 + 0.5);
         for (int i = 0; i < frames; ++i) {

@@ -509,6 +509,7 @@ TEST_F(TarvelonCoreTest, OfflineStartWaitsForAConnectionAndIsReported) {
             TarvelonCore* core = TarvelonCore::Instance();
             return core && !core->openRequestWaiting && ReportsOf("open_request").size() == 1;
         }));
+        ASSERT_TRUE(SettleLoopback());
         StepSeconds(3.0);
         EXPECT_EQ(SdkReady(), c.reachable) << "the reachability gate waits for a connection";
         const std::string sessionId =

@@ -109,11 +109,7 @@ protected:
         backend.Route(TarvelonConstants::OPEN, test::ScriptedResponse::Ok(OpenAnswer(gates)));
         LoadFirstScene();
         ASSERT_TRUE(StepUntil([] { return !ReportsOf("open_request").empty(); }));
-        // The answer crosses the loopback on its own time; a loaded machine
-        // can take longer than the frames a test steps next.
-        ASSERT_TRUE(StepUntil([] {
-            return engine::WebRequest::InFlight() == 0 && engine::MainThread::Pending() == 0;
-        }));
+        ASSERT_TRUE(SettleLoopback());
         StepSeconds(0.1);
     }
 
