@@ -8,9 +8,9 @@
 #include "growth/ExtendRestaurant.h"
 #include "growth/PlatformParts.h"
 #include "platform/physics/Collider.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/tween/Tween.h"
 #include "presentation/camera/CameraTutorial.h"
 #include "presentation/tutorial/BaseState.h"
 #include "presentation/tutorial/TutorialProgress.h"
@@ -19,10 +19,6 @@
 #include "presentation/tutorial/steps/LevelBasedInitState.h"
 
 namespace {
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
 
 void EnableCollider(const engine::Ref<engine::Collider>& collider, bool enabled) {
     if (collider) collider->SetEnabled(enabled);
@@ -153,9 +149,9 @@ void Tutorial::RemoveBurgerExtendLock() {
     engine::GameObject* lock = burgerExtendPartLock.Get();
     if (!lock) return;
     engine::Tween::Scale(lock->transform, 0.0f, 1.0f);
-    SetActive(burgerExtendPartMoneyText, true);
+    tutorial::BaseState::SetActive(burgerExtendPartMoneyText, true);
     EnableCollider(burgerExtendPartCol, true);
-    SetActive(burgerExtendPartWall, false);
+    tutorial::BaseState::SetActive(burgerExtendPartWall, false);
     ExtendRestaurant::onExtendTutorialStarted.Invoke(burgerExtendScript.Get());
 }
 
@@ -170,18 +166,18 @@ void Tutorial::RemoveSushiLock() {
 }
 
 void Tutorial::LiftCafeLock() {
-    SetActive(coffeeUnlockLock, false);
-    SetActive(coffeeUnlockMoneyText, true);
+    tutorial::BaseState::SetActive(coffeeUnlockLock, false);
+    tutorial::BaseState::SetActive(coffeeUnlockMoneyText, true);
     EnableCollider(coffeeUnlockCol, true);
-    SetActive(coffeeUnlockWall, false);
+    tutorial::BaseState::SetActive(coffeeUnlockWall, false);
     if (cafePlatformUnlock) cafePlatformUnlock->SetRewardedPopupShowable();
 }
 
 void Tutorial::LiftSushiLock() {
-    SetActive(sushiUnlockLock, false);
-    SetActive(sushiUnlockMoneyText, true);
+    tutorial::BaseState::SetActive(sushiUnlockLock, false);
+    tutorial::BaseState::SetActive(sushiUnlockMoneyText, true);
     EnableCollider(sushiUnlockCol, true);
-    SetActive(sushiUnlockWall, false);
+    tutorial::BaseState::SetActive(sushiUnlockWall, false);
     if (sushiPlatformUnlock) sushiPlatformUnlock->SetRewardedPopupShowable();
 }
 
