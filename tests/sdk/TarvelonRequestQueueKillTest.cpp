@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -43,16 +44,21 @@ int QueueEventsUntilKilled() {
     engine::Engine engine;
     engine::SceneManager::LoadScene(0);
     int queued = 0;
-    // Bounded, so a child the test failed to kill still ends.
-    for (int frame = 0; frame < 60 * 600; ++frame) {
+    // Bounded by the wall clock, not by frames: on a loaded machine the queue
+    // file's writes and the posts lag far behind the frames, and a frame count
+    // could run out before the test has seen what it waits for. A child the
+    // test failed to kill still ends.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    for (int frame = 0; std::chrono::steady_clock::now() < deadline; ++frame) {
         const TarvelonCore* core = TarvelonCore::Instance();
         if (core != nullptr && core->sdkIsReady && queued < kProbeCount) {
             const int inThisFrame = frame % 4 == 0 ? 3 : 1;
             for (int i = 0; i < inThisFrame && queued < kProbeCount; ++i)
                 Tarvelon::Event(kProbe, queued++);
         }
-        if (engine::WebRequest::InFlight() > 0 && engine::MainThread::Pending() == 0)
-            engine::MainThread::WaitForWork(0.01);
+        // Frames are paced, so waiting on the file writer is no busy loop.
+        if (engine::MainThread::Pending() == 0)
+            engine::MainThread::WaitForWork(engine::WebRequest::InFlight() > 0 ? 0.01 : 0.002);
         engine.Step(1.0f / 60.0f);
     }
     return 1;  // the child was never killed
