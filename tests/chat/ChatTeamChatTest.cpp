@@ -132,6 +132,9 @@ TEST_F(ChatTeamChat, ALostConnectionRejoinsTheChannel) {
     ASSERT_TRUE(manager);
     std::vector<bool> available;
     auto handle = manager->OnChatAvailableStatusChanged.Subscribe([&](bool a) { available.push_back(a); });
+    // A join sent is not yet a join read: a drop before the server reads it
+    // would lose it with the connection.
+    ASSERT_TRUE(Until([&] { return Sent("connect", "team_t1") >= 1; }, 300));
     chat.server.Drop();
     ASSERT_TRUE(Until([&] { return !manager->IsInitialized(); }));
     ASSERT_TRUE(Until([&] { return manager->IsInitialized(); }, 1800));

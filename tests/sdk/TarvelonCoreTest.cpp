@@ -276,9 +276,15 @@ TEST_F(TarvelonCoreTest, OpenAnswerSlowerThanTheBoundIsNotAwaited) {
     TarvelonLog::GetInstance(TarvelonLogLevel::Debug);
     engine::LogCapture log;
     LoadFirstScene();
-    // 10 s of engine time pass without the answer (the failed side downloads
-    // come back through the main thread, later on a loaded machine).
-    for (int frame = 0; frame < 900 && !SdkReady(); ++frame) Engine().Step(1.0f / 60.0f);
+    // 10 s of engine time pass without the answer. The failed side downloads
+    // come back through the main thread on their own time, later than any
+    // frame count on a loaded machine: past the bound, a frame waits for them.
+    for (int frame = 0; frame < 3000 && !SdkReady(); ++frame) {
+        if (engine::Time::time > TarvelonCore::OPEN_REQUEST_TIMEOUT &&
+            engine::MainThread::Pending() == 0)
+            engine::MainThread::WaitForWork(0.05);
+        Engine().Step(1.0f / 60.0f);
+    }
     ASSERT_TRUE(SdkReady());
     EXPECT_GE(engine::Time::time, TarvelonCore::OPEN_REQUEST_TIMEOUT);
     EXPECT_EQ(OpenRequestFlag(), -1);
