@@ -27,10 +27,6 @@ namespace {
 constexpr float kStillTapSquared = 1e-10f;
 constexpr int kFinger = 0;
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 void ActivateAll(const std::vector<engine::Ref<engine::GameObject>>& objects) {
     for (const auto& object : objects) SetActive(object, true);
 }

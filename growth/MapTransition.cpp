@@ -7,10 +7,6 @@
 
 namespace {
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 bool LandBought(LandType land) {
     return SaveManager::I()->LoadNewLand(land);
 }

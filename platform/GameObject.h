@@ -130,6 +130,12 @@ private:
     bool hooksDeferred_ = false;  // created in an open build scope
 };
 
+// Switches an object that may be absent: an unset or destroyed scene value
+// (a Ref converts to its object, or to null).
+inline void SetActive(GameObject* object, bool active) {
+    if (object) object->SetActive(active);
+}
+
 template <class T>
 T* Component::GetComponent() const {
     return gameObject->GetComponent<T>();

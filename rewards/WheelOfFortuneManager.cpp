@@ -29,10 +29,6 @@ constexpr float kPulseDownSeconds = 0.13f;
 constexpr engine::Vector2 kFreeSpinWaitingPosition{0.0f, 46.0f};
 constexpr engine::Vector2 kFreeSpinReadyPosition{0.0f, -43.0f};
 
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 // Turns `t` so its up axis points along `direction`, by the smallest turn.
 void PointUpAlong(engine::Transform* t, engine::Vector3 direction) {
     if (direction.SqrMagnitude() == 0.0f) return;
@@ -138,18 +134,18 @@ engine::GameObject* WheelOfFortuneManager::CurrentSpinPanel() const {
 void WheelOfFortuneManager::OpenWheelOfFortuneCanvas() {
     isWheelActive = true;
     isPanelOpen = true;
-    SetShown(joystickCanvas, false);
-    SetShown(buttonsCanvas, false);
+    SetActive(joystickCanvas, false);
+    SetActive(buttonsCanvas, false);
     BoostManager::onOtherUIOpen.Invoke();
     if (mainCam) mainCam->cullingMask = wheelOnLayerMask;
-    SetShown(wheelCam, true);
-    SetShown(wheelSpinPanelOnlyAd, isOnlyAd);
-    SetShown(wheelSpinPanel, !isOnlyAd);
-    SetShown(claimPrizePanel, false);
+    SetActive(wheelCam, true);
+    SetActive(wheelSpinPanelOnlyAd, isOnlyAd);
+    SetActive(wheelSpinPanel, !isOnlyAd);
+    SetActive(claimPrizePanel, false);
 }
 
 void WheelOfFortuneManager::ClickFreeSpinButton() {
-    SetShown(wheelSpinPanel, false);
+    SetActive(wheelSpinPanel, false);
     Spin();
 }
 
@@ -204,7 +200,7 @@ void WheelOfFortuneManager::OpenPrizeClaimPanel(const FortuneWheelPart& part) {
         claimPrizeButton->onClick.AddListener(this, [this, prize] { GetPrize(prize); });
     }
     if (!part.partObject) {
-        SetShown(claimPrizePanel, true);
+        SetActive(claimPrizePanel, true);
         return;
     }
     engine::Transform* pulsed = part.partObject->transform;
@@ -216,7 +212,7 @@ void WheelOfFortuneManager::OpenPrizeClaimPanel(const FortuneWheelPart& part) {
         .Append(engine::Tween::Scale(pulsed, rest, kPulseDownSeconds))
         .Append(engine::Tween::Scale(pulsed, big, kPulseUpSeconds))
         .Append(engine::Tween::Scale(pulsed, rest, kPulseDownSeconds))
-        .OnComplete([this] { SetShown(claimPrizePanel, true); })
+        .OnComplete([this] { SetActive(claimPrizePanel, true); })
         .SetTarget(gameObject);
 }
 
@@ -239,7 +235,7 @@ void WheelOfFortuneManager::GetPrize(const PrizeProperties& prize) {
     spinning = false;
     // One prize per spin: a second tap on the same panel pays nothing.
     if (claimPrizeButton) claimPrizeButton->onClick.RemoveAllListeners();
-    SetShown(claimPrizePanel, false);
+    SetActive(claimPrizePanel, false);
     if (engine::GameObject* panel = CurrentSpinPanel()) panel->SetActive(true);
     if (!isOnlyAd) {
         engine::SaveFile().Save(CooldownKey, engine::Clock::Now());
@@ -298,7 +294,7 @@ engine::Routine WheelOfFortuneManager::StartCooldown(int seconds) {
 }
 
 void WheelOfFortuneManager::ClosePanels() {
-    SetShown(claimPrizePanel, false);
+    SetActive(claimPrizePanel, false);
     isWheelActive = false;
     if (engine::GameObject* panel = CurrentSpinPanel()) panel->SetActive(false);
 }
@@ -306,8 +302,8 @@ void WheelOfFortuneManager::ClosePanels() {
 void WheelOfFortuneManager::CloseWheel() {
     if (mainCam) mainCam->cullingMask = wheelOffLayerMask;
     ClosePanels();
-    SetShown(wheelCam, false);
-    SetShown(joystickCanvas, true);
-    SetShown(buttonsCanvas, true);
+    SetActive(wheelCam, false);
+    SetActive(joystickCanvas, true);
+    SetActive(buttonsCanvas, true);
     BoostManager::onOtherUIClose.Invoke();
 }

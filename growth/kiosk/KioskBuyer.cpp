@@ -20,14 +20,6 @@
 #include "platform/ui/Text.h"
 #include "rewards/BoostManager.h"
 
-namespace {
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
-}  // namespace
-
 KioskStyle KioskBuyer::Style() const {
     return kioskSettings ? kioskSettings->kioskStyle : KioskStyle::Hotdog;
 }

@@ -13,14 +13,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
-namespace {
-
-void SetActive(engine::GameObject* object, bool active) {
-    if (object) object->SetActive(active);
-}
-
-}  // namespace
-
 engine::GameObject* KioskUpgradeCanvasManager::CameraFor(KioskStyle style) const {
     switch (style) {
         case KioskStyle::Hotdog:

@@ -17,10 +17,6 @@
 
 namespace {
 
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 void SetInteractable(const engine::Ref<engine::Button>& button, bool interactable) {
     if (button) button->interactable = interactable;
 }
@@ -44,11 +40,11 @@ void HackModeManager::OnEnable() {
 }
 
 void HackModeManager::OpenPanel() {
-    SetShown(hackModePanel, true);
+    SetActive(hackModePanel, true);
 }
 
 void HackModeManager::ClosePanel() {
-    SetShown(hackModePanel, false);
+    SetActive(hackModePanel, false);
 }
 
 void HackModeManager::TimeSliderOnChange() {
@@ -167,8 +163,8 @@ void HackModeManager::ExtendPizza() {
 }
 
 void HackModeManager::ResetGame() {
-    SetShown(resetGameConfirmButton, true);
-    SetShown(resetGameButton, false);
+    SetActive(resetGameConfirmButton, true);
+    SetActive(resetGameButton, false);
 }
 
 void HackModeManager::ResetGameConfirm() {
@@ -214,6 +210,6 @@ void HackModeManager::SetButtonsActiveOrDeactive() {
         SetInteractable(this->*row.extend, open);
         SetInteractable(this->*row.tables, open);
     }
-    SetShown(resetGameConfirmButton, false);
-    SetShown(resetGameButton, true);
+    SetActive(resetGameConfirmButton, false);
+    SetActive(resetGameButton, true);
 }

@@ -29,10 +29,6 @@ bool BaseState::CompareDistance(const engine::Transform* a, const engine::Transf
     return engine::Vector3::Distance(a->Position(), b->Position()) < distance;
 }
 
-void BaseState::SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 void BaseState::Delay(float seconds, std::function<void()> action) {
     GameManager::I()->InvokeDelegate(std::move(action), seconds);
 }

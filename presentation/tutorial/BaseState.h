@@ -47,8 +47,6 @@ public:
     // The two positions are nearer than `distance`; false when either is absent.
     static bool CompareDistance(const engine::Transform* a, const engine::Transform* b,
                                 float distance);
-    // Switches a scene object of the tutorial, which may be absent.
-    static void SetActive(const engine::Ref<engine::GameObject>& object, bool active);
 
 protected:
     // The game manager's delayed call, running `action` on this step only while it lives.

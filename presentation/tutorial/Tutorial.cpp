@@ -149,9 +149,9 @@ void Tutorial::RemoveBurgerExtendLock() {
     engine::GameObject* lock = burgerExtendPartLock.Get();
     if (!lock) return;
     engine::Tween::Scale(lock->transform, 0.0f, 1.0f);
-    tutorial::BaseState::SetActive(burgerExtendPartMoneyText, true);
+    engine::SetActive(burgerExtendPartMoneyText, true);
     EnableCollider(burgerExtendPartCol, true);
-    tutorial::BaseState::SetActive(burgerExtendPartWall, false);
+    engine::SetActive(burgerExtendPartWall, false);
     ExtendRestaurant::onExtendTutorialStarted.Invoke(burgerExtendScript.Get());
 }
 
@@ -166,18 +166,18 @@ void Tutorial::RemoveSushiLock() {
 }
 
 void Tutorial::LiftCafeLock() {
-    tutorial::BaseState::SetActive(coffeeUnlockLock, false);
-    tutorial::BaseState::SetActive(coffeeUnlockMoneyText, true);
+    engine::SetActive(coffeeUnlockLock, false);
+    engine::SetActive(coffeeUnlockMoneyText, true);
     EnableCollider(coffeeUnlockCol, true);
-    tutorial::BaseState::SetActive(coffeeUnlockWall, false);
+    engine::SetActive(coffeeUnlockWall, false);
     if (cafePlatformUnlock) cafePlatformUnlock->SetRewardedPopupShowable();
 }
 
 void Tutorial::LiftSushiLock() {
-    tutorial::BaseState::SetActive(sushiUnlockLock, false);
-    tutorial::BaseState::SetActive(sushiUnlockMoneyText, true);
+    engine::SetActive(sushiUnlockLock, false);
+    engine::SetActive(sushiUnlockMoneyText, true);
     EnableCollider(sushiUnlockCol, true);
-    tutorial::BaseState::SetActive(sushiUnlockWall, false);
+    engine::SetActive(sushiUnlockWall, false);
     if (sushiPlatformUnlock) sushiPlatformUnlock->SetRewardedPopupShowable();
 }
 

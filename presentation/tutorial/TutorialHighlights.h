@@ -1,17 +1,30 @@
 #pragma once
 
-#include "platform/Ref.h"
-#include "presentation/tutorial/TutorialButtonAnimation.h"
+#include <functional>
 
-namespace engine {
-class Button;
-}  // namespace engine
+#include "platform/Event.h"
+#include "platform/Ref.h"
+#include "platform/ui/Button.h"
+#include "presentation/tutorial/TutorialButtonAnimation.h"
 
 // What the steps do with the button highlights; each tolerates an absent one.
 namespace tutorial {
 
 inline engine::Button* TargetButton(const engine::Ref<TutorialButtonAnimation>& highlight) {
     return highlight ? highlight->targetButton.Get() : nullptr;
+}
+
+// Listens to the highlighted button's clicks; the handle goes back to
+// StopListening when the step ends.
+inline engine::EventHandle ListenToClicks(const engine::Ref<TutorialButtonAnimation>& highlight,
+                                          std::function<void()> onClick) {
+    engine::Button* button = TargetButton(highlight);
+    return button ? button->onClick.AddListener(std::move(onClick)) : engine::EventHandle{};
+}
+
+inline void StopListening(const engine::Ref<TutorialButtonAnimation>& highlight,
+                          engine::EventHandle& handle) {
+    if (engine::Button* button = TargetButton(highlight)) button->onClick.RemoveListener(handle);
 }
 
 inline void StartHighlight(const engine::Ref<TutorialButtonAnimation>& highlight, bool moveButton,

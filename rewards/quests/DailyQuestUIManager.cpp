@@ -20,10 +20,6 @@ bool Shown(const engine::Ref<engine::GameObject>& object) {
     return object && object->ActiveSelf();
 }
 
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 }  // namespace
 
 void DailyQuestUIManager::Start() {
@@ -90,18 +86,18 @@ void DailyQuestUIManager::PopulateDailyQuestsHolders() {
 void DailyQuestUIManager::ToggleDailyQuestPanel() {
     const engine::Ref<engine::GameObject>& panel =
         AllQuestsForTodayCompleted() ? dailyQuestsCompletedPanel : dailyQuestPanel;
-    SetShown(panel, !Shown(panel));
+    SetActive(panel, !Shown(panel));
     BoostManager::onOtherUIOpen.Invoke();
 }
 
 void DailyQuestUIManager::CloseQuestsCompletedPanel() {
-    SetShown(dailyQuestPanel, false);
-    SetShown(dailyQuestsCompletedPanel, false);
+    SetActive(dailyQuestPanel, false);
+    SetActive(dailyQuestsCompletedPanel, false);
     BoostManager::onOtherUIClose.Invoke();
 }
 
 void DailyQuestUIManager::BadgeSetActive(bool active) {
-    SetShown(dailyQuestButtonBadge, active);
+    SetActive(dailyQuestButtonBadge, active);
 }
 
 bool DailyQuestUIManager::AllQuestsForTodayCompleted() const {
@@ -111,8 +107,8 @@ bool DailyQuestUIManager::AllQuestsForTodayCompleted() const {
 
 void DailyQuestUIManager::CheckQuestsCompletedPanelWhenClaim() {
     if (!AllQuestsForTodayCompleted() || !Shown(dailyQuestPanel)) return;
-    SetShown(dailyQuestPanel, false);
-    SetShown(dailyQuestsCompletedPanel, true);
+    SetActive(dailyQuestPanel, false);
+    SetActive(dailyQuestsCompletedPanel, true);
 }
 
 bool DailyQuestUIManager::IsOpen() const {

@@ -35,12 +35,11 @@ void DailyQuestUIState::Start() {
         return;
     }
     unlockTime = t->DailyQuestUnlockTime();
-    if (engine::Button* button = TargetButton(t->dailyQuestsUIButtonAnimation))
-        uiButtonHandle =
-            button->onClick.AddListener(WhileAlive(&DailyQuestUIState::OnDailyQuestUIButtonClick));
-    if (engine::Button* button = TargetButton(t->dailyQuestsClaimButtonAnimation))
-        claimButtonHandle = button->onClick.AddListener(
-            WhileAlive(&DailyQuestUIState::OnDailyQuestClaimButtonClick));
+    uiButtonHandle = ListenToClicks(t->dailyQuestsUIButtonAnimation,
+                                    WhileAlive(&DailyQuestUIState::OnDailyQuestUIButtonClick));
+    claimButtonHandle =
+        ListenToClicks(t->dailyQuestsClaimButtonAnimation,
+                       WhileAlive(&DailyQuestUIState::OnDailyQuestClaimButtonClick));
 }
 
 std::shared_ptr<IState> DailyQuestUIState::Update() {
@@ -99,10 +98,8 @@ void DailyQuestUIState::SetPanelButtonsInteractable(bool interactable) {
 
 void DailyQuestUIState::Exit() {
     if (t->dailyQuestsUIButton) t->dailyQuestsUIButton->SetActive(true);
-    if (engine::Button* button = TargetButton(t->dailyQuestsUIButtonAnimation))
-        button->onClick.RemoveListener(uiButtonHandle);
-    if (engine::Button* button = TargetButton(t->dailyQuestsClaimButtonAnimation))
-        button->onClick.RemoveListener(claimButtonHandle);
+    StopListening(t->dailyQuestsUIButtonAnimation, uiButtonHandle);
+    StopListening(t->dailyQuestsClaimButtonAnimation, claimButtonHandle);
     // However the step ends, the panel's buttons work again and no highlight stays.
     SetPanelButtonsInteractable(true);
     StopHighlight(t->dailyQuestsUIButtonAnimation);

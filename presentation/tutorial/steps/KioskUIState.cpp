@@ -2,7 +2,6 @@
 
 #include "growth/MapTransition.h"
 #include "platform/Time.h"
-#include "platform/ui/Button.h"
 #include "presentation/tutorial/Tutorial.h"
 #include "presentation/tutorial/TutorialHighlights.h"
 #include "presentation/tutorial/steps/FinalState.h"
@@ -40,9 +39,7 @@ std::shared_ptr<IState> KioskUIState::Update() {
             }
             break;
         case KioskOnboarding::ON_MAP:
-            Tutorial::shouldMapScrollPaused = true;
-            t->SetMapCanvasInteractable(false);
-            lockedMap = true;
+            mapHold.Lock(*t);
             state = KioskOnboarding::SHOW_KIOSK;
             [[fallthrough]];
         case KioskOnboarding::SHOW_KIOSK:
@@ -68,14 +65,13 @@ void KioskUIState::ShowKioskUICallback() {
 
 void KioskUIState::HighlightKiosks() {
     StartHighlight(t->kioskUIButtonAnimation, true, false);
-    if (engine::Button* button = TargetButton(t->kioskUIButtonAnimation))
-        clickHandle = button->onClick.AddListener(WhileAlive(&KioskUIState::OnButtonClick));
+    clickHandle =
+        ListenToClicks(t->kioskUIButtonAnimation, WhileAlive(&KioskUIState::OnButtonClick));
 }
 
 void KioskUIState::OnButtonClick() {
     StopHighlight(t->kioskUIButtonAnimation);
-    t->SetMapCanvasInteractable(true);
-    lockedMap = false;
+    mapHold.Unlock(*t);
     state = KioskOnboarding::COMPLETED;
     SaveProgress(KioskOnboardingKey, state);
     shouldGoToNextState = true;
@@ -87,16 +83,14 @@ void KioskUIState::ShowKiosks() {
 }
 
 void KioskUIState::Exit() {
-    if (engine::Button* button = TargetButton(t->kioskUIButtonAnimation))
-        button->onClick.RemoveListener(clickHandle);
+    StopListening(t->kioskUIButtonAnimation, clickHandle);
     StopHighlight(t->kioskUIButtonAnimation);
-    Tutorial::shouldMapScrollPaused = false;
     ShowKiosks();
     // Only what Start raised comes down.
     map_lesson::RestoreMapCanvas(*t, mapCanvasSortingOrder);
     // Left early (the debug skip): the map must not stay locked or lit.
     map_lesson::ReleaseMapButton(*t);
-    if (lockedMap) t->SetMapCanvasInteractable(true);
+    mapHold.Release(*t);
 }
 
 std::shared_ptr<BaseState> KioskUIState::GetNextState() {

@@ -6,6 +6,7 @@
 
 #include "platform/Event.h"
 #include "presentation/tutorial/TutorialProgress.h"
+#include "presentation/tutorial/steps/MapLesson.h"
 
 namespace tutorial {
 
@@ -44,7 +45,7 @@ private:
     void HighlightKiosks();
     void ShowKiosks();
     engine::EventHandle clickHandle;
-    bool lockedMap = false;
+    map_lesson::MapHold mapHold;
 };
 
 }  // namespace tutorial

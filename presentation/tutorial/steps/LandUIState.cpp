@@ -3,7 +3,6 @@
 #include "growth/MapTransition.h"
 #include "platform/Time.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/ui/Button.h"
 #include "presentation/tutorial/Tutorial.h"
 #include "presentation/tutorial/TutorialHighlights.h"
 #include "presentation/tutorial/steps/KioskUIState.h"
@@ -47,9 +46,7 @@ std::shared_ptr<IState> LandUIState::Update() {
             }
             break;
         case LandOnboarding::ON_MAP:
-            Tutorial::shouldMapScrollPaused = true;
-            t->SetMapCanvasInteractable(false);
-            lockedMap = true;
+            mapHold.Lock(*t);
             state = LandOnboarding::SHOW_LAND;
             After(RoutineLeadIn, &LandUIState::OpenMapAndFly);
             After(RoutineLeadIn + HighlightLead, &LandUIState::OfferLands);
@@ -73,15 +70,14 @@ void LandUIState::OfferLands() {
     UnlockLands();
     MapTransition::I()->OpenMap();
     StartHighlight(t->landUIButtonAnimation, true, false);
-    if (engine::Button* button = TargetButton(t->landUIButtonAnimation))
-        newLandHandle = button->onClick.AddListener(WhileAlive(&LandUIState::OnNewLandClick));
+    newLandHandle =
+        ListenToClicks(t->landUIButtonAnimation, WhileAlive(&LandUIState::OnNewLandClick));
 }
 
 void LandUIState::OnNewLandClick() {
     shouldGoToNextState = true;
     StopHighlight(t->landUIButtonAnimation);
-    t->SetMapCanvasInteractable(true);
-    lockedMap = false;
+    mapHold.Unlock(*t);
     SaveProgress(LandOnboardingKey, LandOnboarding::COMPLETED);
 }
 
@@ -95,15 +91,12 @@ void LandUIState::UnlockLands() {
 }
 
 void LandUIState::Exit() {
-    if (engine::Button* button = TargetButton(t->landUIButtonAnimation))
-        button->onClick.RemoveListener(newLandHandle);
-    Tutorial::shouldMapScrollPaused = false;
+    StopListening(t->landUIButtonAnimation, newLandHandle);
     // Only what Start raised comes down: a step that completed at once found
     // the canvas as the scene left it.
     map_lesson::RestoreMapCanvas(*t, mapCanvasSortingOrder);
     UnlockLands();
-    // Left early (the debug skip): the map must not stay locked or lit.
-    if (lockedMap) t->SetMapCanvasInteractable(true);
+    mapHold.Release(*t);
     map_lesson::ReleaseMapButton(*t);
     StopHighlight(t->landUIButtonAnimation);
 }

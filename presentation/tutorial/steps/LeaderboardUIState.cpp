@@ -1,7 +1,6 @@
 #include "presentation/tutorial/steps/LeaderboardUIState.h"
 
 #include "platform/Time.h"
-#include "platform/ui/Button.h"
 #include "presentation/tutorial/Tutorial.h"
 #include "presentation/tutorial/TutorialHighlights.h"
 #include "presentation/tutorial/steps/ProfileUIState.h"
@@ -19,8 +18,8 @@ void LeaderboardUIState::Start() {
         shouldGoToNextState = true;
         return;
     }
-    if (engine::Button* button = TargetButton(t->leaderboardUIButtonAnimation))
-        clickHandle = button->onClick.AddListener(WhileAlive(&LeaderboardUIState::OnButtonClick));
+    clickHandle = ListenToClicks(t->leaderboardUIButtonAnimation,
+                                 WhileAlive(&LeaderboardUIState::OnButtonClick));
 }
 
 void LeaderboardUIState::OnButtonClick() {
@@ -45,8 +44,7 @@ std::shared_ptr<IState> LeaderboardUIState::Update() {
 
 void LeaderboardUIState::Exit() {
     if (t->leaderboardUIButton) t->leaderboardUIButton->SetActive(true);
-    if (engine::Button* button = TargetButton(t->leaderboardUIButtonAnimation))
-        button->onClick.RemoveListener(clickHandle);
+    StopListening(t->leaderboardUIButtonAnimation, clickHandle);
     StopHighlight(t->leaderboardUIButtonAnimation);
 }
 

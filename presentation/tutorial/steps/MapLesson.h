@@ -36,6 +36,30 @@ inline bool LeadOntoMap(Tutorial& t, std::function<void()> onMapOpened) {
     return false;
 }
 
+// The world map held still for a step's tour: Lock also takes the canvas's
+// taps until Unlock. Release, at every Exit, gives back what is still held,
+// so a step left early (the debug skip) leaves no locked map behind.
+class MapHold {
+public:
+    void PauseScroll() { Tutorial::shouldMapScrollPaused = true; }
+    void Lock(Tutorial& t) {
+        PauseScroll();
+        t.SetMapCanvasInteractable(false);
+        locked_ = true;
+    }
+    void Unlock(Tutorial& t) {
+        t.SetMapCanvasInteractable(true);
+        locked_ = false;
+    }
+    void Release(Tutorial& t) {
+        Tutorial::shouldMapScrollPaused = false;
+        if (locked_) Unlock(t);
+    }
+
+private:
+    bool locked_ = false;
+};
+
 // The map button's highlight ends with the step, however it ends.
 inline void ReleaseMapButton(Tutorial& t) {
     ClearClickAction(t.mapUIButtonAnimation);

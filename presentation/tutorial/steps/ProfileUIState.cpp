@@ -1,7 +1,6 @@
 #include "presentation/tutorial/steps/ProfileUIState.h"
 
 #include "platform/Time.h"
-#include "platform/ui/Button.h"
 #include "presentation/tutorial/Tutorial.h"
 #include "presentation/tutorial/TutorialHighlights.h"
 #include "presentation/tutorial/steps/LandUIState.h"
@@ -18,8 +17,8 @@ void ProfileUIState::Start() {
         shouldGoToNextState = true;
         return;
     }
-    if (engine::Button* button = TargetButton(t->profileUIButtonAnimation))
-        clickHandle = button->onClick.AddListener(WhileAlive(&ProfileUIState::OnButtonClick));
+    clickHandle =
+        ListenToClicks(t->profileUIButtonAnimation, WhileAlive(&ProfileUIState::OnButtonClick));
 }
 
 void ProfileUIState::OnButtonClick() {
@@ -40,8 +39,7 @@ std::shared_ptr<IState> ProfileUIState::Update() {
 
 void ProfileUIState::Exit() {
     if (t->profileUIButton) t->profileUIButton->SetActive(true);
-    if (engine::Button* button = TargetButton(t->profileUIButtonAnimation))
-        button->onClick.RemoveListener(clickHandle);
+    StopListening(t->profileUIButtonAnimation, clickHandle);
     StopHighlight(t->profileUIButtonAnimation);
 }
 

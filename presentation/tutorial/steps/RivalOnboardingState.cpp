@@ -17,7 +17,7 @@ void RivalOnboardingState::Start() {
         shouldGoToNextState = true;
         return;
     }
-    Tutorial::shouldMapScrollPaused = true;
+    mapHold.PauseScroll();
     if (t->mapNavigationButtonBackground) t->mapNavigationButtonBackground->SetActive(false);
     MapTransition::I()->OpenMap();
 }
@@ -26,8 +26,7 @@ std::shared_ptr<IState> RivalOnboardingState::Update() {
     BaseState::Update();
     if (shouldGoToNextState) return GetNextState();
     if (state == RivalOnboarding::INIT) {
-        t->SetMapCanvasInteractable(false);
-        lockedMap = true;
+        mapHold.Lock(*t);
         state = RivalOnboarding::CAMERA_SHOWING;
         After(LeadIn, &RivalOnboardingState::FlyToRival1);
         After(LeadIn + Flight, &RivalOnboardingState::FlyToRival2);
@@ -54,8 +53,7 @@ void RivalOnboardingState::HighlightNavigation() {
 }
 
 void RivalOnboardingState::AcceptNavigationClick() {
-    t->SetMapCanvasInteractable(true);
-    lockedMap = false;
+    mapHold.Unlock(*t);
     if (t->mapNavigationButtonAnimation)
         t->mapNavigationButtonAnimation->onButtonClicked =
             WhileAlive(&RivalOnboardingState::Complete);
@@ -69,9 +67,7 @@ void RivalOnboardingState::Exit() {
     SaveProgress(RivalOnboardingKey, RivalOnboarding::COMPLETED);
     ClearClickAction(t->mapNavigationButtonAnimation);
     if (t->mapUIButton) t->mapUIButton->SetActive(true);
-    Tutorial::shouldMapScrollPaused = false;
-    // Left early (the debug skip): the map must not stay locked or lit.
-    if (lockedMap) t->SetMapCanvasInteractable(true);
+    mapHold.Release(*t);
     if (t->mapNavigationButtonBackground) t->mapNavigationButtonBackground->SetActive(true);
     StopHighlight(t->mapNavigationButtonAnimation);
 }

@@ -3,6 +3,7 @@
 #include "presentation/tutorial/BaseState.h"
 
 #include "presentation/tutorial/TutorialProgress.h"
+#include "presentation/tutorial/steps/MapLesson.h"
 
 namespace tutorial {
 
@@ -36,7 +37,7 @@ private:
     void HighlightNavigation();
     void AcceptNavigationClick();
     void Complete();
-    bool lockedMap = false;
+    map_lesson::MapHold mapHold;
 };
 
 }  // namespace tutorial

@@ -12,7 +12,7 @@ namespace {
 constexpr std::size_t kHiddenSupplyObject = 3;
 
 void ActivateAll(const std::vector<engine::Ref<engine::GameObject>>& objects) {
-    for (const auto& object : objects) BaseState::SetActive(object, true);
+    for (const auto& object : objects) engine::SetActive(object, true);
 }
 
 }  // namespace
