@@ -9,8 +9,12 @@ RUN_FLAGS ?= --headless --autoplay --duration 300 --status 30 --summary
 setup:
 	@bash scripts/setup
 
+# Ninja, where present, compiles every library's sources side by side instead
+# of one library after another; an existing build folder keeps its generator.
+GENERATOR = $(if $(wildcard $(BUILD)/CMakeCache.txt),,$(if $(shell command -v ninja),-G Ninja))
+
 configure: setup
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) $(GENERATOR) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
