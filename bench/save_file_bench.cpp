@@ -7,34 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "TemporaryDataFolder.h"
 #include "platform/Application.h"
 #include "platform/DateTime.h"
 #include "platform/SaveFile.h"
 
+using bench::TemporaryDataFolder;
+
 namespace {
 
 constexpr int kKeys = 500;
-
-// A fresh data folder for one benchmark, removed at its end.
-class TemporaryDataFolder {
-public:
-    TemporaryDataFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "restaurant-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-        engine::Application::SetPersistentDataPath(path_);
-    }
-    ~TemporaryDataFolder() {
-        engine::Application::SetPersistentDataPath({});
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryDataFolder(const TemporaryDataFolder&) = delete;
-    TemporaryDataFolder& operator=(const TemporaryDataFolder&) = delete;
-
-private:
-    std::string path_;
-};
 
 std::string KeyOf(int i) {
     return "key_" + std::to_string(i);

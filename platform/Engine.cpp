@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Preferences.h"
+#include "platform/StorageFrame.h"
 #include "platform/Time.h"
 #include "platform/async/TaskScheduler.h"
 
@@ -90,6 +91,7 @@ void Engine::Step(float realSeconds) {
         realSeconds = 0.0f;
     }
     inFrame_ = true;
+    storage::BeginFrame();
     ++Time::frameCount;
     Time::unscaledDeltaTime = realSeconds;
     Time::unscaledTime += realSeconds;
@@ -159,6 +161,7 @@ void Engine::Step(float realSeconds) {
     ProcessDestroys();
     SceneManager::EndOfFrame();
     ProcessDestroys();
+    storage::EndFrame();
     inFrame_ = false;
 }
 
@@ -250,12 +253,17 @@ void Engine::Broadcast(const std::function<void(Component&)>& call) {
 void Engine::SetApplicationFocus(bool focused) {
     focused_ = focused;
     Broadcast([focused](Component& c) { c.OnApplicationFocus(focused); });
+    // The app may be killed in the background: what it saved goes to the disk now.
+    if (!focused) storage::WriteAndFlush();
 }
 
 void Engine::SetApplicationPause(bool paused) {
     Broadcast([paused](Component& c) { c.OnApplicationPause(paused); });
     // As on a device, preferences reach the disk when the app is paused or quits.
-    if (paused) Preferences::Save();
+    if (paused) {
+        Preferences::Save();
+        storage::WriteAndFlush();
+    }
 }
 
 void Engine::Quit() {
@@ -263,6 +271,7 @@ void Engine::Quit() {
     quitting_ = true;
     Broadcast([](Component& c) { c.OnApplicationQuit(); });
     Preferences::Save();
+    storage::WriteAndFlush();
 }
 
 // ---- Internals ----
@@ -339,7 +348,8 @@ void Engine::Internals::ForgetComponent(Component* c) {
     if (c->updateSlot_ >= 0) updateList[c->updateSlot_] = nullptr;
     if (c->fixedSlot_ >= 0) fixedList[c->fixedSlot_] = nullptr;
     if (c->lateSlot_ >= 0) lateList[c->lateSlot_] = nullptr;
-    if (c->typeSlot_ >= 0) byType[static_cast<std::size_t>(c->type_->index)][c->typeSlot_] = nullptr;
+    if (c->typeSlot_ >= 0)
+        byType[static_cast<std::size_t>(c->type_->index)][c->typeSlot_] = nullptr;
     c->updateSlot_ = c->fixedSlot_ = c->lateSlot_ = c->typeSlot_ = -1;
     listsHaveHoles = true;
 }

@@ -5,12 +5,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/Application.h"
@@ -36,14 +41,146 @@ std::optional<Files::SystemCalls>& InjectedCalls() {
     return calls;
 }
 
-// Files whose folder could not be synced, reported once each.
-std::set<std::string>& FolderSyncReported() {
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
+
+// Files (and folders) that could not be synced, reported once each.
+std::set<std::string>& SyncReported() {
     static std::set<std::string> reported;
     return reported;
 }
 
-std::string ErrnoText() {
-    return std::strerror(errno);
+Files::SystemCalls CurrentCalls() {
+    std::lock_guard lock(HookMutex());
+    return InjectedCalls().value_or(Files::RealSystemCalls());
+}
+
+void ReportSyncFailure(const std::string& what, const std::string& why) {
+    bool first;
+    {
+        std::lock_guard lock(HookMutex());
+        first = SyncReported().insert(what).second;
+    }
+    if (first) Log::Error("Files: wrote " + what + " but cannot sync " + why);
+}
+
+// Opens `path` with `open`, syncs and closes it; the error text, empty when
+// all went well or the file has gone (a later replace or a delete).
+std::string SyncOne(const Files::SystemCalls& calls, const std::function<int(const char*)>& open,
+                    const std::string& path) {
+    const int fd = open(path.c_str());
+    if (fd < 0) return errno == ENOENT ? std::string() : ErrnoText();
+    std::string failure;
+    if (calls.sync(fd) != 0) failure = ErrnoText();
+    calls.close(fd);
+    return failure;
+}
+
+// The background writer: syncs what the main thread wrote and renamed, in
+// batches, about a second after the first change of a batch. A file changed
+// many times within the second is synced once, and whatever is synced is
+// the newest version by then, so a flush never brings back an older one.
+class DiskFlusher {
+public:
+    ~DiskFlusher() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        work_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    void Schedule(const std::string& path, bool folderToo) {
+        {
+            std::lock_guard lock(mutex_);
+            if (pending_.empty())
+                due_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double>(Files::SyncDelaySeconds));
+            pending_[path] = pending_[path] || folderToo;
+            ++scheduled_;
+            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        }
+        work_.notify_one();
+    }
+
+    void FlushNow() {
+        std::unique_lock lock(mutex_);
+        const std::uint64_t target = scheduled_;
+        if (flushed_ >= target) return;
+        urgent_ = true;
+        work_.notify_one();
+        flushedChanged_.wait(lock, [&] { return flushed_ >= target; });
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            if (pending_.empty()) {
+                if (stop_) return;
+                work_.wait(lock);
+                continue;
+            }
+            // What is pending at a stop is synced first.
+            if (!urgent_ && !stop_ && Clock::now() < due_) {
+                work_.wait_until(lock, due_);
+                continue;
+            }
+            std::map<std::string, bool> batch;
+            batch.swap(pending_);
+            const std::uint64_t target = scheduled_;
+            urgent_ = false;
+            lock.unlock();
+            SyncBatch(batch);
+            lock.lock();
+            flushed_ = target;
+            flushedChanged_.notify_all();
+        }
+    }
+
+    static void SyncBatch(const std::map<std::string, bool>& batch) {
+        const Files::SystemCalls calls = CurrentCalls();
+        std::map<std::string, std::string> folderFailures;
+        for (const auto& [path, folderToo] : batch) {
+            if (const std::string failure = SyncOne(calls, calls.openFile, path); !failure.empty())
+                ReportSyncFailure(path, "it: " + failure);
+            if (folderToo) folderFailures.emplace(FolderOf(path), std::string());
+        }
+        // After the files: a folder synced first could name data not yet there.
+        for (auto& [folder, failure] : folderFailures)
+            failure = SyncOne(calls, calls.openFolder, folder);
+        for (const auto& [path, folderToo] : batch) {
+            if (!folderToo) continue;
+            if (const std::string& failure = folderFailures[FolderOf(path)]; !failure.empty())
+                ReportSyncFailure(path, "its folder: " + failure);
+        }
+    }
+
+    static std::string FolderOf(const std::string& path) {
+        const fs::path file(path);
+        return file.has_parent_path() ? file.parent_path().string() : std::string(".");
+    }
+
+    std::mutex mutex_;
+    std::condition_variable work_;
+    std::condition_variable flushedChanged_;
+    // Full path -> whether its folder needs a sync too.
+    std::map<std::string, bool> pending_;
+    Clock::time_point due_{};
+    std::uint64_t scheduled_ = 0;
+    std::uint64_t flushed_ = 0;
+    bool urgent_ = false;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+DiskFlusher& Flusher() {
+    static DiskFlusher flusher;
+    return flusher;
 }
 
 void Refuse(std::string_view name, const char* why) {
@@ -170,11 +307,10 @@ bool Files::ReplacePath(const std::string& fullPath, std::string_view text) {
         return false;
     }
 
-    SystemCalls calls;
+    const SystemCalls calls = CurrentCalls();
     BeforeRenameHook hook;
     {
         std::lock_guard lock(HookMutex());
-        calls = InjectedCalls().value_or(RealSystemCalls());
         hook = Hook();
     }
 
@@ -194,42 +330,21 @@ bool Files::ReplacePath(const std::string& fullPath, std::string_view text) {
         calls.close(fd);
         return fail(why);
     }
-    // The data must be on the disk before the rename is, or a power cut
-    // could leave the new name pointing at an empty file.
-    if (calls.sync(fd) != 0) {
-        const std::string why = ErrnoText();
-        calls.close(fd);
-        return fail(why);
-    }
     if (calls.close(fd) != 0) return fail(ErrnoText());
 
     if (hook) hook(temporary, fullPath);
 
     if (calls.rename(temporary.c_str(), fullPath.c_str()) != 0) return fail(ErrnoText());
-
-    // The new name lives in the folder: until the folder is on the disk too,
-    // a power cut can bring the old file back.
-    const std::string folder =
-        target.has_parent_path() ? target.parent_path().string() : std::string(".");
-    std::string folderFailure;
-    const int folderFd = calls.openFolder(folder.c_str());
-    if (folderFd < 0) {
-        folderFailure = ErrnoText();
-    } else {
-        if (calls.sync(folderFd) != 0) folderFailure = ErrnoText();
-        calls.close(folderFd);
-    }
-    if (!folderFailure.empty()) {
-        bool first;
-        {
-            std::lock_guard lock(HookMutex());
-            first = FolderSyncReported().insert(fullPath).second;
-        }
-        if (first)
-            Log::Error("Files: wrote " + fullPath + " but cannot sync its folder: " +
-                       folderFailure);
-    }
+    Flusher().Schedule(fullPath, /*folderToo=*/true);
     return true;
+}
+
+void Files::SyncSoon(const std::string& fullPath, bool folderToo) {
+    Flusher().Schedule(fullPath, folderToo);
+}
+
+void Files::FlushToDisk() {
+    Flusher().FlushNow();
 }
 
 Files::SystemCalls Files::RealSystemCalls() {
@@ -244,6 +359,7 @@ Files::SystemCalls Files::RealSystemCalls() {
     calls.openFolder = [](const char* folder) {
         return ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     };
+    calls.openFile = [](const char* path) { return ::open(path, O_RDONLY | O_CLOEXEC); };
     return calls;
 }
 

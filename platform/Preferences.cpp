@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "platform/JsonStore.h"
 #include "platform/Log.h"
+#include "platform/StorageFrame.h"
 
 namespace engine {
 namespace {
@@ -19,6 +20,8 @@ struct State {
     // The data folder the store belongs to.
     std::string folder;
     bool unsaved = false;
+    // A Save inside a frame, written at the frame's end.
+    bool writePending = false;
 };
 
 State& TheState() {
@@ -30,6 +33,7 @@ State& TheState() {
 nlohmann::json& Root(State& state) {
     const std::string folder = Application::PersistentDataPath();
     if (state.store && folder != state.folder) {
+        state.writePending = false;
         if (state.unsaved)
             Log::Warning("Preferences: the data folder changed to " + folder +
                          "; unsaved preferences of " + state.folder + " are dropped");
@@ -130,13 +134,36 @@ void Preferences::DeleteAll() {
     root = nlohmann::json::object();
 }
 
-bool Preferences::Save() {
-    auto& state = TheState();
-    std::lock_guard lock(state.mutex);
+namespace {
+
+// Under the state's lock.
+bool WriteNow(State& state) {
     Root(state);
+    state.writePending = false;
     if (!state.store->Write()) return false;
     state.unsaved = false;
     return true;
+}
+
+}  // namespace
+
+bool Preferences::Save() {
+    auto& state = TheState();
+    std::lock_guard lock(state.mutex);
+    // Settings code saves after each change; one write at the frame's end
+    // serves them all.
+    if (storage::InFrame()) {
+        Root(state);
+        state.writePending = true;
+        return !state.store->Path().empty();
+    }
+    return WriteNow(state);
+}
+
+void storage::WritePendingPreferences() {
+    auto& state = TheState();
+    std::lock_guard lock(state.mutex);
+    if (state.writePending) WriteNow(state);
 }
 
 void Preferences::Reload() {
@@ -144,6 +171,7 @@ void Preferences::Reload() {
     std::lock_guard lock(state.mutex);
     state.store.reset();
     state.unsaved = false;
+    state.writePending = false;
 }
 
 }  // namespace engine

@@ -6,8 +6,9 @@ namespace engine {
 
 // A small key-value store of ints, floats and texts for settings and SDK
 // identifiers, kept in "preferences.json" under the persistent data folder.
-// Changes live in memory until Save writes the file (atomically); the file is
-// read on first use. When the persistent data folder changes, the next call
+// Changes live in memory until Save writes the file (atomically; inside a
+// frame at its end, once for all the frame's Saves); the file is read on
+// first use. When the persistent data folder changes, the next call
 // reads the new folder's file (unsaved changes are dropped with a warning).
 // A key read as another type gives the default. Safe from any thread.
 class Preferences {
@@ -22,7 +23,8 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
-    // False (logged) when the file could not be written.
+    // False (logged) when the file could not be written; inside a frame, false
+    // only when there is no file to write (the write failure is logged).
     static bool Save();
     // Forgets what is in memory; the next call reads the file again.
     static void Reload();

@@ -6,14 +6,23 @@
 #include "platform/Files.h"
 #include "platform/JsonStore.h"
 #include "platform/Log.h"
+#include "platform/StorageFrame.h"
 
 namespace engine {
 
 struct SaveFile::Document {
     explicit Document(std::string path) : store(std::move(path)) {}
+    // A file dropped in the middle of a frame still gets its changes.
+    ~Document() {
+        if (dirty) Flush();
+    }
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
 
+    // Inside a frame or a batch the write waits for its end, so a frame that
+    // saves ten keys writes the file once.
     void Changed() {
-        if (batchDepth > 0) {
+        if (batchDepth > 0 || storage::InFrame()) {
             dirty = true;
             return;
         }
@@ -28,6 +37,34 @@ struct SaveFile::Document {
     bool dirty = false;
 };
 
+namespace {
+
+// Every document some SaveFile holds, by path.
+struct Registry {
+    std::mutex mutex;
+    std::map<std::string, std::weak_ptr<SaveFile::Document>> open;
+};
+
+Registry& OpenDocuments() {
+    static Registry registry;
+    return registry;
+}
+
+}  // namespace
+
+void storage::WritePendingSaveFiles() {
+    std::vector<std::shared_ptr<SaveFile::Document>> dirty;
+    {
+        auto& [mutex, open] = OpenDocuments();
+        std::lock_guard lock(mutex);
+        for (auto& [path, weak] : open)
+            if (auto document = weak.lock();
+                document && document->dirty && document->batchDepth == 0)
+                dirty.push_back(std::move(document));
+    }
+    for (auto& document : dirty) document->Flush();
+}
+
 SaveKeyNotFound::SaveKeyNotFound(const std::string& fileName, const std::string& key)
     : std::runtime_error("save key '" + key + "' not found in " + fileName), key_(key) {}
 
@@ -37,8 +74,7 @@ SaveFile::SaveFile(std::string fileName)
 std::shared_ptr<SaveFile::Document> SaveFile::Open(std::string path) {
     // A refused name gets a private document that is never written.
     if (path.empty()) return std::make_shared<Document>(std::string());
-    static std::mutex mutex;
-    static std::map<std::string, std::weak_ptr<Document>> open;
+    auto& [mutex, open] = OpenDocuments();
     std::lock_guard lock(mutex);
     std::erase_if(open, [](const auto& entry) { return entry.second.expired(); });
     auto& slot = open[path];
@@ -106,7 +142,7 @@ SaveFile::Batch::Batch(SaveFile& file) : document_(file.document_) {
 }
 
 SaveFile::Batch::~Batch() {
-    if (--document_->batchDepth == 0 && document_->dirty) document_->Flush();
+    if (--document_->batchDepth == 0 && document_->dirty && !storage::InFrame()) document_->Flush();
 }
 
 }  // namespace engine

@@ -49,10 +49,12 @@ private:
 // throws SaveKeyNotFound for a missing key, and gives T{} (with the warning)
 // for a value of another type.
 //
-// Writing: the document lives in memory; every Save and DeleteKey replaces
-// the whole file atomically at once, except inside a Batch, which writes once
-// when the outermost Batch of that file ends; group the saves of one moment
-// (a full save, a level change) in a Batch. DeleteFile removes the file.
+// Writing: the document lives in memory, and every reader sees a Save or
+// DeleteKey at once. Inside a frame the file is replaced (atomically) once,
+// at the frame's end, however many keys the frame changed; outside a frame
+// at once, except inside a Batch, which writes once when the outermost Batch
+// of that file ends. The flush to the disk follows within about a second
+// (see Files::ReplacePath). DeleteFile removes the file.
 // All SaveFile objects of one path share one document, so each sees the
 // others' writes; a file that no object holds is read again when opened, so
 // keep one object for the run. A damaged file is reported once, kept aside
@@ -87,10 +89,9 @@ public:
     // Removes the file and every key (for every object sharing it).
     void DeleteFile();
 
-private:
+    // The shared in-memory document of one path (opaque outside SaveFile.cpp).
     struct Document;
 
-public:
     // Defers the writes of a file until the outermost Batch of it ends:
     //     { SaveFile::Batch batch(save); save.Save(...); save.Save(...); }
     class Batch {

@@ -29,6 +29,9 @@ struct TarvelonRequest {
     std::int64_t lastTryTS = 0;   // ms since 1970
     bool isOffline = false;       // the last attempt failed with a connection error
     std::int32_t statusCode = 0;  // the last failed attempt's HTTP status; 0 for none
+    // The send queue's name for the entry in its journal; 0 until the queue
+    // stores it. Not part of the record's JSON.
+    std::uint64_t journalId = 0;
 
     static TarvelonRequest Create(std::string url, std::string recordJson);
 };

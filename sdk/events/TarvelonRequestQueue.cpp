@@ -2,8 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <set>
+#include <string_view>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -31,7 +39,10 @@ void to_json(nlohmann::json& json, const QueueData& data) {
 
 TarvelonRequestQueue::TarvelonRequestQueue() = default;
 
-TarvelonRequestQueue::~TarvelonRequestQueue() = default;
+TarvelonRequestQueue::~TarvelonRequestQueue() {
+    PersistChanges();
+    CloseJournal();
+}
 
 std::int32_t TarvelonRequestQueue::BackoffDelayMs(std::int32_t tryCount) {
     // The try count has no upper bound and may arrive negative from a file.
@@ -49,8 +60,7 @@ std::string TarvelonRequestQueue::KeyOf(const TarvelonRequest& request) {
 }
 
 void TarvelonRequestQueue::AddToQueue(TarvelonRequest request) {
-    _queue.push_back(std::move(request));
-    MarkChanged();
+    JournalAdd(_queue.emplace_back(std::move(request)));
 }
 
 std::size_t TarvelonRequestQueue::UnsentCount() const {
@@ -108,7 +118,7 @@ TarvelonRequestQueue::Shared TarvelonRequestQueue::BeginPost(TarvelonRequest req
 void TarvelonRequestQueue::CountTry(TarvelonRequest& request) {
     request.tryCount = engine::SaturatingAdd(request.tryCount, std::int32_t{1});
     request.lastTryTS = Utils::Timestamp();
-    MarkChanged();
+    JournalUpdate(request);
 }
 
 engine::Routine TarvelonRequestQueue::Post(Shared request, bool tryCounted) {
@@ -124,9 +134,9 @@ engine::Routine TarvelonRequestQueue::Post(Shared request, bool tryCounted) {
         }
         CountTry(*request);
     }
-    // Nothing reaches the backend that a kill could make the file forget.
-    const std::uint64_t snapshot = changed_ ? submitted_ + 1 : submitted_;
-    while (!Persisted(snapshot)) {
+    // Nothing reaches the backend that a kill could make the store forget.
+    const std::uint64_t change = changes_;
+    while (!Persisted(change)) {
         co_await engine::NextFrame();
         if (alive.expired()) co_return;
     }
@@ -157,22 +167,22 @@ void TarvelonRequestQueue::Forget(const Shared& request) {
 void TarvelonRequestQueue::OnPostSucceeded(const Shared& request, long status) {
     Forget(request);
     ++delivered_;
-    MarkChanged();
+    JournalRemove(*request);
     TarvelonLog::Log(kPostTag, "Status Code: " + std::to_string(status));
 }
 
 void TarvelonRequestQueue::OnPostFailed(const Shared& request, long status, bool offline,
                                         const std::string& error) {
     Forget(request);
-    MarkChanged();
     TarvelonLog::Log(kPostTag, "Status Code: " + std::to_string(status) +
                                    " offline=" + (offline ? "True" : "False") +
                                    " err=" + TarvelonLog::Shorten(error, kLoggedBytes));
     request->isOffline = offline;
     request->statusCode = static_cast<std::int32_t>(status);
     if (_failedQueue.size() < MAX_FAILED_COUNT) {
-        _failedQueue.push_back(std::move(*request));
+        JournalUpdate(_failedQueue.emplace_back(std::move(*request)));
     } else {
+        JournalRemove(*request);
         TarvelonLog::LogError(kPostTag,
                               "Failed Queue size -> " + std::to_string(_failedQueue.size()));
     }
@@ -200,7 +210,7 @@ engine::Routine TarvelonRequestQueue::BatchPost() {
             _failedQueue.erase(_failedQueue.begin() + static_cast<std::ptrdiff_t>(i));
             if (core->circuitBreakerEnabled) {
                 // The backend said it is unwell: the entry is given up, not sent.
-                MarkChanged();
+                JournalRemove(due);
                 TarvelonLog::LogError(kBatchTag, "circuit breaker on, dropped request: " + due.url +
                                                      " : " +
                                                      TarvelonLog::Shorten(due.data, kLoggedBytes));
@@ -217,15 +227,129 @@ engine::Routine TarvelonRequestQueue::BatchPost() {
 
 // ---- The file ----
 
-std::uint64_t TarvelonRequestQueue::MarkChanged() {
-    changed_ = true;
-    return submitted_ + 1;
+namespace {
+
+// FNV-1a: enough to tell a torn or damaged journal line from a whole one.
+std::uint64_t Checksum(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char c : text) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
 }
 
-bool TarvelonRequestQueue::Persisted(std::uint64_t snapshot) const {
-    // Without a file to keep (no data folder, or not read yet) nothing waits.
-    if (!writer_ || !fileRead_) return true;
-    return writer_->Settled() >= snapshot;
+std::string Hex(std::uint64_t value) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, value >>= 4)
+        text[static_cast<std::size_t>(i)] = kDigits[value & 15];
+    return text;
+}
+
+constexpr std::size_t kChecksumWidth = 16;
+
+// "<checksum> <payload>\n"; the payload holds no newline (JSON dumps escape them).
+std::string EncodeLine(std::string_view payload) {
+    std::string line = Hex(Checksum(payload));
+    line.reserve(kChecksumWidth + payload.size() + 2);
+    line += ' ';
+    line += payload;
+    line += '\n';
+    return line;
+}
+
+// The payload of a line without its newline; none when the checksum fails.
+std::optional<std::string_view> DecodeLine(std::string_view line) {
+    if (line.size() < kChecksumWidth + 1 || line[kChecksumWidth] != ' ') return std::nullopt;
+    const std::string_view payload = line.substr(kChecksumWidth + 1);
+    if (line.substr(0, kChecksumWidth) != Hex(Checksum(payload))) return std::nullopt;
+    return payload;
+}
+
+// The journal's first line: the snapshot it follows.
+std::string HeaderPayload(std::string_view snapshotText) {
+    return "S " + Hex(Checksum(snapshotText));
+}
+
+// The weight of an entry in the live part, close to its size in a snapshot.
+std::size_t LiveSize(const TarvelonRequest& request) {
+    return request.url.size() + request.data.size() + 96;
+}
+
+// Reads "<number> " fields off the front of `text`.
+template <class T>
+bool ReadNumber(std::string_view& text, T& value) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    std::size_t used = 0;
+    while (used < text.size() && text[used] != ' ') ++used;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + used, value);
+    if (error != std::errc() || end != text.data() + used) return false;
+    text.remove_prefix(used);
+    return true;
+}
+
+}  // namespace
+
+struct TarvelonRequestQueue::Stored {
+    // With their journal ids, in the order they were added.
+    std::vector<TarvelonRequest> entries;
+    std::uint64_t nextId = 1;
+    // The journal on the disk follows the snapshot read and ends with a whole
+    // line, so appending to it is safe.
+    bool journalFollows = false;
+    bool journalExists = false;
+    std::size_t journalBytes = 0;
+    std::string snapshotHeader;
+};
+
+std::uint64_t TarvelonRequestQueue::JournalLine(const std::string& payload) {
+    pendingLines_ += EncodeLine(payload);
+    return ++changes_;
+}
+
+std::uint64_t TarvelonRequestQueue::JournalAdd(TarvelonRequest& request) {
+    if (!fileRead_ || snapshotPath_.empty()) return changes_;
+    request.journalId = nextId_++;
+    const std::size_t size = LiveSize(request);
+    liveSizes_[request.journalId] = size;
+    liveBytes_ += size;
+    return JournalLine(
+        "+ " + std::to_string(request.journalId) + " " +
+        nlohmann::json(request).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+std::uint64_t TarvelonRequestQueue::JournalUpdate(const TarvelonRequest& request) {
+    if (!fileRead_ || snapshotPath_.empty() || request.journalId == 0) return changes_;
+    return JournalLine("u " + std::to_string(request.journalId) + " " +
+                       std::to_string(request.tryCount) + " " + std::to_string(request.lastTryTS) +
+                       " " + (request.isOffline ? "1" : "0") + " " +
+                       std::to_string(request.statusCode));
+}
+
+std::uint64_t TarvelonRequestQueue::JournalRemove(const TarvelonRequest& request) {
+    if (!fileRead_ || snapshotPath_.empty() || request.journalId == 0) return changes_;
+    if (const auto it = liveSizes_.find(request.journalId); it != liveSizes_.end()) {
+        liveBytes_ -= std::min(liveBytes_, it->second);
+        liveSizes_.erase(it);
+    }
+    return JournalLine("- " + std::to_string(request.journalId));
+}
+
+bool TarvelonRequestQueue::Persisted(std::uint64_t change) const {
+    // Without a store to keep (no data folder, or not read yet) nothing waits.
+    if (!fileRead_ || snapshotPath_.empty()) return true;
+    return written_ >= change;
+}
+
+std::vector<TarvelonRequest*> TarvelonRequestQueue::LiveEntries() {
+    std::vector<TarvelonRequest*> live;
+    live.reserve(UnsentCount());
+    for (TarvelonRequest& request : parked_) live.push_back(&request);
+    for (TarvelonRequest& request : _failedQueue) live.push_back(&request);
+    for (const Shared& request : inFlight_) live.push_back(request.get());
+    for (TarvelonRequest& request : _queue) live.push_back(&request);
+    return live;
 }
 
 std::string TarvelonRequestQueue::SnapshotJson() const {
@@ -235,24 +359,84 @@ std::string TarvelonRequestQueue::SnapshotJson() const {
     data.queue.insert(data.queue.end(), _failedQueue.begin(), _failedQueue.end());
     for (const Shared& request : inFlight_) data.queue.push_back(*request);
     data.queue.insert(data.queue.end(), _queue.begin(), _queue.end());
-    return nlohmann::json(data).dump();
+    return nlohmann::json(data).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void TarvelonRequestQueue::CloseJournal() {
+    if (journalFd_ >= 0) ::close(journalFd_);
+    journalFd_ = -1;
+}
+
+bool TarvelonRequestQueue::OpenJournal(bool create) {
+    CloseJournal();
+    journalFd_ = ::open(journalPath_.c_str(),
+                        O_WRONLY | O_APPEND | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
+    if (journalFd_ < 0) {
+        TarvelonLog::LogError(kStateTag, "Cannot open the queue journal " + journalPath_ + ": " +
+                                             std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+void TarvelonRequestQueue::Compact() {
+    CloseJournal();
+    pendingLines_.clear();
+    // Renumbered from 1 in the snapshot's order, as a start numbers them.
+    nextId_ = 1;
+    liveSizes_.clear();
+    liveBytes_ = 0;
+    for (TarvelonRequest* request : LiveEntries()) {
+        request->journalId = nextId_++;
+        const std::size_t size = LiveSize(*request);
+        liveSizes_[request->journalId] = size;
+        liveBytes_ += size;
+    }
+    const std::string snapshot = SnapshotJson();
+    const std::string header = EncodeLine(HeaderPayload(snapshot));
+    // The snapshot first: a kill between the two leaves a journal that names
+    // the old snapshot, which the next start ignores.
+    const bool stored = engine::Files::ReplacePath(snapshotPath_, snapshot) &&
+                        engine::Files::ReplacePath(journalPath_, header) && OpenJournal(false);
+    // A broken disk must not hold back the posts waiting on it; Files logged why.
+    written_ = changes_;
+    compactNeeded_ = !stored;
+    journalBytes_ = stored ? header.size() : 0;
 }
 
 void TarvelonRequestQueue::PersistChanges() {
-    if (!changed_ || !fileRead_ || !writer_) return;
-    // One snapshot at a time: while the last is still on its way to the disk,
-    // later changes wait and go together in the next. A full queue is
-    // megabytes of text, too dear to build on every frame that queues an event.
-    if (writer_->Settled() < submitted_) return;
-    changed_ = false;
-    submitted_ = writer_->Submit(SnapshotJson());
+    if (!fileRead_ || snapshotPath_.empty()) return;
+    if (compactNeeded_) return Compact();
+    if (pendingLines_.empty()) return;
+    // Compaction costs the live part, and comes only after at least as much
+    // was appended: an entry still costs its own size.
+    if (journalFd_ < 0 ||
+        journalBytes_ + pendingLines_.size() > std::max(liveBytes_, MinimumCompactionBytes))
+        return Compact();
+    const char* data = pendingLines_.data();
+    std::size_t left = pendingLines_.size();
+    while (left > 0) {
+        const ssize_t wrote = ::write(journalFd_, data, left);
+        if (wrote < 0) {
+            if (errno == EINTR) continue;
+            // A partial line may be in the journal now: the next frame starts
+            // a clean one from memory.
+            TarvelonLog::LogError(kStateTag, std::string("Cannot append to the queue journal: ") +
+                                                 std::strerror(errno));
+            compactNeeded_ = true;
+            break;
+        }
+        data += wrote;
+        left -= static_cast<std::size_t>(wrote);
+    }
+    journalBytes_ += pendingLines_.size() - left;
+    pendingLines_.clear();
+    written_ = changes_;
+    engine::Files::SyncSoon(journalPath_, /*folderToo=*/false);
 }
 
 void TarvelonRequestQueue::WaitUntilPersisted() {
-    if (!writer_) return;
-    writer_->WaitSettled();
     PersistChanges();
-    writer_->WaitSettled();
 }
 
 void TarvelonRequestQueue::SaveQueues() {
@@ -261,91 +445,231 @@ void TarvelonRequestQueue::SaveQueues() {
         _failedQueue.push_back(std::move(_queue.front()));
         _queue.pop_front();
     }
-    // The failed list leaves memory for the file; posts still on the wire are
-    // in the file too, so a process that ends before they answer loses none.
+    // The failed list leaves memory for the store; posts still on the wire
+    // are in the store too, so a process that ends before they answer loses
+    // none. The store's content does not change: it holds them already.
     parked_.insert(parked_.end(), std::make_move_iterator(_failedQueue.begin()),
                    std::make_move_iterator(_failedQueue.end()));
     _failedQueue.clear();
-    changed_ = true;
     TarvelonLog::Log(kStateTag, "QUEUE -> " + TarvelonLog::Shorten(SnapshotJson(), kLoggedBytes));
     WaitUntilPersisted();
 }
 
-std::optional<std::vector<TarvelonRequest>> TarvelonRequestQueue::ReadFile() {
+TarvelonRequestQueue::Stored TarvelonRequestQueue::ReadStored() {
+    Stored stored;
+    std::map<std::uint64_t, TarvelonRequest> byId;
     const std::optional<std::string> text = Utils::ReadFromFile(QUEUE_DATA_FILE);
-    if (!text) return std::nullopt;
-    TarvelonLog::Log(kStateTag, "QUEUE <- " + TarvelonLog::Shorten(*text, kLoggedBytes));
-    // An emptied (once damaged) file holds nothing; it was reported when emptied.
-    if (std::all_of(text->begin(), text->end(),
-                    [](unsigned char c) { return std::isspace(c) != 0; }))
-        return std::vector<TarvelonRequest>{};
-
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::exception& e) {
-        TarvelonLog::LogError(kStateTag,
-                              std::string("Failed to deserialize queue data: ") + e.what());
-        Utils::SaveToFile(QUEUE_DATA_FILE, "");
-        return std::vector<TarvelonRequest>{};
-    }
-
-    std::vector<TarvelonRequest> restored;
-    if (!json.is_object() || !json.contains("queue") || !json["queue"].is_array()) {
-        if (!json.is_object() || !json.contains("queue") || !json["queue"].is_null())
-            TarvelonLog::LogError(kStateTag, "Error rebuilding queue: no request list");
-        return restored;
-    }
-    // One unreadable entry costs only itself.
-    const std::int64_t now = Utils::Timestamp();
-    for (const nlohmann::json& entry : json["queue"]) {
+    std::string snapshotText = text.value_or("");
+    // A damaged snapshot starts the store empty, whatever journal follows it.
+    bool snapshotDamaged = false;
+    [&] {
+        if (!text) return;
+        TarvelonLog::Log(kStateTag, "QUEUE <- " + TarvelonLog::Shorten(*text, kLoggedBytes));
+        // An emptied (once damaged) file holds nothing; it was reported when emptied.
+        if (std::all_of(text->begin(), text->end(),
+                        [](unsigned char c) { return std::isspace(c) != 0; }))
+            return;
+        nlohmann::json json;
         try {
-            restored.push_back(entry.get<TarvelonRequest>());
-            // A last try in the future (a clock turned back, a damaged file)
-            // would hold the entry back until then; it counts as just now.
-            std::int64_t& lastTry = restored.back().lastTryTS;
-            if (lastTry < 0 || lastTry > now) lastTry = now;
-        } catch (const std::exception& e) {
-            TarvelonLog::LogError(kStateTag, std::string("Error rebuilding queue: ") + e.what());
+            json = nlohmann::json::parse(*text);
+        } catch (const nlohmann::json::exception& e) {
+            TarvelonLog::LogError(kStateTag,
+                                  std::string("Failed to deserialize queue data: ") + e.what());
+            Utils::SaveToFile(QUEUE_DATA_FILE, "");
+            snapshotText.clear();
+            snapshotDamaged = true;
+            return;
+        }
+        if (!json.is_object() || !json.contains("queue") || !json["queue"].is_array()) {
+            if (!json.is_object() || !json.contains("queue") || !json["queue"].is_null())
+                TarvelonLog::LogError(kStateTag, "Error rebuilding queue: no request list");
+            snapshotDamaged = true;
+            return;
+        }
+        // One unreadable entry costs only itself; ids count every entry, as
+        // the journal that follows the snapshot does.
+        std::uint64_t id = 0;
+        for (const nlohmann::json& entry : json["queue"]) {
+            ++id;
+            try {
+                byId[id] = entry.get<TarvelonRequest>();
+            } catch (const std::exception& e) {
+                TarvelonLog::LogError(kStateTag,
+                                      std::string("Error rebuilding queue: ") + e.what());
+            }
+        }
+        stored.nextId = id + 1;
+    }();
+    stored.snapshotHeader = EncodeLine(HeaderPayload(snapshotText));
+
+    const std::string journalPath =
+        engine::Files::PathFor(std::string(QUEUE_DATA_FILE) + JournalSuffix);
+    std::string failure;
+    const std::optional<std::string> journal =
+        journalPath.empty() ? std::nullopt : engine::Files::ReadPath(journalPath, &failure);
+    if (!failure.empty())
+        TarvelonLog::LogError(kStateTag, "Cannot read the queue journal: " + failure);
+    stored.journalExists = journal.has_value();
+    std::string_view rest = journal ? std::string_view(*journal) : std::string_view();
+    const std::size_t firstEnd = rest.find('\n');
+    if (journal && (snapshotDamaged || firstEnd == std::string_view::npos ||
+                    rest.substr(0, firstEnd + 1) != stored.snapshotHeader)) {
+        // Left by a kill in the middle of a compaction (the new snapshot holds
+        // all of it), or the snapshot was replaced from outside.
+        TarvelonLog::Log(kStateTag, "QUEUE journal does not follow the snapshot; ignored");
+    } else if (journal) {
+        stored.journalFollows = true;
+        stored.journalBytes = journal->size();
+        rest.remove_prefix(firstEnd + 1);
+        for (int number = 2; !rest.empty(); ++number) {
+            const std::size_t end = rest.find('\n');
+            const std::string_view line = rest.substr(0, end);
+            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+            const auto fail = [&] {
+                TarvelonLog::LogError(kStateTag, "Dropped a damaged queue journal line " +
+                                                     std::to_string(number) + ": " +
+                                                     TarvelonLog::Shorten(line, 64));
+                stored.journalFollows = false;
+            };
+            // A line cut short by a kill has no newline yet.
+            const auto payload = end == std::string_view::npos ? std::nullopt : DecodeLine(line);
+            if (!payload || payload->size() < 2) {
+                fail();
+                continue;
+            }
+            std::string_view fields = payload->substr(2);
+            std::uint64_t id = 0;
+            if (!ReadNumber(fields, id) || id == 0) {
+                fail();
+                continue;
+            }
+            switch (payload->front()) {
+                case '+':
+                    try {
+                        byId[id] = nlohmann::json::parse(fields).get<TarvelonRequest>();
+                        stored.nextId = std::max(stored.nextId, id + 1);
+                    } catch (const std::exception&) {
+                        fail();
+                    }
+                    break;
+                case 'u': {
+                    TarvelonRequest update;
+                    int offline = 0;
+                    if (!ReadNumber(fields, update.tryCount) ||
+                        !ReadNumber(fields, update.lastTryTS) || !ReadNumber(fields, offline) ||
+                        !ReadNumber(fields, update.statusCode)) {
+                        fail();
+                        break;
+                    }
+                    if (const auto it = byId.find(id); it != byId.end()) {
+                        it->second.tryCount = update.tryCount;
+                        it->second.lastTryTS = update.lastTryTS;
+                        it->second.isOffline = offline != 0;
+                        it->second.statusCode = update.statusCode;
+                    }
+                    break;
+                }
+                case '-':
+                    byId.erase(id);
+                    break;
+                default:
+                    fail();
+            }
         }
     }
-    return restored;
+
+    const std::int64_t now = Utils::Timestamp();
+    for (auto& [id, request] : byId) {
+        request.journalId = id;
+        // A last try in the future (a clock turned back, a damaged file)
+        // would hold the entry back until then; it counts as just now.
+        if (request.lastTryTS < 0 || request.lastTryTS > now) request.lastTryTS = now;
+        stored.entries.push_back(std::move(request));
+    }
+    return stored;
+}
+
+std::vector<TarvelonRequest> TarvelonRequestQueue::ReadStore() {
+    return ReadStored().entries;
 }
 
 void TarvelonRequestQueue::RebuildQueue() {
-    // What this process changed reaches the file before the file is read.
+    // What this process changed reaches the store before the store is read.
     WaitUntilPersisted();
-    if (!writer_) {
-        const std::string path = engine::Files::PathFor(QUEUE_DATA_FILE);
-        if (!path.empty()) writer_ = std::make_unique<engine::SnapshotWriter>(path);
+    if (snapshotPath_.empty()) {
+        snapshotPath_ = engine::Files::PathFor(QUEUE_DATA_FILE);
+        if (!snapshotPath_.empty()) journalPath_ = snapshotPath_ + JournalSuffix;
     }
-    std::vector<TarvelonRequest> fromFile = ReadFile().value_or(std::vector<TarvelonRequest>{});
+    Stored stored = ReadStored();
     fileRead_ = true;
+    // Appending goes on only where the store and memory agree on every id.
+    bool compact = stored.journalExists ? !stored.journalFollows : compactNeeded_;
+    std::map<std::uint64_t, std::string> storedKeys;
+    for (const TarvelonRequest& request : stored.entries)
+        storedKeys.emplace(request.journalId, KeyOf(request));
 
     // Entries queued or on the wire stay where they are.
     std::set<std::string> keys;
-    for (const Shared& request : inFlight_) keys.insert(KeyOf(*request));
-    for (const TarvelonRequest& request : _queue) keys.insert(KeyOf(request));
+    std::vector<TarvelonRequest*> unnamed;
+    const auto keep = [&](TarvelonRequest& request) {
+        keys.insert(KeyOf(request));
+        if (request.journalId == 0)
+            unnamed.push_back(&request);
+        else if (const auto it = storedKeys.find(request.journalId);
+                 it == storedKeys.end() || it->second != KeyOf(request))
+            compact = true;
+    };
+    for (const Shared& request : inFlight_) keep(*request);
+    for (TarvelonRequest& request : _queue) keep(request);
 
     std::vector<TarvelonRequest> rebuilt;
-    for (TarvelonRequest& request : fromFile) {
+    for (TarvelonRequest& request : stored.entries) {
         if (!keys.insert(KeyOf(request)).second) continue;
         request.tryCount = 0;
         rebuilt.push_back(std::move(request));
     }
-    // What memory holds beyond the file (a write failed, or the file was
-    // replaced from outside) stays, behind the file's entries.
+    // What memory holds beyond the store (a write failed, or the store was
+    // replaced from outside) stays, behind the store's entries.
     for (TarvelonRequest& request : parked_) {
         if (!keys.insert(KeyOf(request)).second) continue;
         request.tryCount = 0;
         rebuilt.push_back(std::move(request));
-        changed_ = true;
+        compact = true;
     }
     for (TarvelonRequest& request : _failedQueue) {
         if (!keys.insert(KeyOf(request)).second) continue;
         rebuilt.push_back(std::move(request));
-        changed_ = true;
+        compact = true;
     }
     parked_.clear();
     _failedQueue = std::move(rebuilt);
+    if (snapshotPath_.empty()) return;
+
+    nextId_ = stored.nextId;
+    liveSizes_.clear();
+    liveBytes_ = 0;
+    for (TarvelonRequest* request : LiveEntries()) {
+        nextId_ = std::max(nextId_, request->journalId + 1);
+        if (request->journalId == 0) continue;
+        liveSizes_[request->journalId] = LiveSize(*request);
+        liveBytes_ += LiveSize(*request);
+    }
+    pendingLines_.clear();
+    written_ = changes_;
+    CloseJournal();
+    if (compact) {
+        Compact();
+        return;
+    }
+    if (stored.journalExists) {
+        journalBytes_ = stored.journalBytes;
+        compactNeeded_ = !OpenJournal(false);
+    } else if (!stored.entries.empty() || engine::Files::Exists(QUEUE_DATA_FILE)) {
+        // A snapshot written before there were journals is read as it is;
+        // the journal starts beside it.
+        journalBytes_ = stored.snapshotHeader.size();
+        compactNeeded_ =
+            !engine::Files::ReplacePath(journalPath_, stored.snapshotHeader) || !OpenJournal(false);
+    }
+    for (TarvelonRequest* request : unnamed) JournalAdd(*request);
 }

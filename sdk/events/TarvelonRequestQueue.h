@@ -5,12 +5,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/Routine.h"
-#include "platform/SnapshotWriter.h"
 #include "sdk/TarvelonCoreSlots.h"
 #include "sdk/TarvelonData.h"
 
@@ -20,30 +20,40 @@ class TarvelonCore;
 struct QueueData {
     std::vector<TarvelonRequest> queue;
 };
-void to_json(nlohmann::json& json, const QueueData& data);
-
 // The core's send queue. New requests wait in the queue until the next pass
 // posts them, fire-and-forget; a failed post joins the failed list and is
 // retried once its back-off has passed, either one by one (per-entry mode) or
 // ten at a time every 3 s (batch mode, the open response's
 // request_logic_enabled).
 //
-// The queue file always holds every request not yet delivered: at the end of
-// each frame in which something changed (an entry added, a try counted, an
-// entry delivered or dropped) the whole list is handed to a writer thread,
-// which replaces the file with the newest list it has; a post goes on the
-// wire only once the file holds its try. So a process killed at any moment
-// loses nothing that was queued a frame earlier, and a restart resends only
-// what was not confirmed. At focus loss the failed list moves out of memory
-// into the file ("parked"), and at start and focus gain the file is read
-// back. Routines run on the live core; main thread only.
+// The store always holds every request not yet delivered. It is two files:
+// the snapshot "TARVELON_DATA_QUEUE_" ({"queue": [...]}, the format older
+// versions wrote and read) and beside it a journal of what changed since
+// (JournalSuffix), one line per added, tried, failed or removed entry, each
+// line checksummed. At the end of each frame in which something changed the
+// frame's lines are appended at once, so an entry costs its own size, never
+// the queue's; a post goes on the wire only once the journal holds its try.
+// When the journal outgrows the live entries it is folded into a new
+// snapshot (compaction). The journal's first line names the snapshot it
+// follows, so after a kill between the two renames of a compaction the old
+// journal is recognised and ignored. A torn or damaged line (a kill in the
+// middle of an append) is dropped with a log line; the lines before it stand.
+// So a process killed at any moment loses nothing that was queued a frame
+// earlier, and a restart resends only what was not confirmed. At focus loss
+// the failed list moves out of memory into the store ("parked"), and at
+// start and focus gain the store is read back. Routines run on the live
+// core; main thread only.
 class TarvelonRequestQueue : public ITarvelonRequestQueue {
 public:
     static constexpr const char* QUEUE_DATA_FILE = "TARVELON_DATA_QUEUE_";
+    static constexpr const char* JournalSuffix = ".journal";
     static constexpr std::size_t MAX_FAILED_COUNT = 250;
     static constexpr double POST_TIMEOUT_SECONDS = 30.0;
     static constexpr std::size_t BATCH_SIZE = 10;
     static constexpr double BATCH_INTERVAL_SECONDS = 3.0;
+    // A journal below this size is never compacted: small queues would
+    // otherwise rewrite their snapshot every few events.
+    static constexpr std::size_t MinimumCompactionBytes = 64 * 1024;
 
     TarvelonRequestQueue();
     ~TarvelonRequestQueue() override;
@@ -65,14 +75,18 @@ public:
     // Posts the backend accepted in this run.
     std::size_t DeliveredCount() const { return delivered_; }
     // Every request not delivered: queued, failed, on the wire, and those
-    // only the file holds since the last focus loss.
+    // only the store holds since the last focus loss.
     std::size_t UnsentCount() const;
-    // Blocks until the file holds every change made so far. For focus loss
-    // and tests; frames never wait on the disk.
+    // Writes what this frame changed now instead of at its end (focus loss,
+    // tests); never waits on the disk.
     void WaitUntilPersisted();
+    // What a start would read from the data folder's store: the snapshot
+    // with its journal replayed, in the order the entries were added.
+    static std::vector<TarvelonRequest> ReadStore();
 
 private:
     using Shared = std::shared_ptr<TarvelonRequest>;
+    struct Stored;
 
     engine::Routine Post(Shared request, bool tryCounted);
     engine::Routine BatchPost();
@@ -82,13 +96,21 @@ private:
     void OnPostSucceeded(const Shared& request, long status);
     void OnPostFailed(const Shared& request, long status, bool offline, const std::string& error);
     void Forget(const Shared& request);
-    std::optional<std::vector<TarvelonRequest>> ReadFile();
+    static Stored ReadStored();
 
-    // Something the file must hold changed; answers the number of the
-    // snapshot that will hold it.
-    std::uint64_t MarkChanged();
-    bool Persisted(std::uint64_t snapshot) const;
+    // The journal lines of one change; each answers the change's number.
+    std::uint64_t JournalAdd(TarvelonRequest& request);
+    std::uint64_t JournalUpdate(const TarvelonRequest& request);
+    std::uint64_t JournalRemove(const TarvelonRequest& request);
+    std::uint64_t JournalLine(const std::string& payload);
+    bool Persisted(std::uint64_t change) const;
+    // Every live entry, in the snapshot's order.
+    std::vector<TarvelonRequest*> LiveEntries();
     std::string SnapshotJson() const;
+    // Folds everything into a new snapshot and starts an empty journal.
+    void Compact();
+    bool OpenJournal(bool truncateToHeader);
+    void CloseJournal();
 
     // A request's identity: its URL and record text (the record carries its
     // creation time and event order, so two records never share it).
@@ -97,18 +119,32 @@ private:
     std::deque<TarvelonRequest> _queue;
     std::vector<TarvelonRequest> _failedQueue;
     std::vector<Shared> inFlight_;
-    // Moved out of memory at focus loss; the file holds them until the next
+    // Moved out of memory at focus loss; the store holds them until the next
     // rebuild reads them back.
     std::vector<TarvelonRequest> parked_;
     std::size_t delivered_ = 0;
 
-    // Null until the first rebuild (and when there is no data folder).
-    std::unique_ptr<engine::SnapshotWriter> writer_;
-    // The file is never written before it has been read once: it may hold
+    // Empty when there is no data folder: nothing is stored.
+    std::string snapshotPath_;
+    std::string journalPath_;
+    // Open for appending while the journal follows the snapshot on the disk.
+    int journalFd_ = -1;
+    // The store is never written before it has been read once: it may hold
     // the requests of an earlier process.
     bool fileRead_ = false;
-    bool changed_ = false;
-    std::uint64_t submitted_ = 0;
+    // The next write rewrites the snapshot (the journal cannot be trusted
+    // to follow it: a failed append, a store replaced from outside).
+    bool compactNeeded_ = false;
+    std::uint64_t nextId_ = 1;
+    // This frame's lines, not yet appended.
+    std::string pendingLines_;
+    std::uint64_t changes_ = 0;  // changes journaled so far
+    std::uint64_t written_ = 0;  // changes the journal or a snapshot holds
+    std::size_t journalBytes_ = 0;
+    // The size of each live entry's record, and their sum: the live part
+    // that the journal's dead part is weighed against.
+    std::unordered_map<std::uint64_t, std::size_t> liveSizes_;
+    std::size_t liveBytes_ = 0;
     // Callbacks outliving the queue see it gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "StorageFixtures.h"
@@ -129,7 +131,9 @@ public:
                     return -1;
                 }
             } else {
-                Note(fd == temporaryFd ? "sync temporary" : "sync ?");
+                Note(fd == syncedFd      ? "sync file"
+                     : fd == temporaryFd ? "sync temporary"
+                                         : "sync ?");
             }
             return real.sync(fd);
         };
@@ -139,8 +143,11 @@ public:
                 Note("close folder");
                 folderFd = -1;
             } else {
-                Note(fd == temporaryFd ? "close temporary" : "close ?");
-                temporaryFd = -1;
+                Note(fd == syncedFd      ? "close file"
+                     : fd == temporaryFd ? "close temporary"
+                                         : "close ?");
+                if (fd == syncedFd) syncedFd = -1;
+                if (fd == temporaryFd) temporaryFd = -1;
             }
             return real.close(fd);
         };
@@ -149,23 +156,46 @@ public:
             return real.rename(from, to);
         };
         calls.openFolder = [this, real](const char* folder) {
-            folderFd = real.openFolder(folder);
+            const int fd = real.openFolder(folder);
+            folderFd = fd;
             openedFolder = folder;
             Note("open folder");
-            return folderFd;
+            return fd;
+        };
+        calls.openFile = [this, real](const char* path) {
+            const int fd = real.openFile(path);
+            syncedFd = fd;
+            Note("open file");
+            return fd;
         };
         return calls;
     }
 
-    void Note(const std::string& call) { calls.push_back(call); }
+    // Calls on the test's thread and on the background writer's, apart.
+    void Note(const std::string& call) {
+        std::lock_guard lock(mutex);
+        (std::this_thread::get_id() == caller ? callerCalls : writerCalls).push_back(call);
+    }
+    std::vector<std::string> CallerCalls() const {
+        std::lock_guard lock(mutex);
+        return callerCalls;
+    }
+    std::vector<std::string> WriterCalls() const {
+        std::lock_guard lock(mutex);
+        return writerCalls;
+    }
 
-    std::vector<std::string> calls;
+    mutable std::mutex mutex;
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<std::string> callerCalls;
+    std::vector<std::string> writerCalls;
     std::string openedFolder;
     bool folderSyncFails = false;
 
 private:
     int temporaryFd = -1;
     int folderFd = -1;
+    int syncedFd = -1;
 };
 
 class FilesSystemCallsTest : public FilesTest {
@@ -176,13 +206,15 @@ protected:
     }
 };
 
-// A replace reaches the disk in this order: the temporary written and
-// synced, renamed over the file, then the folder that holds the new name
-// synced. A folder that cannot be synced is reported once per file and the
-// file still counts as written.
-TEST_F(FilesSystemCallsTest, ReplaceSyncsTheTemporaryThenRenamesThenSyncsTheFolder) {
+// A replace writes the temporary and renames it over the file on the
+// caller's thread, with no sync; the background writer later syncs the
+// file, then the folder that holds the new name, once for all the replaces
+// of that moment. A folder that cannot be synced is reported once per file
+// and the file still counts as written.
+TEST_F(FilesSystemCallsTest, ReplaceRenamesAtOnceAndSyncsFileAndFolderLaterInOneBatch) {
     for (const bool folderSyncFails : {false, true}) {
         SCOPED_TRACE(folderSyncFails ? "the folder sync fails" : "all goes well");
+        Files::FlushToDisk();  // nothing of earlier writes in this record
         RecordedCalls recorded;
         recorded.folderSyncFails = folderSyncFails;
         Files::SetSystemCalls(recorded.Calls());
@@ -191,13 +223,23 @@ TEST_F(FilesSystemCallsTest, ReplaceSyncsTheTemporaryThenRenamesThenSyncsTheFold
         EXPECT_TRUE(Files::WriteAllText(name, "first"));
         EXPECT_TRUE(Files::WriteAllText(name, "second"));
         EXPECT_EQ(ReadRaw(name), "second");
+        const std::vector<std::string> oneReplace = {"create temporary", "write temporary",
+                                                     "close temporary", "rename"};
+        std::vector<std::string> expected = oneReplace;
+        expected.insert(expected.end(), oneReplace.begin(), oneReplace.end());
+        EXPECT_EQ(recorded.CallerCalls(), expected) << "nothing synced on the caller's thread";
 
-        const std::vector<std::string> onePass = {
-            "create temporary", "write temporary", "sync temporary", "close temporary",
-            "rename",           "open folder",     "sync folder",    "close folder"};
-        std::vector<std::string> expected = onePass;
-        expected.insert(expected.end(), onePass.begin(), onePass.end());
-        EXPECT_EQ(recorded.calls, expected);
+        Files::FlushToDisk();
+        const std::vector<std::string> oneSync = {"open file",   "sync file",   "close file",
+                                                  "open folder", "sync folder", "close folder"};
+        // One batch, or two when the writer's second ran out between the writes.
+        std::vector<std::string> twoSyncs = oneSync;
+        twoSyncs.insert(twoSyncs.end(), oneSync.begin(), oneSync.end());
+        const auto synced = recorded.WriterCalls();
+        EXPECT_TRUE(synced == oneSync || synced == twoSyncs) << ::testing::PrintToString(synced);
+        Files::FlushToDisk();
+        EXPECT_EQ(recorded.WriterCalls(), synced) << "nothing left to sync";
+        EXPECT_EQ(recorded.CallerCalls(), expected);
         EXPECT_EQ(fs::path(recorded.openedFolder), fs::path(Files::PathFor(name)).parent_path());
         EXPECT_EQ(log.Count("cannot sync its folder"), folderSyncFails ? 1 : 0)
             << "once per file, however often it fails";

@@ -13,8 +13,11 @@
 
 #include "StorageFixtures.h"
 #include "platform/Clock.h"
+#include "platform/Engine.h"
 #include "platform/Files.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Preferences.h"
 
 namespace engine {
 namespace {
@@ -65,7 +68,9 @@ struct RoundTripCase {
     std::function<void(const std::string& key)> run;
 };
 
-void PrintTo(const RoundTripCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RoundTripCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 template <class T>
 RoundTripCase RoundTrip(std::string name, T value) {
@@ -432,6 +437,83 @@ TEST_F(SaveFileTest, ARefusedNameStaysInMemory) {
     EXPECT_FALSE(
         std::filesystem::exists(std::filesystem::path(dir).parent_path() / "outside.json"));
     EXPECT_TRUE(log.Contains("refused"));
+}
+
+// ---- a frame's changes make one write at its end ----
+
+// Runs the given saves in its Update and records what readers and the disk
+// saw meanwhile.
+class SavesInUpdate : public Component {
+public:
+    std::function<void()> saves;
+    void Update() override {
+        if (saves) saves();
+        saves = nullptr;
+    }
+};
+
+struct FrameWriteCase {
+    const char* name;
+    const char* file;
+    std::function<void()> changeThreeTimes;
+    std::function<int()> readBack;  // what a reader in the same frame sees
+};
+
+// Several changes in one frame: each is visible at once, and the file is
+// replaced once, when the frame ends, with the last of them.
+TEST_F(SaveFileTest, AFrameWritesEachChangedFileOnceAtItsEnd) {
+    SaveFile save("save.json");
+    const std::vector<FrameWriteCase> cases = {
+        {"save file", "save.json",
+         [&] {
+             for (int i = 1; i <= 3; ++i) {
+                 save.Save("coins", i);
+                 SaveFile::Batch batch(save);  // a batch ending inside a frame waits too
+                 save.Save("gems", i);
+             }
+         },
+         [&] { return save.Load("coins", 0); }},
+        {"preferences", Preferences::FileName,
+         [] {
+             for (int i = 1; i <= 3; ++i) {
+                 Preferences::SetInt("coins", i);
+                 EXPECT_TRUE(Preferences::Save());
+             }
+         },
+         [] { return Preferences::GetInt("coins"); }},
+    };
+    Engine engine;
+    auto* saver = GameObject::Create("saver")->AddComponent<SavesInUpdate>();
+    for (const FrameWriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Files::PathFor(c.file);
+        int writes = 0;
+        Files::SetBeforeRenameHook([&](const std::string&, const std::string& target) {
+            if (target == path) ++writes;
+        });
+        int seen = 0;
+        bool onDiskInFrame = true;
+        saver->saves = [&] {
+            c.changeThreeTimes();
+            seen = c.readBack();
+            onDiskInFrame = ReadRaw(c.file).has_value();
+        };
+        engine.Step(1.0f / 60.0f);
+        EXPECT_EQ(seen, 3) << "visible to a reader at once";
+        EXPECT_FALSE(onDiskInFrame) << "not written inside the frame";
+        EXPECT_EQ(writes, 1);
+        EXPECT_EQ(OnDisk(c.file).value("coins", 0), 3);
+        engine.Step(1.0f / 60.0f);
+        EXPECT_EQ(writes, 1) << "a frame without changes writes nothing";
+        Files::SetBeforeRenameHook({});
+    }
+}
+
+// Outside a frame (start-up, quit) a change is written at once.
+TEST_F(SaveFileTest, AChangeOutsideAFrameIsWrittenAtOnce) {
+    SaveFile save("save.json");
+    save.Save("coins", 7);
+    EXPECT_EQ(OnDisk().value("coins", 0), 7);
 }
 
 }  // namespace

@@ -121,11 +121,12 @@ protected:
     }
 
     std::vector<json> QueueFileEntries() const {
-        // The file is written off the main thread; read it once it is current.
+        // This frame's changes are stored at its end; read once they are in.
         if (TarvelonCore::Instance()) Queue().WaitUntilPersisted();
-        const auto text = ReadRaw(TarvelonRequestQueue::QUEUE_DATA_FILE);
-        if (!text || text->empty()) return {};
-        return json::parse(*text).at("queue").get<std::vector<json>>();
+        std::vector<json> entries;
+        for (const TarvelonRequest& request : TarvelonRequestQueue::ReadStore())
+            entries.push_back(request);
+        return entries;
     }
 };
 

@@ -1,20 +1,23 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/Files.h"
-#include "support/ChildProcess.h"
 #include "sdk/TarvelonEventsFixture.h"
+#include "support/ChildProcess.h"
 
 extern char** environ;
 
@@ -66,6 +69,48 @@ int QueueEventsUntilKilled() {
 
 const test::ChildRole kQueueChild("queue-events-until-killed", QueueEventsUntilKilled);
 
+constexpr const char* kKillAtVariable = "TARVELON_QUEUE_CHILD_KILL_AT";
+constexpr int kArmedAfter = 20;
+
+// Records heavy with characters JSON escapes: their journal lines outweigh
+// their live size, so the journal is compacted every few entries.
+std::string HeavyRecord(int n) {
+    return "{\"n\":" + std::to_string(n) + ",\"pad\":\"" + std::string(3000, '"') + "\"}";
+}
+
+// Adds one entry a frame to a queue of its own and kills itself with SIGKILL
+// in the middle of the first compaction after kArmedAfter entries are
+// stored: just before the snapshot's rename, or between the snapshot's and
+// the journal's. Prints how many entries were stored before it.
+int QueueEntriesUntilKilledInCompaction() {
+    const char* dir = std::getenv(kChildDirVariable);
+    const char* killAt = std::getenv(kKillAtVariable);
+    if (dir == nullptr || killAt == nullptr) return 2;
+    engine::Application::SetPersistentDataPath(dir);
+    const std::string snapshot = engine::Files::PathFor(TarvelonRequestQueue::QUEUE_DATA_FILE);
+    const std::string target = std::string(killAt) == "journal"
+                                   ? snapshot + TarvelonRequestQueue::JournalSuffix
+                                   : snapshot;
+    int stored = 0;
+    engine::Files::SetBeforeRenameHook([&](const std::string&, const std::string& path) {
+        if (stored < kArmedAfter || path != target) return;
+        const std::string line = "stored " + std::to_string(stored) + "\n";
+        if (::write(1, line.data(), line.size()) < 0) _exit(3);
+        ::raise(SIGKILL);
+    });
+    TarvelonRequestQueue queue;
+    queue.RebuildQueue();
+    for (int n = 0; n < 1000; ++n) {
+        queue.AddToQueue(TarvelonRequest::Create("http://127.0.0.1:1/v3/event", HeavyRecord(n)));
+        queue.PersistChanges();  // the end of the frame
+        stored = n + 1;
+    }
+    return 1;  // no compaction came
+}
+
+const test::ChildRole kCompactionChild("queue-entries-killed-in-compaction",
+                                       QueueEntriesUntilKilledInCompaction);
+
 class TarvelonRequestQueueKillTest : public TarvelonEventsFixture {
 protected:
     void SetUp() override {
@@ -79,12 +124,14 @@ protected:
     }
 
     // Starts this test program again as the child above.
-    pid_t SpawnChild() {
+    pid_t SpawnChild(const std::string& role = "queue-events-until-killed",
+                     const std::vector<std::string>& extraEnv = {}) {
         const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
         std::vector<std::string> args = {self};
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-        env.push_back("RESTAURANT_TEST_CHILD=queue-events-until-killed");
+        env.push_back("RESTAURANT_TEST_CHILD=" + role);
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         env.push_back(std::string(kChildDirVariable) + "=" + dir);
         env.push_back(std::string(kChildBackendVariable) + "=" + backend.server.BaseUrl());
         std::vector<char*> argv, envp;
@@ -167,50 +214,89 @@ TEST_F(TarvelonRequestQueueKillTest, AKilledProcessLosesNothingItQueued) {
         for (const std::string& record : seenRecords)
             EXPECT_EQ(deliveredRecords.count(record), 1u) << "seen but not delivered: " << record;
         for (int n = 0; n <= highest; ++n)
-            EXPECT_EQ(delivered.count(n), 1u) << "probe " << n << " was queued before probe "
-                                              << highest << " went out";
+            EXPECT_EQ(delivered.count(n), 1u)
+                << "probe " << n << " was queued before probe " << highest << " went out";
         RestartProcess();
     }
 }
 
-// However many entries change in a frame, the frame writes the queue file
-// once, and only frames with changes write it. The file holds a post's try
-// before the post leaves, and loses the entry once it is delivered.
-TEST_F(TarvelonRequestQueueKillTest, TheFileIsWrittenOncePerFrameWithChanges) {
+// However many entries change in a frame, the frame appends its lines to the
+// journal once, only frames with changes append, and the snapshot is not
+// rewritten for them. The store holds a post's try before the post leaves,
+// and loses the entry once it is delivered.
+TEST_F(TarvelonRequestQueueKillTest, AFrameAppendsItsChangesToTheJournalOnce) {
     down = false;
     StartUntilReady();
     ASSERT_TRUE(StepUntil([&] { return Queue().InFlightCount() == 0; }));
     Queue().WaitUntilPersisted();
     const std::string queuePath = engine::Files::PathFor(TarvelonRequestQueue::QUEUE_DATA_FILE);
-    std::atomic<int> writes{0};
+    const std::string journalName =
+        std::string(TarvelonRequestQueue::QUEUE_DATA_FILE) + TarvelonRequestQueue::JournalSuffix;
+    std::atomic<int> rewrites{0};
     engine::Files::SetBeforeRenameHook([&](const std::string&, const std::string& target) {
-        if (target == queuePath) ++writes;
+        if (target.rfind(queuePath, 0) == 0) ++rewrites;
     });
+    const auto journalLines = [&] {
+        const std::string text = ReadRaw(journalName).value_or("");
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    };
 
+    const int linesBefore = journalLines();
     StepSeconds(0.5);
-    Queue().WaitUntilPersisted();
-    EXPECT_EQ(writes, 0) << "nothing changed";
+    EXPECT_EQ(journalLines(), linesBefore) << "nothing changed";
 
     const std::size_t eventsBefore = backend.RequestsTo(C::EVENT).size();
     for (int i = 0; i < 5; ++i) Tarvelon::Event("one_frame", i);
-    Engine().Step(1.0f / 60.0f);  // queued, tried and written in this frame
-    Queue().WaitUntilPersisted();
-    EXPECT_EQ(writes, 1) << "five entries added and tried, one write";
-    EXPECT_EQ(backend.RequestsTo(C::EVENT).size(), eventsBefore) << "no post before its write";
-    int inFile = 0;
+    Engine().Step(1.0f / 60.0f);  // queued, tried and stored in this frame
+    EXPECT_GE(journalLines(), linesBefore + 10) << "five entries added and tried";
+    EXPECT_EQ(rewrites, 0) << "no snapshot rewritten for them";
+    EXPECT_EQ(backend.RequestsTo(C::EVENT).size(), eventsBefore) << "no post before its store";
+    int stored = 0;
     for (const json& entry : QueueFileEntries()) {
         if (entry.at("data").get<std::string>().find("one_frame") == std::string::npos) continue;
-        ++inFile;
+        ++stored;
         EXPECT_EQ(entry.at("tryCount"), 1);
     }
-    EXPECT_EQ(inFile, 5);
+    EXPECT_EQ(stored, 5);
 
     ASSERT_TRUE(StepUntil([&] { return Queue().UnsentCount() == 0; }));
     Queue().WaitUntilPersisted();
     EXPECT_EQ(backend.RequestsTo(C::EVENT).size(), eventsBefore + 5);
-    EXPECT_TRUE(QueueFileEntries().empty()) << "delivered entries leave the file";
-    EXPECT_LE(writes, 1 + 5) << "at most one write per frame with a delivery";
+    EXPECT_TRUE(QueueFileEntries().empty()) << "delivered entries leave the store";
     engine::Files::SetBeforeRenameHook(nullptr);
+}
+
+// A kill at either step of a compaction (before the new snapshot's rename,
+// or after it and before the new journal's) loses nothing that was stored
+// before it: the next start finds every entry.
+TEST_F(TarvelonRequestQueueKillTest, AKillDuringACompactionLosesNothingStored) {
+    for (const char* killAt : {"snapshot", "journal"}) {
+        SCOPED_TRACE(std::string("killed before the rename of the ") + killAt);
+        for (const std::string& name : {std::string(TarvelonRequestQueue::QUEUE_DATA_FILE),
+                                        std::string(TarvelonRequestQueue::QUEUE_DATA_FILE) +
+                                            TarvelonRequestQueue::JournalSuffix})
+            std::filesystem::remove(dir + "/" + name);
+        const pid_t child = SpawnChild("queue-entries-killed-in-compaction",
+                                       {std::string(kKillAtVariable) + "=" + killAt});
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the child ended without a compaction";
+        std::ifstream log(dir + "/child.log");
+        std::string line, word;
+        int stored = -1;
+        while (std::getline(log, line))
+            if (std::istringstream fields(line); fields >> word >> stored && word == "stored")
+                break;
+        ASSERT_GE(stored, kArmedAfter);
+
+        std::set<std::string> found;
+        for (const TarvelonRequest& request : TarvelonRequestQueue::ReadStore())
+            found.insert(request.data);
+        for (int n = 0; n < stored; ++n)
+            EXPECT_EQ(found.count(HeavyRecord(n)), 1u) << "entry " << n << " was stored";
+    }
 }
 
 }  // namespace

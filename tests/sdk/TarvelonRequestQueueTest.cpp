@@ -388,5 +388,82 @@ TEST_F(TarvelonRequestQueueTest, SecondFocusLossKeepsTheFirstOnesFile) {
     EXPECT_EQ(std::count(saved.begin(), saved.end(), "second_loss"), 1);
 }
 
+// The record texts of what a start would read from the store, in order.
+std::vector<std::string> StoredRecords() {
+    std::vector<std::string> records;
+    for (const TarvelonRequest& request : TarvelonRequestQueue::ReadStore())
+        records.push_back(request.data);
+    return records;
+}
+
+std::string Record(int n) {
+    return "{\"n\":" + std::to_string(n) + "}";
+}
+
+// A journal cut short at any byte of its last line (a kill in the middle of
+// an append) loses that line only, and says so; a line damaged in the middle
+// costs only itself.
+TEST_F(TarvelonRequestQueueTest, AJournalCutAtAnyByteKeepsEveryEarlierChange) {
+    TarvelonLog::UpdateLogLevel(TarvelonLogLevel::Debug);  // no core here to set it
+    const std::string url = backend.server.Url("/v3/event");
+    {
+        TarvelonRequestQueue queue;
+        queue.RebuildQueue();
+        for (int n = 0; n < 4; ++n) {
+            queue.AddToQueue(TarvelonRequest::Create(url, Record(n)));
+            queue.PersistChanges();  // one frame each
+        }
+    }
+    const std::string journalName =
+        std::string(TarvelonRequestQueue::QUEUE_DATA_FILE) + TarvelonRequestQueue::JournalSuffix;
+    const std::string journal = ReadRaw(journalName).value_or("");
+    ASSERT_EQ(StoredRecords(),
+              (std::vector<std::string>{Record(0), Record(1), Record(2), Record(3)}));
+    const std::size_t lastLine = journal.rfind('\n', journal.size() - 2) + 1;
+    const std::vector<std::string> earlier = {Record(0), Record(1), Record(2)};
+    for (std::size_t cut = lastLine; cut < journal.size(); ++cut) {
+        SCOPED_TRACE("cut at byte " + std::to_string(cut));
+        WriteRaw(journalName, journal.substr(0, cut));
+        engine::LogCapture log;
+        EXPECT_EQ(StoredRecords(), earlier);
+        EXPECT_EQ(log.Count("Dropped a damaged queue journal line"), cut == lastLine ? 0 : 1);
+    }
+
+    std::string damaged = journal;
+    const std::size_t secondLine = damaged.find('\n', damaged.find('\n') + 1) + 1;
+    damaged[secondLine + 20] ^= 0x20;
+    WriteRaw(journalName, damaged);
+    engine::LogCapture log;
+    const std::vector<std::string> stored = StoredRecords();
+    EXPECT_EQ(log.Count("Dropped a damaged queue journal line"), 1);
+    EXPECT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored.back(), Record(3)) << "the lines after a damaged one stand";
+
+    // A start over a damaged journal writes a whole store again.
+    {
+        TarvelonRequestQueue queue;
+        queue.RebuildQueue();
+        EXPECT_EQ(queue.FailedQueue().size(), 3u);
+    }
+    engine::LogCapture after;
+    EXPECT_EQ(StoredRecords(), stored);
+    EXPECT_EQ(after.Count("Dropped a damaged queue journal line"), 0);
+}
+
+// A snapshot written before there were journals is read as it is and not
+// rewritten; the changes after it go to the journal beside it.
+TEST_F(TarvelonRequestQueueTest, AStartReadsASnapshotWithoutJournalAsItIs) {
+    const std::string url = backend.server.Url("/v3/event");
+    WriteQueueFile({Entry(url, Record(1)), Entry(url, Record(2))});
+    const auto snapshot = ReadRaw(TarvelonRequestQueue::QUEUE_DATA_FILE);
+    TarvelonRequestQueue queue;
+    queue.RebuildQueue();
+    EXPECT_EQ(queue.FailedQueue().size(), 2u);
+    queue.AddToQueue(TarvelonRequest::Create(url, Record(3)));
+    queue.PersistChanges();
+    EXPECT_EQ(ReadRaw(TarvelonRequestQueue::QUEUE_DATA_FILE), snapshot);
+    EXPECT_EQ(StoredRecords(), (std::vector<std::string>{Record(1), Record(2), Record(3)}));
+}
+
 }  // namespace
 }  // namespace sdktest

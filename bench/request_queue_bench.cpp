@@ -1,0 +1,46 @@
+// Cost of queuing one event into the SDK's send queue when 1,000 requests
+// already wait in it (a device that has been offline for a while): the event
+// is added and the queue's file brought up to date, as the end of the frame
+// that queued it does.
+#include <benchmark/benchmark.h>
+#include <string>
+
+#include "TemporaryDataFolder.h"
+#include "platform/Preferences.h"
+#include "sdk/events/TarvelonRequestQueue.h"
+
+namespace {
+
+constexpr int kQueued = 1000;
+
+// About the size of an analytics record with its device and session fields.
+TarvelonRequest EventRequest(int n) {
+    std::string record = "{\"type\":\"level_progress\",\"level\":" + std::to_string(n) +
+                         ",\"event_order\":" + std::to_string(n) + ",\"device\":{";
+    for (int field = 0; field < 12; ++field)
+        record += "\"field_" + std::to_string(field) + "\":\"value-of-some-length-" +
+                  std::to_string(field) + "\",";
+    record += "\"created\":1798300000000}}";
+    return TarvelonRequest{"http://127.0.0.1:1/v3/event", record, 0, 0, false, 0};
+}
+
+void BM_QueueOneEventIntoAThousand(benchmark::State& state) {
+    bench::TemporaryDataFolder folder;
+    engine::Preferences::Reload();
+    TarvelonRequestQueue queue;
+    queue.RebuildQueue();
+    for (int i = 0; i < kQueued; ++i) queue.AddToQueue(EventRequest(i));
+    queue.PersistChanges();
+    queue.WaitUntilPersisted();
+    int n = kQueued;
+    for (auto _ : state) {
+        queue.AddToQueue(EventRequest(n++));
+        queue.PersistChanges();  // the end of the frame
+        queue.WaitUntilPersisted();
+    }
+    state.counters["queued at end"] = static_cast<double>(queue.UnsentCount());
+}
+// A fixed number of rounds keeps the queue near 1,000 (it ends at 1,200).
+BENCHMARK(BM_QueueOneEventIntoAThousand)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
