@@ -39,6 +39,8 @@ std::string UsageText() {
            "                        assets/settings/AdNetworkSimulator.json)\n"
            "  --geolocation-url URL the IP-geolocation service's root (default: the\n"
            "                        build setting, none: nothing is asked)\n"
+           "  --frame-pause S       headless: let each frame last at least S seconds of\n"
+           "                        the host's time (test tooling; the run is the same)\n"
            "  --summary             print one line of JSON on exit\n"
            "  --help                this text\n";
 }
@@ -64,7 +66,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.summary = true;
         } else if (flag == "--help" || flag == "-h") {
             o.help = true;
-        } else if (flag == "--duration" || flag == "--status" || flag == "--clock-offset") {
+        } else if (flag == "--duration" || flag == "--status" || flag == "--clock-offset" ||
+                   flag == "--frame-pause") {
             if (!value(v)) return std::nullopt;
             double seconds;
             if (!ParseDouble(v, seconds)) {
@@ -76,6 +79,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 o.duration = seconds;
             else if (flag == "--status")
                 o.statusEvery = seconds;
+            else if (flag == "--frame-pause")
+                o.framePause = seconds;
             else
                 o.clockOffset = seconds;
         } else if (flag == "--seed") {

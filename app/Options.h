@@ -25,6 +25,9 @@ struct Options {
     std::optional<std::string> adNetworkFile;
     // The IP-geolocation service's root, in place of the build setting.
     std::optional<std::string> geolocationUrl;
+    // Test tooling: host seconds a headless frame lasts at least, to show that
+    // a run does not depend on how fast the host is.
+    double framePause = 0;
 };
 
 // Parses argv; on a bad flag returns nothing and writes the reason to `error`.

@@ -1,14 +1,13 @@
 #include "app/Runner.h"
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +18,7 @@
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
+#include "platform/HostTime.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Random.h"
@@ -108,12 +108,14 @@ int RunGame(int argc, char** argv) {
     // Set on every run, so a run without the flag in the same process has none.
     engine::Clock::SetSystemOffset(
         engine::TimeSpan::FromSeconds(options->clockOffset.value_or(0.0)));
+    // A headless frame stands for 1/60 s of the device's life however long
+    // the host takes over it, so the device's date moves with the frames.
+    if (options->headless) engine::Clock::FollowFrames();
     if (options->remoteConfigFile && !PreloadRemoteConfig(*options->remoteConfigFile, error)) {
         std::fprintf(stderr, "restaurant: %s\n", error.c_str());
         return 2;
     }
-    const unsigned seed = options->seed.value_or(
-        static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
+    const unsigned seed = options->seed.value_or(std::random_device{}());
     engine::Random::InitState(seed);
     if (!InstallAdNetwork(options->adNetworkFile, seed, error)) {
         std::fprintf(stderr, "restaurant: %s\n", error.c_str());
@@ -131,7 +133,7 @@ int RunGame(int argc, char** argv) {
     sceneOptions.geolocationUrl = options->geolocationUrl;
     scenes::RegisterScenes(sceneOptions);
 
-    const auto wallStart = std::chrono::steady_clock::now();
+    const double wallStart = engine::HostTime::Seconds();
     long long frames = 0;
     {
         engine::Engine engine;
@@ -139,22 +141,20 @@ int RunGame(int argc, char** argv) {
         if (options->autoplay) autopilot.emplace();
         engine::SceneManager::LoadScene(0);
         double nextStatus = options->statusEvery;
-        auto nextFrame = std::chrono::steady_clock::now();
-        const auto wallSoFar = [&wallStart] {
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart)
-                .count();
-        };
+        double nextFrame = wallStart;
+        const auto wallSoFar = [wallStart] { return engine::HostTime::Seconds() - wallStart; };
         while (!stopRequested) {
             if (options->duration && engine::Time::time >= *options->duration) break;
             // Headless frames outrun the network: while the first scene waits
-            // on the backend, or the profile on its country guess, let the
-            // answers arrive in real time, or their 10 s bounds (game time)
-            // would pass in a few milliseconds.
+            // on the backend, or the profile on its country guess, each frame
+            // waits for the answer for up to its own 1/60 s, so the device
+            // meets the answer when it comes and the bounds on its clock
+            // (10 s) span as much of the host's time, on any host.
             const bool sdkWaits = engine::SceneManager::GetActiveScene().buildIndex == 0 &&
                                   engine::WebRequest::InFlight() > 0;
             if (options->headless && (sdkWaits || ProfileManager::IsDetectingCountry()) &&
                 engine::MainThread::Pending() == 0)
-                engine::MainThread::WaitForWork(0.05);
+                engine::MainThread::WaitForWork(kFrameSeconds);
             if (autopilot) autopilot->Tick();
             engine.Step(kFrameSeconds);
             ++frames;
@@ -163,10 +163,11 @@ int RunGame(int argc, char** argv) {
                 std::printf("%s\n", Summary(frames, wallSoFar()).dump().c_str());
                 std::fflush(stdout);
             }
-            if (!options->headless) {
-                // The interactive runner paces frames to the wall clock.
-                nextFrame += std::chrono::microseconds(16667);
-                std::this_thread::sleep_until(nextFrame);
+            if (!options->headless || options->framePause > 0) {
+                // The interactive runner paces frames to the display; a
+                // headless one only as a test of its own repeatability.
+                nextFrame += options->headless ? options->framePause : kFrameSeconds;
+                engine::HostTime::SleepUntil(nextFrame);
             }
         }
         // Leaving the app: everything saves as on a phone sent to the background.
@@ -175,6 +176,7 @@ int RunGame(int argc, char** argv) {
         engine.Quit();
         if (options->summary) std::printf("%s\n", Summary(frames, wallSoFar()).dump().c_str());
     }
+    if (options->headless) engine::Clock::UseSystem();
     return 0;
 }
 

@@ -1,15 +1,23 @@
 #include "platform/Clock.h"
 
 #include <chrono>
+#include <cmath>
 #include <mutex>
 
 namespace engine {
 namespace {
 
+enum class Mode { System, Frozen, Frames };
+
 struct State {
     std::mutex mutex;
-    bool frozen = false;
+    Mode mode = Mode::System;
+    // Frozen: the instant. Frames: the date at the last Set, Advance or FollowFrames.
     DateTime utc;
+    // Frames: real seconds of frames since `utc` was last moved by hand. Kept
+    // apart from the date so thousands of 1/60 s frames add without rounding.
+    double sinceUtc = 0.0;
+    double frameSeconds = 0.0;
     TimeSpan systemOffset;
 };
 
@@ -25,21 +33,26 @@ DateTime SystemUtcNow() {
     return DateTime::UnixEpoch().AddTicks(sinceEpoch.count());
 }
 
-TimeSpan SystemOffset() {
-    auto& state = TheState();
-    std::lock_guard lock(state.mutex);
-    return state.systemOffset;
+// Caller holds the lock.
+DateTime ReadLocked(const State& state) {
+    switch (state.mode) {
+        case Mode::Frozen:
+            return state.utc;
+        case Mode::Frames:
+            return state.utc.AddTicks(
+                std::llround(state.sinceUtc * static_cast<double>(TimeSpan::TicksPerSecond)));
+        case Mode::System:
+            break;
+    }
+    return SystemUtcNow().Add(state.systemOffset);
 }
 
 }  // namespace
 
 DateTime Clock::UtcNow() {
     auto& state = TheState();
-    {
-        std::lock_guard lock(state.mutex);
-        if (state.frozen) return state.utc;
-    }
-    return SystemUtcNow().Add(SystemOffset());
+    std::lock_guard lock(state.mutex);
+    return ReadLocked(state);
 }
 
 DateTime Clock::Now() {
@@ -55,8 +68,9 @@ void Clock::Set(DateTime utc) {
         utc.Kind() == DateTimeKind::Local ? utc.ToUniversalTime() : utc.WithKind(DateTimeKind::Utc);
     auto& state = TheState();
     std::lock_guard lock(state.mutex);
-    state.frozen = true;
+    if (state.mode != Mode::Frames) state.mode = Mode::Frozen;
     state.utc = value;
+    state.sinceUtc = 0.0;
 }
 
 void Clock::Advance(double seconds) {
@@ -66,29 +80,57 @@ void Clock::Advance(double seconds) {
 void Clock::Advance(TimeSpan span) {
     auto& state = TheState();
     std::lock_guard lock(state.mutex);
-    if (!state.frozen) {
-        state.utc = SystemUtcNow().Add(state.systemOffset);
-        state.frozen = true;
-    }
-    state.utc = state.utc.Add(span);
+    state.utc = ReadLocked(state).Add(span);
+    state.sinceUtc = 0.0;
+    if (state.mode == Mode::System) state.mode = Mode::Frozen;
 }
 
 void Clock::UseSystem() {
     auto& state = TheState();
     std::lock_guard lock(state.mutex);
-    state.frozen = false;
+    state.mode = Mode::System;
 }
 
 bool Clock::IsFrozen() {
     auto& state = TheState();
     std::lock_guard lock(state.mutex);
-    return state.frozen;
+    return state.mode == Mode::Frozen;
 }
 
 void Clock::SetSystemOffset(TimeSpan span) {
     auto& state = TheState();
     std::lock_guard lock(state.mutex);
     state.systemOffset = span;
+}
+
+void Clock::FollowFrames() {
+    auto& state = TheState();
+    std::lock_guard lock(state.mutex);
+    state.utc = SystemUtcNow().Add(state.systemOffset);
+    state.sinceUtc = 0.0;
+    state.frameSeconds = 0.0;
+    state.mode = Mode::Frames;
+}
+
+bool Clock::FollowsFrames() {
+    auto& state = TheState();
+    std::lock_guard lock(state.mutex);
+    return state.mode == Mode::Frames;
+}
+
+void Clock::OnFrame(double realSeconds) {
+    if (!(realSeconds > 0.0)) return;
+    auto& state = TheState();
+    std::lock_guard lock(state.mutex);
+    if (state.mode != Mode::Frames) return;
+    state.sinceUtc += realSeconds;
+    state.frameSeconds += realSeconds;
+}
+
+double Clock::FrameSeconds() {
+    auto& state = TheState();
+    std::lock_guard lock(state.mutex);
+    return state.frameSeconds;
 }
 
 }  // namespace engine

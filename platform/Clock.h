@@ -6,10 +6,17 @@
 
 namespace engine {
 
-// The wall clock that game and SDK read for dates ("now", quit times,
-// cooldowns). By default it is the system clock; tests freeze it with Set and
-// move it with Advance, forward or back (a player can set the phone's clock
-// back). Safe to read from any thread.
+// The device's wall clock, the OS date that game and SDK read ("now", quit
+// times, cooldowns, durations in milliseconds). It runs one of three ways:
+// - the system clock (the default, and any run with a real display);
+// - frozen, by tests: Set holds it at an instant, Advance moves it, forward
+//   or back (a player can set the phone's clock back);
+// - with the frames, on the headless device: FollowFrames starts it at the
+//   host's date plus the system offset, and from then on it moves only by the
+//   real seconds of each frame (Engine::Step), so a seeded run is the same run
+//   on any host however fast. Set and Advance move its date and it keeps
+//   following the frames.
+// Safe to read from any thread.
 class Clock {
 public:
     // Local time of the device.
@@ -18,8 +25,8 @@ public:
     // Milliseconds since 1970-01-01 UTC.
     static std::int64_t UnixMilliseconds();
 
-    // Freezes the clock at an instant. A Local value is converted; an
-    // Unspecified one is taken as UTC.
+    // Freezes the clock at an instant (following frames: moves the date
+    // there). A Local value is converted; an Unspecified one is taken as UTC.
     static void Set(DateTime utc);
     // Moves the frozen clock; on the system clock it first freezes it at the
     // current instant. Negative amounts move it back.
@@ -31,6 +38,16 @@ public:
     // sees time away. Test tooling; a frozen clock is not moved by it.
     static void SetSystemOffset(TimeSpan span);
     static bool IsFrozen();
+
+    // The headless device's clock, from the host's date now plus the system
+    // offset. Stays until UseSystem.
+    static void FollowFrames();
+    static bool FollowsFrames();
+    // The frame loop's real seconds; moves the clock only while it follows frames.
+    static void OnFrame(double realSeconds);
+    // Real seconds the frames have moved the clock since FollowFrames, never
+    // moved by Set or Advance: what timers on the device clock wait on.
+    static double FrameSeconds();
 };
 
 }  // namespace engine

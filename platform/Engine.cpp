@@ -4,12 +4,14 @@
 #include <cmath>
 #include <string>
 
+#include "platform/Clock.h"
 #include "platform/EngineInternals.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Preferences.h"
 #include "platform/StorageFrame.h"
 #include "platform/Time.h"
+#include "platform/async/FrameTimers.h"
 #include "platform/async/TaskScheduler.h"
 
 namespace engine {
@@ -96,6 +98,9 @@ void Engine::Step(float realSeconds) {
     Time::unscaledDeltaTime = realSeconds;
     Time::unscaledTime += realSeconds;
     Time::realtimeSinceStartup += realSeconds;
+    // The headless device's date and timers move with the frames alone.
+    Clock::OnFrame(realSeconds);
+    CatchUpFrameTimers();
     // A negative or broken time scale would run game time backwards; it stops it instead.
     float scale = Time::timeScale;
     if (!std::isfinite(scale) || scale < 0.0f) {

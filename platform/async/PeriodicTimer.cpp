@@ -6,18 +6,38 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/async/FrameTimers.h"
 
 namespace engine {
+namespace {
 
-struct PeriodicTimer::Shared {
+struct TimerState {
     std::mutex mutex;
+    // Wakes the timer's thread (stop, frames moved) and, on frames, the frame
+    // loop waiting for a tick to finish.
     std::condition_variable wake;
     bool stopped = false;
+    // On frames only: the next tick's due time and how far the frames have
+    // come, both in Clock::FrameSeconds; `reached` stays below any due time
+    // until the frame loop's first turn.
+    double due = 0.0;
+    double reached = -1.0;
 };
 
-namespace {
+// The timers on frames, for the frame loop to wait on.
+struct FrameTimerList {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<TimerState>> timers;
+};
+
+FrameTimerList& TheFrameTimers() {
+    static FrameTimerList list;
+    return list;
+}
 
 std::chrono::steady_clock::duration Seconds(double seconds) {
     if (!(seconds > 0.0)) seconds = 0.0;
@@ -25,7 +45,89 @@ std::chrono::steady_clock::duration Seconds(double seconds) {
         std::chrono::duration<double>(seconds));
 }
 
+double ToSeconds(std::chrono::steady_clock::duration span) {
+    return std::chrono::duration<double>(span).count();
+}
+
+void RunTick(const std::function<void()>& tick) {
+    try {
+        if (tick) tick();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("PeriodicTimer: a tick failed: ") + e.what());
+    }
+}
+
+std::thread StartOnHost(std::shared_ptr<TimerState> state,
+                        std::chrono::steady_clock::duration period,
+                        std::chrono::steady_clock::duration first, std::function<void()> tick) {
+    return std::thread([state, period, first, tick = std::move(tick)] {
+        // Ticks follow a fixed schedule, so a slow tick does not shift the later ones.
+        auto due = std::chrono::steady_clock::now() + first;
+        std::unique_lock lock(state->mutex);
+        for (;;) {
+            if (state->wake.wait_until(lock, due, [&] { return state->stopped; })) return;
+            lock.unlock();
+            RunTick(tick);
+            lock.lock();
+            due += period;
+            auto now = std::chrono::steady_clock::now();
+            if (due < now) due = now;  // missed ticks are not made up in a burst
+        }
+    });
+}
+
+std::thread StartOnFrames(std::shared_ptr<TimerState> state, double period, double first,
+                          std::function<void()> tick) {
+    // The due time is fixed here, on the starting thread, not when the new
+    // thread first runs, and even a tick due at once waits for the frame
+    // loop's turn, so nothing depends on the host's scheduling.
+    state->due = Clock::FrameSeconds() + first;
+    {
+        auto& list = TheFrameTimers();
+        std::lock_guard lock(list.mutex);
+        std::erase_if(list.timers, [](const auto& weak) { return weak.expired(); });
+        list.timers.push_back(state);
+    }
+    return std::thread([state, period, tick = std::move(tick)] {
+        std::unique_lock lock(state->mutex);
+        for (;;) {
+            state->wake.wait(lock, [&] { return state->stopped || state->due <= state->reached; });
+            if (state->stopped) return;
+            lock.unlock();
+            RunTick(tick);
+            lock.lock();
+            state->due += period;
+            // As on the host: a long jump gives one tick now, not a burst.
+            if (state->due < state->reached) state->due = state->reached;
+            state->wake.notify_all();
+        }
+    });
+}
+
 }  // namespace
+
+struct PeriodicTimer::Shared : TimerState {};
+
+void CatchUpFrameTimers() {
+    std::vector<std::shared_ptr<TimerState>> timers;
+    {
+        auto& list = TheFrameTimers();
+        std::lock_guard lock(list.mutex);
+        std::erase_if(list.timers, [](const auto& weak) { return weak.expired(); });
+        for (const auto& weak : list.timers)
+            if (auto state = weak.lock()) timers.push_back(std::move(state));
+    }
+    // A timer started by one of the ticks below is due a period on at the
+    // earliest, so the snapshot holds every timer with a tick due now.
+    const double now = Clock::FrameSeconds();
+    for (const auto& state : timers) {
+        std::unique_lock lock(state->mutex);
+        if (state->stopped) continue;
+        state->reached = now;
+        state->wake.notify_all();
+        state->wake.wait(lock, [&] { return state->stopped || state->due > now; });
+    }
+}
 
 void PeriodicTimer::Start(double periodSeconds, std::function<void()> tick,
                           double firstDelaySeconds) {
@@ -35,24 +137,10 @@ void PeriodicTimer::Start(double periodSeconds, std::function<void()> tick,
     // A zero period would spin; one millisecond is the finest tick we give.
     if (period < std::chrono::milliseconds(1)) period = std::chrono::milliseconds(1);
     auto first = firstDelaySeconds < 0.0 ? period : Seconds(firstDelaySeconds);
-    std::thread thread([shared, period, first, tick = std::move(tick)] {
-        // Ticks follow a fixed schedule, so a slow tick does not shift the later ones.
-        auto due = std::chrono::steady_clock::now() + first;
-        std::unique_lock lock(shared->mutex);
-        for (;;) {
-            if (shared->wake.wait_until(lock, due, [&] { return shared->stopped; })) return;
-            lock.unlock();
-            try {
-                if (tick) tick();
-            } catch (const std::exception& e) {
-                Log::Error(std::string("PeriodicTimer: a tick failed: ") + e.what());
-            }
-            lock.lock();
-            due += period;
-            auto now = std::chrono::steady_clock::now();
-            if (due < now) due = now;  // missed ticks are not made up in a burst
-        }
-    });
+    std::thread thread =
+        Clock::FollowsFrames()
+            ? StartOnFrames(shared, ToSeconds(period), ToSeconds(first), std::move(tick))
+            : StartOnHost(shared, period, first, std::move(tick));
     // Another thread may have started a timer since the Stop above: the
     // newest start wins and the one it replaces is halted.
     std::shared_ptr<Shared> replacedShared;

@@ -204,6 +204,22 @@ HttpTransport::~HttpTransport() {
 }
 
 void HttpTransport::Submit(std::unique_ptr<WebJob> job) {
+    // A request that cannot leave the device (an offline build has no
+    // backend address) fails from the caller's thread, so the frame its
+    // failure lands in does not hang on how the I/O thread is scheduled.
+    const auto parts = Url::Parse(job->request.url);
+    if (!parts || (parts->scheme != "http" && parts->scheme != "https")) {
+        WebResponse response;
+        Fail(response, WebError::DataProcessing,
+             "Unsupported or malformed URL: " + Url::ForLog(job->request.url));
+        job->control->done.store(true);
+        if (job->callback)
+            MainThread::Post(
+                [callback = std::move(job->callback), response = std::move(response)]() mutable {
+                    callback(std::move(response));
+                });
+        return;
+    }
     std::lock_guard lock(impl_->mutex);
     impl_->inFlight.fetch_add(1);
     impl_->incoming.push_back(std::move(job));

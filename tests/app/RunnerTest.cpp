@@ -113,6 +113,31 @@ TEST_F(RunnerTest, ARunWithTheClockAheadIsPaidForTheTimeAway) {
     engine::Clock::SetSystemOffset({});
 }
 
+// A headless frame is 1/60 s of the device's life however long the host
+// takes over it: the date, the ad wrapper's waits and durations and its rule
+// timers all move with the frames, so a seeded run is the same run on a
+// slow or loaded host, all but the host's own time.
+TEST_F(RunnerTest, ASeededRunIsTheSameRunWithItsFramesPacedSlower) {
+    const auto play = [&](const std::string& folder, std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--headless", "--autoplay", "--duration",
+                                         "45",         "--seed",     "3",
+                                         "--summary",  "--data-dir", dir + "/" + folder};
+        args.insert(args.end(), extra.begin(), extra.end());
+        Result r = Run(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        nlohmann::json summary = r.summary.value_or(nlohmann::json());
+        EXPECT_GT(summary.value("wallSeconds", 0.0), 0.0);
+        summary.erase("wallSeconds");
+        return summary;
+    };
+    const nlohmann::json fast = play("fast", {});
+    const nlohmann::json slow = play("slow", {"--frame-pause", "0.004"});
+    ASSERT_TRUE(fast.is_object());
+    EXPECT_GT(fast.at("adsLoaded").get<int>(), 0) << "the ads' waits are part of the run";
+    EXPECT_EQ(fast, slow) << "fast: " << fast.dump() << "\nslow: " << slow.dump();
+    EXPECT_FALSE(engine::Clock::FollowsFrames()) << "the process's clock is the host's again";
+}
+
 TEST_F(RunnerTest, AHeadlessRunWithoutADurationStillEnds) {
     Result r = Run({"--headless", "--data-dir", dir + "/data", "--summary"});
     ASSERT_EQ(r.code, 0) << r.err;

@@ -9,6 +9,7 @@
 #include "chat/PersonalNotificationManager.h"
 #include "chat/TarvelonChat.h"
 #include "chat/TeamChatManager.h"
+#include "platform/HostTime.h"
 #include "platform/MainThread.h"
 #include "platform/Time.h"
 #include "platform/net/WebRequest.h"
@@ -17,6 +18,7 @@
 #include "social/core/SocialConst.h"
 #include "social/teams/TeamService.h"
 #include "support/FakeChatServer.h"
+#include "support/HangDeadline.h"
 
 namespace chattest {
 
@@ -63,9 +65,13 @@ protected:
         social.Answer("/team/join_requests", test::ScriptedResponse::Ok(list.dump()));
     }
 
-    // Steps frames, waiting for posted network work between them.
-    bool Until(const std::function<bool()>& done, int maxFrames = 900) {
-        for (int i = 0; i < maxFrames; ++i) {
+    // Steps frames, waiting for posted network work between them, until
+    // `done`. A loaded host delivers loopback work late, so `minFrames` is no
+    // limit: it gives up only once those have passed and so has a deadline
+    // of the host's time that only a hang reaches.
+    bool Until(const std::function<bool()>& done, int minFrames = 900) {
+        const double hangAt = engine::HostTime::Seconds() + test::kHangSeconds;
+        for (int i = 0; i < minFrames || engine::HostTime::Seconds() < hangAt; ++i) {
             if (done()) return true;
             if (engine::MainThread::Pending() == 0 && engine::WebRequest::InFlight() == 0)
                 engine::MainThread::WaitForWork(0.02);
@@ -75,9 +81,16 @@ protected:
         }
         return done();
     }
+    // Until every request on the wire has come back and been handled, so a
+    // check that nothing more arrives does not race the answers.
+    bool SettleLoopback() {
+        return Until([] {
+            return engine::WebRequest::InFlight() == 0 && engine::MainThread::Pending() == 0;
+        }, 1);
+    }
     template <class T>
-    bool Done(const engine::Task<T>& task, int maxFrames = 900) {
-        return Until([&] { return task.IsCompleted(); }, maxFrames);
+    bool Done(const engine::Task<T>& task, int minFrames = 900) {
+        return Until([&] { return task.IsCompleted(); }, minFrames);
     }
 
     void InitSocial() {

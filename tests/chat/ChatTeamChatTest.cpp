@@ -206,7 +206,7 @@ TEST_F(ChatTeamChat, JoinNoticesRefreshTheLeadersJoinRequests) {
     Push(FakeChatServer::Record("j2", "s-9", "join_request", "join_request", {{"social_id", "s-9"}}));
     ASSERT_TRUE(Until([&] { return added.size() >= 2; }));
     StepSeconds(0.5);
-    Until([] { return false; }, 30);
+    ASSERT_TRUE(SettleLoopback());
     EXPECT_EQ(added.size(), 2u);
     EXPECT_EQ(manager->Messages().size(), 2u);
 
@@ -227,7 +227,7 @@ TEST_F(ChatTeamChat, AMemberWhoIsNoLeaderGetsNoJoinRequests) {
     Push(FakeChatServer::Record("j1", "s-8", "join_request", "join_request", {{"social_id", "s-8"}}));
     auto history = manager->GetHistoryAsync();
     ASSERT_TRUE(Done(history));
-    Until([] { return false; }, 30);
+    ASSERT_TRUE(SettleLoopback());
     EXPECT_TRUE(history.Result().empty());
     EXPECT_TRUE(manager->Messages().empty());
 }

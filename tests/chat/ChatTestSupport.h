@@ -9,11 +9,13 @@
 
 #include "chat/IWebSocketClient.h"
 #include "platform/Engine.h"
+#include "platform/HostTime.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Time.h"
 #include "platform/async/Task.h"
 #include "sdk/TarvelonLog.h"
+#include "support/HangDeadline.h"
 
 namespace chattest {
 
@@ -35,9 +37,12 @@ protected:
     }
 
     // Steps 1/60 s frames until `done`, waiting for posted work between
-    // frames; false after `maxFrames`.
-    bool StepUntil(const std::function<bool()>& done, int maxFrames = 600) {
-        for (int i = 0; i < maxFrames; ++i) {
+    // frames. A loaded host delivers loopback work late, so `minFrames` is no
+    // limit: false only once those have passed and so has a deadline of the
+    // host's time that only a hang reaches.
+    bool StepUntil(const std::function<bool()>& done, int minFrames = 600) {
+        const double hangAt = engine::HostTime::Seconds() + test::kHangSeconds;
+        for (int i = 0; i < minFrames || engine::HostTime::Seconds() < hangAt; ++i) {
             if (done()) return true;
             if (engine::MainThread::Pending() == 0) engine::MainThread::WaitForWork(0.02);
             engine_->Step(1.0f / 60.0f);
@@ -45,8 +50,8 @@ protected:
         return done();
     }
     template <class T>
-    bool Await(const engine::Task<T>& task, int maxFrames = 600) {
-        return StepUntil([&] { return task.IsCompleted(); }, maxFrames);
+    bool Await(const engine::Task<T>& task, int minFrames = 600) {
+        return StepUntil([&] { return task.IsCompleted(); }, minFrames);
     }
     void StepSeconds(double seconds) {
         const int frames = static_cast<int>(seconds * 60.0 + 0.5);

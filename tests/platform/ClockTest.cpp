@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 
 #include "StorageFixtures.h"
+#include "platform/Engine.h"
 
 namespace engine {
 namespace {
@@ -101,6 +103,65 @@ TEST_F(ClockTest, ASystemOffsetRunsTheSystemClockAheadButLeavesAFrozenOne) {
     EXPECT_EQ(Clock::UtcNow(), frozen);
     Clock::SetSystemOffset({});
     Clock::UseSystem();
+    EXPECT_LT(std::llabs(Clock::UnixMilliseconds() - SystemMilliseconds()), 60'000);
+}
+
+// The headless device: its date starts at the host's (plus the offset) and
+// then moves by the frames' real seconds alone, however long the host takes
+// over them; a hand on the clock moves the date, never the frames' count.
+TEST_F(ClockTest, FollowingFramesTheDateMovesWithTheFramesAlone) {
+    Clock::SetSystemOffset(TimeSpan::FromSeconds(7200));
+    const std::int64_t before = SystemMilliseconds();
+    Clock::FollowFrames();
+    Clock::SetSystemOffset({});
+    EXPECT_TRUE(Clock::FollowsFrames());
+    EXPECT_FALSE(Clock::IsFrozen());
+    const DateTime start = Clock::UtcNow();
+    EXPECT_LT(std::llabs(start.ToUnixMilliseconds() - (before + 7'200'000)), 60'000);
+    EXPECT_EQ(Clock::UtcNow(), start) << "no frame, no time";
+
+    const DateTime moved(2030, 6, 1, 8, 0, 0, DateTimeKind::Utc);
+    struct Step {
+        const char* name;
+        std::function<void(Engine&)> act;
+        DateTime expected;
+        double frameSeconds;
+    };
+    const Step steps[] = {
+        {"a minute of frames", [](Engine& e) { e.StepFrames(3600); },
+         start.Add(TimeSpan::FromSeconds(60.0)), 60.0},
+        {"set moves the date", [&](Engine&) { Clock::Set(moved); }, moved, 60.0},
+        {"and the frames go on from it", [](Engine& e) { e.StepFrames(30); },
+         moved.Add(TimeSpan::FromSeconds(0.5)), 60.5},
+        {"advance moves it back", [](Engine&) { Clock::Advance(-3600.0); },
+         moved.Add(TimeSpan::FromSeconds(0.5 - 3600.0)), 60.5},
+        {"a broken frame moves nothing", [](Engine& e) { e.Step(-1.0f); },
+         moved.Add(TimeSpan::FromSeconds(0.5 - 3600.0)), 60.5},
+    };
+    {
+        Engine engine;
+        for (const auto& step : steps) {
+            step.act(engine);
+            EXPECT_TRUE(Clock::FollowsFrames()) << step.name;
+            // Float frames: a few microseconds over an hour of them.
+            EXPECT_NEAR((Clock::UtcNow() - step.expected).TotalSeconds(), 0.0, 1e-4) << step.name;
+            EXPECT_NEAR(Clock::FrameSeconds(), step.frameSeconds, 1e-4) << step.name;
+        }
+    }
+    Clock::UseSystem();
+    EXPECT_FALSE(Clock::FollowsFrames());
+    EXPECT_LT(std::llabs(Clock::UnixMilliseconds() - SystemMilliseconds()), 60'000);
+}
+
+// Off the headless device the frames leave the date alone.
+TEST_F(ClockTest, FramesDoNotMoveAFrozenOrSystemClock) {
+    const DateTime frozen(2024, 1, 1, DateTimeKind::Utc);
+    Clock::Set(frozen);
+    Engine engine;
+    engine.StepFrames(120);
+    EXPECT_EQ(Clock::UtcNow(), frozen);
+    Clock::UseSystem();
+    engine.StepFrames(120);
     EXPECT_LT(std::llabs(Clock::UnixMilliseconds() - SystemMilliseconds()), 60'000);
 }
 

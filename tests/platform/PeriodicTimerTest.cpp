@@ -9,6 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Clock.h"
+#include "platform/Engine.h"
+
 namespace engine {
 namespace {
 
@@ -25,7 +28,8 @@ struct TickCounter {
         lastThread = std::this_thread::get_id();
         ticked.notify_all();
     }
-    bool WaitFor(int n, double seconds = 5.0) {
+    // The deadline only a hang reaches, not a loaded machine.
+    bool WaitFor(int n, double seconds = 120.0) {
         std::unique_lock lock(mutex);
         return ticked.wait_for(lock, std::chrono::duration<double>(seconds),
                                [&] { return count >= n; });
@@ -101,6 +105,43 @@ TEST(PeriodicTimerTest, StartsRacingFromSeveralThreadsLeaveOneSchedule) {
         std::lock_guard lock(counters[i].mutex);
         EXPECT_EQ(counters[i].count, counts[i]) << "a replaced schedule still ticks";
     }
+}
+
+// On the headless device a timer counts the frames' real seconds, whatever
+// the host's speed: each frame returns with exactly the ticks due by then
+// done, still on the timer's own thread, and a tick due at once waits for
+// the next frame.
+TEST(PeriodicTimerTest, FollowingFramesTheTicksComeWithTheFrames) {
+    Clock::FollowFrames();
+    {
+        Engine engine;
+        const std::thread::id mainThread = std::this_thread::get_id();
+        std::atomic<int> halves{0}, atOnce{0};
+        std::atomic<bool> onMainThread{false};
+        PeriodicTimer half, immediate;
+        half.Start(0.5, [&] {
+            halves.fetch_add(1);
+            if (std::this_thread::get_id() == mainThread) onMainThread = true;
+        });
+        immediate.Start(
+            10.0, [&] { atOnce.fetch_add(1); }, 0.0);
+        EXPECT_EQ(atOnce.load(), 0) << "before any frame";
+        const struct {
+            int frames;
+            int halves;
+            int atOnce;
+        } steps[] = {{1, 0, 1}, {28, 0, 1}, {1, 1, 1}, {30, 2, 1}, {180, 8, 1}, {360, 20, 2}};
+        for (const auto& step : steps) {
+            engine.StepFrames(step.frames);
+            EXPECT_EQ(halves.load(), step.halves) << Clock::FrameSeconds();
+            EXPECT_EQ(atOnce.load(), step.atOnce) << Clock::FrameSeconds();
+        }
+        EXPECT_FALSE(onMainThread.load());
+        half.Stop();
+        engine.StepFrames(60);
+        EXPECT_EQ(halves.load(), 20) << "stopped";
+    }
+    Clock::UseSystem();
 }
 
 }  // namespace

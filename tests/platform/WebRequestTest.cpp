@@ -11,6 +11,7 @@
 
 #include "platform/MainThread.h"
 #include "platform/async/TaskScheduler.h"
+#include "support/HangDeadline.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace engine {
@@ -20,8 +21,9 @@ using test::LoopbackHttpServer;
 using test::RecordedRequest;
 using test::ScriptedResponse;
 
-// Runs the main-thread hand-off until `done` holds, blocking between posts.
-bool PumpUntil(const std::function<bool()>& done, double seconds = 10.0) {
+// Runs the main-thread hand-off until `done` holds, blocking between posts;
+// false only for a hang.
+bool PumpUntil(const std::function<bool()>& done, double seconds = test::kHangSeconds) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
         double left =
@@ -300,6 +302,26 @@ TEST_F(WebRequestTest, RequestsThatCannotBeBuiltNeverLeaveAndAreDataProcessingEr
         EXPECT_EQ(response.error, WebError::DataProcessing) << response.errorMessage;
     }
     EXPECT_EQ(server.RequestCount(), 0u);
+}
+
+// An offline build has no backend address: such a request fails at the
+// very next drain, never later, so a headless run meets the failure in the
+// same frame on any host.
+TEST_F(WebRequestTest, ARequestWithNoUsableAddressFailsAtTheNextDrain) {
+    for (const char* url : {"", "file:///etc/hostname", "not a url"}) {
+        SCOPED_TRACE(url);
+        std::optional<WebResponse> result;
+        const WebRequestHandle handle =
+            WebRequest::Get(url).Send([&](WebResponse r) { result = std::move(r); });
+        EXPECT_FALSE(result) << "not from inside Send";
+        EXPECT_EQ(WebRequest::InFlight(), 0u);
+        MainThread::Drain();
+        ASSERT_TRUE(result);
+        EXPECT_TRUE(handle.IsDone());
+        EXPECT_EQ(result->error, WebError::DataProcessing);
+        EXPECT_NE(result->errorMessage.find("Unsupported or malformed URL"), std::string::npos)
+            << result->errorMessage;
+    }
 }
 
 TEST_F(WebRequestTest, TlsCertificatesAreVerified) {

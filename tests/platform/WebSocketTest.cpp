@@ -10,6 +10,7 @@
 
 #include "platform/MainThread.h"
 #include "platform/async/TaskScheduler.h"
+#include "support/HangDeadline.h"
 #include "support/LoopbackWebSocketServer.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ namespace {
 
 using test::LoopbackWebSocketServer;
 
-bool PumpUntil(const std::function<bool()>& done, double seconds = 10.0) {
+bool PumpUntil(const std::function<bool()>& done, double seconds = test::kHangSeconds) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
         double left =

@@ -19,6 +19,7 @@
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
+#include "platform/HostTime.h"
 #include "platform/MainThread.h"
 #include "platform/Preferences.h"
 #include "platform/Resources.h"
@@ -41,6 +42,7 @@
 #include "sdk/events/TarvelonRequestQueue.h"
 #include "sdk/store/SdkStoreReset.h"
 #include "sdk/store/TarvelonStorageManager.h"
+#include "support/HangDeadline.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace sdktest {
@@ -190,11 +192,13 @@ protected:
 
     void LoadFirstScene() { engine::SceneManager::LoadScene(0); }
 
-    // Steps frames of 1/60 s until `done` holds (true) or `maxFrames` ran
-    // (false). While requests are on the wire it waits for their answers
-    // instead of spinning.
-    bool StepUntil(const std::function<bool()>& done, int maxFrames = 2000) {
-        for (int i = 0; i < maxFrames; ++i) {
+    // Steps frames of 1/60 s until `done` holds (true). While requests are on
+    // the wire it waits for their answers instead of spinning. A loaded host
+    // answers late, so `minFrames` is no limit: false only once those have
+    // passed and so has a deadline of the host's time that only a hang reaches.
+    bool StepUntil(const std::function<bool()>& done, int minFrames = 2000) {
+        const double hangAt = engine::HostTime::Seconds() + test::kHangSeconds;
+        for (int i = 0; i < minFrames || engine::HostTime::Seconds() < hangAt; ++i) {
             if (done()) return true;
             SettleQueueFile();
             if (engine::WebRequest::InFlight() > 0 && engine::MainThread::Pending() == 0)

@@ -278,8 +278,10 @@ TEST_F(TarvelonCoreTest, OpenAnswerSlowerThanTheBoundIsNotAwaited) {
     LoadFirstScene();
     // 10 s of engine time pass without the answer. The failed side downloads
     // come back through the main thread on their own time, later than any
-    // frame count on a loaded machine: past the bound, a frame waits for them.
-    for (int frame = 0; frame < 3000 && !SdkReady(); ++frame) {
+    // frame count on a loaded machine: past the bound, a frame waits for
+    // them, and only a hang ends the wait.
+    const double hangAt = engine::HostTime::Seconds() + test::kHangSeconds;
+    while (!SdkReady() && engine::HostTime::Seconds() < hangAt) {
         if (engine::Time::time > TarvelonCore::OPEN_REQUEST_TIMEOUT &&
             engine::MainThread::Pending() == 0)
             engine::MainThread::WaitForWork(0.05);

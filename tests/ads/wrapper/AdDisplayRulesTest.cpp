@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "WrapperFixture.h"
+#include "platform/Clock.h"
 #include "platform/Time.h"
 #include "sdk/Utils.h"
 #include "sdk/events/MonitoringUtils.h"
@@ -276,6 +277,29 @@ TEST_F(AdDisplayRulesTest, ACountdownTicksOnAPoolThreadAndUnlocks) {
     RuleCountdown nothingLeft;
     nothingLeft.Start(-5);
     EXPECT_FALSE(nothingLeft.IsLocked());
+}
+
+// On the headless device the countdown counts the frames' seconds, so a
+// slow host cannot stretch a first-display lock nor a fast one shorten it.
+TEST_F(AdDisplayRulesTest, FollowingFramesACountdownUnlocksAfterItsSecondsOfFrames) {
+    engine::Clock::FollowFrames();
+    {
+        RuleCountdown countdown;
+        countdown.Start(3);
+        const struct {
+            int frames;
+            std::int32_t remaining;
+            bool locked;
+        } steps[] = {{59, 3, true}, {1, 2, true}, {120, 0, true}, {59, 0, true}, {1, 0, false}};
+        int frames = 0;
+        for (const auto& step : steps) {
+            engine->StepFrames(step.frames);
+            frames += step.frames;
+            EXPECT_EQ(countdown.Remaining(), step.remaining) << frames << " frames";
+            EXPECT_EQ(countdown.IsLocked(), step.locked) << frames << " frames";
+        }
+    }
+    engine::Clock::UseSystem();
 }
 
 // The wrapper sets its rules up as its first loads begin and keeps the
