@@ -1,5 +1,6 @@
 #include "core/TimeUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -40,7 +41,10 @@ int TimeUtils::OfflineTimeSeconds() const {
 int TimeUtils::WheelOfFortuneCooldown(engine::DateTime lastSavedTime, int maxCooldown) const {
     const long long elapsed = WholeSecondsBetween(lastSavedTime, engine::Clock::Now());
     if (elapsed >= maxCooldown) return 0;
-    return ClampToInt(static_cast<double>(static_cast<long long>(maxCooldown) - elapsed));
+    // A saved time in the future (taken while the clock ran ahead) would lock
+    // the free spin until the clock caught up: a cooldown never outlasts its length.
+    if (elapsed <= 0) return std::max(maxCooldown, 0);
+    return static_cast<int>(maxCooldown - elapsed);
 }
 
 std::string TimeUtils::TimeUntilMidnight() {

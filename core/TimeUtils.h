@@ -8,8 +8,8 @@
 
 // Clock questions of the game, on the device's local clock. Durations are
 // whole numbers truncated toward zero (clamped to the int range). A clock set
-// back gives negative offline times and a cooldown longer than its maximum;
-// callers receive these unchanged.
+// back gives negative offline times, which callers receive unchanged; a
+// cooldown never exceeds its maximum.
 class TimeUtils : public Singleton<TimeUtils> {
 public:
     static constexpr std::string_view TypeName = "TimeUtils";

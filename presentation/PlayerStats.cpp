@@ -6,6 +6,7 @@
 #include "core/TimeUtils.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Saturating.h"
 #include "platform/SaveFile.h"
 
 namespace {
@@ -36,6 +37,11 @@ const Counter kCounters[] = {
     {"DAILY_DECORATION_CHANGE_COUNT", &PlayerStats::dailyDecorationCount, true},
 };
 
+// A saved counter may already sit at the limit (or be damaged to it): it stays there.
+void Count(int& counter, int amount = 1) {
+    counter = engine::SaturatingAdd(counter, amount);
+}
+
 std::string KeyFor(const Counter& counter, const std::string& date) {
     return counter.daily ? counter.key + date : std::string(counter.key);
 }
@@ -52,48 +58,48 @@ bool PlayerStats::IsPlayerPlatform(PlatformType type) const {
 
 void PlayerStats::TrackTableUnlock(PlatformType type) {
     if (!IsPlayerPlatform(type)) return;
-    ++tableCount;
-    ++dailyTableCount;
+    Count(tableCount);
+    Count(dailyTableCount);
 }
 
 void PlayerStats::TrackPlatformUnlock(PlatformType type) {
     if (!IsPlayerPlatform(type)) return;
-    ++platformCount;
-    ++dailyPlatformCount;
+    Count(platformCount);
+    Count(dailyPlatformCount);
 }
 
 void PlayerStats::TrackWaiterPurchase(PlatformType type) {
     if (!IsPlayerPlatform(type)) return;
-    ++waiterCount;
-    ++dailyWaiterCount;
+    Count(waiterCount);
+    Count(dailyWaiterCount);
 }
 
 void PlayerStats::TrackFoodServe(PlatformType type) {
     if (!IsPlayerPlatform(type)) return;
-    ++foodServeCount;
-    ++dailyFoodServeCount;
+    Count(foodServeCount);
+    Count(dailyFoodServeCount);
 }
 
 void PlayerStats::TrackIdleMachineUnlock(PlatformType type) {
     if (!IsPlayerPlatform(type)) return;
-    ++idleMachineCount;
-    ++dailyIdleMachineCount;
+    Count(idleMachineCount);
+    Count(dailyIdleMachineCount);
 }
 
 void PlayerStats::TrackDecoration(PlatformType type) {
-    if (IsPlayerPlatform(type)) ++dailyDecorationCount;
+    if (IsPlayerPlatform(type)) Count(dailyDecorationCount);
 }
 
 void PlayerStats::TrackUpgrade() {
-    ++dailyUpgradeCount;
+    Count(dailyUpgradeCount);
 }
 
 void PlayerStats::TrackMoneySpend(int amount) {
-    dailyMoneySpend += amount;
+    Count(dailyMoneySpend, amount);
 }
 
 void PlayerStats::TrackResourcePickup() {
-    ++resourceCount;
+    Count(resourceCount);
     engine::Log::Info("resource count:");
     engine::Log::Info(std::to_string(resourceCount));
 }

@@ -117,12 +117,21 @@ engine::Routine BonusWaiter::Load() {
         engine::SaveFile().DeleteKey(key);
         co_return;
     }
-    const double elapsed = (engine::Clock::Now() - *started).TotalSeconds();
+    const engine::DateTime now = engine::Clock::Now();
+    const double elapsed = (now - *started).TotalSeconds();
     if (elapsed >= duration) {
         engine::SaveFile().DeleteKey(key);
         co_return;
     }
-    duration = static_cast<float>(initialDuration - elapsed);
+    if (elapsed < 0.0) {
+        // A start in the future means the clock went back: the hire gets its
+        // configured length at most, counted from now, so that later restarts
+        // do not hand out the same time again.
+        engine::SaveFile().Save(key, now);
+        duration = initialDuration;
+    } else {
+        duration = static_cast<float>(initialDuration - elapsed);
+    }
     Activate(false, false);
 }
 

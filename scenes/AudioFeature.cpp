@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/Tracker.h"
 #include "platform/GameObject.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
@@ -151,8 +152,10 @@ void BuildAudio(GameplayScene& scene) {
     settings->isSoundOn = true;
     settings->isMusicOn = true;
     BuildSettingsPanel(*settings, scene.hud->transform);
-    UiButton("SettingsButton", scene.hud->transform, {-450.0f, 420.0f}, {120.0f, 120.0f})
-        ->onClick.AddListener(settings, [settings] { settings->SettingsButtonClick(); });
+    engine::Button* settingsButton =
+        UiButton("SettingsButton", scene.hud->transform, {-450.0f, 420.0f}, {120.0f, 120.0f});
+    settingsButton->onClick.AddListener(settings, [settings] { settings->SettingsButtonClick(); });
+    settingsButton->onClick.AddListener(settings, [] { Tracker::I()->TrackSettingsButtonClick(); });
 }
 
 }  // namespace scenes

@@ -10,10 +10,10 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Ref.h"
+#include "platform/Saturating.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "sdk/GenericNetworkManager.h"
-#include "sdk/store/AgeRangeManager.h"
 #include "sdk/IdfaConsentResult.h"
 #include "sdk/Params.h"
 #include "sdk/RemoteConfig.h"
@@ -27,6 +27,7 @@
 #include "sdk/compliance/TarvelonComplianceManager.h"
 #include "sdk/popups/PopupTemplates.h"
 #include "sdk/requests/JsonFields.h"
+#include "sdk/store/AgeRangeManager.h"
 
 namespace {
 
@@ -48,6 +49,21 @@ bool ParseBool(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text == "true";
+}
+
+// A stored time in milliseconds since 1970 (UTC); one outside the calendar
+// (a damaged file) reads as absent, 0, so nothing computes with it.
+std::int64_t ReadStoredTime(const char* name) {
+    constexpr std::int64_t kFirst =
+        -engine::DateTime::UnixEpochTicks / engine::TimeSpan::TicksPerMillisecond;
+    constexpr std::int64_t kLast = (engine::DateTime::MaxTicks - engine::DateTime::UnixEpochTicks) /
+                                   engine::TimeSpan::TicksPerMillisecond;
+    const std::int64_t stored = Utils::ReadLongFromFile(name, 0);
+    if (stored >= kFirst && stored <= kLast) return stored;
+    TarvelonLog::LogError("Init", std::string("File '") + name + "' holds " +
+                                      std::to_string(stored) +
+                                      ", outside any real date; treated as absent");
+    return 0;
 }
 
 Params WithString(const std::string& key, const std::string& value) {
@@ -279,13 +295,13 @@ engine::Routine TarvelonCore::InitRoutine() {
     const std::optional<std::string> configText = Utils::ReadFromFile(C::REMOTE_CONFIG_FILE);
     userId = Utils::ReadFromFile(C::USER_DB_ID).value_or("");
     openResponse.user_id = userId;
-    if (const std::int64_t stored = Utils::ReadLongFromFile(C::FIRST_OPEN_TIME, 0); stored > 0)
+    if (const std::int64_t stored = ReadStoredTime(C::FIRST_OPEN_TIME); stored > 0)
         installTime = stored;
     TarvelonLog::Log("Init", "Remote Config From File --> " +
                                  TarvelonLog::Shorten(configText.value_or(""), kLoggedJsonBytes));
 
     const std::int64_t now = Utils::Timestamp();
-    firstOpenTimeStamp = Utils::ReadLongFromFile(C::FIRST_OPEN_TS, 0);
+    firstOpenTimeStamp = ReadStoredTime(C::FIRST_OPEN_TS);
     std::optional<engine::DateTime> storedCvTime;
     if (auto text = Utils::ReadFromFile(C::INSTALL_TIME_FOR_CV))
         storedCvTime = engine::DateTime::TryParse(*text);
@@ -544,7 +560,7 @@ SessionData& TarvelonCore::GetCurrentSession() {
 }
 
 std::int64_t TarvelonCore::DaysSinceFirstInstall() const {
-    return (Utils::Timestamp() - firstInstallTime) / kMillisecondsPerDay;
+    return engine::SaturatingSub(Utils::Timestamp(), firstInstallTime) / kMillisecondsPerDay;
 }
 
 bool TarvelonCore::CheckAdFreePeriod() const {
@@ -618,7 +634,9 @@ void TarvelonCore::FocusLost() {
     TarvelonLog::Log("APP STATE", "Focus Lost - Flow Start");
     if (!currentSession) currentSession = SessionData::Create();
     const std::int64_t now = Utils::Timestamp();
-    const std::int64_t total = (now - currentSession->start_time) + timeSpend;
+    // Both terms come from files and the clock: the total stops at the limits.
+    const std::int64_t total =
+        engine::SaturatingAdd(engine::SaturatingSub(now, currentSession->start_time), timeSpend);
     Utils::SaveToFile(TarvelonConstants::TimeSpend, std::to_string(total));
     playCounters->SendTimeSpendEvents(total / 60'000);
     playCounters->LogBatteryLevel(false);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Preferences.h"
+#include "platform/Saturating.h"
 #include "platform/ads/MediationSdk.h"
 #include "sdk/ITarvelonAdapter.h"
 #include "sdk/Params.h"
@@ -76,7 +77,9 @@ RevenueForwardingUtils::RevenueForwardingUtils(const Key&, double threshold,
 bool RevenueForwardingUtils::IsFirstDay() {
     const TarvelonCore* core = TarvelonCore::Instance();
     if (core == nullptr) return false;
-    return Utils::Timestamp() - core->firstOpenTimeStamp < FirstDayMilliseconds;
+    // Saturating: a first-open time far in the past must not wrap round to "today".
+    return engine::SaturatingSub(Utils::Timestamp(), core->firstOpenTimeStamp) <
+           FirstDayMilliseconds;
 }
 
 void RevenueForwardingUtils::UpdateRevenue(const engine::MediationAdInfo& adInfo) {

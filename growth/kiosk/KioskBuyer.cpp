@@ -111,6 +111,10 @@ void KioskBuyer::Purchase(int charge) {
     SaveManager::I()->SaveKioskUnlock(style);
     StartCoroutine(BakeAfterPurchase());
     if (kioskCustomerSpawner) kioskCustomerSpawner->AddActiveKiosk(style);
+    // The panel goes as its close button would take it, so the boost buttons
+    // come back; isShowingThis stays set, as the kiosk is sold.
+    if (isShowingThis && kioskBuyPanel && kioskBuyPanel->ActiveSelf())
+        BoostManager::onOtherUIClose.Invoke();
     SetActive(kioskBuyPanel, false);
 
     areaPulse.Kill();

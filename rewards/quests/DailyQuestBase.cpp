@@ -17,7 +17,34 @@ bool SameDay(const engine::DateTime& a, const engine::DateTime& b) {
     return a.Date() == b.Date();
 }
 
+// The calendar day a stored date names as written: its own offset, not the
+// device's current zone, decides the day.
+engine::DateTime DayAsWritten(const nlohmann::json& stored) {
+    const engine::DateTime parsed = engine::json::Get<engine::DateTime>(stored);
+    const std::string& text = stored.get_ref<const std::string&>();
+    // The ISO forms open with the written date; the others carry no zone.
+    if (const auto written = engine::DateTime::TryParse(std::string_view(text).substr(0, 10));
+        written && text.size() > 10 && (text[10] == 'T' || text[10] == 't' || text[10] == ' '))
+        return written->WithKind(engine::DateTimeKind::Local);
+    return parsed.Date();
+}
+
 }  // namespace
+
+void to_json(nlohmann::json& json, const DailyQuestSaveData& record) {
+    json = nlohmann::json{{"claimedDates", record.claimedDates}};
+}
+
+void from_json(const nlohmann::json& json, DailyQuestSaveData& record) {
+    engine::json::RequireObject(json);
+    record = DailyQuestSaveData{};
+    const auto found = json.find("claimedDates");
+    if (found == json.end()) return;
+    if (!found->is_array())
+        throw nlohmann::json::type_error::create(302, "member 'claimedDates': expected an array",
+                                                 &*found);
+    for (const nlohmann::json& stored : *found) record.claimedDates.push_back(DayAsWritten(stored));
+}
 
 double DailyQuestBase::ProgressRatio(int count) const {
     if (goalCount <= 0) return 1.0;

@@ -39,11 +39,14 @@ inline void from_json(const nlohmann::json& json, DailyQuestType& value) {
 }
 
 // The days on which a quest was claimed, each the local date at midnight;
-// kept in the save file under the quest's claim key.
+// kept in the save file under the quest's claim key. A stored date reads back
+// as the calendar day it names in the zone it was written in, so a later move
+// of the device's zone does not shift a claim to another day.
 struct DailyQuestSaveData {
     std::vector<engine::DateTime> claimedDates;
 };
-ENGINE_JSON_RECORD(DailyQuestSaveData, claimedDates)
+void to_json(nlohmann::json& json, const DailyQuestSaveData& record);
+void from_json(const nlohmann::json& json, DailyQuestSaveData& record);
 
 // A goal on today's activity with a money reward. The pool holds the designed
 // assets; the day's list holds runtime copies, so claiming never marks an asset.

@@ -270,8 +270,25 @@ void TarvelonStorageManager::RequestStorage() {
         }));
 }
 
+namespace {
+// The backend's copy replaces a readable local one, so it must read as a
+// model document itself (under the depth rule every backend answer follows).
+bool ReadsAsDocument(const std::string& storageData) {
+    try {
+        return sdknet::ParseAnswer(storageData).is_object();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+}  // namespace
+
 void TarvelonStorageManager::OnDownloaded(const StorageDownloadResponse& response) {
-    if (response.version > _loadedStorage.version) {
+    if (response.version > _loadedStorage.version && !ReadsAsDocument(response.storage_data)) {
+        TarvelonLog::LogError(kManagerTag,
+                              "Downloaded storage version " + std::to_string(response.version) +
+                                  " is not a JSON document; keeping the local copy, version " +
+                                  std::to_string(_loadedStorage.version));
+    } else if (response.version > _loadedStorage.version) {
         Params params;
         params.CustomString(nlohmann::json(response).dump());
         Tarvelon::Event("storage_restored", -1, params);

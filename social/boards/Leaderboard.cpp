@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/Saturating.h"
 #include "sdk/TarvelonLog.h"
 #include "social/core/Social.h"
 
@@ -105,7 +106,7 @@ void Leaderboard::SetScore(std::int32_t score, RowCallback onResponse, ErrorCall
 
 void Leaderboard::AddScore(std::int32_t amount, RowCallback onResponse, ErrorCallback onError) {
     if (!boardPlayer) return Refuse(NotInitialized, onError);
-    boardPlayer->score += amount;
+    boardPlayer->score = engine::SaturatingAdd(boardPlayer->score, amount);
     _leaderboardOps.UpdateScore(
         *boardPlayer, leaderboardId, "incr", amount,
         [this, onResponse, onError](const GenericResponse<M::BoardPlayer>& answer) {

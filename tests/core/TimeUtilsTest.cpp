@@ -70,8 +70,9 @@ TEST_F(TimeUtilsTest, CooldownLeft) {
         double elapsed;
         int maxCooldown;
         int left;
-    } cases[] = {{0, 60, 60},  {10, 60, 50},  {59.5, 60, 1},    {60, 60, 0},
-                 {100, 60, 0}, {-30, 60, 90}, {-1e12, 60, kMax}};
+    } cases[] = {{0, 60, 60},  {10, 60, 50},   {59.5, 60, 1}, {60, 60, 0},
+                 {100, 60, 0}, {-0.5, 60, 60}, {-30, 60, 60}, {-1e12, 60, 60},
+                 {-30, 0, 0},  {-30, -5, 0},   {1e12, 60, 0}};
     const DateTime now = engine::Clock::Now();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.elapsed);

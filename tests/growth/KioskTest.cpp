@@ -135,7 +135,7 @@ TEST_F(KioskBuyerTest, APurchaseAnnouncesChargesSavesAndRevealsTheKiosk) {
         EXPECT_TRUE(spawner->gameObject->ActiveSelf());
         EXPECT_FALSE(panel->ActiveSelf());
         EXPECT_TRUE(buyer->isShowingThis);
-        EXPECT_EQ(closed, 0);
+        EXPECT_EQ(closed, 1) << "the boost buttons come back with the panel gone";
 
         engine->StepSeconds(0.6f);
         EXPECT_TRUE(building->ActiveSelf());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "core/CoreFixture.h"
@@ -49,29 +50,37 @@ struct CountCase {
     int PlayerStats::*lifetime;  // null for a daily-only counter
     int PlayerStats::*daily;
     bool filtered;
+    const char* lifetimeKey;  // null with `lifetime`
+    const char* dailyKey;     // before the date
+};
+
+const CountCase kCountCases[] = {
+    {"Table", [](PlayerStats& s, PlatformType t) { s.TrackTableUnlock(t); },
+     &PlayerStats::tableCount, &PlayerStats::dailyTableCount, true, "LIFETIME_TABLE_UNLOCK_COUNT",
+     "DAILY_TABLE_UNLOCK_COUNT"},
+    {"Platform", [](PlayerStats& s, PlatformType t) { s.TrackPlatformUnlock(t); },
+     &PlayerStats::platformCount, &PlayerStats::dailyPlatformCount, true, "LIFETIME_PLATFORM_COUNT",
+     "DAILY_PLATFORM_COUNT"},
+    {"Waiter", [](PlayerStats& s, PlatformType t) { s.TrackWaiterPurchase(t); },
+     &PlayerStats::waiterCount, &PlayerStats::dailyWaiterCount, true, "LIFETIME_WAITER_COUNT",
+     "DAILY_WAITER_COUNT"},
+    {"FoodServe", [](PlayerStats& s, PlatformType t) { s.TrackFoodServe(t); },
+     &PlayerStats::foodServeCount, &PlayerStats::dailyFoodServeCount, true,
+     "lifeTimeServedFoodCount", "dailyServedFoodCount"},
+    {"IdleMachine", [](PlayerStats& s, PlatformType t) { s.TrackIdleMachineUnlock(t); },
+     &PlayerStats::idleMachineCount, &PlayerStats::dailyIdleMachineCount, true,
+     "LIFETIME_IDLE_MACHINE_COUNT", "DAILY_IDLE_MACHINE_COUNT"},
+    {"Decoration", [](PlayerStats& s, PlatformType t) { s.TrackDecoration(t); }, nullptr,
+     &PlayerStats::dailyDecorationCount, true, nullptr, "DAILY_DECORATION_CHANGE_COUNT"},
+    {"Upgrade", [](PlayerStats& s, PlatformType) { s.TrackUpgrade(); }, nullptr,
+     &PlayerStats::dailyUpgradeCount, false, nullptr, "DAILY_UPGRADE_COUNT"},
+    {"MoneySpend", [](PlayerStats& s, PlatformType) { s.TrackMoneySpend(1); }, nullptr,
+     &PlayerStats::dailyMoneySpend, false, nullptr, "DAILY_MONEY_SPEND"},
 };
 
 TEST_F(PlayerStatsTest, CountersCountThePlayersPlatformsOnlyWhereFiltered) {
-    const CountCase cases[] = {
-        {"Table", [](PlayerStats& s, PlatformType t) { s.TrackTableUnlock(t); },
-         &PlayerStats::tableCount, &PlayerStats::dailyTableCount, true},
-        {"Platform", [](PlayerStats& s, PlatformType t) { s.TrackPlatformUnlock(t); },
-         &PlayerStats::platformCount, &PlayerStats::dailyPlatformCount, true},
-        {"Waiter", [](PlayerStats& s, PlatformType t) { s.TrackWaiterPurchase(t); },
-         &PlayerStats::waiterCount, &PlayerStats::dailyWaiterCount, true},
-        {"FoodServe", [](PlayerStats& s, PlatformType t) { s.TrackFoodServe(t); },
-         &PlayerStats::foodServeCount, &PlayerStats::dailyFoodServeCount, true},
-        {"IdleMachine", [](PlayerStats& s, PlatformType t) { s.TrackIdleMachineUnlock(t); },
-         &PlayerStats::idleMachineCount, &PlayerStats::dailyIdleMachineCount, true},
-        {"Decoration", [](PlayerStats& s, PlatformType t) { s.TrackDecoration(t); }, nullptr,
-         &PlayerStats::dailyDecorationCount, true},
-        {"Upgrade", [](PlayerStats& s, PlatformType) { s.TrackUpgrade(); }, nullptr,
-         &PlayerStats::dailyUpgradeCount, false},
-        {"MoneySpend", [](PlayerStats& s, PlatformType) { s.TrackMoneySpend(1); }, nullptr,
-         &PlayerStats::dailyMoneySpend, false},
-    };
     PlayerStats* stats = StartRun(Local(5, 10));
-    for (const CountCase& c : cases) {
+    for (const CountCase& c : kCountCases) {
         SCOPED_TRACE(c.name);
         const int lifetime = c.lifetime ? stats->*c.lifetime : 0;
         const int daily = stats->*c.daily;
@@ -82,6 +91,39 @@ TEST_F(PlayerStatsTest, CountersCountThePlayersPlatformsOnlyWhereFiltered) {
         if (c.lifetime) {
             EXPECT_EQ(stats->*c.lifetime, lifetime + 1);
         }
+    }
+}
+
+TEST_F(PlayerStatsTest, CountersSavedAtTheIntLimitStayThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    {
+        engine::SaveFile save;
+        for (const CountCase& c : kCountCases) {
+            if (c.lifetimeKey) save.Save(c.lifetimeKey, kMax);
+            save.Save(std::string(c.dailyKey) + "03/05/2024", kMax);
+        }
+        save.Save("LIFETIME_PICKEDUP_RESOURCE_COUNT", kMax);
+    }
+    PlayerStats* stats = StartRun(Local(5, 10));
+    for (const CountCase& c : kCountCases) {
+        SCOPED_TRACE(c.name);
+        c.track(*stats, PlatformType::Burger);
+        EXPECT_EQ(stats->*c.daily, kMax);
+        if (c.lifetime) {
+            EXPECT_EQ(stats->*c.lifetime, kMax);
+        }
+    }
+    stats->TrackMoneySpend(kMax);
+    EXPECT_EQ(stats->dailyMoneySpend, kMax);
+    stats->TrackResourcePickup();
+    EXPECT_EQ(stats->resourceCount, kMax);
+    engine->Quit();
+    for (const CountCase& c : kCountCases) {
+        SCOPED_TRACE(c.name);
+        if (c.lifetimeKey) {
+            EXPECT_EQ(Saved(c.lifetimeKey), kMax);
+        }
+        EXPECT_EQ(Saved(std::string(c.dailyKey) + "03/05/2024"), kMax);
     }
 }
 

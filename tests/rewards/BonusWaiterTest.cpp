@@ -306,8 +306,30 @@ TEST_P(BonusWaiterResumeTest, ARestartResumesWhatIsLeftOfTheHire) {
 INSTANTIATE_TEST_SUITE_P(Restarts, BonusWaiterResumeTest,
                          ::testing::Values(ResumeCase{"TenSecondsBeforeTheEnd", 50.0, true, 9.0f},
                                            ResumeCase{"AfterTheEnd", 75.0, false, 0.0f},
-                                           ResumeCase{"ClockTurnedBack", -30.0, true, 89.0f}),
+                                           ResumeCase{"ClockTurnedBack", -30.0, true, 60.0f},
+                                           ResumeCase{"ClockTurnedBackADay", -86400.0, true,
+                                                      60.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Each restart while the clock stays back must not grant the hire anew.
+TEST_F(BonusWaiterTest, AHireResumedBehindTheClockRunsOutAcrossRestarts) {
+    BonusWaiter* w = AddBonusWaiter(60.0f);
+    engine->Step(kFrame);
+    Hire();
+    engine::Clock::Advance(-3600.0);
+    w = Relaunch(60.0f);
+    ASSERT_TRUE(RunUntil([&] { return w->activated; }, 2.0f));
+    EXPECT_LE(w->duration, 60.0f);
+    Run(40.0f);
+    w = Relaunch(60.0f);
+    ASSERT_TRUE(RunUntil([&] { return w->activated; }, 2.0f));
+    EXPECT_NEAR(w->duration, 19.0f, 0.5f) << "counted from the first resume";
+    Run(25.0f);
+    w = Relaunch(60.0f);
+    Run(1.2f);
+    EXPECT_FALSE(w->activated);
+    EXPECT_FALSE(KeySaved(w));
+}
 
 TEST_F(BonusWaiterTest, ADamagedSavedTimeIsDropped) {
     BonusWaiter* w = AddBonusWaiter(60.0f);

@@ -12,6 +12,7 @@
 #include "rewards/quests/DailyQuestManager.h"
 #include "rewards/quests/DailyQuestPool.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/platform/StorageFixtures.h"
 
 namespace {
 
@@ -177,6 +178,39 @@ TEST_F(DailyQuestManagerTest, TwoQuestsOfOneKeyAreClaimedApartTodayAndGoTogether
     manager = Reload(pool());
     ASSERT_EQ(manager->selectedDailyQuests.size(), 1u);
     EXPECT_EQ(manager->selectedDailyQuests[0]->type(), DailyQuestType::BUY_WAITER);
+}
+
+// At noon UTC both zones of each case are on the same calendar day.
+TEST_F(DailyQuestManagerTest, AClaimKeepsItsDayWhenTheDeviceZoneMoves) {
+    const struct {
+        const char* name;
+        const char* claimZone;
+        const char* laterZone;
+        const char* stored;
+    } cases[] = {
+        {"WestByAnHour", "AAA-1", "UTC0", "2026-06-10T00:00:00.0000000+01:00"},
+        {"WestAcrossTheOcean", "AAA-1", "BBB5", "2026-06-10T00:00:00.0000000+01:00"},
+        {"East", "BBB5", "CCC-9", "2026-06-10T00:00:00.0000000-05:00"},
+        {"SameZone", "AAA-1", "AAA-1", "2026-06-10T00:00:00.0000000+01:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::SaveFile().DeleteFile();
+        const auto quest = Quest(DailyQuestType::FOOD_SERVE, 10);
+        {
+            engine::testing::ScopedTimeZone zone(c.claimZone);
+            quest->SaveClaimed();
+        }
+        EXPECT_EQ(engine::SaveFile().Load<nlohmann::json>(quest->GetClaimSaveKey()),
+                  (nlohmann::json{{"claimedDates", {c.stored}}}))
+            << "the stored form stays what older saves hold";
+        engine::testing::ScopedTimeZone zone(c.laterZone);
+        EXPECT_TRUE(quest->LoadClaimedToday());
+        EXPECT_FALSE(quest->IsClaimedInPast());
+        DailyQuestManager* manager = Reload({Quest(DailyQuestType::FOOD_SERVE, 10)});
+        ASSERT_EQ(manager->selectedDailyQuests.size(), 1u);
+        EXPECT_TRUE(manager->selectedDailyQuests[0]->claimedToday);
+    }
 }
 
 TEST_F(DailyQuestManagerTest, ADamagedClaimRecordReadsAsNone) {

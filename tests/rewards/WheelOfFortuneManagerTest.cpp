@@ -261,7 +261,8 @@ INSTANTIATE_TEST_SUITE_P(Display, WheelCooldownDisplayTest,
                                            DisplayCase{"LastSecond", 89, "00:01m"},
                                            DisplayCase{"Over", 90, "SPIN NOW!"},
                                            DisplayCase{"LongAgo", 86400, "SPIN NOW!"},
-                                           DisplayCase{"ClockTurnedBack", -60, "02:30m"}),
+                                           DisplayCase{"ClockTurnedBack", -60, "01:30m"},
+                                           DisplayCase{"ClockTurnedBackADay", -86400, "01:30m"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WheelOfFortuneManagerTest, ARewardedSpinInTheFreeModeRestartsTheCooldown) {

@@ -8,12 +8,13 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
-#include "presentation/tutorial/Tutorial.h"
 #include "presentation/audio/SettingsPanelManager.h"
 #include "presentation/audio/SoundManager.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "rewards/BoostManager.h"
 #include "rewards/BoostSpawnPositionAndLifeTimeManager.h"
 #include "scenes/GameRunFixture.h"
+#include "sdk/Tarvelon.h"
 
 namespace {
 
@@ -74,6 +75,26 @@ TEST_F(AudioSceneTest, TheSoundSwitchSilencesEffectsThroughTheMixerButNotMusic) 
     const int before = serve.PlayCount();
     v2::Player::onPlayerServedFood.Invoke(PlatformType::Burger);
     EXPECT_EQ(serve.PlayCount(), before + 1);
+}
+
+TEST_F(AudioSceneTest, TheHudSettingsButtonTogglesThePanelAndReportsEachClick) {
+    engine::GameObject* object = engine::GameObject::Find("SettingsButton");
+    ASSERT_NE(object, nullptr);
+    auto* button = object->GetComponent<engine::Button>();
+    ASSERT_NE(button, nullptr);
+    auto clicks = [] {
+        int count = 0;
+        for (const Tarvelon::Report& report : Tarvelon::Reports())
+            if (report.type == "settings_button_clicked") ++count;
+        return count;
+    };
+    Tarvelon::ClearReports();
+    ASSERT_TRUE(button->Click());
+    EXPECT_TRUE(settings->isSettingsPanelOpen);
+    EXPECT_EQ(clicks(), 1);
+    ASSERT_TRUE(button->Click());
+    EXPECT_FALSE(settings->isSettingsPanelOpen);
+    EXPECT_EQ(clicks(), 2);
 }
 
 TEST_F(AudioSceneTest, AVipServedByAWaiterDropsItsBoostSilently) {

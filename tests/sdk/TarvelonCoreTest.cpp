@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,56 @@ TEST_F(TarvelonCoreTest, ExistingFirstOpenTimeIsNeverOverwritten) {
     EXPECT_EQ(ReadRaw(C::FIRST_OPEN_TIME), "1000");
     EXPECT_EQ(ReadRaw(C::FIRST_OPEN_TS), "2000");
     EXPECT_EQ(ReadRaw(C::INSTALL_TIME_FOR_CV), "2020-01-02T03:04:05.0000000Z");
+}
+
+TEST_F(TarvelonCoreTest, StoredFirstOpenTimesOutsideAnyRealDateReadAsAbsent) {
+    const struct {
+        const char* stored;
+        bool firstRun;
+    } cases[] = {
+        {"-9223372036854775808", false}, {"9223372036854775807", false},
+        {"253402300800000", false},      {"-62135596800001", false},
+        {"-9223372036854775808", true},  {"9223372036854775807", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + (c.firstRun ? " first run" : " later run"));
+        if (!c.firstRun) WriteRaw(C::REMOTE_CONFIG_FILE, ConfigText("t", {}, {}));
+        WriteRaw(C::FIRST_OPEN_TIME, c.stored);
+        WriteRaw(C::FIRST_OPEN_TS, c.stored);
+        AnswerOpen(test::ScriptedResponse::Ok(OpenAnswer("u", ConfigText("t", {}, {}))));
+        TarvelonLog::GetInstance(TarvelonLogLevel::Debug);
+        engine::LogCapture log;
+        StartUntilReady();
+        TarvelonCore* core = TarvelonCore::Instance();
+        EXPECT_TRUE(log.Contains("File 'FIRST_OPEN_TS' holds " + std::string(c.stored) +
+                                 ", outside any real date; treated as absent"));
+        EXPECT_TRUE(log.Contains("File '" + std::string(C::FIRST_OPEN_TIME) + "' holds " +
+                                 std::string(c.stored)));
+        if (c.firstRun) {
+            // Absent on a first run: written afresh.
+            EXPECT_GT(core->firstOpenTimeStamp, 0);
+            EXPECT_LE(core->firstOpenTimeStamp, Utils::Timestamp());
+            EXPECT_EQ(ReadRaw(C::FIRST_OPEN_TS), std::to_string(core->firstOpenTimeStamp));
+            EXPECT_EQ(ReadRaw(C::FIRST_OPEN_TIME), std::to_string(core->installTime));
+        } else {
+            EXPECT_EQ(core->firstOpenTimeStamp, 0);
+            EXPECT_EQ(core->installTime, 0);
+        }
+        Restart();
+        std::filesystem::remove(dir + "/" + C::REMOTE_CONFIG_FILE);
+    }
+}
+
+TEST_F(TarvelonCoreTest, TheTimeSpentStopsAtTheLimitAtFocusLoss) {
+    const std::string max = std::to_string(std::numeric_limits<std::int64_t>::max());
+    WriteRaw(C::TimeSpend, max);
+    AnswerOpen(test::ScriptedResponse::Ok(OpenAnswer("u", ConfigText("t", {}, {}))));
+    StartUntilReady();
+    engine::Clock::Advance(30.0);
+    Engine().SetApplicationFocus(false);
+    EXPECT_EQ(ReadRaw(C::TimeSpend), max);
+    Engine().SetApplicationFocus(true);
+    EXPECT_EQ(TarvelonCore::Instance()->timeSpend, std::numeric_limits<std::int64_t>::max());
 }
 
 TEST_F(TarvelonCoreTest, NewUserIdIsKeptInMemoryAndOnDisk) {

@@ -1,3 +1,4 @@
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -112,6 +113,27 @@ TEST_F(SocialLeaderboardTest, ScheduledBoardsRefuseSetButTakeAdd) {
     EXPECT_EQ(body.at("operation"), "incr");
     EXPECT_EQ(body.at("score"), 5);
     EXPECT_EQ(body.at("leaderboard_id"), 5);
+}
+
+TEST_F(SocialLeaderboardTest, AnAddedScoreStopsAtTheIntLimitsAndSendsTheAmount) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    const struct {
+        std::int32_t own, amount, expected;
+    } cases[] = {{kMax - 5, 100, kMax}, {kMax, 1, kMax}, {kMin + 5, -100, kMin}, {10, -3, 7}};
+    social.Answer(kBoardPath, test::ScriptedResponse::Ok(Board(json::array())));
+    social.Answer(kScorePath, test::ScriptedResponse::Status(201));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.own) + " + " + std::to_string(c.amount));
+        social.Answer(kRowPath, test::ScriptedResponse::Ok(Row("me", c.own).dump()));
+        Leaderboard board(5);
+        ASSERT_EQ(Init(board).successes, 1);
+        const Outcome added = Score([&](auto ok, auto err) { board.AddScore(c.amount, ok, err); });
+        ASSERT_TRUE(added.row);
+        EXPECT_EQ(added.row->score, c.expected);
+        EXPECT_EQ(board.GetBoardPlayer()->score, c.expected);
+        EXPECT_EQ(json::parse(social.RequestsTo(kScorePath).back().body).at("score"), c.amount);
+    }
 }
 
 TEST_F(SocialLeaderboardTest, TheLocalScoreChangesAtOnceAndStaysAfterAFailedPost) {

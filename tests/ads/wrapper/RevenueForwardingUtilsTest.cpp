@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +95,15 @@ TEST_F(RevenueForwardingUtilsTest, AnOldInstallThatNeverForwardedOnlyCountsItsRe
     EXPECT_NEAR(forwarder.RevenueToSend(), 2.0, 1e-6);
     EXPECT_NEAR(engine::Preferences::GetFloat(RevenueForwardingUtils::LifeTimeRevenueKey), 2.0f,
                 1e-6);
+}
+
+TEST_F(RevenueForwardingUtilsTest, AFirstOpenTimeAtTheInt64LimitIsNoFirstDay) {
+    core->firstOpenTimeStamp = std::numeric_limits<std::int64_t>::min();
+    RevenueForwardingUtils& forwarder = RevenueForwardingUtils::GetInstance(1.0, 10);
+    for (int i = 0; i < 5; ++i) forwarder.UpdateRevenue(0.4f);
+    EXPECT_FALSE(forwarder.IsUnlocked());
+    EXPECT_TRUE(appEvents->purchases.empty());
+    EXPECT_EQ(engine::Preferences::GetString(RevenueForwardingUtils::UnlockedKey), "False");
 }
 
 TEST_F(RevenueForwardingUtilsTest, ANewRunReadsTheStoredTotalsAndTheLoweredThresholdBack) {

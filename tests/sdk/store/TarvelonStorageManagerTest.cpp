@@ -70,7 +70,11 @@ struct VersionCase {
     int expectedVersion;
     bool restored;
     const char* line;
+    std::string backendData = R"({"remote":1})";
 };
+
+constexpr const char* kUnreadable =
+    "Downloaded storage version 5 is not a JSON document; keeping the local copy, version 3";
 
 class StorageDownloadTest : public StorageFixture,
                             public ::testing::WithParamInterface<VersionCase> {};
@@ -79,17 +83,18 @@ TEST_P(StorageDownloadTest, NewerBackendCopyWins) {
     const VersionCase& c = GetParam();
     engine::Preferences::SetInt(TarvelonStorageManager::STORAGE_VERSION, 3);
     engine::Preferences::SetString(TarvelonStorageManager::STORAGE_LOCAL, R"({"local":1})");
-    backend.Route(kDownload, test::ScriptedResponse::Ok(
-                                 json{{"version", c.backendVersion},
-                                      {"storage_data", R"({"remote":1})"}}.dump()));
+    backend.Route(kDownload,
+                  test::ScriptedResponse::Ok(
+                      json{{"version", c.backendVersion}, {"storage_data", c.backendData}}.dump()));
     engine::LogCapture log;
     StartUntilReady();
     EXPECT_EQ(Manager().LoadedStorage().version, c.expectedVersion);
     EXPECT_EQ(engine::Preferences::GetInt(TarvelonStorageManager::STORAGE_VERSION),
               c.expectedVersion);
     EXPECT_EQ(ReportsOf("storage_restored").size(), c.restored ? 1u : 0u);
-    EXPECT_EQ(Manager().LoadedStorage().storageData,
-              c.restored ? R"({"remote":1})" : R"({"local":1})");
+    EXPECT_EQ(Manager().LoadedStorage().storageData, c.restored ? c.backendData : R"({"local":1})");
+    EXPECT_EQ(engine::Preferences::GetString(TarvelonStorageManager::STORAGE_LOCAL),
+              Manager().LoadedStorage().storageData);
     if (*c.line) {
         EXPECT_TRUE(log.Contains(c.line));
     }
@@ -98,12 +103,17 @@ TEST_P(StorageDownloadTest, NewerBackendCopyWins) {
     EXPECT_EQ(RecordOf(sent[0]).at("version"), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, StorageDownloadTest,
-                         ::testing::Values(VersionCase{"Newer", 5, 5, true, ""},
-                                           VersionCase{"Equal", 3, 3, false, "Storage in sync."},
-                                           VersionCase{"Older", 2, 3, false,
-                                                       "Storage is out of sync."}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Versions, StorageDownloadTest,
+    ::testing::Values(VersionCase{"Newer", 5, 5, true, ""},
+                      VersionCase{"Equal", 3, 3, false, "Storage in sync."},
+                      VersionCase{"Older", 2, 3, false, "Storage is out of sync."},
+                      VersionCase{"NewerButNotJson", 5, 3, false, kUnreadable, "{\"remote\":"},
+                      VersionCase{"NewerButEmpty", 5, 3, false, kUnreadable, ""},
+                      VersionCase{"NewerButNotADocument", 5, 3, false, kUnreadable, "[1,2]"},
+                      VersionCase{"NewerButNestedTooDeep", 5, 3, false, kUnreadable,
+                                  std::string(100, '[') + std::string(100, ']')}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class TarvelonStorageManagerTest : public StorageFixture {};
 
