@@ -10,6 +10,7 @@
 #include "platform/Preferences.h"
 #include "platform/Time.h"
 #include "platform/async/TaskScheduler.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace engine {
 namespace {
@@ -331,6 +332,7 @@ void Engine::Internals::DestroyComponentNow(Component* c) {
     if (c->awoken_) c->OnDestroy();
     StopRoutinesOf(c);
     ForgetComponent(c);
+    if (detail::CastCache<Rigidbody>::Matches(c, *c->type_)) ++bodyStamp;
     auto& list = c->gameObject->components_;
     std::erase_if(list, [c](const auto& p) { return p.get() == c; });
 }
@@ -339,7 +341,8 @@ void Engine::Internals::ForgetComponent(Component* c) {
     if (c->updateSlot_ >= 0) updateList[c->updateSlot_] = nullptr;
     if (c->fixedSlot_ >= 0) fixedList[c->fixedSlot_] = nullptr;
     if (c->lateSlot_ >= 0) lateList[c->lateSlot_] = nullptr;
-    if (c->typeSlot_ >= 0) byType[static_cast<std::size_t>(c->type_->index)][c->typeSlot_] = nullptr;
+    if (c->typeSlot_ >= 0)
+        byType[static_cast<std::size_t>(c->type_->index)][c->typeSlot_] = nullptr;
     c->updateSlot_ = c->fixedSlot_ = c->lateSlot_ = c->typeSlot_ = -1;
     listsHaveHoles = true;
 }
