@@ -12,8 +12,12 @@ namespace {
 int typeCount = 0;
 }
 
-int detail::NextComponentTypeIndex() { return typeCount++; }
-int detail::ComponentTypeCount() { return typeCount; }
+int detail::NextComponentTypeIndex() {
+    return typeCount++;
+}
+int detail::ComponentTypeCount() {
+    return typeCount;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -25,9 +29,13 @@ void Component::SetEnabled(bool enabled) {
         in.DeactivateComponent(this);
 }
 
-const std::string& Component::Name() const { return gameObject->name; }
+const std::string& Component::Name() const {
+    return gameObject->name;
+}
 
-bool Component::CompareTag(std::string_view tag) const { return gameObject->tag == tag; }
+bool Component::CompareTag(std::string_view tag) const {
+    return gameObject->tag == tag;
+}
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
     if (!routine.Valid()) return {};
@@ -41,6 +49,8 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
     auto entry = std::make_unique<Engine::Internals::RoutineEntry>();
     entry->id = ++in.nextRoutineId;
     entry->owner = this;
+    entry->ownerKey = this;
+    ++in.routineOwners[this];
     entry->stack.push_back(routine.Release());
     auto* raw = entry.get();
     in.routines.push_back(std::move(entry));
@@ -51,12 +61,16 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
 
 void Component::StopCoroutine(RoutineHandle& handle) {
     auto& in = Engine::Current().In();
-    for (auto& e : in.routines)
-        if (e->id == handle.id && e->owner.Get() == this) e->stopped = true;
+    if (auto* e = in.FindRoutine(handle.id); e && e->owner.Get() == this) {
+        e->stopped = true;
+        in.routinesStopped = true;
+    }
     handle = {};
 }
 
-void Component::StopAllCoroutines() { Engine::Current().In().StopRoutinesOf(this); }
+void Component::StopAllCoroutines() {
+    Engine::Current().In().StopRoutinesOf(this);
+}
 
 void Component::Invoke(std::string name, std::function<void()> action, float delaySeconds) {
     auto& in = Engine::Current().In();
@@ -64,8 +78,8 @@ void Component::Invoke(std::string name, std::function<void()> action, float del
                           Time::frameCount});
 }
 
-void Component::InvokeRepeating(std::string name, std::function<void()> action,
-                                float delaySeconds, float repeatSeconds) {
+void Component::InvokeRepeating(std::string name, std::function<void()> action, float delaySeconds,
+                                float repeatSeconds) {
     auto& in = Engine::Current().In();
     in.invokes.push_back({this, std::move(name), std::move(action), Time::time + delaySeconds,
                           repeatSeconds, Time::frameCount});

@@ -13,6 +13,7 @@
 #include "platform/Time.h"
 #include "platform/async/FrameTimers.h"
 #include "platform/async/TaskScheduler.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace engine {
 namespace {
@@ -345,6 +346,7 @@ void Engine::Internals::DestroyComponentNow(Component* c) {
     if (c->awoken_) c->OnDestroy();
     StopRoutinesOf(c);
     ForgetComponent(c);
+    if (detail::CastCache<Rigidbody>::Matches(c, *c->type_)) ++bodyStamp;
     auto& list = c->gameObject->components_;
     std::erase_if(list, [c](const auto& p) { return p.get() == c; });
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -33,6 +34,11 @@ struct Engine::Internals {
     };
     std::vector<DelayedDestroy> delayedDestroys;
 
+    // Advances whenever a collider's body may have changed: a parent set,
+    // a body attached, enabled, disabled or removed. The physics keeps each
+    // collider's body while it stands.
+    uint64_t bodyStamp = 1;
+
     int buildDepth = 0;
     std::vector<Ref<GameObject>> deferred;
 
@@ -42,10 +48,34 @@ struct Engine::Internals {
         std::vector<Routine::Handle> stack;  // innermost routine last
         bool stopped = false;
         bool running = false;
+        // Names the entry's current place in the wait lists below; a place
+        // holding an older ticket is stale and passed over.
+        uint64_t ticket = 0;
+        const Component* ownerKey = nullptr;  // the owner's address, for routineOwners
     };
+    // In start order, so ascending by id.
     std::vector<std::unique_ptr<RoutineEntry>> routines;
     uint64_t nextRoutineId = 0;
     RoutineEntry* currentRoutine = nullptr;
+    // Set when an entry stops; the next pass frees the stopped ones.
+    bool routinesStopped = false;
+    // How many entries (stopped ones too, until freed) each component owns,
+    // so stopping the routines of one that has none looks at no entry.
+    std::unordered_map<const Component*, int> routineOwners;
+
+    // Where each suspended entry waits, so a pass visits only the entries
+    // whose wait may be over: timed waits in heaps by wake time, the rest in
+    // the list of the phase that can end them. A pass takes what is due and
+    // resumes it in start order, as a visit of every entry would.
+    struct RoutineSlot {
+        uint64_t id;
+        uint64_t ticket;
+        double wakeAt;  // timed waits only
+    };
+    std::vector<RoutineSlot> gameTimeWakes, realTimeWakes;  // min-heaps by (wakeAt, id)
+    std::vector<RoutineSlot> everyFrameWaits;               // next frame, conditions
+    std::vector<RoutineSlot> endOfFrameWaits, fixedStepWaits;
+    std::vector<RoutineSlot> dueRoutines;  // a pass's scratch, kept for its capacity
     long long fixedStepCount = 0;
 
     struct InvokeEntry {
@@ -83,6 +113,9 @@ struct Engine::Internals {
     void StopRoutinesOf(const Component* c);
     void RunRoutines(RoutineWait::Kind phase);
     void ResumeEntry(RoutineEntry& entry, bool first, RoutineWait::Kind phase);
+    // Files a suspended entry under what its innermost routine waits for.
+    void ScheduleRoutine(RoutineEntry& entry);
+    RoutineEntry* FindRoutine(uint64_t id) const;
     void FlushDeferred();
     void BuildScene(int buildIndex, LoadSceneMode mode);
 

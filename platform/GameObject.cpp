@@ -7,6 +7,7 @@
 #include "platform/EngineInternals.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace engine {
 
@@ -74,6 +75,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, const ComponentTyp
         c->lateSlot_ = static_cast<int>(in.lateList.size());
         in.lateList.push_back(c);
     }
+    if (detail::CastCache<Rigidbody>::Matches(c, type)) ++in.bodyStamp;
     if (activeInHierarchy_ && !hooksDeferred_) in.ActivateComponent(c);
 }
 
@@ -84,6 +86,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::OnParentChanged() {
+    ++Engine::Current().In().bodyStamp;
     if (Transform* p = transform_.parent_) {
         // A child belongs to its parent's scene, and a template's child is a template.
         std::vector<GameObject*> stack{this};
@@ -186,7 +189,8 @@ std::vector<Component*> FindComponents(const TypeQuery& query, bool firstOnly) {
                                          [](const Component* c) { return c != nullptr; });
         if (sample == byType[i].end()) return false;
         if (query.matches(*sample, *(*sample)->type_))
-            learned.yes.insert(std::upper_bound(learned.yes.begin(), learned.yes.end(), index), index);
+            learned.yes.insert(std::upper_bound(learned.yes.begin(), learned.yes.end(), index),
+                               index);
         return true;
     });
     for (const int index : learned.yes) {

@@ -1,5 +1,6 @@
 #include "platform/Routine.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/Engine.h"
@@ -36,15 +37,21 @@ void detail::WaitAwaiter::await_suspend(Routine::Handle h) {
                                       : Time::frameCount;
 }
 
-detail::WaitAwaiter NextFrame() { return {{RoutineWait::Kind::NextFrame, 0, -1, {}}}; }
+detail::WaitAwaiter NextFrame() {
+    return {{RoutineWait::Kind::NextFrame, 0, -1, {}}};
+}
 detail::WaitAwaiter WaitForSeconds(double s) {
     return {{RoutineWait::Kind::Seconds, Time::time + s, -1, {}}};
 }
 detail::WaitAwaiter WaitForSecondsRealtime(double s) {
     return {{RoutineWait::Kind::RealSeconds, Time::realtimeSinceStartup + s, -1, {}}};
 }
-detail::WaitAwaiter WaitForEndOfFrame() { return {{RoutineWait::Kind::EndOfFrame, 0, -1, {}}}; }
-detail::WaitAwaiter WaitForFixedUpdate() { return {{RoutineWait::Kind::FixedUpdate, 0, -1, {}}}; }
+detail::WaitAwaiter WaitForEndOfFrame() {
+    return {{RoutineWait::Kind::EndOfFrame, 0, -1, {}}};
+}
+detail::WaitAwaiter WaitForFixedUpdate() {
+    return {{RoutineWait::Kind::FixedUpdate, 0, -1, {}}};
+}
 detail::WaitAwaiter WaitUntil(std::function<bool()> c) {
     return {{RoutineWait::Kind::Until, 0, -1, std::move(c)}};
 }
@@ -62,12 +69,18 @@ bool IsReady(const RoutineWait& w, RoutineWait::Kind phase, long long fixedStep)
     if (w.kind == K::None) return true;
     if (Time::frameCount <= w.suspendedFrame) return false;
     switch (w.kind) {
-        case K::NextFrame: return true;
-        case K::Seconds: return Time::time + 1e-9 >= w.resumeAt;
-        case K::RealSeconds: return Time::realtimeSinceStartup + 1e-9 >= w.resumeAt;
-        case K::Until: return !w.predicate || w.predicate();
-        case K::While: return !w.predicate || !w.predicate();
-        default: return false;
+        case K::NextFrame:
+            return true;
+        case K::Seconds:
+            return Time::time + 1e-9 >= w.resumeAt;
+        case K::RealSeconds:
+            return Time::realtimeSinceStartup + 1e-9 >= w.resumeAt;
+        case K::Until:
+            return !w.predicate || w.predicate();
+        case K::While:
+            return !w.predicate || !w.predicate();
+        default:
+            return false;
     }
 }
 
@@ -95,32 +108,133 @@ void Engine::Internals::ResumeEntry(RoutineEntry& entry, bool first, RoutineWait
             if (!entry.stack.empty()) force = true;
             continue;
         }
-        if (entry.stack.back() != top) force = true;  // a nested routine was pushed
-        else break;
+        if (entry.stack.back() != top)
+            force = true;  // a nested routine was pushed
+        else
+            break;
     }
     entry.running = false;
     currentRoutine = previous;
     if (entry.stack.empty()) entry.stopped = true;
+    if (entry.stopped)
+        routinesStopped = true;
+    else
+        ScheduleRoutine(entry);
+}
+
+namespace {
+
+using Slot = Engine::Internals::RoutineSlot;
+
+// Min-heap order: the earliest wake on top, ties by start order.
+bool WakesLater(const Slot& x, const Slot& y) {
+    return x.wakeAt != y.wakeAt ? x.wakeAt > y.wakeAt : x.id > y.id;
+}
+
+// Moves every wake due by `now` from `heap` to `due`, with the tolerance the
+// wait itself uses.
+void TakeDue(std::vector<Slot>& heap, double now, std::vector<Slot>& due) {
+    while (!heap.empty() && now + 1e-9 >= heap.front().wakeAt) {
+        std::pop_heap(heap.begin(), heap.end(), WakesLater);
+        due.push_back(heap.back());
+        heap.pop_back();
+    }
+}
+
+void TakeAll(std::vector<Slot>& list, std::vector<Slot>& due) {
+    due.insert(due.end(), list.begin(), list.end());
+    list.clear();
+}
+
+}  // namespace
+
+Engine::Internals::RoutineEntry* Engine::Internals::FindRoutine(uint64_t id) const {
+    auto it = std::lower_bound(
+        routines.begin(), routines.end(), id,
+        [](const std::unique_ptr<RoutineEntry>& e, uint64_t key) { return e->id < key; });
+    return it != routines.end() && (*it)->id == id ? it->get() : nullptr;
+}
+
+void Engine::Internals::ScheduleRoutine(RoutineEntry& entry) {
+    const RoutineWait& wait = entry.stack.back().promise().wait;
+    const Slot slot{entry.id, ++entry.ticket, wait.resumeAt};
+    auto wake = [this, &slot](std::vector<Slot>& heap) {
+        // Stopped entries leave their wakes behind; past twice the live
+        // entries they are swept, so a heap never outgrows what runs.
+        if (heap.size() > 2 * routines.size() + 32) {
+            std::erase_if(heap, [this](const Slot& s) {
+                const RoutineEntry* e = FindRoutine(s.id);
+                return !e || e->ticket != s.ticket;
+            });
+            std::make_heap(heap.begin(), heap.end(), WakesLater);
+        }
+        heap.push_back(slot);
+        std::push_heap(heap.begin(), heap.end(), WakesLater);
+    };
+    using K = RoutineWait::Kind;
+    switch (wait.kind) {
+        case K::Seconds:
+            wake(gameTimeWakes);
+            break;
+        case K::RealSeconds:
+            wake(realTimeWakes);
+            break;
+        case K::EndOfFrame:
+            endOfFrameWaits.push_back(slot);
+            break;
+        case K::FixedUpdate:
+            fixedStepWaits.push_back(slot);
+            break;
+        default:
+            everyFrameWaits.push_back(slot);
+            break;
+    }
 }
 
 void Engine::Internals::RunRoutines(RoutineWait::Kind phase) {
-    const std::size_t count = routines.size();
-    for (std::size_t i = 0; i < count && i < routines.size(); ++i) {
-        RoutineEntry& e = *routines[i];
-        if (e.stopped || e.running) continue;
-        ResumeEntry(e, false, phase);
+    using K = RoutineWait::Kind;
+    // The scratch is taken, not borrowed: a routine may step a nested pass.
+    std::vector<Slot> due;
+    due.swap(dueRoutines);
+    due.clear();
+    if (phase == K::EndOfFrame) {
+        TakeAll(endOfFrameWaits, due);
+    } else if (phase == K::FixedUpdate) {
+        TakeAll(fixedStepWaits, due);
+    } else {
+        TakeAll(everyFrameWaits, due);
+        TakeDue(gameTimeWakes, Time::time, due);
+        TakeDue(realTimeWakes, Time::realtimeSinceStartup, due);
     }
-    if (currentRoutine) return;  // never free frames while one is on the stack
-    std::erase_if(routines, [](const std::unique_ptr<RoutineEntry>& e) {
+    std::sort(due.begin(), due.end(), [](const Slot& x, const Slot& y) { return x.id < y.id; });
+    // Entries started or filed again during the pass land in the member
+    // lists, not in `due`, so each is visited at most once, as before.
+    for (const Slot& slot : due) {
+        RoutineEntry* e = FindRoutine(slot.id);
+        if (!e || e->ticket != slot.ticket || e->stopped || e->running) continue;
+        ResumeEntry(*e, false, phase);
+    }
+    due.clear();
+    if (due.capacity() > dueRoutines.capacity()) dueRoutines.swap(due);
+    if (currentRoutine || !routinesStopped) return;  // never free frames while one is on the stack
+    routinesStopped = false;
+    std::erase_if(routines, [this](const std::unique_ptr<RoutineEntry>& e) {
         if (!e->stopped || e->running) return false;
         for (auto h : e->stack) h.destroy();
+        if (auto it = routineOwners.find(e->ownerKey); it != routineOwners.end() && --it->second <= 0)
+            routineOwners.erase(it);
         return true;
     });
 }
 
 void Engine::Internals::StopRoutinesOf(const Component* c) {
+    // An entry outlives its owner only stopped: owners stop theirs before they go.
+    if (!routineOwners.contains(c)) return;
     for (auto& e : routines)
-        if (e->owner.Get() == c || !e->owner) e->stopped = true;
+        if (e->owner.Get() == c || !e->owner) {
+            e->stopped = true;
+            routinesStopped = true;
+        }
 }
 
 }  // namespace engine

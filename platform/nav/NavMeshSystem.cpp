@@ -21,10 +21,17 @@ struct NavMeshSystem::Impl {
     // Everything the region was built from, to notice when any of it moves.
     std::vector<float> builtFrom;
     bool built = false;
+    // What the signature was last derived from: each area's and obstacle's
+    // transform stamp and own fields. While it holds, so does the signature,
+    // and the outlines need not be derived again. Kept apart from the
+    // signature, as a stamp may move while the outlines end up the same.
+    std::vector<double> sources, scratch;
     // While agents step the region holds still, so planning skips the check.
     bool stepping = false;
 
     std::vector<float> Signature() const;
+    void Sources(std::vector<double>& out) const;
+    bool Unchanged();
     void Rebuild();
 };
 
@@ -55,6 +62,34 @@ std::vector<float> NavMeshSystem::Impl::Signature() const {
     return s;
 }
 
+void NavMeshSystem::Impl::Sources(std::vector<double>& out) const {
+    out.clear();
+    auto vec = [&out](Vector3 v) { out.insert(out.end(), {v.x, v.y, v.z}); };
+    out.push_back(agentRadius);
+    out.push_back(static_cast<double>(areas.size()));
+    for (const WalkableArea* a : areas) {
+        out.push_back(static_cast<double>(a->transform->WorldStamp()));
+        vec(a->center);
+        vec(a->size);
+        out.push_back(static_cast<double>(a->outline.size()));
+        for (Vector3 p : a->outline) vec(p);
+    }
+    out.push_back(static_cast<double>(obstacles.size()));
+    for (const NavMeshObstacle* o : obstacles) {
+        out.push_back(static_cast<double>(o->transform->WorldStamp()));
+        vec(o->center);
+        vec(o->size);
+    }
+}
+
+// Whether the region still stands as built.
+bool NavMeshSystem::Impl::Unchanged() {
+    Sources(scratch);
+    if (scratch == sources) return true;
+    std::swap(scratch, sources);
+    return Signature() == builtFrom;
+}
+
 void NavMeshSystem::Impl::Rebuild() {
     std::vector<detail::NavAreaInput> areaInputs;
     for (const WalkableArea* a : areas) {
@@ -76,6 +111,7 @@ void NavMeshSystem::Impl::Rebuild() {
     }
     world.Build(areaInputs, obstacleInputs, agentRadius);
     builtFrom = Signature();
+    Sources(sources);
     built = true;
 }
 
@@ -114,7 +150,7 @@ void NavMeshSystem::SetAgentRadius(float radius) {
 
 const detail::NavWorld& NavMeshSystem::World() {
     auto& s = *impl_;
-    if (!s.built || (!s.stepping && s.Signature() != s.builtFrom)) {
+    if (!s.built || (!s.stepping && !s.Unchanged())) {
         s.Rebuild();
         // Paths planned on the old shape may now cross an obstacle.
         for (NavMeshAgent* agent : s.agents) agent->OnWalkableAreaChanged();

@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/EngineInternals.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Ref.h"
@@ -242,9 +243,9 @@ private:
 
     int& SlotOf(Collider* c) const { return slotOf_(c); }
     static bool SameBounds(const Bounds& x, const Bounds& y) {
-        return x.center.x == y.center.x && x.center.y == y.center.y &&
-               x.center.z == y.center.z && x.extents.x == y.extents.x &&
-               x.extents.y == y.extents.y && x.extents.z == y.extents.z;
+        return x.center.x == y.center.x && x.center.y == y.center.y && x.center.z == y.center.z &&
+               x.extents.x == y.extents.x && x.extents.y == y.extents.y &&
+               x.extents.z == y.extents.z;
     }
     static bool Finite(const Bounds& b) {
         return std::isfinite(b.center.x + b.center.z + b.extents.x + b.extents.z);
@@ -474,6 +475,13 @@ bool InMask(const Collider* c, int layerMask) {
 struct PhysicsSystem::Impl {
     // Registered (enabled) colliders and bodies, sorted by order.
     std::vector<Collider*> colliders;
+    // Beside each collider, its body as last found and the engine's body
+    // stamp it was found under.
+    struct KnownBody {
+        Rigidbody* body = nullptr;
+        uint64_t stamp = 0;
+    };
+    std::vector<KnownBody> bodyOf;
     std::vector<Rigidbody*> bodies;
     uint64_t nextOrder = 1;
     uint64_t nextGeneration = 1;
@@ -488,17 +496,24 @@ struct PhysicsSystem::Impl {
     // Who hears one side of a contact; only Dispatch delivers, never nested.
     std::vector<Ref<Component>> targets;
 
+    // Both give the place the item took or left, or -1 for no change.
     template <class T>
-    static void InsertByOrder(std::vector<T*>& list, T* item) {
+    static std::ptrdiff_t InsertByOrder(std::vector<T*>& list, T* item) {
         auto less = [](T* x, T* y) { return OrderOf(x) < OrderOf(y); };
         auto it = std::lower_bound(list.begin(), list.end(), item, less);
-        if (it == list.end() || *it != item) list.insert(it, item);
+        if (it != list.end() && *it == item) return -1;
+        const auto at = it - list.begin();
+        list.insert(it, item);
+        return at;
     }
     template <class T>
-    static void EraseByOrder(std::vector<T*>& list, T* item) {
+    static std::ptrdiff_t EraseByOrder(std::vector<T*>& list, T* item) {
         auto less = [](T* x, T* y) { return OrderOf(x) < OrderOf(y); };
         auto it = std::lower_bound(list.begin(), list.end(), item, less);
-        if (it != list.end() && *it == item) list.erase(it);
+        if (it == list.end() || *it != item) return -1;
+        const auto at = it - list.begin();
+        list.erase(it);
+        return at;
     }
     static bool PushBody(Rigidbody* body, Vector3 normal, float depth);
 
@@ -550,13 +565,16 @@ PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {
 PhysicsSystem::~PhysicsSystem() = default;
 
 void PhysicsSystem::AddCollider(Collider* collider) {
-    if (collider->order_ == 0) collider->order_ = impl_->nextOrder++;
-    Impl::InsertByOrder(impl_->colliders, collider);
+    auto& s = *impl_;
+    if (collider->order_ == 0) collider->order_ = s.nextOrder++;
+    const auto at = Impl::InsertByOrder(s.colliders, collider);
+    if (at >= 0) s.bodyOf.insert(s.bodyOf.begin() + at, Impl::KnownBody{});
 }
 
 void PhysicsSystem::RemoveCollider(Collider* collider) {
     auto& s = *impl_;
-    Impl::EraseByOrder(s.colliders, collider);
+    const auto at = Impl::EraseByOrder(s.colliders, collider);
+    if (at >= 0) s.bodyOf.erase(s.bodyOf.begin() + at);
     s.broadphase.Forget(collider);
     const uint64_t order = collider->order_;
     for (auto it = s.contacts.begin(); it != s.contacts.end();) {
@@ -575,10 +593,12 @@ void PhysicsSystem::RemoveCollider(Collider* collider) {
 void PhysicsSystem::AddBody(Rigidbody* body) {
     if (body->order_ == 0) body->order_ = impl_->nextOrder++;
     Impl::InsertByOrder(impl_->bodies, body);
+    ++Engine::Current().In().bodyStamp;
 }
 
 void PhysicsSystem::RemoveBody(Rigidbody* body) {
     Impl::EraseByOrder(impl_->bodies, body);
+    ++Engine::Current().In().bodyStamp;
 }
 
 void PhysicsSystem::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
@@ -621,8 +641,12 @@ void PhysicsSystem::Impl::GatherEntries() {
     entries.clear();
     entries.reserve(colliders.size());
     ++step;
-    for (Collider* c : colliders) {
-        Rigidbody* body = c->AttachedRigidbody();
+    const uint64_t bodyStamp = Engine::Current().In().bodyStamp;
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        Collider* c = colliders[i];
+        KnownBody& known = bodyOf[i];
+        if (known.stamp != bodyStamp) known = {c->AttachedRigidbody(), bodyStamp};
+        Rigidbody* body = known.body;
         detail::WorldShape shape = c->ComputeWorldShape();
         if (body) StepEntriesOf(body, step).push_back(entries.size());
         entries.push_back({c, body, shape, shape.Aabb(), c->gameObject->layer, c->isTrigger,
@@ -829,8 +853,7 @@ void PhysicsSystem::Impl::CallSide(Collider* self, Collider* other, EventKind ki
     targets.clear();
     auto gather = [&](const GameObject* go) {
         for (const auto& c : go->Components())
-            if (HearsContacts(c.get(), trigger))
-                targets.emplace_back(c.get());
+            if (HearsContacts(c.get(), trigger)) targets.emplace_back(c.get());
     };
     GameObject* go = self->gameObject;
     gather(go);

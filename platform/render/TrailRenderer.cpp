@@ -13,7 +13,10 @@ void TrailRenderer::OnEnable() {
 
 void TrailRenderer::LateUpdate() {
     const double now = Time::time;
-    std::erase_if(points_, [&](const Point& p) { return now - p.time > double(time); });
+    // Points are laid in time order, so the faded ones are a prefix.
+    auto fresh = std::find_if(points_.begin(), points_.end(),
+                              [&](const Point& p) { return !(now - p.time > double(time)); });
+    points_.erase(points_.begin(), fresh);
     if (!emitting) return;
     Vector3 at = transform->Position();
     if (points_.empty() || Vector3::Distance(points_.back().position, at) >= minVertexDistance)

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -317,6 +318,45 @@ TEST_F(NavMeshAgentTest, AnObstacleThatAppearsMovesOrGoesIsWalkedAroundAtOnce) {
     EXPECT_NEAR(agent->RemainingDistance(), Vector3::Distance(p, {8, 0, 0}), 1e-3f);
     engine.StepSeconds(10.0f, kFrame);
     EXPECT_EQ(agent->transform->Position(), Vector3(8, 0, 0));
+}
+
+// The floor an agent walks is taken from the areas as they stand each frame,
+// whether an area's own fields change or something above it moves.
+TEST_F(NavMeshAgentTest, AFloorThatGrowsOrMovesIsWalkedAsItStandsNow) {
+    struct Case {
+        const char* name;
+        std::function<void(WalkableArea*, GameObject* holder)> grow;
+    };
+    const std::vector<Case> cases = {
+        {"size field",
+         [](WalkableArea* a, GameObject*) {
+             a->size = {40, 0, 10};
+         }},
+        {"outline field",
+         [](WalkableArea* a, GameObject*) {
+             a->outline = {{-20, 0, -5}, {20, 0, -5}, {20, 0, 5}, {-20, 0, 5}};
+         }},
+        {"parent scaled",
+         [](WalkableArea*, GameObject* holder) {
+             holder->transform->SetLocalScale({4, 1, 1});
+         }},
+    };
+    for (const auto& c : cases) {
+        GameObject* holder = GameObject::Create("land");
+        WalkableArea* floor = Floor({0, 0, 0}, 10, 10);
+        floor->transform->SetParent(holder->transform);
+        NavMeshAgent* agent = Agent({0, 0, 0});
+        agent->SetDestination({15, 0, 0});
+        engine.StepSeconds(3.0f, kFrame);
+        EXPECT_NEAR(agent->transform->Position().x, 5.0f, 1e-3f) << c.name << ": the old edge";
+        c.grow(floor, holder);
+        agent->SetDestination({15, 0, 0});
+        engine.StepSeconds(4.0f, kFrame);
+        EXPECT_NEAR(agent->transform->Position().x, 15.0f, 1e-3f) << c.name << ": the new floor";
+        engine::Destroy(holder);
+        engine::Destroy(agent->gameObject);
+        engine.Step(kFrame);
+    }
 }
 
 TEST_F(NavMeshAgentTest, MovedByHandItPlansAgainFromWhereItWasPut) {

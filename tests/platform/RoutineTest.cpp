@@ -158,10 +158,95 @@ TEST_F(RoutineTest, ConditionWaitsAndHandleStop) {
     EXPECT_FALSE(stoppedRan);
 }
 
+// Routines due in one frame resume in the order they were started, whatever
+// they wait for and whenever their waits end; one stopped earlier in the
+// pass, or started during it, is not resumed by it.
+TEST_F(RoutineTest, DueRoutinesResumeInStartOrder) {
+    struct Case {
+        const char* name;
+        std::vector<std::function<engine::detail::WaitAwaiter()>> waits;
+        std::vector<std::string> firstResumes;  // the first frame with resumes
+    };
+    auto seconds = [](double s) { return [s] { return engine::WaitForSeconds(s); }; };
+    auto real = [](double s) { return [s] { return engine::WaitForSecondsRealtime(s); }; };
+    auto next = [] { return engine::NextFrame(); };
+    auto until = [] {
+        const double at = engine::Time::time + 0.15;
+        return engine::WaitUntil([at] { return engine::Time::time >= at; });
+    };
+    std::vector<Case> cases = {
+        {"later wakes first", {seconds(0.15), seconds(0.12), seconds(0.11)}, {"0", "1", "2"}},
+        {"mixed kinds", {seconds(0.15), next, real(0.05), until, seconds(0.11)}, {"1", "2"}},
+        {"same wake", {seconds(0.2), seconds(0.2), seconds(0.2)}, {"0", "1", "2"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> resumed;
+        auto body = [&resumed](int i,
+                               std::function<engine::detail::WaitAwaiter()> wait) -> Routine {
+            co_await wait();
+            resumed.push_back(std::to_string(i));
+        };
+        for (std::size_t i = 0; i < c.waits.size(); ++i)
+            host->StartCoroutine(body(static_cast<int>(i), c.waits[i]));
+        while (resumed.empty()) engine.Step(0.1f);
+        EXPECT_EQ(resumed, c.firstResumes) << c.name;
+        engine.StepFrames(4, 0.1f);
+        EXPECT_EQ(resumed.size(), c.waits.size()) << c.name;
+    }
+}
+
+TEST_F(RoutineTest, PassSkipsRoutinesStoppedOrStartedDuringIt) {
+    std::vector<std::string> resumed;
+    engine::RoutineHandle victim;
+    auto late = [&]() -> Routine {
+        co_await engine::NextFrame();
+        resumed.push_back("late");
+    };
+    auto stopper = [&]() -> Routine {
+        co_await engine::WaitForSeconds(0.1);
+        resumed.push_back("stopper");
+        host->StopCoroutine(victim);
+        host->StartCoroutine(late());
+    };
+    auto stopped = [&]() -> Routine {
+        co_await engine::WaitForSeconds(0.1);
+        resumed.push_back("stopped");
+    };
+    host->StartCoroutine(stopper());
+    victim = host->StartCoroutine(stopped());
+    engine.Step(0.1f);
+    EXPECT_EQ(resumed, (std::vector<std::string>{"stopper"}));
+    engine.Step(0.1f);
+    EXPECT_EQ(resumed, (std::vector<std::string>{"stopper", "late"}));
+}
+
+// Many routines stopped while waiting long leave nothing that delays or
+// drops the ones still running.
+TEST_F(RoutineTest, LongWaitsStoppedInBulkLeaveTheRestOnTime) {
+    int ticks = 0;
+    auto ticker = [&]() -> Routine {
+        for (;;) {
+            co_await engine::WaitForSeconds(0.5);
+            ++ticks;
+        }
+    };
+    auto sleeper = []() -> Routine { co_await engine::WaitForSeconds(3600.0); };
+    host->StartCoroutine(ticker());
+    for (int round = 0; round < 20; ++round) {
+        auto* other = GameObject::Create("sleeper")->AddComponent<Host>();
+        for (int i = 0; i < 50; ++i) other->StartCoroutine(sleeper());
+        engine::Destroy(other->gameObject);
+        engine.Step(0.25f);
+    }
+    EXPECT_EQ(ticks, 10);
+}
+
 TEST_F(RoutineTest, InvokeAndInvokeRepeatingByName) {
     int once = 0, repeated = 0;
-    host->Invoke("once", [&] { ++once; }, 0.1f);
-    host->InvokeRepeating("tick", [&] { ++repeated; }, 0.0f, 0.25f);
+    host->Invoke(
+        "once", [&] { ++once; }, 0.1f);
+    host->InvokeRepeating(
+        "tick", [&] { ++repeated; }, 0.0f, 0.25f);
     EXPECT_TRUE(host->IsInvoking("tick"));
     engine.StepSeconds(1.0f, 0.05f);
     EXPECT_EQ(once, 1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -390,3 +391,104 @@ TEST_F(TriggerTest, ABodyPressedAgainstAWallStaysInContactUntilItMovesAway) {
 }
 
 }  // namespace
+
+// A collider's body follows every change of the hierarchy above it and of
+// the bodies in it, between one physics step and the next: a tray sitting
+// in a zone starts or stops touching it as it gains or loses a body.
+struct BodyChangeCase {
+    const char* name;
+    // Builds around `tray` (a collider inside the zone, under `hand`) and
+    // returns the change to make after a first step.
+    std::function<std::function<void()>(TriggerTest&, GameObject* hand, GameObject* tray)> setUp;
+    bool touchingBefore;
+};
+
+std::ostream& operator<<(std::ostream& os, const BodyChangeCase& c) {
+    return os << c.name;
+}
+
+class TriggerBodyChangeTest : public TriggerTest,
+                              public ::testing::WithParamInterface<BodyChangeCase> {
+public:
+    using TriggerTest::Make;
+};
+
+TEST_P(TriggerBodyChangeTest, FindsTheBodyAnewAfterTheChange) {
+    const auto& c = GetParam();
+    GameObject* zone = Make("zone", {0, 0, 0});
+    Box(zone, {2, 2, 2}, true);
+    GameObject* hand = Make("hand", {0, 0, 0});
+    GameObject* tray = Make("tray", {0, 0, 0});
+    tray->transform->SetParent(hand->transform);
+    Ball(tray)->radius = 0.2f;
+    auto change = c.setUp(*this, hand, tray);
+    const Journal touching = StepOnce();
+    EXPECT_EQ(!touching.empty(), c.touchingBefore) << "before the change";
+    change();
+    // A removal takes effect at the end of its frame, so the change may show a step later.
+    Journal after;
+    for (int step = 0; step < 5 && after.empty(); ++step) after = StepOnce();
+    const std::string expected =
+        c.touchingBefore ? "zone TriggerExit tray" : "zone TriggerEnter tray";
+    ASSERT_FALSE(after.empty()) << "after the change";
+    EXPECT_EQ(after.front(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hierarchy, TriggerBodyChangeTest,
+    ::testing::Values(
+        BodyChangeCase{"parent_gains_a_body",
+                       [](TriggerTest&, GameObject* hand, GameObject*) {
+                           return std::function<void()>(
+                               [hand] { hand->AddComponent<Rigidbody>()->isKinematic = true; });
+                       },
+                       false},
+        BodyChangeCase{"moved_under_a_body",
+                       [](TriggerTest& t, GameObject*, GameObject* tray) {
+                           GameObject* waiter = static_cast<TriggerBodyChangeTest&>(t).Make(
+                               "waiter", {0, 0, 0}, Body::Kinematic);
+                           return std::function<void()>(
+                               [tray, waiter] { tray->transform->SetParent(waiter->transform); });
+                       },
+                       false},
+        BodyChangeCase{"body_enabled",
+                       [](TriggerTest&, GameObject* hand, GameObject*) {
+                           auto* body = hand->AddComponent<Rigidbody>();
+                           body->isKinematic = true;
+                           body->SetEnabled(false);
+                           return std::function<void()>([body] { body->SetEnabled(true); });
+                       },
+                       false},
+        BodyChangeCase{"shadowing_disabled_body_removed",
+                       [](TriggerTest& t, GameObject* hand, GameObject*) {
+                           GameObject* waiter = static_cast<TriggerBodyChangeTest&>(t).Make(
+                               "waiter", {0, 0, 0}, Body::Kinematic);
+                           hand->transform->SetParent(waiter->transform);
+                           // The first body up the chain is the one that counts, even switched off.
+                           auto* body = hand->AddComponent<Rigidbody>();
+                           body->SetEnabled(false);
+                           return std::function<void()>([body] { engine::Destroy(body); });
+                       },
+                       false},
+        BodyChangeCase{"body_disabled",
+                       [](TriggerTest&, GameObject* hand, GameObject*) {
+                           auto* body = hand->AddComponent<Rigidbody>();
+                           body->isKinematic = true;
+                           return std::function<void()>([body] { body->SetEnabled(false); });
+                       },
+                       true},
+        BodyChangeCase{"moved_out_from_under_the_body",
+                       [](TriggerTest&, GameObject* hand, GameObject* tray) {
+                           hand->AddComponent<Rigidbody>()->isKinematic = true;
+                           return std::function<void()>(
+                               [tray] { tray->transform->SetParent(nullptr); });
+                       },
+                       true},
+        BodyChangeCase{"disabled_body_added_below_the_body",
+                       [](TriggerTest&, GameObject* hand, GameObject* tray) {
+                           hand->AddComponent<Rigidbody>()->isKinematic = true;
+                           return std::function<void()>(
+                               [tray] { tray->AddComponent<Rigidbody>()->SetEnabled(false); });
+                       },
+                       true}),
+    [](const auto& info) { return std::string(info.param.name); });

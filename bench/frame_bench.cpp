@@ -1,0 +1,155 @@
+// The frame costs a grown restaurant pays in the engine: many timed routines
+// that mostly wait, a physics step where the colliders sit on children of
+// moving bodies, a navigation step of many walking agents, and trails laid
+// behind moving objects.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Time.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshObstacle.h"
+#include "platform/nav/WalkableArea.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/TrailRenderer.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class Host : public Component {};
+
+// A routine that waits `seconds` over and over, as a money pile's lifetime
+// and flight checks do.
+Routine Waiting(double seconds) {
+    for (;;) co_await WaitForSeconds(seconds);
+}
+
+// Routines waiting 0.2 to 5 s: a frame resumes a few and passes the rest by.
+void BM_FrameWithWaitingRoutines(benchmark::State& state) {
+    Engine engine;
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        auto* host = GameObject::Create("pile")->AddComponent<Host>();
+        host->StartCoroutine(Waiting(0.2 + 0.1 * static_cast<double>(i % 49)));
+        host->StartCoroutine(Waiting(1.0));
+    }
+    engine.Step(kFrame);
+    for (auto _ : state) engine.Step(kFrame);
+    state.SetItemsProcessed(state.iterations() * 2 * count);
+}
+BENCHMARK(BM_FrameWithWaitingRoutines)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// Kinematic carriers whose colliders sit two levels below the body (a tray
+// on a hand on a waiter), among still scenery; the carriers move each step.
+void BM_PhysicsStepBodiesUnderMovingChildren(benchmark::State& state) {
+    Engine engine;
+    for (int i = 0; i < 300; ++i) {
+        GameObject* go = GameObject::Create("table");
+        go->transform->SetPosition({-30.0f + 4.0f * static_cast<float>(i % 15), 0.5f,
+                                    -30.0f + 4.0f * static_cast<float>(i / 15)});
+        go->AddComponent<BoxCollider>()->size = {2, 1, 2};
+    }
+    std::vector<Transform*> carriers;
+    for (int i = 0; i < 60; ++i) {
+        GameObject* body = GameObject::Create("waiter");
+        body->AddComponent<Rigidbody>()->isKinematic = true;
+        GameObject* hand = GameObject::Create("hand");
+        hand->transform->SetParent(body->transform);
+        hand->transform->SetLocalPosition({0.3f, 1.0f, 0.2f});
+        for (int k = 0; k < 4; ++k) {
+            GameObject* item = GameObject::Create("plate");
+            item->transform->SetParent(hand->transform);
+            item->transform->SetLocalPosition({0.0f, 0.1f * static_cast<float>(k), 0.0f});
+            auto* c = item->AddComponent<SphereCollider>();
+            c->radius = 0.2f;
+            c->isTrigger = k == 0;
+        }
+        carriers.push_back(body->transform);
+    }
+    engine.Step(kFrame);
+    auto& physics = engine.GetSystem<PhysicsSystem>();
+    float t = 0.0f;
+    for (auto _ : state) {
+        t += Time::fixedDeltaTime;
+        for (std::size_t i = 0; i < carriers.size(); ++i) {
+            const float a = t * 0.3f + static_cast<float>(i);
+            const float r = 4.0f + static_cast<float>(i % 6) * 4.0f;
+            carriers[i]->SetPosition({r * std::cos(a), 0.0f, r * std::sin(a)});
+            carriers[i]->SetRotation(Quaternion::Euler({0.0f, a * 57.3f, 0.0f}));
+        }
+        physics.FixedStep();
+    }
+}
+BENCHMARK(BM_PhysicsStepBodiesUnderMovingChildren)->Unit(benchmark::kMicrosecond);
+
+// A floor with a grid of tables as obstacles, and agents walking between
+// far corners; each frame steps every agent once.
+void BM_NavigationFrameOfManyAgents(benchmark::State& state) {
+    Engine engine;
+    auto* floor = GameObject::Create("floor")->AddComponent<WalkableArea>();
+    floor->size = {60.0f, 0.0f, 60.0f};
+    for (int i = 0; i < 36; ++i) {
+        GameObject* go = GameObject::Create("table");
+        go->transform->SetPosition({-20.0f + 8.0f * static_cast<float>(i % 6), 0.0f,
+                                    -20.0f + 8.0f * static_cast<float>(i / 6)});
+        go->AddComponent<NavMeshObstacle>()->size = {2.0f, 1.0f, 2.0f};
+    }
+    const int count = static_cast<int>(state.range(0));
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < count; ++i) {
+        GameObject* go = GameObject::Create("customer");
+        const float s = i % 2 ? 1.0f : -1.0f;
+        go->transform->SetPosition(
+            {-26.0f * s, 0.0f, -26.0f + 52.0f * static_cast<float>(i) / static_cast<float>(count)});
+        auto* agent = go->AddComponent<NavMeshAgent>();
+        agent->speed = 3.5f;
+        agents.push_back(agent);
+    }
+    engine.Step(kFrame);
+    int frame = 0;
+    for (auto _ : state) {
+        // Every few seconds each agent turns back, so planning takes its share.
+        if (frame++ % 600 == 0)
+            for (std::size_t i = 0; i < agents.size(); ++i) {
+                const Vector3 p = agents[i]->transform->Position();
+                agents[i]->SetDestination({-p.x, 0.0f, -p.z});
+            }
+        engine.Step(kFrame);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_NavigationFrameOfManyAgents)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+// Money piles flying with their trails: each frame lays a point and lets
+// the oldest fade.
+void BM_FrameOfMovingTrails(benchmark::State& state) {
+    Engine engine;
+    std::vector<Transform*> movers;
+    for (int i = 0; i < 100; ++i) {
+        GameObject* go = GameObject::Create("money");
+        auto* trail = go->AddComponent<TrailRenderer>();
+        trail->time = 2.0f;
+        trail->minVertexDistance = 0.0f;
+        movers.push_back(go->transform);
+    }
+    engine.Step(kFrame);
+    float t = 0.0f;
+    for (auto _ : state) {
+        t += kFrame;
+        for (std::size_t i = 0; i < movers.size(); ++i)
+            movers[i]->SetPosition({std::cos(t + static_cast<float>(i)), 1.0f, std::sin(t)});
+        engine.Step(kFrame);
+    }
+}
+BENCHMARK(BM_FrameOfMovingTrails)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
