@@ -160,6 +160,11 @@ void Autopilot::Plan(engine::Vector3 from) {
         go(tile->transform->Position(), 0.3f, "tile");
         return;
     }
+    // In popup mode pads sell through their popup's money button instead.
+    if (engine::Vector3 pad; popupPads_.Plan(from, money, pad)) {
+        go(pad, 0.3f, "popup");
+        return;
+    }
     const auto platforms = engine::FindObjectsOfType<NewPlatformUnlock>();
     if (NewPlatformUnlock* tile = Nearest(platforms, from, [money](NewPlatformUnlock* t) {
             return !t->IsUnlocked() && AcceptsPlayer(t) && t->price > 0 && money >= t->price;

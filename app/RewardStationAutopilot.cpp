@@ -1,10 +1,8 @@
 #include "app/RewardStationAutopilot.h"
 
-#include <optional>
-
 #include "ads/RewardedAdButtonBase.h"
 #include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/Ref.h"
 #include "platform/Transform.h"
 #include "platform/ui/Button.h"
 #include "rewards/OfflineBonus.h"
@@ -13,10 +11,11 @@
 namespace app {
 namespace {
 
-// Real seconds it waits on a rewarded spin it asked for before closing.
-constexpr double kAdPatienceSeconds = 10.0;
 bool claimedThisVisit = false;
-std::optional<double> adAskedAt;
+// The rewarded spin asked for on this visit; its result, not a timer, decides
+// whether a spin comes (simulated ads run for tens of seconds).
+engine::Ref<RewardedAdButtonBase> adAsked;
+bool askedThisVisit = false;
 
 bool Pressable(const engine::Button* button) {
     return button && button->gameObject->ActiveInHierarchy() && button->IsInteractable();
@@ -57,7 +56,8 @@ void TapWheel() {
     auto* wheel = engine::FindObjectOfType<WheelOfFortuneManager>();
     if (!wheel || !WheelOfFortuneManager::isWheelActive) {
         claimedThisVisit = false;
-        adAskedAt.reset();
+        askedThisVisit = false;
+        adAsked.Reset();
         return;
     }
     if (Pressable(wheel->claimPrizeButton.Get())) {
@@ -65,19 +65,21 @@ void TapWheel() {
         claimedThisVisit = true;
         return;
     }
+    // An ad still playing, or the spin it paid for, ends in the claim panel.
+    if (const RewardedAdButtonBase* ad = adAsked.Get(); ad && ad->IsAwaitingResult()) return;
+    if (wheel->IsSpinning()) return;
     engine::GameObject* panel = wheel->CurrentSpinPanel();
-    if (!panel || !panel->ActiveInHierarchy()) return;  // spinning
+    if (!panel || !panel->ActiveInHierarchy()) return;
     if (!claimedThisVisit) {
         if (!wheel->isOnlyAd && Pressable(wheel->freeSpinButton.Get())) {
             wheel->freeSpinButton->Click();
             return;
         }
-        // One ad asked for per visit; the ad's result decides.
-        const double now = engine::Time::realtimeSinceStartup;
-        if (adAskedAt && now - *adAskedAt < kAdPatienceSeconds) return;
-        if (RewardedAdButtonBase* ad = SpinAdButton(wheel); !adAskedAt && Usable(ad)) {
-            adAskedAt = now;
+        // One ad asked for per visit; a skipped or failed one closes the wheel.
+        if (RewardedAdButtonBase* ad = SpinAdButton(wheel); !askedThisVisit && Usable(ad)) {
+            askedThisVisit = true;
             ad->button->Click();
+            if (ad->IsAwaitingResult()) adAsked = ad;
             return;
         }
     }

@@ -222,6 +222,19 @@ TEST_F(AutopilotTest, DecoratesAndTheNextRunShowsTheSameDecorations) {
     EXPECT_EQ(second["decorationsShown"], first["decorationsShown"]);
 }
 
+// Pads that sell through their popup's money button instead of draining.
+TEST_F(AutopilotTest, InPopupModeBuysExtensionsThroughThePopupsMoneyButton) {
+    afterLaunch = [] {
+        RemoteConfig::GetInstance().SetValue("ExtendAdConfig",
+                                             R"({"value": {"moneyAndRewardedUIEnabled": true}})");
+    };
+    const auto first = Play(600.0f, true, true);
+    EXPECT_GE(first["extensionParts"].get<int>(), 2);
+
+    const auto second = Play(10.0f, false);
+    EXPECT_EQ(second["extensionParts"], first["extensionParts"]) << "bought parts come back";
+}
+
 TEST_F(AutopilotTest, SpinsTheWheelClosesItAndTakesTheOfflineEarnings) {
     Tutorial::skipTutorial = true;
     engine::Clock::Set(engine::DateTime(2026, 3, 1, 12, 0, 0, engine::DateTimeKind::Utc));
