@@ -312,7 +312,7 @@ std::vector<TutorialShot> TutorialShotsAsked(const Tutorial& t, LevelStyle style
         ask("ResourceSupplyArea", t.resourceSupplyPlatformTarget);
         ask("BurgerResourceArea", t.burgerResourceTarget);
         ask("SandwichResourceArea", t.sandwichResourceArrow);
-        ask("ResourceCarrierArea", t.resourceWorker);
+        ask("ResourceCarrierArea", t.resourceWorkerArrow);
     }
     if (t.burgerExtendPartLock) ask("FirstExtendPart", t.burgerExtendPartLock);
     ask("FirstWaiter", t.reception);

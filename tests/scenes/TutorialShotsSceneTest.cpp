@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ struct LayoutCase {
     // Shots the layout must answer, among those its steps ask for.
     std::vector<std::string> mustAsk;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.layout;
+}
 
 class TutorialShotsTest : public test::GameRunFixture,
                           public ::testing::WithParamInterface<LayoutCase> {
