@@ -152,6 +152,13 @@ void Autopilot::Plan(engine::Vector3 from) {
         return;
     }
 
+    // 0d. The wheel, when a spin it can take is ready: a short visit, so
+    // before the purchases that always find something; serving comes first.
+    if (engine::Vector3 pad; !CanServe(player) && PlanWheel(from, pad)) {
+        go(pad, 0.3f, "wheel");
+        return;
+    }
+
     // 1. A pay tile it can pay for now: a table, a new platform, an extension.
     const auto tiles = engine::FindObjectsOfType<TableUnlock>();
     if (TableUnlock* tile = Nearest(tiles, from, [money](TableUnlock* t) {
@@ -201,12 +208,6 @@ void Autopilot::Plan(engine::Vector3 from) {
     // 1c. A bonus waiter to hire for an ad.
     if (engine::Vector3 stand; PlanBonusWaiterHire(from, stand)) {
         go(stand, 1.0f, "bonusWaiter");
-        return;
-    }
-
-    // 1d. The wheel, when a spin it can take is ready.
-    if (engine::Vector3 pad; PlanWheel(from, pad)) {
-        go(pad, 0.3f, "wheel");
         return;
     }
 

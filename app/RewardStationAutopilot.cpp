@@ -1,6 +1,8 @@
 #include "app/RewardStationAutopilot.h"
 
+#include "ads/AdManager.h"
 #include "ads/RewardedAdButtonBase.h"
+#include "core/Score.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/Transform.h"
@@ -21,9 +23,16 @@ bool Pressable(const engine::Button* button) {
     return button && button->gameObject->ActiveInHierarchy() && button->IsInteractable();
 }
 
+// The rewarded button's own button, where the scene left its field unset.
+engine::Button* ButtonOf(const RewardedAdButtonBase* rewarded) {
+    if (!rewarded) return nullptr;
+    if (engine::Button* button = rewarded->button.Get()) return button;
+    return const_cast<RewardedAdButtonBase*>(rewarded)->GetComponent<engine::Button>();
+}
+
 // Pressable and ready to show an ad (it is forced off or spins otherwise).
 bool Usable(const RewardedAdButtonBase* rewarded) {
-    return rewarded && !rewarded->forceNonInteractable && Pressable(rewarded->button.Get());
+    return rewarded && !rewarded->forceNonInteractable && Pressable(ButtonOf(rewarded));
 }
 
 // The rewarded spin button of the panel the wheel shows in its mode.
@@ -37,9 +46,11 @@ RewardedAdButtonBase* SpinAdButton(const WheelOfFortuneManager* wheel) {
 bool SpinReady(const WheelOfFortuneManager* wheel) {
     if (!wheel->isOnlyAd && wheel->freeSpinButton && wheel->freeSpinButton->interactable)
         return true;
+    // The ad button refreshes only while its panel is open, so the ad layer
+    // says whether an ad spin can be had.
     const RewardedAdButtonBase* ad = SpinAdButton(wheel);
-    return ad && ad->button && ad->button->interactable && !ad->forceNonInteractable &&
-           ad->gameObject->ActiveSelf();
+    return ad && ButtonOf(ad) && !ad->forceNonInteractable && ad->gameObject->ActiveSelf() &&
+           AdManager::I()->IsRewardedVideoAvailable() && Score::I()->CanPay(ad->price);
 }
 
 }  // namespace
@@ -78,7 +89,7 @@ void TapWheel() {
         // One ad asked for per visit; a skipped or failed one closes the wheel.
         if (RewardedAdButtonBase* ad = SpinAdButton(wheel); !askedThisVisit && Usable(ad)) {
             askedThisVisit = true;
-            ad->button->Click();
+            ButtonOf(ad)->Click();
             if (ad->IsAwaitingResult()) adAsked = ad;
             return;
         }

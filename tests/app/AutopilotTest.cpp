@@ -242,13 +242,24 @@ TEST_F(AutopilotTest, SpinsTheWheelClosesItAndTakesTheOfflineEarnings) {
         RemoteConfig::GetInstance().SetValue(WheelOfFortuneManager::RemoteDocument,
                                              R"({"value": {"isOnlyAd": false}})");
     };
+    // The wheel may be open again when the run ends (the free spin comes back
+    // after 90 s): what counts is that it was closed after a claimed prize,
+    // with the stick back.
+    bool closedAfterPrize = false, stickBack = false;
+    eachFrame = [&closedAfterPrize, &stickBack] {
+        if (closedAfterPrize || WheelOfFortuneManager::prizesCollected < 1 ||
+            WheelOfFortuneManager::isWheelActive)
+            return;
+        closedAfterPrize = true;
+        const auto* wheel = engine::FindObjectOfType<WheelOfFortuneManager>();
+        stickBack = wheel && wheel->joystickCanvas && wheel->joystickCanvas->ActiveSelf();
+    };
     const auto first = Play(150.0f);
+    eachFrame = nullptr;
     EXPECT_GE(first["wheelPrizesCollected"].get<int>(), 1);
     EXPECT_EQ(first["lifetimeOfflineBonus"].get<int>(), 0);
-    EXPECT_FALSE(WheelOfFortuneManager::isWheelActive);
-    const auto* wheel = engine::FindObjectOfType<WheelOfFortuneManager>();
-    ASSERT_NE(wheel, nullptr);
-    EXPECT_TRUE(wheel->joystickCanvas && wheel->joystickCanvas->ActiveSelf());
+    EXPECT_TRUE(closedAfterPrize);
+    EXPECT_TRUE(stickBack);
 
     Quit();  // the quit time is saved now
     engine::Clock::Advance(2.0 * 3600.0);
