@@ -152,12 +152,24 @@ void Autopilot::Plan(engine::Vector3 from) {
         return;
     }
 
+    // 0d. The wheel, when a spin it can take is ready: a short visit, so
+    // before the purchases that always find something; serving comes first.
+    if (engine::Vector3 pad; !CanServe(player) && PlanWheel(from, pad)) {
+        go(pad, 0.3f, "wheel");
+        return;
+    }
+
     // 1. A pay tile it can pay for now: a table, a new platform, an extension.
     const auto tiles = engine::FindObjectsOfType<TableUnlock>();
     if (TableUnlock* tile = Nearest(tiles, from, [money](TableUnlock* t) {
             return !t->IsUnlocked() && AcceptsPlayer(t) && t->price > 0 && money >= t->price;
         })) {
         go(tile->transform->Position(), 0.3f, "tile");
+        return;
+    }
+    // In popup mode pads sell through their popup's money button instead.
+    if (engine::Vector3 pad; popupPads_.Plan(from, money, pad)) {
+        go(pad, 0.3f, "popup");
         return;
     }
     const auto platforms = engine::FindObjectsOfType<NewPlatformUnlock>();
@@ -196,12 +208,6 @@ void Autopilot::Plan(engine::Vector3 from) {
     // 1c. A bonus waiter to hire for an ad.
     if (engine::Vector3 stand; PlanBonusWaiterHire(from, stand)) {
         go(stand, 1.0f, "bonusWaiter");
-        return;
-    }
-
-    // 1d. The wheel, when a spin it can take is ready.
-    if (engine::Vector3 pad; PlanWheel(from, pad)) {
-        go(pad, 0.3f, "wheel");
         return;
     }
 

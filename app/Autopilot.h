@@ -5,6 +5,7 @@
 
 #include "app/AdAutopilot.h"
 #include "app/KioskAutopilot.h"
+#include "app/PopupAutopilot.h"
 #include "app/SdkPopupAutopilot.h"
 #include "app/TutorialAutopilot.h"
 #include "platform/Math.h"
@@ -37,6 +38,7 @@ private:
     std::string goal_;
     KioskAutopilot kiosks_;
     RewardedAdLeg adLeg_;
+    PopupPadLeg popupPads_;
     TutorialAutopilot tutorial_;
 };
 

@@ -1,5 +1,6 @@
 #include "app/GameSummary.h"
 
+#include <algorithm>
 #include <set>
 
 #include "app/AdSummary.h"
@@ -49,23 +50,29 @@ namespace {
 // Desks paid for, waiters hired over all desks, upgrade levels bought (level
 // + 1 over every level the upgrade manager holds) and idle-machine levels.
 void AddHiringFields(nlohmann::ordered_json& summary) {
-    int unlocked = 0, hired = 0;
+    int unlocked = 0, hired = 0, adRowHires = 0;
     for (const Reception* desk : engine::FindObjectsOfType<Reception>(true)) {
         if (desk->IsUnlocked()) ++unlocked;
         hired += desk->boughtWaiterCount;
+        // Rows are hired in order, so the hires past the paid rows were on ad-only rows.
+        adRowHires += std::max(0, desk->boughtWaiterCount - desk->normalPriceWaiterCount);
     }
     summary["receptionsUnlocked"] = unlocked;
     summary["waitersHired"] = hired;
-    int bought = 0;
+    summary["adRowHires"] = adRowHires;
+    int bought = 0, waiterLevels = 0;
     if (const UpgradeManager* levels = engine::FindObjectOfType<UpgradeManager>(true)) {
         for (const auto* land : {&levels->customerPaymentUpgradeLevels, &levels->customerSpeedUpgradeLevels,
                                  &levels->playerMoneyPickupDistanceLevels, &levels->playerFasterFoodPickupLevels})
             for (const auto& [type, level] : *land) bought += level + 1;
         for (const auto* perPlatform : {&levels->waiterSpeedUpgradeLevels, &levels->waiterMoneyCollectUpgradeLevels})
             for (const auto& [land, platforms] : *perPlatform)
-                for (const auto& [type, level] : platforms) bought += level + 1;
+                for (const auto& [type, level] : platforms) waiterLevels += level + 1;
+        bought += waiterLevels;
     }
     summary["upgradesBought"] = bought;
+    // The levels bought in the desks' upgrade tabs (also counted above).
+    summary["waiterUpgradesBought"] = waiterLevels;
     int machineLevels = 0;
     for (const IdleMachine* machine : engine::FindObjectsOfType<IdleMachine>(true)) machineLevels += machine->level;
     summary["idleMachineLevels"] = machineLevels;

@@ -3,14 +3,18 @@
 #include <limits>
 #include <vector>
 
+#include "ads/AdManager.h"
+#include "ads/WaiterBuyRewardedButton.h"
 #include "app/AutopilotSearch.h"
 #include "core/PricingSettings.h"
 #include "growth/Reception.h"
 #include "growth/WaiterButtonProperties.h"
 #include "growth/idle/IdleMachine.h"
+#include "growth/upgrades/ReceptionUpgradeItemHolder.h"
 #include "growth/upgrades/ShopUpgrade.h"
 #include "growth/upgrades/UpgradeItemHolder.h"
 #include "platform/GameObject.h"
+#include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/ui/Button.h"
 
@@ -69,6 +73,102 @@ bool PlanReception(engine::Vector3 from, int money, HiringGoal& out) {
     return true;
 }
 
+// The rows of a desk's upgrade tab (children of its upgrade panel).
+std::vector<ReceptionUpgradeItemHolder*> UpgradeRows(const Reception* desk) {
+    std::vector<ReceptionUpgradeItemHolder*> rows;
+    if (!desk->upgradePanel) return rows;
+    for (engine::Transform* child : desk->upgradePanel->transform->Children())
+        for (auto* row : child->gameObject->GetComponents<ReceptionUpgradeItemHolder>())
+            rows.push_back(row);
+    return rows;
+}
+
+// The cheapest waiter upgrade of the desk that the wallet covers, or null.
+ReceptionUpgradeItemHolder* CheapestWaiterUpgrade(const Reception* desk, int money) {
+    ReceptionUpgradeItemHolder* cheapest = nullptr;
+    int cheapestPrice = std::numeric_limits<int>::max();
+    if (!desk->IsUnlocked()) return nullptr;
+    for (ReceptionUpgradeItemHolder* row : UpgradeRows(desk)) {
+        if (row->IsAtLastLevel()) continue;
+        const int price = row->PriceAfter(row->Level());
+        if (price > 0 && CoversUpgrade(money, price) && price < cheapestPrice) {
+            cheapest = row;
+            cheapestPrice = price;
+        }
+    }
+    return cheapest;
+}
+
+// Waiter upgrades in a desk's upgrade tab: the tab is chosen, then the row's
+// money button pressed, once the desk's panel is open.
+bool PlanWaiterUpgrade(engine::Vector3 from, int money, HiringGoal& out) {
+    const auto desks = engine::FindObjectsOfType<Reception>();
+    Reception* desk = autopilot::Nearest(
+        desks, from, [money](Reception* d) { return CheapestWaiterUpgrade(d, money) != nullptr; });
+    if (!desk) return false;
+    if (Standing(desk, from) && desk->isPlayerColliding) {
+        if (desk->upgradePanel && !desk->upgradePanel->ActiveInHierarchy())
+            Press(desk->upgradeTabButton.Get());
+        if (ReceptionUpgradeItemHolder* row = CheapestWaiterUpgrade(desk, money))
+            Press(row->upgradeButton.Get());
+    }
+    out = {desk->transform->Position(), 0.3f, "waiterUpgrade"};
+    return true;
+}
+
+// The desk's next row is for an ad alone.
+bool OffersAdRow(const Reception* desk) {
+    const int row = desk->NextHireableRow();
+    return row >= desk->normalPriceWaiterCount &&
+           row < static_cast<int>(desk->activeWaiterButtons.size());
+}
+
+// Game seconds at a desk whose ad button never comes up before it moves on,
+// and how long it then leaves ad-row hires alone.
+constexpr double kAdRowPatience = 20.0;
+constexpr double kAdRowRetry = 120.0;
+struct AdRowAttempt {
+    engine::Ref<Reception> desk;
+    double since = 0.0;
+    double retryAt = 0.0;
+};
+AdRowAttempt adRowAttempt;
+
+// A hire on a desk's ad-only row while an ad is ready; it stays at the desk
+// until the ad's result is in.
+bool PlanAdRowHire(engine::Vector3 from, HiringGoal& out) {
+    const auto desks = engine::FindObjectsOfType<Reception>();
+    for (Reception* d : desks)
+        if (d->isPlayerColliding && OffersAdRow(d))
+            if (WaiterButtonProperties* row =
+                    d->activeWaiterButtons[static_cast<std::size_t>(d->NextHireableRow())].Get())
+                if (auto* ad = row->buyWithAdButton
+                                   ? row->buyWithAdButton->GetComponent<WaiterBuyRewardedButton>()
+                                   : nullptr;
+                    ad && ad->IsAwaitingResult()) {
+                    out = {d->transform->Position(), 0.3f, "adRowHire"};
+                    return true;
+                }
+    if (engine::Time::time < adRowAttempt.retryAt) return false;
+    if (!AdManager::I()->IsRewardedVideoAvailable()) return false;
+    Reception* desk = autopilot::Nearest(desks, from, [](Reception* d) { return OffersAdRow(d); });
+    if (!desk) return false;
+    if (adRowAttempt.desk.Get() != desk) adRowAttempt = {desk, engine::Time::time, 0.0};
+    if (engine::Time::time - adRowAttempt.since > kAdRowPatience) {
+        adRowAttempt = {nullptr, 0.0, engine::Time::time + kAdRowRetry};
+        return false;
+    }
+    if (Standing(desk, from) && desk->isPlayerColliding) {
+        if (desk->waitersPanel && !desk->waitersPanel->ActiveInHierarchy())
+            Press(desk->waitersTabButton.Get());
+        if (WaiterButtonProperties* row =
+                desk->activeWaiterButtons[static_cast<std::size_t>(desk->NextHireableRow())].Get())
+            Press(row->buyWithAdButton.Get());
+    }
+    out = {desk->transform->Position(), 0.3f, "adRowHire"};
+    return true;
+}
+
 bool PlanStation(engine::Vector3 from, int money, HiringGoal& out) {
     UpgradeItemHolder* cheapest = nullptr;
     int cheapestPrice = std::numeric_limits<int>::max();
@@ -106,7 +206,8 @@ bool PlanIdleMachines(engine::Vector3 from, int money, HiringGoal& out) {
 }  // namespace
 
 bool PlanHiring(engine::Vector3 from, int money, HiringGoal& out) {
-    return PlanReception(from, money, out) || PlanStation(from, money, out) ||
+    return PlanReception(from, money, out) || PlanAdRowHire(from, out) ||
+           PlanStation(from, money, out) || PlanWaiterUpgrade(from, money, out) ||
            PlanIdleMachines(from, money, out);
 }
 

@@ -1,10 +1,10 @@
 #include "app/RewardStationAutopilot.h"
 
-#include <optional>
-
+#include "ads/AdManager.h"
 #include "ads/RewardedAdButtonBase.h"
+#include "core/Score.h"
 #include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/Ref.h"
 #include "platform/Transform.h"
 #include "platform/ui/Button.h"
 #include "rewards/OfflineBonus.h"
@@ -13,18 +13,26 @@
 namespace app {
 namespace {
 
-// Real seconds it waits on a rewarded spin it asked for before closing.
-constexpr double kAdPatienceSeconds = 10.0;
 bool claimedThisVisit = false;
-std::optional<double> adAskedAt;
+// The rewarded spin asked for on this visit; its result, not a timer, decides
+// whether a spin comes (simulated ads run for tens of seconds).
+engine::Ref<RewardedAdButtonBase> adAsked;
+bool askedThisVisit = false;
 
 bool Pressable(const engine::Button* button) {
     return button && button->gameObject->ActiveInHierarchy() && button->IsInteractable();
 }
 
+// The rewarded button's own button, where the scene left its field unset.
+engine::Button* ButtonOf(const RewardedAdButtonBase* rewarded) {
+    if (!rewarded) return nullptr;
+    if (engine::Button* button = rewarded->button.Get()) return button;
+    return const_cast<RewardedAdButtonBase*>(rewarded)->GetComponent<engine::Button>();
+}
+
 // Pressable and ready to show an ad (it is forced off or spins otherwise).
 bool Usable(const RewardedAdButtonBase* rewarded) {
-    return rewarded && !rewarded->forceNonInteractable && Pressable(rewarded->button.Get());
+    return rewarded && !rewarded->forceNonInteractable && Pressable(ButtonOf(rewarded));
 }
 
 // The rewarded spin button of the panel the wheel shows in its mode.
@@ -38,9 +46,11 @@ RewardedAdButtonBase* SpinAdButton(const WheelOfFortuneManager* wheel) {
 bool SpinReady(const WheelOfFortuneManager* wheel) {
     if (!wheel->isOnlyAd && wheel->freeSpinButton && wheel->freeSpinButton->interactable)
         return true;
+    // The ad button refreshes only while its panel is open, so the ad layer
+    // says whether an ad spin can be had.
     const RewardedAdButtonBase* ad = SpinAdButton(wheel);
-    return ad && ad->button && ad->button->interactable && !ad->forceNonInteractable &&
-           ad->gameObject->ActiveSelf();
+    return ad && ButtonOf(ad) && !ad->forceNonInteractable && ad->gameObject->ActiveSelf() &&
+           AdManager::I()->IsRewardedVideoAvailable() && Score::I()->CanPay(ad->price);
 }
 
 }  // namespace
@@ -57,7 +67,8 @@ void TapWheel() {
     auto* wheel = engine::FindObjectOfType<WheelOfFortuneManager>();
     if (!wheel || !WheelOfFortuneManager::isWheelActive) {
         claimedThisVisit = false;
-        adAskedAt.reset();
+        askedThisVisit = false;
+        adAsked.Reset();
         return;
     }
     if (Pressable(wheel->claimPrizeButton.Get())) {
@@ -65,19 +76,21 @@ void TapWheel() {
         claimedThisVisit = true;
         return;
     }
+    // An ad still playing, or the spin it paid for, ends in the claim panel.
+    if (const RewardedAdButtonBase* ad = adAsked.Get(); ad && ad->IsAwaitingResult()) return;
+    if (wheel->IsSpinning()) return;
     engine::GameObject* panel = wheel->CurrentSpinPanel();
-    if (!panel || !panel->ActiveInHierarchy()) return;  // spinning
+    if (!panel || !panel->ActiveInHierarchy()) return;
     if (!claimedThisVisit) {
         if (!wheel->isOnlyAd && Pressable(wheel->freeSpinButton.Get())) {
             wheel->freeSpinButton->Click();
             return;
         }
-        // One ad asked for per visit; the ad's result decides.
-        const double now = engine::Time::realtimeSinceStartup;
-        if (adAskedAt && now - *adAskedAt < kAdPatienceSeconds) return;
-        if (RewardedAdButtonBase* ad = SpinAdButton(wheel); !adAskedAt && Usable(ad)) {
-            adAskedAt = now;
-            ad->button->Click();
+        // One ad asked for per visit; a skipped or failed one closes the wheel.
+        if (RewardedAdButtonBase* ad = SpinAdButton(wheel); !askedThisVisit && Usable(ad)) {
+            askedThisVisit = true;
+            ButtonOf(ad)->Click();
+            if (ad->IsAwaitingResult()) adAsked = ad;
             return;
         }
     }

@@ -13,7 +13,10 @@ void DestructableArrowBoard::Start() {
     // The parts component sits beside the platform; read it there, whichever starts first.
     const PlatformParts* parts = platform->GetComponent<PlatformParts>();
     const int count = parts ? parts->extendPartCount : 0;
-    objectToShow->SetActive(count - 1 >= showExtendIndex);
+    // A board that starts after the saved parts were rebuilt missed their
+    // events: one whose hiding part already stands stays hidden.
+    const bool hidden = hideWithExtend && count - 1 >= hideExtendIndex;
+    objectToShow->SetActive(count - 1 >= showExtendIndex && !hidden);
 }
 
 void DestructableArrowBoard::OnDestroy() {

@@ -1,4 +1,5 @@
 #include "scenes/AdsFeature.h"
+#include "scenes/ArrowBoardFeature.h"
 #include "scenes/AudioFeature.h"
 #include "scenes/CarryingFeature.h"
 #include "scenes/DecorationFeature.h"
@@ -26,7 +27,7 @@ const std::vector<GameplayFeature>& GameplayFeatures() {
     static const std::vector<GameplayFeature> features = {
         BuildCameras, BuildCarrying,     BuildService, BuildRivals,      BuildGrowth,
         BuildKitchen, BuildAds,          BuildHiring,  BuildRewards,     BuildPresentation,
-        BuildProfile, BuildKiosks,       BuildLands,   BuildScenery,     BuildPortal,
+        BuildProfile, BuildKiosks,       BuildLands,   BuildArrowBoards, BuildScenery,     BuildPortal,
         BuildDecorations, BuildTutorial, BuildAudio,   BuildDevTools};
     return features;
 }

@@ -28,6 +28,7 @@
 #include "growth/upgrades/ReceptionSliderLimit.h"
 #include "growth/upgrades/ReceptionUpgradeItemHolder.h"
 #include "growth/upgrades/ShopUpgrade.h"
+#include "growth/upgrades/UpgradeHolderCreator.h"
 #include "growth/upgrades/UpgradeItemHolder.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -263,12 +264,17 @@ struct StationRows {
     std::vector<engine::Ref<engine::GameObject>> others;
 };
 
+// Where the upgrade station's rows stand in its panel (UI units).
+constexpr float kFirstLandRowY = 420.0f;
+constexpr float kLandRowSpacing = 280.0f;
+
 void AddLandUpgradeRow(engine::Transform* panel, Land* land, UpgradeItemType type, int index,
                        engine::GameObject* spinner, StationRows& rows) {
     static const char* const names[] = {"ExtraMoneyRow", "MagnetExpandRow", "CustomerSpeedRow",
                                         "FasterFoodPickupRow"};
-    engine::GameObject* object = UiNode(names[static_cast<int>(type)], panel,
-                                        {0.0f, 420.0f - 280.0f * static_cast<float>(index)});
+    engine::GameObject* object =
+        UiNode(names[static_cast<int>(type)], panel,
+               {0.0f, kFirstLandRowY - kLandRowSpacing * static_cast<float>(index)});
     auto* row = object->AddComponent<UpgradeItemHolder>();
     row->upgradeType = type;
     row->land = land;
@@ -308,6 +314,11 @@ std::optional<LandType> BuildStation(GameplayScene& scene, engine::GameObject* s
         UiNode("UpgradePanel", scene.hud->transform, {0.0f, 0.0f}, {900.0f, 1400.0f});
     panel->SetActive(false);
     station->shopUpgradePanel = panel;
+    // The rows below are placed here, at the creator's layout values.
+    auto* holders = panel->AddComponent<UpgradeHolderCreator>();
+    holders->upgradePanel = panel;
+    holders->firstHolderY = kFirstLandRowY;
+    holders->holderDistance = kLandRowSpacing;
     Land* land = landRoot->GetComponent<Land>();
     int index = 0;
     for (UpgradeItemType type : {UpgradeItemType::ExtraMoney, UpgradeItemType::MagnetExpand,

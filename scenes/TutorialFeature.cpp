@@ -1,5 +1,6 @@
 #include "scenes/TutorialFeature.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "growth/upgrades/ShopUpgrade.h"
 #include "platform/GameObject.h"
 #include "platform/JsonRead.h"
+#include "platform/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -27,8 +29,8 @@
 #include "rewards/quests/DailyQuestHolderUI.h"
 #include "rewards/quests/DailyQuestUIManager.h"
 #include "scenes/GameplayScene.h"
-#include "scenes/TutorialMapFeature.h"
 #include "scenes/KitchenPortalTutorial.h"
+#include "scenes/TutorialMapFeature.h"
 #include "scenes/TutorialMarkers.h"
 
 namespace scenes {
@@ -294,9 +296,56 @@ TutorialButtonAnimation* BuildTutorialHighlight(const std::string& name, engine:
     return BuildHighlight(name, layer, button, background);
 }
 
-void BuildTutorial(GameplayScene& scene) {
-    Tutorial* t = scene.managers->GetComponent<Tutorial>();
-    if (!t) return;
+std::vector<TutorialShot> TutorialShotsAsked(const Tutorial& t, LevelStyle style) {
+    std::vector<TutorialShot> asked;
+    const auto ask = [&asked](const char* name, const engine::Ref<engine::GameObject>& subject) {
+        asked.push_back({name, subject.Get()});
+    };
+    // Land-based levels run their own short chain: the portal alone.
+    if (style == LevelStyle::landBasedLevels) {
+        ask("PortalArea", t.portal);
+        return asked;
+    }
+    if (t.firstTableTarget || t.secondTableTarget)
+        ask("FirstTableCamera", t.firstTableTarget ? t.firstTableTarget : t.secondTableTarget);
+    if (style == LevelStyle::resourceBased) {
+        ask("ResourceSupplyArea", t.resourceSupplyPlatformTarget);
+        ask("BurgerResourceArea", t.burgerResourceTarget);
+        ask("SandwichResourceArea", t.sandwichResourceArrow);
+        ask("ResourceCarrierArea", t.resourceWorkerArrow);
+    }
+    if (t.burgerExtendPartLock) ask("FirstExtendPart", t.burgerExtendPartLock);
+    ask("FirstWaiter", t.reception);
+    // The single level teaches the menu board before the idle machine.
+    if (style == LevelStyle::singleLevel) ask("FoodMenuArea", t.foodMenuArrow);
+    ask("FoosballArea", t.idleMachineArrow);
+    if (t.coffeeUnlockMoneyText) ask("CafeArea", t.coffeeUnlockLock);
+    if (t.sushiUnlockMoneyText) ask("SushiArea", t.sushiUnlockLock);
+    ask("UpgradeArea", t.upgradeStation);
+    if (t.customizationStation) ask("DecorationArea", t.customizationStation);
+    ask("MapStationArea", t.mapStation);
+    return asked;
+}
+
+void RequireTutorialShots(const Tutorial& t, const CameraTutorial& shots, LevelStyle style,
+                          const std::string& layoutName) {
+    std::string missing;
+    for (const TutorialShot& shot : TutorialShotsAsked(t, style)) {
+        bool found = false;
+        for (const NewCameraTarget& target : shots.tutorialTargets)
+            found = found || (target.targetName == shot.name && target.camera);
+        if (!found) missing += (missing.empty() ? "" : ", ") + shot.name;
+    }
+    if (missing.empty()) return;
+    const std::string message =
+        "Scene layout " + layoutName + " lacks the tutorial's camera shots: " + missing;
+    engine::Log::Error(message);
+    throw std::runtime_error(message);
+}
+
+namespace {
+
+void WireTutorial(GameplayScene& scene, Tutorial* t) {
     t->receptionSkipTimeOut = kReceptionSkipTimeOut;
     t->cafeSkipTimeOut = kCafeSkipTimeOut;
     t->player = scene.player->GetComponent<v2::Player>();
@@ -327,6 +376,16 @@ void BuildTutorial(GameplayScene& scene) {
     BuildPlatformLock(*t, PlatformType::Sushi);
     BuildUpgradeStation(*t);
     BuildCustomizationStation(*t);
+}
+
+}  // namespace
+
+void BuildTutorial(GameplayScene& scene) {
+    Tutorial* t = scene.managers->GetComponent<Tutorial>();
+    if (!t) return;
+    WireTutorial(scene, t);
+    if (const auto* shots = t->camTutorial.Get())
+        RequireTutorialShots(*t, *shots, scene.desc.style, scene.layout.Name());
 }
 
 }  // namespace scenes

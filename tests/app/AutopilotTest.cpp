@@ -222,6 +222,19 @@ TEST_F(AutopilotTest, DecoratesAndTheNextRunShowsTheSameDecorations) {
     EXPECT_EQ(second["decorationsShown"], first["decorationsShown"]);
 }
 
+// Pads that sell through their popup's money button instead of draining.
+TEST_F(AutopilotTest, InPopupModeBuysExtensionsThroughThePopupsMoneyButton) {
+    afterLaunch = [] {
+        RemoteConfig::GetInstance().SetValue("ExtendAdConfig",
+                                             R"({"value": {"moneyAndRewardedUIEnabled": true}})");
+    };
+    const auto first = Play(600.0f, true, true);
+    EXPECT_GE(first["extensionParts"].get<int>(), 2);
+
+    const auto second = Play(10.0f, false);
+    EXPECT_EQ(second["extensionParts"], first["extensionParts"]) << "bought parts come back";
+}
+
 TEST_F(AutopilotTest, SpinsTheWheelClosesItAndTakesTheOfflineEarnings) {
     Tutorial::skipTutorial = true;
     engine::Clock::Set(engine::DateTime(2026, 3, 1, 12, 0, 0, engine::DateTimeKind::Utc));
@@ -229,13 +242,24 @@ TEST_F(AutopilotTest, SpinsTheWheelClosesItAndTakesTheOfflineEarnings) {
         RemoteConfig::GetInstance().SetValue(WheelOfFortuneManager::RemoteDocument,
                                              R"({"value": {"isOnlyAd": false}})");
     };
+    // The wheel may be open again when the run ends (the free spin comes back
+    // after 90 s): what counts is that it was closed after a claimed prize,
+    // with the stick back.
+    bool closedAfterPrize = false, stickBack = false;
+    eachFrame = [&closedAfterPrize, &stickBack] {
+        if (closedAfterPrize || WheelOfFortuneManager::prizesCollected < 1 ||
+            WheelOfFortuneManager::isWheelActive)
+            return;
+        closedAfterPrize = true;
+        const auto* wheel = engine::FindObjectOfType<WheelOfFortuneManager>();
+        stickBack = wheel && wheel->joystickCanvas && wheel->joystickCanvas->ActiveSelf();
+    };
     const auto first = Play(150.0f);
+    eachFrame = nullptr;
     EXPECT_GE(first["wheelPrizesCollected"].get<int>(), 1);
     EXPECT_EQ(first["lifetimeOfflineBonus"].get<int>(), 0);
-    EXPECT_FALSE(WheelOfFortuneManager::isWheelActive);
-    const auto* wheel = engine::FindObjectOfType<WheelOfFortuneManager>();
-    ASSERT_NE(wheel, nullptr);
-    EXPECT_TRUE(wheel->joystickCanvas && wheel->joystickCanvas->ActiveSelf());
+    EXPECT_TRUE(closedAfterPrize);
+    EXPECT_TRUE(stickBack);
 
     Quit();  // the quit time is saved now
     engine::Clock::Advance(2.0 * 3600.0);

@@ -77,7 +77,8 @@ TEST_F(RunnerTest, AFreshDataFolderPlaysTheSingleLevelAndASecondRunResumesIt) {
     ASSERT_TRUE(first.summary);
     for (const char* field : {"gameSeconds", "frames", "wallSeconds", "scene", "levelIndex",
                               "score", "lifetimeScore", "currentLand", "receptionsUnlocked",
-                              "waitersHired", "upgradesBought", "idleMachineLevels",
+                              "waitersHired", "adRowHires", "upgradesBought",
+                              "waiterUpgradesBought", "idleMachineLevels",
                               "decorationsBought", "decorationsShown"})
         EXPECT_TRUE(first.summary->contains(field)) << field;
     EXPECT_EQ(first.summary->at("scene"), 2);

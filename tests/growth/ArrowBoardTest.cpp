@@ -80,13 +80,30 @@ TEST_F(DestructableArrowBoardTest, ShowsAndHidesAtItsPartIndices) {
     EXPECT_FALSE(board->objectToShow->ActiveSelf());
 }
 
-TEST_F(DestructableArrowBoardTest, StartsShownWhenThePartExists) {
+TEST_F(DestructableArrowBoardTest, StartsAsThePartsStandingWhenItStartsSay) {
+    // Two parts stand (indices 0 and 1) before the board starts.
+    struct Case {
+        const char* name;
+        bool show;
+        int showIndex;
+        bool hide;
+        int hideIndex;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"shown once its part exists", false, 1, false, 0, true},
+        {"not before its part", false, 2, false, 0, false},
+        {"hidden once its hiding part exists", true, 0, true, 1, false},
+        {"hiding part still to come", true, 0, true, 2, true},
+    };
     BuildPlatform();
     engine->Step(1 / 60.f);
     BuyParts(2);
-    DestructableArrowBoard* board = CreateBoard(false, 1, false, 0);
-    engine->Step(1 / 60.f);
-    EXPECT_TRUE(board->objectToShow->ActiveSelf());
+    for (const Case& c : cases) {
+        DestructableArrowBoard* board = CreateBoard(c.show, c.showIndex, c.hide, c.hideIndex);
+        engine->Step(1 / 60.f);
+        EXPECT_EQ(board->objectToShow->ActiveSelf(), c.shown) << c.name;
+    }
 }
 
 }  // namespace

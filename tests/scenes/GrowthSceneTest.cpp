@@ -82,3 +82,40 @@ TEST_F(GrowthSceneTest, StandingOnTheTilesBuysAndTheNextRunRebuilds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The food sign that stands while the Burger platform has `parts` parts.
+bool SignShown(int parts) {
+    engine::GameObject* holder =
+        engine::GameObject::Find("BurgerArrowBoard" + std::to_string(parts));
+    engine::Transform* sign = holder ? holder->transform->Find("Sign") : nullptr;
+    return sign && sign->gameObject->ActiveSelf();
+}
+
+class ArrowBoardSceneTest : public GrowthSceneTest {};
+
+TEST_F(ArrowBoardSceneTest, EachPartMovesTheFoodSignOnAndTheNextRunShowsItWhereItWas) {
+    Run(5.0f);
+    PlatformParts* burger = PartsOf("BurgerPlatform");
+    ASSERT_NE(burger, nullptr);
+    ASSERT_EQ(burger->extendPartCount, 0);
+    EXPECT_TRUE(SignShown(0));
+    EXPECT_FALSE(SignShown(1));
+
+    ExtendRestaurant* pad = OpenPad(burger);
+    ASSERT_NE(pad, nullptr);
+    pad->ExtendPartWithAd();
+    engine->StepSeconds(0.5f);
+    ASSERT_EQ(burger->extendPartCount, 1);
+    EXPECT_FALSE(SignShown(0)) << "the part covers where the sign stood";
+    EXPECT_TRUE(SignShown(1));
+    EXPECT_FALSE(SignShown(2));
+
+    Run(5.0f);
+    ASSERT_EQ(PartsOf("BurgerPlatform")->extendPartCount, 1);
+    EXPECT_FALSE(SignShown(0)) << "a rebuilt part keeps its sign moved";
+    EXPECT_TRUE(SignShown(1));
+}
+
+}  // namespace
