@@ -199,6 +199,7 @@ void SaveManager::Save() {
     file.Save(RESOURCE_PROCESSOR_LEVELS, resourceProcessorLevels);
     file.Save(ACTIVE_RESOURCE_WORKERS, activeResourceWorkers);
     file.Save(RESOURCE_WORKERS_LEVELS, ByTypeName(resourceWorkerLevels));
+    onSaving.Invoke();
     // Offline time counts from the last save, also during the run.
     lastQuitTime = file.Load<engine::DateTime>(QUIT_TIME, lastQuitTime);
     SaveUpgradeLevels();

@@ -11,6 +11,7 @@
 #include "core/SaveRecords.h"
 #include "core/Singleton.h"
 #include "platform/DateTime.h"
+#include "platform/Event.h"
 #include "platform/SaveFile.h"
 
 // Owner of the game's save file: its key names, the per-platform records and
@@ -129,6 +130,14 @@ public:
     // written at once. Does nothing after ClearAllDataBeforeNextLevel.
     void Save();
     void AutomaticSave() { Save(); }
+    // A payment and what it bought, both changed in memory: the full save,
+    // now, so the wallet and the purchase reach the file in one write and a
+    // crash leaves either neither or both.
+    void SavePurchase() { Save(); }
+    // Raised inside every full save, within its one write: pay tiles and
+    // desks subscribe (with themselves as owner) and put what they keep in
+    // memory (a remaining price, a hire count) beside the wallet that paid it.
+    engine::Event<> onSaving;
     // Keeps only the level number (raised by one), the level style, the four
     // first-boost flags and a set menu-board flag. From then on this manager
     // writes no full save and no pay-tile price, so the fresh file stays as

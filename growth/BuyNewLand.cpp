@@ -131,6 +131,8 @@ void BuyNewLand::BuyNewShopAnimation(int price) {
     save->SaveUnlockNewLand(landType);
     wallet->DecreaseScore(price);
     state = State::Buying;
+    // The land and the wallet that paid for it, in one write.
+    save->SavePurchase();
 
     plusSpriteSequence.Kill();
     const float plus = plusSprite ? plusSprite->transform->LocalScale().x : 0.0f;

@@ -50,6 +50,9 @@ void ExtendRestaurant::Start() {
                                  std::to_string(count) + " takes the last one");
         price = PricingSettings::PriceAt(prices, count);
     }
+    savedPrice = price;
+    // Every save of the wallet also holds what was drained into the pad.
+    SaveManager::I()->onSaving.Subscribe(this, [this] { SavePrice(); });
     canShowNormalButton = RewardedPopUp::ShowNormalBuyButton();
     CreateRewardedPopup();
     if (canShowNormalButton) {
@@ -67,11 +70,17 @@ void ExtendRestaurant::OnDestroy() {
 }
 
 void ExtendRestaurant::OnApplicationPause(bool paused) {
-    if (paused && !priceKey.empty()) SaveManager::I()->SavePrice(priceKey, price);
+    if (paused) SavePrice();
 }
 
 void ExtendRestaurant::OnApplicationQuit() {
-    if (!priceKey.empty()) SaveManager::I()->SavePrice(priceKey, price);
+    SavePrice();
+}
+
+void ExtendRestaurant::SavePrice() {
+    if (priceKey.empty()) return;
+    SaveManager::I()->SavePrice(priceKey, price);
+    savedPrice = price;
 }
 
 void ExtendRestaurant::ShowPrice() {
@@ -158,6 +167,7 @@ void ExtendRestaurant::OnCollisionStay(const engine::Collision& collision) {
 void ExtendRestaurant::OnCollisionExit(const engine::Collision& collision) {
     // Adding the part switches the collider off; that exit was already announced.
     if (!IsPlayer(collision) || state == ExtendRestaurantState::EXTENDED) return;
+    if (price != savedPrice) SaveManager::I()->SavePurchase();
     Score::onSpendingMoneyExit.Invoke();
     Score::I()->ResetElapsedTime();
     CameraOffsetChange::onCameraOffsetToNormal.Invoke();
@@ -225,6 +235,8 @@ void ExtendRestaurant::ExtendPart() {
     parts->extendPartCount += 1;
     DestructableArrowBoard::onExtend.Invoke(platformType, index);
     if (objectToDestroyOnActivate) engine::Destroy(objectToDestroyOnActivate.Get());
+    // The part in the platform record and the wallet that paid for it, in one write.
+    SaveManager::I()->SavePurchase();
 }
 
 engine::GameObject* ExtendRestaurant::InstantiateNewPart() {

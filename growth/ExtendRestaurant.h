@@ -76,10 +76,14 @@ public:
     const std::string& PriceKey() const { return priceKey; }
 
 private:
+    void SavePrice();
     void ShowPrice();
     void TrackFirstBurgerPart();
     bool CanExtend() const;
 
     std::string priceKey;
     engine::EventHandle tutorialHandle;
+    // The remaining price at the last save: money drained into the pad since
+    // is written with the wallet when the player steps off.
+    int savedPrice = 0;
 };

@@ -72,6 +72,9 @@ void Reception::Start() {
     if (!pricingSettings) pricingSettings = PricingSettings::For(platformType);
     price = SaveManager::I()->LoadPrice(PriceKey());
     if (price <= 0) price = pricingSettings->ReceptionUnlock();
+    savedPrice = price;
+    // Every save of the wallet also holds the hire count and the unlock price.
+    SaveManager::I()->onSaving.Subscribe(this, [this] { SaveWithPrice(); });
     ShowPrice();
     waitersSpawned.assign(static_cast<std::size_t>(maxWaiterCount), false);
     ReadSavedCount();
@@ -216,6 +219,7 @@ void Reception::OnTriggerStay(engine::Collider* other) {
         return;
     }
     Activate();
+    SaveManager::I()->SavePurchase();
     onWaiterPanelOpenForCamera.Invoke();
     onReceptionUnlocked.Invoke(platformType);
     Score::onSpendingMoneyExit.Invoke();
@@ -239,6 +243,7 @@ void Reception::FlyUnlockCaption(engine::Collider* player) {
 
 void Reception::OnTriggerExit(engine::Collider* other) {
     if (!IsPlayer(other)) return;
+    if (price != savedPrice) SaveManager::I()->SavePurchase();
     Score::onSpendingMoneyExit.Invoke();
     if (buyWaiterUI) engine::Tween::Scale(buyWaiterUI->transform, engine::Vector3{0, 0, 1}, 0.3f);
     isPlayerColliding = false;
@@ -292,6 +297,8 @@ void Reception::BuyWaiter(int index) {
     SetOKSprites();
     PunchDesk();
     onWaiterBoughtForSlider.Invoke(maxWaiterCount - boughtWaiterCount, platformType);
+    // The count, the hire flag and the wallet in one write.
+    SaveManager::I()->SavePurchase();
 }
 
 void Reception::BuyWaiterWithAd(int index) {
@@ -308,6 +315,8 @@ void Reception::BuyWaiterWithAd(int index) {
     CheckPricesToEnableBuyButton();
     SetOKSprites();
     onWaiterBoughtForSlider.Invoke(maxWaiterCount - boughtWaiterCount, platformType);
+    // The count, the hire flag and the wallet in one write.
+    SaveManager::I()->SavePurchase();
 }
 
 void Reception::PunchDesk() {
@@ -476,4 +485,5 @@ void Reception::OnApplicationQuit() {
 void Reception::SaveWithPrice() {
     Save();
     SaveManager::I()->SavePrice(PriceKey(), price);
+    savedPrice = price;
 }

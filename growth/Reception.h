@@ -158,4 +158,7 @@ private:
     engine::EventHandle speedBoostHandle;
     engine::RoutineHandle relayoutRoutine;
     engine::RoutineHandle priceRoutine;
+    // The unlock price at the last save: what the player has paid into the
+    // desk since is written with the wallet when they step off it.
+    int savedPrice = 0;
 };

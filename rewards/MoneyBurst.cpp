@@ -1,5 +1,6 @@
 #include "rewards/MoneyBurst.h"
 
+#include "core/SaveManager.h"
 #include "core/Score.h"
 #include "platform/Haptics.h"
 #include "platform/Random.h"
@@ -65,4 +66,7 @@ engine::Routine MoneyBurst::Run(MoneyBurst burst, int amount) {
         Score::I()->ChestBoostScoreIncrease(amount);
     else
         Score::I()->OfflineScoreIncrease(amount);
+    // A granted prize is on disk at once, not at the next autosave: the wheel's
+    // cooldown and the quit time that priced the offline bonus are saved already.
+    SaveManager::I()->SavePurchase();
 }

@@ -58,14 +58,19 @@ void OfflineBonus::InitRemoteConfig() {
 }
 
 void OfflineBonus::CheckOfflineMinutes() {
-    // A newer check (a later resume) replaces one still waiting.
+    int minutes = TimeUtils::I()->OfflineTimeMinutes();
+    // A newer check (a later resume) replaces one still waiting, but keeps
+    // the longer time away: the pause's save has moved the quit time on, and
+    // the start's time away was never offered.
+    if (pendingMinutes) minutes = std::max(minutes, *pendingMinutes);
     StopCoroutine(checkRoutine);
-    checkRoutine = StartCoroutine(CheckRoutine());
+    pendingMinutes = minutes;
+    checkRoutine = StartCoroutine(CheckRoutine(minutes));
 }
 
-engine::Routine OfflineBonus::CheckRoutine() {
+engine::Routine OfflineBonus::CheckRoutine(int minutes) {
     while (!AdManager::I()->isQuilloAdsInitialized) co_await engine::WaitForSeconds(1.0);
-    const int minutes = TimeUtils::I()->OfflineTimeMinutes();
+    pendingMinutes.reset();
     if (minutes >= offlineMinutesMinLimit) BonusPanelOpen(minutes);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/Component.h"
@@ -69,11 +70,15 @@ public:
     static std::string MultiplierText(float multiplier);
 
 private:
-    engine::Routine CheckRoutine();
+    engine::Routine CheckRoutine(int minutes);
     engine::Routine NoThanksActivation();
     bool IsPanelShown() const;
     void HidePanel();
 
     engine::RoutineHandle checkRoutine;
+    // The time away that a check still waiting for the ad layer will offer;
+    // none while no check waits. Read when the check starts, because every
+    // save meanwhile (the autosave, a pause) moves the quit time to now.
+    std::optional<int> pendingMinutes;
     engine::TweenHandle glowSpin;
 };

@@ -90,6 +90,7 @@ void ResourceProcessorUpgradePopup::LevelUp() {
     if (resourceProcessor)
         SaveManager::I()->SaveResourceProcessorLevel(MachinePlatformType(resourceProcessor.Get()),
                                                      resourceProcessor->FoodTag(), level);
+    SaveManager::I()->SavePurchase();
     SetProperties();
 }
 

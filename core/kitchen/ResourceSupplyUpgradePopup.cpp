@@ -59,6 +59,7 @@ void ResourceSupplyUpgradePopup::LevelUp() {
     upgrade_pad::Pulse(upgradeButton.Get(), buttonAnim);
     level += 1;
     SaveManager::I()->SaveResourceSupplyLevel(Type(), level);
+    SaveManager::I()->SavePurchase();
     UpdateUI();
 }
 

@@ -96,6 +96,7 @@ void ResourceWorkerActivator::UpdateButtonUI() {
 void ResourceWorkerActivator::Buy() {
     worker->ActivateThisWorker();
     SaveManager::I()->SaveResourceWorker(WorkerPlatformType());
+    SaveManager::I()->SavePurchase();
     BindButton(true);
     UpdateButtonUI();
     upgrade_pad::Pulse(upgradeButton.Get(), buttonAnim);
@@ -123,6 +124,7 @@ void ResourceWorkerActivator::UpgradeWorker() {
     Tracker::I()->Track("resource_worker_upgraded", platformType);
     SoundAndParticle();
     SaveManager::I()->SaveResourceWorkerLevel(WorkerPlatformType(), worker->level);
+    SaveManager::I()->SavePurchase();
 }
 
 void ResourceWorkerActivator::UpgradeWithAdButton() {
@@ -138,6 +140,7 @@ void ResourceWorkerActivator::UpgradeWithAdButton() {
     UpdateButtonUI();
     SoundAndParticle();
     SaveManager::I()->SaveResourceWorkerLevel(WorkerPlatformType(), worker->level);
+    SaveManager::I()->SavePurchase();
 }
 
 void ResourceWorkerActivator::SoundAndParticle() {

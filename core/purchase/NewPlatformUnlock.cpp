@@ -38,6 +38,9 @@ void NewPlatformUnlock::Start() {
 
     price = SaveManager::I()->LoadPrice(GetPriceKey());
     if (price <= 0) price = pricing ? pricing->PlatformUnlock() : 0;
+    savedPrice = price;
+    // Every save of the wallet also holds what was drained into the tile.
+    SaveManager::I()->onSaving.Subscribe(this, [this] { SavePrice(); });
     canShowNormalButton = RewardedPopUp::ShowNormalBuyButton();
 
     if (canShowNormalButton) {
@@ -108,6 +111,7 @@ void NewPlatformUnlock::OnCollisionStay(const engine::Collision& collision) {
 void NewPlatformUnlock::OnCollisionExit(const engine::Collision& collision) {
     // Opening switches the collider off; that exit was already announced.
     if (!IsPlayer(collision) || unlocked) return;
+    if (price != savedPrice) SaveManager::I()->SavePurchase();
     Score* wallet = Score::I();
     wallet->ResetElapsedTime();
     Score::onSpendingMoneyExit.Invoke();
@@ -115,11 +119,16 @@ void NewPlatformUnlock::OnCollisionExit(const engine::Collision& collision) {
 }
 
 void NewPlatformUnlock::OnApplicationPause(bool paused) {
-    if (paused) SaveManager::I()->SavePrice(GetPriceKey(), unlocked ? 0 : price);
+    if (paused) SavePrice();
 }
 
 void NewPlatformUnlock::OnApplicationQuit() {
+    SavePrice();
+}
+
+void NewPlatformUnlock::SavePrice() {
     SaveManager::I()->SavePrice(GetPriceKey(), unlocked ? 0 : price);
+    savedPrice = price;
 }
 
 bool NewPlatformUnlock::Open(bool haptic) {
@@ -155,7 +164,10 @@ void NewPlatformUnlock::FillSupplyTruck() {
 
 void NewPlatformUnlock::Activate(bool isPlayerOpened) {
     if (!Open(isPlayerOpened)) return;
-    if (isPlayerOpened) FillSupplyTruck();
+    if (!isPlayerOpened) return;
+    FillSupplyTruck();
+    // The open platform and the wallet that paid for it, in one write.
+    SaveManager::I()->SavePurchase();
 }
 
 void NewPlatformUnlock::AfterActivation() {
@@ -191,6 +203,7 @@ void NewPlatformUnlock::ActivateWithAd() {
         engine::Tween::ShakeScale(transform->GetChild(0), 0.5f, 0.2f, 10, 90.0f, true);
     if (unlockConfetti) unlockConfetti->SetActive(true);
     FillSupplyTruck();
+    SaveManager::I()->SavePurchase();
 }
 
 void NewPlatformUnlock::RemoveLock() {

@@ -92,6 +92,10 @@ private:
     void AddFoodPicture();
     void ShowPrice();
     void BuyWithMoneyButton();
+    void SavePrice();
 
     bool unlocked = false;
+    // The price at the last save: what was drained since is written with the
+    // wallet when the player steps off.
+    int savedPrice = 0;
 };

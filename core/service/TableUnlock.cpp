@@ -65,6 +65,9 @@ void TableUnlock::Awake() {
 
 void TableUnlock::Start() {
     Load();
+    savedPrice_ = price;
+    // Every save of the wallet also holds what was drained into the tile.
+    SaveManager::I()->onSaving.Subscribe(this, [this] { SavePrice(); });
 }
 
 std::string TableUnlock::PriceKey() const {
@@ -87,6 +90,7 @@ void TableUnlock::SavePrice() {
     const std::string key = PriceKey();
     if (key.empty()) return;
     SaveManager::I()->SavePrice(key, price);
+    savedPrice_ = price;
 }
 
 void TableUnlock::OnApplicationPause(bool paused) {
@@ -124,6 +128,8 @@ void TableUnlock::OnTriggerStay(engine::Collider* other) {
         wallet->ResetElapsedTime();
         CreateNewTableAnimation();
         Save();
+        // The unlocked slot and the wallet that paid for it, in one write.
+        SaveManager::I()->SavePurchase();
     }
     ShowPrice();
 }
@@ -131,6 +137,7 @@ void TableUnlock::OnTriggerStay(engine::Collider* other) {
 void TableUnlock::OnTriggerExit(engine::Collider* other) {
     // The unlock itself switches the collider off; that exit was already reported.
     if (!IsPlayer(other) || unlocked_) return;
+    if (price != savedPrice_) SaveManager::I()->SavePurchase();
     Score::I()->ResetElapsedTime();
     Score::onSpendingMoneyExit.Invoke();
 }

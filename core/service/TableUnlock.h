@@ -67,4 +67,7 @@ public:
 private:
     void ShowPrice();
     bool unlocked_ = false;
+    // The price at the last save: what was drained since is written with the
+    // wallet when the player steps off.
+    int savedPrice_ = 0;
 };

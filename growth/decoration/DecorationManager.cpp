@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/SaveManager.h"
 #include "core/Score.h"
 #include "core/service/Table.h"
 #include "growth/decoration/DecorationChangeAnimation.h"
@@ -143,8 +144,12 @@ void SetCurrent(DecorationManager& manager, D* asset, bool firstLoad, bool shoul
             return;
         }
         asset->unlocked = true;
-        if (shouldPay) Score::I()->DecreaseScore(price);
         save.Save(manager.BoughtKey(*asset), true);
+        if (shouldPay) {
+            Score::I()->DecreaseScore(price);
+            // Within this batch: the decoration and the wallet in one write.
+            SaveManager::I()->SavePurchase();
+        }
     }
     save.Save(manager.InUseKey(Kind<D>::name), asset->GetSaveName());
     manager.ApplyDecoration(asset, false);

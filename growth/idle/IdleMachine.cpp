@@ -6,6 +6,7 @@
 #include "ads/AdManager.h"
 #include "ads/IdleMachineUpgradeRewardedButton.h"
 #include "core/MoneyType.h"
+#include "core/SaveManager.h"
 #include "core/Score.h"
 #include "core/TimeUtils.h"
 #include "core/UIManager.h"
@@ -277,6 +278,7 @@ void IdleMachine::Buy(bool withAd) {
     onIdleMachineUpgraded.Invoke(Type(), level);
     level = std::min(level, RowCount());
     engine::SaveFile().Save(SaveKey(), level);
+    SaveManager::I()->SavePurchase();
     maxValue = GetMaxLimit();
     speedRate = GetSpeedRate();
     intervalReported = false;

@@ -109,6 +109,8 @@ void KioskBuyer::Purchase(int charge) {
     onKioskBought.Invoke(style);
     Score::I()->DecreaseScore(charge);
     SaveManager::I()->SaveKioskUnlock(style);
+    // The kiosk and the wallet that paid for it, in one write.
+    SaveManager::I()->SavePurchase();
     StartCoroutine(BakeAfterPurchase());
     if (kioskCustomerSpawner) kioskCustomerSpawner->AddActiveKiosk(style);
     // The panel goes as its close button would take it, so the boost buttons

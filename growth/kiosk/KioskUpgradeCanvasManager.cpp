@@ -1,6 +1,7 @@
 #include "growth/kiosk/KioskUpgradeCanvasManager.h"
 
 #include "ads/KioskUpgradeRewardedButton.h"
+#include "core/SaveManager.h"
 #include "core/Score.h"
 #include "core/UpgradeManager.h"
 #include "growth/kiosk/KioskIndicator.h"
@@ -128,6 +129,7 @@ void KioskUpgradeCanvasManager::Upgrade(const std::shared_ptr<KioskSettings>& kS
     if (withMoney) wallet->DecreaseScore(upgradePrice);
     ++kSettings->currentLevel;
     UpgradeManager::I()->SaveKioskLevel(kSettings->kioskStyle, kSettings->currentLevel);
+    SaveManager::I()->SavePurchase();
 
     const float fillBefore = levelBarFill ? levelBarFill->FillAmount() : 0.0f;
     SetProperties(kSettings, kioskObj);

@@ -116,6 +116,8 @@ void ReceptionUpgradeItemHolder::Purchase(WaiterUpgradeItemType type, bool withA
     const int level = Level();
     const int price = PriceAfter(level - 1);
     wallet->DecreaseScore(withAd ? wallet->AdPrice(price) : price);
+    // The waiter's level and the wallet that paid for it, in one write.
+    SaveManager::I()->SavePurchase();
     ShopUpgrade::onPlatformUpgradeHappen.Invoke(
         UpgradeManager::GetSaveKey(
             speed ? SaveManager::WAITER_SPEED_UPGRADE_LEVEL_PER_PLATFORM

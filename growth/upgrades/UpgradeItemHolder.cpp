@@ -171,6 +171,7 @@ void UpgradeItemHolder::Purchase(UpgradeItemType type, bool withAd) {
     SaveManager::I()->SaveUpgradeLevels();
     const int level = Level();
     if (!withAd) wallet->DecreaseScore(RowAt(level).buyPrice);
+    SaveManager::I()->SavePurchase();
     ShopUpgrade::onLandUpgradeHappen.Invoke(UpgradeManager::GetSaveKey(SaveKeyConstant()),
                                             LandTypeOf(), level);
     SetProperties();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/SaveManager.h"
 #include "core/Score.h"
 
 void DailyQuestManager::Awake() {
@@ -24,6 +25,9 @@ void DailyQuestManager::ClaimReward(DailyQuestBase* quest) {
     if (!quest || quest->claimedToday) return;
     quest->SaveClaimed();
     Score::I()->IncreaseScore(quest->reward);
+    // The claim and its reward in one write: a crash must not keep the claim
+    // without the money.
+    SaveManager::I()->SavePurchase();
     onDailyQuestClaimed.Invoke();
 }
 

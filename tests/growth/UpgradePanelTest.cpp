@@ -264,8 +264,9 @@ TEST_F(ReceptionUpgradeItemHolderTest, WaiterSpeedSellsAtItsPriceOrItsAdPrice) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0], std::make_tuple(std::string("WAITER_SPEED_UPGRADE_LEVEL_PER_PLATFORM"),
                                          PlatformType::Burger, 0));
-    // Waiter levels wait for the next full save.
-    EXPECT_FALSE(engine::SaveFile().KeyExists("WAITER_SPEED_UPGRADE_LEVEL_PER_PLATFORM"));
+    // The level and the wallet that paid for it are saved together, at once.
+    EXPECT_TRUE(engine::SaveFile().KeyExists("WAITER_SPEED_UPGRADE_LEVEL_PER_PLATFORM"));
+    EXPECT_EQ(engine::SaveFile().Load<int>(SaveManager::SCORE, 0), 850);
     speed->UpgradeWaiterSpeed();
     EXPECT_EQ(wallet->score, 150);
     EXPECT_EQ(speed->upgradeFromTo->text, "1.00 to 1.50");

@@ -170,6 +170,40 @@ TEST_F(OfflineBonusTest, WaitsForTheAdLayerLookingOnceASecond) {
     EXPECT_TRUE(PanelShown());
 }
 
+// Every save moves the quit time to now; the time away of the start is read
+// before the check waits for the ad layer, so saves meanwhile cannot take it.
+TEST_F(OfflineBonusTest, TheTimeAwayAtStartOutlastsSavesBeforeTheAdLayerIsReady) {
+    struct Case {
+        const char* name;
+        bool autosave;
+        bool pause;
+    };
+    for (const Case& c : {Case{"an autosave", true, false}, Case{"a pause", false, true},
+                          Case{"an autosave, then a pause", true, true}}) {
+        SCOPED_TRACE(c.name);
+        AdManager::I()->isQuilloAdsInitialized = false;
+        AwayFor(180);
+        MakeOfflineBonus(10, 5, 240);
+        Frames(1);
+        const engine::DateTime quitTimeAtStart = SaveManager::I()->lastQuitTime;
+        if (c.autosave) Step(61.0f);
+        if (c.pause) {
+            engine->SetApplicationPause(true);
+            Frames(1);
+            engine->SetApplicationPause(false);
+            Frames(1);
+        }
+        ASSERT_NE(SaveManager::I()->lastQuitTime, quitTimeAtStart) << "no save moved the time";
+        EXPECT_FALSE(PanelShown());
+        AdManager::I()->isQuilloAdsInitialized = true;
+        Step(1.1f);
+        EXPECT_TRUE(PanelShown());
+        EXPECT_EQ(offline->totalOfflineEarned, 1800);
+        engine::Destroy(offline->transform->Parent()->gameObject);
+        Frames(1);
+    }
+}
+
 TEST_F(OfflineBonusTest, TheNoThanksButtonAndGlowFollowThePanel) {
     AwayFor(10);
     MakeOfflineBonus();
