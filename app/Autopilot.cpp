@@ -199,9 +199,16 @@ void Autopilot::Plan(engine::Vector3 from) {
         return;
     }
 
-    // 1d. The wheel, when a spin it can take is ready.
-    if (engine::Vector3 pad; PlanWheel(from, pad)) {
+    // 1d. The wheel, when a spin it can take is ready and it stands in this land.
+    if (engine::Vector3 pad; PlanWheel(from, pad) && LandFilter::ForPlayer().Keeps(pad)) {
         go(pad, 0.3f, "wheel");
+        return;
+    }
+
+    // 1e. Nothing left here to buy: on to a bought land that has something,
+    // unless food on the tray is for a customer here.
+    if (!CanServe(player) && lands_.SwitchIfIdle(money)) {
+        goal_ = "land";
         return;
     }
 

@@ -5,6 +5,7 @@
 
 #include "app/AdAutopilot.h"
 #include "app/KioskAutopilot.h"
+#include "app/LandSwitchAutopilot.h"
 #include "app/SdkPopupAutopilot.h"
 #include "app/TutorialAutopilot.h"
 #include "platform/Math.h"
@@ -36,6 +37,7 @@ private:
     double nextPlan_ = 0.0;
     std::string goal_;
     KioskAutopilot kiosks_;
+    LandSwitchAutopilot lands_;
     RewardedAdLeg adLeg_;
     TutorialAutopilot tutorial_;
 };
