@@ -275,7 +275,10 @@ TEST_P(LandGrowthPathTest, EveryBoughtLandHasItsOwnGrowthPath) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, LandGrowthPathTest,
     ::testing::Values(GrowthLayout{"", 2},
-                      GrowthLayout{R"({"value": {"activeLevelType": "landBasedLevels"}})", 4}));
+                      GrowthLayout{R"({"value": {"activeLevelType": "landBasedLevels"}})", 4}),
+    [](const ::testing::TestParamInfo<GrowthLayout>& info) {
+        return info.param.buildIndex == 2 ? std::string("SingleLevel") : std::string("LandLevel1");
+    });
 
 // A later land's pieces cost more than the same piece of the land before it.
 TEST_F(LandSceneTest, PricesOfTheLandsFollowTheirOrder) {
