@@ -152,9 +152,11 @@ void Autopilot::Plan(engine::Vector3 from) {
         return;
     }
 
-    // 0d. The wheel, when a spin it can take is ready: a short visit, so
-    // before the purchases that always find something; serving comes first.
-    if (engine::Vector3 pad; !CanServe(player) && PlanWheel(from, pad)) {
+    // 0d. The wheel, when a spin it can take is ready in this land: a short
+    // visit, so before the purchases that always find something; serving
+    // comes first.
+    if (engine::Vector3 pad;
+        !CanServe(player) && PlanWheel(from, pad) && LandFilter::ForPlayer().Keeps(pad)) {
         go(pad, 0.3f, "wheel");
         return;
     }
@@ -208,6 +210,13 @@ void Autopilot::Plan(engine::Vector3 from) {
     // 1c. A bonus waiter to hire for an ad.
     if (engine::Vector3 stand; PlanBonusWaiterHire(from, stand)) {
         go(stand, 1.0f, "bonusWaiter");
+        return;
+    }
+
+    // 1e. Nothing left here to buy: on to a bought land that has something,
+    // unless food on the tray is for a customer here.
+    if (!CanServe(player) && lands_.SwitchIfIdle(money)) {
+        goal_ = "land";
         return;
     }
 

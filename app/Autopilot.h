@@ -5,6 +5,7 @@
 
 #include "app/AdAutopilot.h"
 #include "app/KioskAutopilot.h"
+#include "app/LandSwitchAutopilot.h"
 #include "app/PopupAutopilot.h"
 #include "app/SdkPopupAutopilot.h"
 #include "app/TutorialAutopilot.h"
@@ -37,6 +38,7 @@ private:
     double nextPlan_ = 0.0;
     std::string goal_;
     KioskAutopilot kiosks_;
+    LandSwitchAutopilot lands_;
     RewardedAdLeg adLeg_;
     PopupPadLeg popupPads_;
     TutorialAutopilot tutorial_;

@@ -66,7 +66,10 @@ void Buy(const Pick& pick) {
 
 bool PlanDecoration(engine::Vector3 from, int money, DecorationGoal& out) {
     Pick best;
+    // Every bought land has its pads: only those of the land the player stands in.
+    const LandFilter lands = LandFilter::ForPlayer();
     for (ShopPanelOpener* pad : engine::FindObjectsOfType<ShopPanelOpener>()) {
+        if (!lands.Keeps(pad->transform)) continue;
         DecorationUIManager* panel =
             pad->shopPanel ? pad->shopPanel->GetComponent<DecorationUIManager>() : nullptr;
         if (!panel) continue;

@@ -1,7 +1,9 @@
 #include "app/GameSummary.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <string>
 
 #include "app/AdSummary.h"
 #include "app/AudioSummary.h"
@@ -178,9 +180,15 @@ void AddGameSummaryFields(nlohmann::ordered_json& summary) {
             if (tile->IsUnlocked()) ++platformsUnlocked;
         summary["platformsUnlocked"] = platformsUnlocked;
         int extensionParts = 0;
-        for (const PlatformParts* parts : engine::FindObjectsOfType<PlatformParts>(true))
+        // Every land with a platform that grows, bought or not, so a land at 0 shows.
+        std::map<std::string, int> partsByLand;
+        for (const PlatformParts* parts : engine::FindObjectsOfType<PlatformParts>(true)) {
             extensionParts += parts->extendPartCount;
+            if (const auto* platform = parts->gameObject->GetComponent<PlatformBase>())
+                partsByLand[EnumName(platform->landType)] += parts->extendPartCount;
+        }
         summary["extensionParts"] = extensionParts;
+        summary["extensionPartsByLand"] = partsByLand;
         // The kitchen of resource-based levels: machine levels summed, workers bought.
         int machineLevels = 0;
         for (const ResourceProcessorUpgradePopup* pad : engine::FindObjectsOfType<ResourceProcessorUpgradePopup>(true))

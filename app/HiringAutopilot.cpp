@@ -7,6 +7,7 @@
 #include "ads/WaiterBuyRewardedButton.h"
 #include "app/AutopilotSearch.h"
 #include "core/PricingSettings.h"
+#include "growth/Land.h"
 #include "growth/Reception.h"
 #include "growth/WaiterButtonProperties.h"
 #include "growth/idle/IdleMachine.h"
@@ -40,14 +41,6 @@ bool Press(engine::Button* button) {
 
 bool Standing(const engine::Component* pad, engine::Vector3 from) {
     return FlatDistance(from, pad->transform->Position()) <= kOnPad;
-}
-
-// The money price of the next waiter, or -1 when none can be hired for
-// money (the later rows are sold for ads alone).
-int NextWaiterPrice(const Reception* desk) {
-    const int row = desk->NextHireableRow();
-    if (row < 0 || row >= desk->normalPriceWaiterCount || !desk->pricingSettings) return -1;
-    return desk->pricingSettings->WaiterPrices()[static_cast<std::size_t>(row)];
 }
 
 bool PlanReception(engine::Vector3 from, int money, HiringGoal& out) {
@@ -172,8 +165,11 @@ bool PlanAdRowHire(engine::Vector3 from, HiringGoal& out) {
 bool PlanStation(engine::Vector3 from, int money, HiringGoal& out) {
     UpgradeItemHolder* cheapest = nullptr;
     int cheapestPrice = std::numeric_limits<int>::max();
+    // Each land's station sells that land's levels: only the rows of the player's land.
+    const LandType here = LandFilter::ForPlayer().PlayerLand();
     for (UpgradeItemHolder* row : engine::FindObjectsOfType<UpgradeItemHolder>(true)) {
         if (row->IsAtLastLevel() || row->gameObject->IsTemplate()) continue;
+        if (row->land && row->land->landType != here) continue;
         const int price = row->NextPrice();
         if (CoversUpgrade(money, price) && price < cheapestPrice) {
             cheapest = row;
@@ -204,6 +200,12 @@ bool PlanIdleMachines(engine::Vector3 from, int money, HiringGoal& out) {
 }
 
 }  // namespace
+
+int NextWaiterPrice(const Reception* desk) {
+    const int row = desk->NextHireableRow();
+    if (row < 0 || row >= desk->normalPriceWaiterCount || !desk->pricingSettings) return -1;
+    return desk->pricingSettings->WaiterPrices()[static_cast<std::size_t>(row)];
+}
 
 bool PlanHiring(engine::Vector3 from, int money, HiringGoal& out) {
     return PlanReception(from, money, out) || PlanAdRowHire(from, out) ||

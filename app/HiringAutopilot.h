@@ -2,6 +2,8 @@
 
 #include "platform/Math.h"
 
+class Reception;
+
 namespace app {
 
 // The autopilot's hiring and upgrading leg: pay a reception it can afford,
@@ -16,5 +18,9 @@ struct HiringGoal {
 
 // False when there is nothing to buy or collect.
 bool PlanHiring(engine::Vector3 from, int money, HiringGoal& out);
+
+// The money price of the desk's next waiter, or -1 when none can be hired
+// for money (the later rows are sold for ads alone).
+int NextWaiterPrice(const Reception* desk);
 
 }  // namespace app

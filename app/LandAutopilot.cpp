@@ -26,10 +26,14 @@ LandFilter LandFilter::ForPlayer() {
 LandType LandFilter::LandOf(const engine::Transform* item) const {
     if (const Land* marker = item->gameObject->GetComponentInParent<Land>())
         return marker->landType;
+    return LandAt(item->Position());
+}
+
+LandType LandFilter::LandAt(engine::Vector3 at) const {
     LandType best = LandType::BurgerLand;
     float bestDistance = std::numeric_limits<float>::infinity();
     for (const Root& root : roots_) {
-        const float d = autopilot::FlatDistance(root.at, item->Position());
+        const float d = autopilot::FlatDistance(root.at, at);
         if (d < bestDistance) {
             bestDistance = d;
             best = root.land;
@@ -40,6 +44,10 @@ LandType LandFilter::LandOf(const engine::Transform* item) const {
 
 bool LandFilter::Keeps(const engine::Transform* item) const {
     return roots_.empty() || LandOf(item) == player_;
+}
+
+bool LandFilter::Keeps(engine::Vector3 at) const {
+    return roots_.empty() || LandAt(at) == player_;
 }
 
 namespace {

@@ -20,13 +20,19 @@ public:
     static LandFilter ForPlayer();
     // In the player's land; everything is while the scene has no lands.
     bool Keeps(const engine::Transform* item) const;
+    // A point on the floor in the player's land.
+    bool Keeps(engine::Vector3 at) const;
+    // The land root it stands under, else the nearest one.
+    LandType LandOf(const engine::Transform* item) const;
+    // The land whose root is nearest to a point on the floor.
+    LandType LandAt(engine::Vector3 at) const;
+    LandType PlayerLand() const { return player_; }
 
 private:
     struct Root {
         LandType land;
         engine::Vector3 at;
     };
-    LandType LandOf(const engine::Transform* item) const;
     std::vector<Root> roots_;
     LandType player_ = LandType::BurgerLand;
 };

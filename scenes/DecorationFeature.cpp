@@ -37,8 +37,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "presentation/tutorial/Tutorial.h"
 #include "presentation/camera/CameraTutorial.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "scenes/GameplayScene.h"
 
 namespace scenes {
@@ -49,7 +49,8 @@ namespace {
 //    "walls": [[0, 2, 20]], "flowerPots": [[-9, 0, -3]]}
 // The pad stands at its world position; walls and flower pots are local to the platform.
 const PlatformType kDecoratedPlatforms[] = {PlatformType::Burger, PlatformType::Sushi,
-                                            PlatformType::Cafe, PlatformType::Pizza};
+                                            PlatformType::Cafe,   PlatformType::Pizza,
+                                            PlatformType::BBQ,    PlatformType::Wine};
 
 // Over the follow camera (10), like the tutorial's shots.
 constexpr int kDecorationCameraPriority = 15;

@@ -13,6 +13,7 @@
 #include "core/TimeUtils.h"
 #include "core/UIManager.h"
 #include "core/UpgradeManager.h"
+#include "core/service/Platform.h"
 #include "growth/CurrentLandSetter.h"
 #include "growth/Land.h"
 #include "growth/MapRestaurantClick.h"
@@ -290,6 +291,12 @@ void BuildWorldMap(GameplayScene& scene) {
 engine::GameObject* GameplayScene::Land(LandType land) const {
     auto it = lands.find(land);
     return it == lands.end() ? nullptr : it->second;
+}
+
+Platform* PlatformOfType(PlatformType type) {
+    for (Platform* platform : engine::FindObjectsOfType<Platform>(true))
+        if (platform->platformType == type) return platform;
+    return nullptr;
 }
 
 void BuildGameplayScene(const SceneOptions& options, const GameplaySceneDesc& desc) {

@@ -12,6 +12,7 @@
 #include "scenes/Scenes.h"
 
 class MapTransition;
+class Platform;
 class UIManager;
 
 namespace engine {
@@ -70,6 +71,9 @@ engine::GameObject* UiObject(const std::string& name, engine::Transform* parent,
                              engine::Vector2 anchoredPosition, engine::Vector2 size);
 engine::Button* UiButton(const std::string& name, engine::Transform* parent,
                          engine::Vector2 anchoredPosition, engine::Vector2 size);
+
+// The scene's platform of `type`, active or not; null when it has none.
+Platform* PlatformOfType(PlatformType type);
 
 // A feature's part of every gameplay scene. Features run in list order after
 // the common objects are built; each reads its own entries from the layout.

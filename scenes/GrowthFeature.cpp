@@ -27,8 +27,8 @@
 #include "platform/ui/Text.h"
 #include "presentation/ui/LookAtCamera.h"
 #include "scenes/GameplayScene.h"
-#include "scenes/RewardsFeature.h"
 #include "scenes/PopupTemplate.h"
+#include "scenes/RewardsFeature.h"
 
 namespace scenes {
 namespace {
@@ -41,14 +41,15 @@ namespace {
 // firstPartPosition is local to the platform; slot points and the next pad's
 // offset are local to a part. "parts" is how many part descriptions the
 // platform has, which bounds its extensions unless remote limits say otherwise.
+// The BBQ and Wine platforms open with their land (scenes/LandFeature.cpp),
+// so they have no pay tile of their own.
 struct GrowthPlatform {
     PlatformType type;
     bool bought;  // behind a pay tile
 };
-const GrowthPlatform kPlatforms[] = {{PlatformType::Burger, false},
-                                     {PlatformType::Sushi, true},
-                                     {PlatformType::Cafe, true},
-                                     {PlatformType::Pizza, true}};
+const GrowthPlatform kPlatforms[] = {{PlatformType::Burger, false}, {PlatformType::Sushi, true},
+                                     {PlatformType::Cafe, true},    {PlatformType::Pizza, true},
+                                     {PlatformType::BBQ, false},    {PlatformType::Wine, false}};
 
 constexpr engine::Vector3 kPadSize{2.5f, 0.2f, 2.5f};
 
@@ -137,8 +138,9 @@ void BuildPlatformGrowth(GameplayScene& scene, const GrowthPlatform& growth,
                          PlatformAndLandLoader* loader) {
     const SceneLayout& layout = scene.layout;
     const std::string typeName = EnumName(growth.type);
-    engine::GameObject* object = engine::GameObject::Find(typeName + "Platform");
-    Platform* platform = object ? object->GetComponent<Platform>() : nullptr;
+    // A land's platform waits inactive until its land is bought.
+    Platform* platform = PlatformOfType(growth.type);
+    engine::GameObject* object = platform ? platform->gameObject : nullptr;
     if (!platform) {
         // Only a layout that plans growth for this platform misses it.
         if (layout.Has(typeName + "Unlock") || layout.Has(typeName + "ExtendPad"))

@@ -1,7 +1,6 @@
 #include "scenes/HiringFeature.h"
 
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,12 +48,18 @@ namespace {
 // Layout entries read here:
 //   {"name": "BurgerReception", "position": [-8, 0, -8]}   the desk of "<Type>Platform"
 //   {"name": "UpgradeStation", "position": [-4, 0, -13], "land": "BurgerLand", "waitTime": 1}
+//   {"name": "BBQUpgradeStation", "position": [67, 0, -13], "land": "BBQLand", "waitTime": 1}
+//                                                          one station per land, selling its levels
 //   {"name": "BurgerMenuBoard", "position": [-3, 0, -3]}   the menu board of "<Type>Platform"
 //   {"name": "FoosballIdleMachine", "position": [-12, 0, -12], "platform": "BurgerPlatform",
 //    "machineType": "Foosball", "limit": 10, "interval": 2, "panelTime": 1}
 // The idle machine's name is its save key.
 const PlatformType kDeskPlatforms[] = {PlatformType::Burger, PlatformType::Sushi,
-                                       PlatformType::Cafe, PlatformType::Pizza};
+                                       PlatformType::Cafe,   PlatformType::Pizza,
+                                       PlatformType::BBQ,    PlatformType::Wine};
+// The first is the one the tutorial points at.
+const char* const kUpgradeStations[] = {"UpgradeStation", "BBQUpgradeStation",
+                                        "WineUpgradeStation"};
 const char* const kIdleMachines[] = {"FoosballIdleMachine", "ArcadeIdleMachine"};
 
 constexpr engine::Vector3 kTriggerSize{3.0f, 1.0f, 3.0f};
@@ -294,24 +299,33 @@ void AddLandUpgradeRow(engine::Transform* panel, Land* land, UpgradeItemType typ
     (type == UpgradeItemType::ExtraMoney ? rows.payment : rows.others).emplace_back(object);
 }
 
-std::optional<LandType> BuildStation(GameplayScene& scene, engine::GameObject* spinner,
-                                     StationRows& rows) {
-    const nlohmann::json& entry = scene.layout.Entry("UpgradeStation");
-    if (!entry.is_object()) return std::nullopt;
+void BuildStation(GameplayScene& scene, const std::string& name, engine::GameObject* spinner,
+                  std::map<LandType, StationRows>& rowsByLand) {
+    const nlohmann::json& entry = scene.layout.Entry(name);
+    if (!entry.is_object()) return;
     const auto landType = ParseEnum<LandType>(entry.value("land", std::string("BurgerLand")));
     engine::GameObject* landRoot = landType ? scene.Land(*landType) : nullptr;
     if (!landRoot) {
-        engine::Log::Warning("Hiring: the upgrade station names a land the scene lacks");
-        return std::nullopt;
+        engine::Log::Warning("Hiring: the upgrade station '" + name +
+                             "' names a land the scene lacks");
+        return;
     }
-    engine::GameObject* object = scene.layout.Place("UpgradeStation", landRoot->transform);
+    if (rowsByLand.count(*landType)) {
+        engine::Log::Warning("Hiring: a second upgrade station '" + name + "' for " +
+                             EnumName(*landType) + " is left out");
+        return;
+    }
+    StationRows& rows = rowsByLand[*landType];
+    engine::GameObject* object = scene.layout.Place(name, landRoot->transform);
     AddTrigger(object);
     object->AddComponent<engine::SpriteRenderer>()->sprite = "upgrade_pad";
     auto* station = object->AddComponent<ShopUpgrade>();
     station->panelOpenWaitTime = entry.value("waitTime", 1.0f);
     station->arrow = Node("Arrow", object->transform, {0.0f, 3.0f, 0.0f});
+    const std::string panelName =
+        *landType == LandType::BurgerLand ? "UpgradePanel" : EnumName(*landType) + "UpgradePanel";
     engine::GameObject* panel =
-        UiNode("UpgradePanel", scene.hud->transform, {0.0f, 0.0f}, {900.0f, 1400.0f});
+        UiNode(panelName, scene.hud->transform, {0.0f, 0.0f}, {900.0f, 1400.0f});
     panel->SetActive(false);
     station->shopUpgradePanel = panel;
     // The rows below are placed here, at the creator's layout values.
@@ -324,7 +338,6 @@ std::optional<LandType> BuildStation(GameplayScene& scene, engine::GameObject* s
     for (UpgradeItemType type : {UpgradeItemType::ExtraMoney, UpgradeItemType::MagnetExpand,
                                  UpgradeItemType::CustomerSpeed, UpgradeItemType::FasterFoodPickup})
         AddLandUpgradeRow(panel->transform, land, type, index++, spinner, rows);
-    return landType;
 }
 
 // ---- Menu boards ----
@@ -435,8 +448,8 @@ void BuildHiring(GameplayScene& scene) {
         if (Reception* desk = BuildReception(scene, type, receptionPopup, spinner))
             finder->receptions.emplace_back(desk);
 
-    StationRows stationRows;
-    const std::optional<LandType> stationLand = BuildStation(scene, spinner, stationRows);
+    std::map<LandType, StationRows> stationRows;
+    for (const char* name : kUpgradeStations) BuildStation(scene, name, spinner, stationRows);
 
     std::map<LandType, std::vector<engine::Ref<engine::GameObject>>> boards;
     for (PlatformType type : kDeskPlatforms)
@@ -448,9 +461,9 @@ void BuildHiring(GameplayScene& scene) {
         auto* manager = landRoot->AddComponent<MenuBoardManager>();
         manager->landType = landType;
         manager->menuBoards = boards[landType];
-        if (stationLand == landType) {
-            manager->extraMoneyItemHolders = stationRows.payment;
-            manager->otherElementsUpgradeCanvas = stationRows.others;
+        if (auto rows = stationRows.find(landType); rows != stationRows.end()) {
+            manager->extraMoneyItemHolders = rows->second.payment;
+            manager->otherElementsUpgradeCanvas = rows->second.others;
         }
     }
 

@@ -168,15 +168,18 @@ TEST_F(AutopilotTest, BuysAKioskOnTheWorldMap) {
 TEST_F(AutopilotTest, BuysALandOnTheWorldMapAndKeepsToTheLandItStandsIn) {
     Tutorial::skipTutorial = true;
     afterLaunch = [] { RemoteConfig::GetInstance().SetValue("BBQLandUnlockPrice", "300"); };
-    // The BBQ land's customers wait unserved 70 units away: the player stays home.
-    float farthest = 0.0f;
+    // The lands stand 70 units apart: the player goes between them only
+    // through the map, never walking off its land after what lies in another.
+    int framesBetweenLands = 0;
     eachFrame = [&] {
-        if (const engine::GameObject* player = engine::GameObject::FindWithTag("Player"))
-            farthest = std::max(farthest, player->transform->Position().x);
+        if (const engine::GameObject* player = engine::GameObject::FindWithTag("Player")) {
+            const float x = player->transform->Position().x;
+            framesBetweenLands += x > 35.0f && x < 40.0f ? 1 : 0;
+        }
     };
     const auto first = Play(420.0f);
     EXPECT_GE(first["landsBought"].get<int>(), 1);
-    EXPECT_LT(farthest, 35.0f);
+    EXPECT_EQ(framesBetweenLands, 0);
 }
 
 TEST_F(AutopilotTest, WalksIntoTheOpenPortalAndPlaysTheNextLevel) {

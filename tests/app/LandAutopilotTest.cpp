@@ -1,12 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "../core/CoreFixture.h"
 #include "app/AutopilotSearch.h"
 #include "app/LandAutopilot.h"
+#include "app/LandSwitchAutopilot.h"
+#include "core/SaveManager.h"
+#include "core/Score.h"
+#include "core/service/Platform.h"
 #include "growth/Land.h"
+#include "growth/MapTransition.h"
 #include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "presentation/tutorial/Tutorial.h"
+#include "scenes/GameRunFixture.h"
 
 namespace {
 
@@ -73,8 +83,68 @@ TEST_F(LandFilterTest, TheNearestTargetIsTakenOnlyInThePlayersLand) {
     engine::GameObject* far = At({-20, 0, 0});
     engine::GameObject* near = At({40, 0, 0});  // nearer, but in the BBQ land
     const std::vector<engine::GameObject*> items{far, near};
-    auto* found = app::autopilot::Nearest(items, {30, 0, 0}, [](engine::GameObject*) { return true; });
+    auto* found =
+        app::autopilot::Nearest(items, {30, 0, 0}, [](engine::GameObject*) { return true; });
     EXPECT_EQ(found, far);
+}
+
+// Which bought land the autopilot grows next, and the switch itself, in the
+// single-level game with the BBQ land bought in an earlier run.
+class LandSwitchAutopilotTest : public test::GameRunFixture {
+protected:
+    void StartWithBBQBought() {
+        Tutorial::skipTutorial = true;
+        Launch().StepSeconds(1.0f);
+        SaveManager::I()->SaveUnlockNewLand(LandType::BBQLand);
+        Quit();
+        ResetStatics();
+        Tutorial::skipTutorial = true;
+        Launch();
+        // Until the land has opened, after its tile's delay.
+        for (int i = 0; i < 60 * 10 && !BBQOpen(); ++i) engine->Step(1.0f / 60.0f);
+        ASSERT_TRUE(BBQOpen());
+    }
+
+    static bool BBQOpen() {
+        for (const Platform* platform : engine::FindObjectsOfType<Platform>())
+            if (platform->platformType == PlatformType::BBQ) return true;
+        return false;
+    }
+};
+
+TEST_F(LandSwitchAutopilotTest, ChoosesABoughtLandWithSomethingItCanPayFor) {
+    StartWithBBQBought();
+    struct Case {
+        LandType current;
+        int money;
+        std::optional<LandType> expected;
+    };
+    const Case cases[] = {
+        {LandType::BurgerLand, 0, std::nullopt},
+        {LandType::BurgerLand, 99, std::nullopt},  // the BBQ land's cheapest table is 100
+        {LandType::BurgerLand, 100, LandType::BBQLand},
+        {LandType::BBQLand, 1000, LandType::BurgerLand},
+        {LandType::BurgerLand, 1000000, LandType::BBQLand},  // never the unbought Wine land
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(EnumName(c.current)) + " with " + std::to_string(c.money));
+        EXPECT_EQ(app::LandSwitchAutopilot::LandToGrow(c.current, c.money), c.expected);
+    }
+}
+
+TEST_F(LandSwitchAutopilotTest, SwitchesThroughTheMapAndStaysAWhile) {
+    StartWithBBQBought();
+    app::LandSwitchAutopilot pilot;
+    EXPECT_FALSE(pilot.SwitchIfIdle(0)) << "nothing to buy anywhere else";
+    engine->StepSeconds(6.0f);
+    ASSERT_TRUE(pilot.SwitchIfIdle(1000));
+    EXPECT_EQ(MapTransition::currentLand, LandType::BBQLand);
+    EXPECT_FALSE(MapTransition::isMapOn);
+    const engine::Vector3 at = engine::GameObject::FindWithTag("Player")->transform->Position();
+    EXPECT_NEAR(at.x, MapTransition::I()->bbqSpawnPos.x, 0.01f);
+    engine->StepSeconds(10.0f);
+    EXPECT_FALSE(pilot.SwitchIfIdle(1000)) << "too soon to leave again";
+    EXPECT_EQ(MapTransition::currentLand, LandType::BBQLand);
 }
 
 }  // namespace
