@@ -90,6 +90,8 @@ void Engine::Step(float realSeconds) {
         realSeconds = 0.0f;
     }
     inFrame_ = true;
+    // Loads a handler asked for between frames take effect at this boundary.
+    SceneManager::EndOfFrame();
     ++Time::frameCount;
     Time::unscaledDeltaTime = realSeconds;
     Time::unscaledTime += realSeconds;

@@ -34,6 +34,8 @@ struct Engine::Internals {
     std::vector<DelayedDestroy> delayedDestroys;
 
     int buildDepth = 0;
+    // Open DispatchScopes: handlers, clicks and builders running now.
+    int dispatchDepth = 0;
     std::vector<Ref<GameObject>> deferred;
 
     struct RoutineEntry {
