@@ -591,8 +591,8 @@ protected:
 TEST_P(IdleMachineLimitTest, TheStepWaitsOnlyForASecondPartThatCanCome) {
     const IdleMachineCase& c = GetParam();
     if (c.limit) SetRemote("PlatformExtendLimit", c.limit);
-    if (!c.platform) t->burgerPlatform.Reset();
     ASSERT_TRUE(RunUntil("FirstIdleMachineState", 1.0f));
+    if (!c.platform) t->burgerPlatform.Reset();  // gone once the step waits
     Seconds(3.0f);
     EXPECT_EQ(Current() == "FirstIdleMachineState", c.waits);
     if (c.waits) return;
