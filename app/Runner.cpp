@@ -13,6 +13,7 @@
 
 #include "app/AdNetwork.h"
 #include "app/Autopilot.h"
+#include "app/BoostSummary.h"
 #include "app/GameSummary.h"
 #include "app/Options.h"
 #include "platform/Application.h"
@@ -75,13 +76,15 @@ bool PrepareDataDir(const std::string& path, std::string& error) {
     return true;
 }
 
-nlohmann::ordered_json Summary(long long frames, double wallSeconds) {
+nlohmann::ordered_json Summary(long long frames, double wallSeconds,
+                               const SpeedBoostWatch& boosts) {
     nlohmann::ordered_json s;
     s["gameSeconds"] = engine::Time::time;
     s["frames"] = frames;
     s["wallSeconds"] = wallSeconds;
     s["scene"] = engine::SceneManager::GetActiveScene().buildIndex;
     AddGameSummaryFields(s);
+    boosts.AddTo(s);
     return s;
 }
 
@@ -139,6 +142,7 @@ int RunGame(int argc, char** argv) {
         engine::Engine engine;
         std::optional<Autopilot> autopilot;
         if (options->autoplay) autopilot.emplace();
+        SpeedBoostWatch boosts;
         engine::SceneManager::LoadScene(0);
         double nextStatus = options->statusEvery;
         double nextFrame = wallStart;
@@ -157,10 +161,11 @@ int RunGame(int argc, char** argv) {
                 engine::MainThread::WaitForWork(kFrameSeconds);
             if (autopilot) autopilot->Tick();
             engine.Step(kFrameSeconds);
+            boosts.Observe();
             ++frames;
             if (options->statusEvery > 0 && engine::Time::time >= nextStatus) {
                 nextStatus += options->statusEvery;
-                std::printf("%s\n", Summary(frames, wallSoFar()).dump().c_str());
+                std::printf("%s\n", Summary(frames, wallSoFar(), boosts).dump().c_str());
                 std::fflush(stdout);
             }
             if (!options->headless || options->framePause > 0) {
@@ -174,7 +179,8 @@ int RunGame(int argc, char** argv) {
         engine.SetApplicationFocus(false);
         engine.SetApplicationPause(true);
         engine.Quit();
-        if (options->summary) std::printf("%s\n", Summary(frames, wallSoFar()).dump().c_str());
+        if (options->summary)
+            std::printf("%s\n", Summary(frames, wallSoFar(), boosts).dump().c_str());
     }
     if (options->headless) engine::Clock::UseSystem();
     return 0;

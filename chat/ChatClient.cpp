@@ -8,6 +8,7 @@
 #include "platform/async/Delay.h"
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/net/Url.h"
+#include "sdk/GenericNetworkManager.h"
 #include "sdk/TarvelonLog.h"
 
 using TarvelonSocial::Chat::AckPayloadWrapper;
@@ -341,6 +342,13 @@ void ChatClient::HandleMessage(const std::vector<std::uint8_t>& bytes) {
         return;
     }
     Log("Received: " + Shorten(text, 200, 197));
+    // The payload is copied and handed on recursively: a deep enough frame,
+    // still under the transport's size cap, would overflow the stack.
+    if (sdknet::NestsDeeperThan(text, sdknet::kMaxAnswerDepth)) {
+        LogError("Refused message nested deeper than " + std::to_string(sdknet::kMaxAnswerDepth) +
+                 " levels");
+        return;
+    }
     IncomingMessageWrapper message;
     try {
         const nlohmann::json json = nlohmann::json::parse(text);

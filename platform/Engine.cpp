@@ -95,6 +95,8 @@ void Engine::Step(float realSeconds) {
     }
     inFrame_ = true;
     storage::BeginFrame();
+    // Loads a handler asked for between frames take effect at this boundary.
+    SceneManager::EndOfFrame();
     ++Time::frameCount;
     Time::unscaledDeltaTime = realSeconds;
     Time::unscaledTime += realSeconds;

@@ -40,6 +40,8 @@ struct Engine::Internals {
     uint64_t bodyStamp = 1;
 
     int buildDepth = 0;
+    // Open DispatchScopes: handlers, clicks and builders running now.
+    int dispatchDepth = 0;
     std::vector<Ref<GameObject>> deferred;
 
     struct RoutineEntry {

@@ -46,10 +46,16 @@ void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
         return;
     }
     Engine& engine = Engine::Current();
-    if (engine.InFrame())
-        engine.In().pendingLoads.push_back({buildIndex, mode, nullptr});
+    auto& in = engine.In();
+    // Only plain top-level code between frames (a game's first load, a test's
+    // set-up) builds at once. A handler, click or builder asking for a load is
+    // standing inside an object the load may destroy, so the load waits for
+    // the frame boundary; so does a load behind one already waiting, to keep
+    // their order.
+    if (engine.InFrame() || DispatchScope::Active() || !in.pendingLoads.empty())
+        in.pendingLoads.push_back({buildIndex, mode, nullptr});
     else
-        engine.In().BuildScene(buildIndex, mode);
+        in.BuildScene(buildIndex, mode);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
@@ -142,6 +148,7 @@ void Engine::Internals::BuildScene(int buildIndex, LoadSceneMode mode) {
     if (mode == LoadSceneMode::Single || activeScene == 0) activeScene = scene.handle;
     {
         Engine::BuildScope scope;
+        DispatchScope dispatch;
         int previous = buildingScene;
         buildingScene = scene.handle;
         auto builder = it->second.builder;  // a builder may register scenes

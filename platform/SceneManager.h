@@ -51,7 +51,9 @@ public:
     static int SceneCountInBuildSettings();
     static std::string SceneName(int buildIndex);
 
-    // Loads at the end of the current frame (at once when no frame is running).
+    // Loads at the end of the current frame. Between frames, a load asked for
+    // from a handler, click or builder waits for the start of the next frame;
+    // only one from plain top-level code (no frame, no handler) builds at once.
     static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(
         int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
@@ -69,8 +71,8 @@ public:
 
 private:
     friend class Engine;
-    static void Tick();       // advances asynchronous loads, once a frame
-    static void EndOfFrame();  // runs loads that are due
+    static void Tick();        // advances asynchronous loads, once a frame
+    static void EndOfFrame();  // runs loads that are due (also at a frame's start)
 };
 
 }  // namespace engine

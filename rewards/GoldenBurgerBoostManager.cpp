@@ -148,8 +148,11 @@ void GoldenBurgerBoostManager::InitRemoteConfig() {
     // A missing field reads 0, and gold customers would then pay nothing.
     if (remote->incomeBoostMultiplier > 0)
         goldenBurgerBoostMultiplier = remote->incomeBoostMultiplier;
-    goldenBurgerBoostTime = static_cast<float>(remote->incomeBoostDuration);
-    goldenBurgerBoostTimeForUI = static_cast<float>(remote->incomeBoostDurationForUI);
+    // The same for the lengths: 0 would give a watched advert a boost of one tick.
+    if (remote->incomeBoostDuration > 0)
+        goldenBurgerBoostTime = static_cast<float>(remote->incomeBoostDuration);
+    if (remote->incomeBoostDurationForUI > 0)
+        goldenBurgerBoostTimeForUI = static_cast<float>(remote->incomeBoostDurationForUI);
     onScreenBoostOnScreenTime = remote->incomeBoostExpireTime;
     onScreenBoostAppearAgainTime = remote->incomeBoostCooldown;
     uiButtonConditionScore = remote->incomeBoostMinLifetimeScore;

@@ -138,7 +138,9 @@ void SpeedBoostManager::Start() {
 void SpeedBoostManager::InitRemoteConfig() {
     const std::optional<UIBoosters> remote = AdRemoteConfig::I()->GetUIBoostersConfig();
     if (!remote) return;
-    speedBoostTime = static_cast<float>(remote->speedBoostDuration);
+    // A missing or non-positive length would switch the boost on with no time,
+    // and nothing would ever switch it off.
+    speedBoostTime = PositiveOr(static_cast<float>(remote->speedBoostDuration), speedBoostTime);
     playerSpeedBoostMultiplier =
         PositiveOr(remote->playerSpeedBoostMultiplier, playerSpeedBoostMultiplier);
     waiterSpeedBoostMultiplier =
@@ -219,7 +221,15 @@ void SpeedBoostManager::ApplyMultipliers() {
 }
 
 void SpeedBoostManager::Update() {
-    if (speedBoostRemainingTime <= 0.0f) return;
+    if (speedBoostRemainingTime <= 0.0f) {
+        // Switched on without time (a scene length of 0): it ends at once
+        // rather than running for good with no timer.
+        if (isSpeedBoostActive) {
+            DeactivateSpeedBoost();
+            CheckButtonDisableWhenBoostActive();
+        }
+        return;
+    }
     speedBoostRemainingTime -= engine::Time::deltaTime;
     if (speedBoostRemainingTime <= 0.0f) {
         DeactivateSpeedBoost();

@@ -85,12 +85,11 @@ std::string FailureText(const engine::WebResponse& response) {
     return response.errorMessage;
 }
 
-nlohmann::json ParseAnswer(const std::string& body) {
-    // Counted on the text, before the parser builds anything.
+bool NestsDeeperThan(std::string_view text, std::size_t levels) {
     std::size_t depth = 0;
     bool inString = false;
     bool escaped = false;
-    for (const char c : body) {
+    for (const char c : text) {
         if (inString) {
             if (escaped)
                 escaped = false;
@@ -101,13 +100,18 @@ nlohmann::json ParseAnswer(const std::string& body) {
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > kMaxAnswerDepth)
-                throw std::runtime_error("the answer nests deeper than " +
-                                         std::to_string(kMaxAnswerDepth) + " levels");
+            if (++depth > levels) return true;
         } else if ((c == ']' || c == '}') && depth > 0) {
             --depth;
         }
     }
+    return false;
+}
+
+nlohmann::json ParseAnswer(const std::string& body) {
+    if (NestsDeeperThan(body, kMaxAnswerDepth))
+        throw std::runtime_error("the answer nests deeper than " + std::to_string(kMaxAnswerDepth) +
+                                 " levels");
     return nlohmann::json::parse(body);
 }
 

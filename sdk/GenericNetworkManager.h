@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -50,6 +51,9 @@ std::string FailureText(const engine::WebResponse& response);
 // Backend answers nested deeper than this are refused: copying or printing
 // such a document recurses once per level.
 inline constexpr std::size_t kMaxAnswerDepth = 64;
+// True when `text` opens more than `levels` arrays or objects inside each
+// other; counted on the text (strings skipped), before any parser recurses.
+bool NestsDeeperThan(std::string_view text, std::size_t levels);
 // The body as JSON; throws on a body that does not parse or nests too deeply.
 nlohmann::json ParseAnswer(const std::string& body);
 // Why an answer could not be read, with the start of its body.

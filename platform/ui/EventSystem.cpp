@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Dispatch.h"
 #include "platform/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
@@ -62,6 +63,7 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) {
 }
 
 GameObject* EventSystem::ClickAt(Vector2 screen) {
+    DispatchScope dispatch;
     auto hits = RaycastAll(screen);
     if (hits.empty()) return nullptr;
     for (Transform* t = hits.front().gameObject->transform; t; t = t->Parent()) {

@@ -134,6 +134,14 @@ int Tutorial::BurgerExtensionParts() const {
     return parts ? parts->extendPartCount : 0;
 }
 
+int Tutorial::BurgerExtensionLimit() const {
+    const Platform* platform = burgerPlatform.Get();
+    const PlatformParts* parts = platform ? platform->platformParts.Get() : nullptr;
+    if (!parts) return 0;
+    return PlatformParts::ExtendLimit(parts->platformType,
+                                      static_cast<int>(parts->platformParts.size()));
+}
+
 int Tutorial::LifetimeMoney() const {
     const Score* wallet = score ? score.Get() : engine::FindObjectOfType<Score>(true);
     return wallet ? wallet->lifetimeScore : 0;

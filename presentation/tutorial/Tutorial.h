@@ -223,6 +223,9 @@ public:
 
     // Extension parts the burger platform has (0 without the platform).
     int BurgerExtensionParts() const;
+    // How many parts the burger platform may ever have under the current limit
+    // (0 without the platform).
+    int BurgerExtensionLimit() const;
     // The wallet's lifetime money (0 without a wallet).
     int LifetimeMoney() const;
     // Shows a tutorial camera shot by name; nothing without the camera aid.

@@ -8,6 +8,7 @@
 
 #include "platform/JsonRead.h"
 #include "platform/Preferences.h"
+#include "sdk/GenericNetworkManager.h"
 #include "sdk/TarvelonLog.h"
 #include "sdk/requests/JsonFields.h"
 #include "social/core/GenericResponseOps.h"
@@ -42,7 +43,8 @@ public:
         const std::string text = engine::Preferences::GetString(storedKey);
         if (text.empty()) return std::nullopt;
         try {
-            return engine::json::Get<T>(nlohmann::json::parse(text));
+            // Refuses a stored text nested past the answers' limit, as the answers are.
+            return engine::json::Get<T>(sdknet::ParseAnswer(text));
         } catch (const nlohmann::json::parse_error& e) {
             TarvelonLog::LogError("TournamentDataStoreInternalJson", e.what());
         } catch (const std::exception& e) {

@@ -3,9 +3,16 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/net/Url.h"
+#include "sdk/GenericNetworkManager.h"
+#include "sdk/TarvelonLog.h"
 
-TournamentErrorResponse SocialUtils::GetTournamentErrorResponse(
-    const engine::WebResponse& failed) {
+TournamentErrorResponse SocialUtils::GetTournamentErrorResponse(const engine::WebResponse& failed) {
+    if (sdknet::NestsDeeperThan(failed.body, sdknet::kMaxAnswerDepth)) {
+        const std::string why =
+            "the answer nests deeper than " + std::to_string(sdknet::kMaxAnswerDepth) + " levels";
+        TarvelonLog::LogError("SocialUtils", "Refused error response: " + why);
+        return {-1, "Error parsing response, error: " + why};
+    }
     try {
         const nlohmann::json body =
             failed.body.empty() ? nlohmann::json() : nlohmann::json::parse(failed.body);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -27,17 +28,19 @@ protected:
     void SetUp() override {
         GameRunFixture::SetUp();
         server.Route("", "/v3/open", [this](const test::RecordedRequest& request) {
-            return Checked(request, test::ScriptedResponse::Ok(OpenAnswer(
-                                        country, compliance, liveOpsTool, segmentConfig)));
+            return Checked(request,
+                           test::ScriptedResponse::Ok(OpenAnswer(country, compliance, liveOpsTool,
+                                                                 segmentConfig, remoteValues)));
         });
         server.SetDefault(test::ScriptedResponse::Ok("{}"));
     }
 
     // The backend's remote configuration picks the resource-based style (and
     // may switch the live-ops tool on).
-    static std::string OpenAnswer(const std::string& userCountry,
-                                  const nlohmann::json& complianceGates, bool liveOpsOn = false,
-                                  const nlohmann::json& segments = nullptr) {
+    static std::string OpenAnswer(
+        const std::string& userCountry, const nlohmann::json& complianceGates,
+        bool liveOpsOn = false, const nlohmann::json& segments = nullptr,
+        const std::vector<std::pair<std::string, std::string>>& extraValues = {}) {
         nlohmann::json config = {
             {"tag", "runner"},
             {"data",
@@ -46,6 +49,10 @@ protected:
         if (liveOpsOn) {
             config["data"]["keys"].push_back("live_ops_tool_enabled");
             config["data"]["values"].push_back("true");
+        }
+        for (const auto& [key, value] : extraValues) {
+            config["data"]["keys"].push_back(key);
+            config["data"]["values"].push_back(value);
         }
         nlohmann::json answer = {{"user_id", "runner-user"}, {"remote_config_json", config.dump()}};
         if (!userCountry.empty()) answer["user_country"] = userCountry;
@@ -66,7 +73,8 @@ protected:
     }
 
     // Runs the game for `seconds` of game time with `backend`; the summary line.
-    nlohmann::json Run(const std::string& backend, double seconds = 8.0, bool autoplay = false) {
+    nlohmann::json Run(const std::string& backend, double seconds = 8.0, bool autoplay = false,
+                       const std::string& seed = "") {
         TarvelonSettings settings;
         settings.ids.gameID = kGameId;
         settings.ids.gameSecret = kSecret;
@@ -76,6 +84,7 @@ protected:
                                          "--duration", duration,     "--data-dir",
                                          dir,          "--backend",  backend};
         if (autoplay) args.push_back("--autoplay");
+        if (!seed.empty()) args.insert(args.end(), {"--seed", seed});
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         testing::internal::CaptureStdout();
@@ -87,6 +96,22 @@ protected:
         const std::size_t start = end == std::string::npos ? 0 : out.rfind('\n', end);
         const auto line = out.substr(start == std::string::npos ? 0 : start + 1);
         return nlohmann::json::parse(line, nullptr, false);
+    }
+
+    // A player in the US: the open answer asks for the terms and the US privacy question.
+    void AskForTermsAndUsPrivacy() {
+        country = "us";
+        auto notice = [](const char* content) {
+            return nlohmann::json{{"required", true},
+                                  {"content", content},
+                                  {"privacy_policy_text", "Privacy Policy"},
+                                  {"privacy_policy_url", "https://privacy.example"},
+                                  {"terms_of_service_text", "Terms"},
+                                  {"terms_of_service_url", "https://terms.example"},
+                                  {"consent_text_action_button", "Agree to Terms"}};
+        };
+        compliance = {{"tos", notice("Accept the {{terms}} and {{privacy}}.")},
+                      {"ccpa", notice("Let us share your data? {{privacy}}")}};
     }
 
     // The open requests' records, in order.
@@ -104,6 +129,8 @@ protected:
     nlohmann::json compliance;     // the open answer's compliance gates, when set
     nlohmann::json segmentConfig;  // the open answer's audience segments, when set
     std::atomic<bool> liveOpsTool{false};
+    // More remote values of the open answer, set before the server answers.
+    std::vector<std::pair<std::string, std::string>> remoteValues;
     test::LoopbackHttpServer server;
     std::atomic<int> badSignatures{0};
 };
@@ -215,18 +242,7 @@ TEST_F(RunnerBackendTest, TheOfferImageIsCachedWhenTheLiveOpsToolIsOn) {
 // nothing goes on until someone taps, and the autopilot's taps end in the
 // game with both answers sent.
 TEST_F(RunnerBackendTest, TermsAndUsPrivacyWaitForThePlayer) {
-    country = "us";
-    auto notice = [](const char* content) {
-        return nlohmann::json{{"required", true},
-                              {"content", content},
-                              {"privacy_policy_text", "Privacy Policy"},
-                              {"privacy_policy_url", "https://privacy.example"},
-                              {"terms_of_service_text", "Terms"},
-                              {"terms_of_service_url", "https://terms.example"},
-                              {"consent_text_action_button", "Agree to Terms"}};
-    };
-    compliance = {{"tos", notice("Accept the {{terms}} and {{privacy}}.")},
-                  {"ccpa", notice("Let us share your data? {{privacy}}")}};
+    AskForTermsAndUsPrivacy();
 
     const nlohmann::json waiting = Run(server.BaseUrl(), 8.0, false);
     EXPECT_EQ(waiting.value("scene", -1), 0);
@@ -249,6 +265,25 @@ TEST_F(RunnerBackendTest, TermsAndUsPrivacyWaitForThePlayer) {
     }
     EXPECT_EQ(accepts, 1);
     EXPECT_EQ(statuses, 1);
+    EXPECT_EQ(badSignatures, 0);
+}
+
+// The autopilot taps the terms between frames once the loader's short minimum
+// has passed: the accept ends in the game scene's load, which must not free the
+// popup under its own click.
+TEST_F(RunnerBackendTest, AcceptingTheTermsAfterTheLoadersMinimumLoadsTheGame) {
+    AskForTermsAndUsPrivacy();
+    remoteValues = {{"tarvelon_minimum_time_to_load_gamescene", "0.5"}};
+    for (int seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        ResetStatics();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        const nlohmann::json played = Run(server.BaseUrl(), 10.0, true, std::to_string(seed));
+        EXPECT_EQ(played.value("scene", -1), 3) << "the game loaded";
+        EXPECT_EQ(played.value("sdkTermsAccepted", false), true);
+        EXPECT_EQ(played.value("sdkCcpaAnswer", false), true);
+    }
     EXPECT_EQ(badSignatures, 0);
 }
 

@@ -466,3 +466,54 @@ TEST_F(ChatProtocolLoopbackTest, CloseDuringTheHandshakeEndsTheConnect) {
 
 }  // namespace
 }  // namespace chattest
+
+namespace chattest {
+namespace {
+
+// A frame nested past the limit is refused before it is parsed, whichever
+// member holds the nesting; one at the limit still goes through.
+TEST_F(ChatProtocolTest, NestingDepthIsLimited) {
+    struct Case {
+        const char* name;
+        std::size_t levels;  // counting the envelope itself
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"at_the_limit", 64, false},
+        {"one_past", 65, true},
+        {"far_past", 100'000, true},
+    };
+    transport->Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        const std::size_t inner = c.levels - 1;
+        transport->Deliver(R"({"type":"Mystery","channel":"c","payload":)" +
+                           std::string(inner, '[') + std::string(inner, ']') + "}");
+        EXPECT_EQ(log.Contains("<ChatClient> Refused message nested deeper than 64 levels"),
+                  c.refused);
+        EXPECT_EQ(log.Contains("Received unhandled message type: Mystery"), !c.refused);
+        EXPECT_TRUE(events.errors.empty());
+    }
+}
+
+// About 0.9 MB of nesting, under the transport's cap, over a real socket:
+// refused and logged, and the connection carries the next message.
+TEST_F(ChatProtocolLoopbackTest, DeeplyNestedFrameIsDroppedAndTheConnectionKept) {
+    ClientEvents events;
+    events.Attach(*client);
+    ASSERT_TRUE(Await(client->ConnectAsync(server.Url(), "tok")));
+    const std::size_t levels = 450'000;
+    server.server.SendText(R"({"type":"message_created","channel":"team_1","payload":)" +
+                           std::string(levels, '[') + std::string(levels, ']') + "}");
+    ASSERT_TRUE(StepUntil([&] { return log.Contains("Refused message nested deeper"); }));
+    server.SendCreated("team_1",
+                       test::FakeChatServer::Record("m-1", "p-2", "text", "text_message", "hi"));
+    ASSERT_TRUE(StepUntil([&] { return !events.created.empty(); }));
+    EXPECT_EQ(client->ConnectionState(), WebSocketState::Open);
+    EXPECT_TRUE(events.errors.empty());
+    for (const auto& s : events.statuses) EXPECT_TRUE(s.IsConnected) << s.Reason;
+}
+
+}  // namespace
+}  // namespace chattest

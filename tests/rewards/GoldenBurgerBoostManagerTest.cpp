@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TimedBoostFixture.h"
@@ -480,6 +481,28 @@ TEST_F(GoldenBoostRemoteTest, AMissingMultiplierKeepsTheSceneOneAndNoBlockKeepsE
 
     UseAdConfig(R"({"value": {"collectibleBoosters": {}}})");
     EXPECT_FALSE(AdRemoteConfig::I()->GetUIBoostersConfig());
+}
+
+// Lengths that are missing, 0 or negative keep the scene's: a watched advert
+// must not buy a boost of one tick.
+TEST_F(GoldenBoostRemoteTest, NonPositiveOrMissingLengthsKeepTheSceneOnes) {
+    const std::vector<std::pair<const char*, const char*>> documents = {
+        {"missing", R"({"value": {"uiBoosters": {"incomeBoostMultiplier": 3}}})"},
+        {"zero", R"({"value": {"uiBoosters": {"incomeBoostDuration": 0,
+            "incomeBoostDurationForUI": 0}}})"},
+        {"negative", R"({"value": {"uiBoosters": {"incomeBoostDuration": -10,
+            "incomeBoostDurationForUI": -1}}})"},
+    };
+    for (const auto& [name, document] : documents) {
+        SCOPED_TRACE(name);
+        UseAdConfig(document);
+        MakeGolden();
+        Wake();
+        EXPECT_FLOAT_EQ(golden->goldenBurgerBoostTime, 30.0f);
+        EXPECT_FLOAT_EQ(golden->goldenBurgerBoostTimeForUI, 60.0f);
+        engine::Destroy(golden);
+        Wake();
+    }
 }
 
 }  // namespace

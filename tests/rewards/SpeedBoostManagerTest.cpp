@@ -216,7 +216,16 @@ INSTANTIATE_TEST_SUITE_P(
                       RemoteCase{"ZeroMultipliers",
                                  R"({"value": {"uiBoosters": {"waiterSpeedBoostMultiplier": -1,
                        "speedBoostDuration": 20}}})",
-                                 1.5f, 1.6f, 1.0f, 1.7f, 20.0f}),
+                                 1.5f, 1.6f, 1.0f, 1.7f, 20.0f},
+                      RemoteCase{"NoDuration",
+                                 R"({"value": {"uiBoosters": {"playerSpeedBoostMultiplier": 2}}})",
+                                 2.0f, 1.6f, 1.0f, 1.7f, 30.0f},
+                      RemoteCase{"ZeroDuration",
+                                 R"({"value": {"uiBoosters": {"speedBoostDuration": 0}}})", 1.5f,
+                                 1.6f, 1.0f, 1.7f, 30.0f},
+                      RemoteCase{"NegativeDuration",
+                                 R"({"value": {"uiBoosters": {"speedBoostDuration": -5}}})", 1.5f,
+                                 1.6f, 1.0f, 1.7f, 30.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpeedBoostManagerTest, OnlyAFinishedAdOfTheButtonStartsTheBoost) {
@@ -227,6 +236,39 @@ TEST_F(SpeedBoostManagerTest, OnlyAFinishedAdOfTheButtonStartsTheBoost) {
     speedAd->RewardedAdResultCallback(QLRewardedAdResult::Finished);
     EXPECT_FLOAT_EQ(SpeedBoostManager::speedBoostRemainingTime, 45.0f);
     EXPECT_TRUE(WasTracked("UISpeedBoostRewardedButton_completed"));
+}
+
+// A remote block without a length: every start still ends on time, and the
+// hub no longer reports a boost once it has.
+TEST_F(SpeedBoostManagerTest, ABlockWithoutALengthStillEndsEveryStart) {
+    UseAdConfig(R"({"value": {"uiBoosters": {"customerSpeedBoostMultiplier": 2.0}}})");
+    Make();
+    SaveManager::I()->SaveFirstBoost(BoostStyle::Speed);
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        WheelOfFortuneManager::onSpeedBoostClaimed.Invoke();
+        EXPECT_TRUE(SpeedBoostManager::isSpeedBoostActive);
+        Step(31.0f);
+        EXPECT_FALSE(SpeedBoostManager::isSpeedBoostActive);
+        EXPECT_FALSE(BoostManager::IsAnyBoostActive());
+        EXPECT_FLOAT_EQ(Waiter::speedBoostMultiplier, 1.0f);
+    }
+}
+
+// A scene length of 0 switches the boost on with no time: it ends on the next
+// frame instead of staying on with nothing to count down.
+TEST_F(SpeedBoostManagerTest, AStartWithNoTimeEndsAtTheNextFrame) {
+    Make();
+    speed->speedBoostTime = 0.0f;
+    SaveManager::I()->SaveFirstBoost(BoostStyle::Speed);
+    int ended = 0;
+    SpeedBoostManager::onSpeedBoostDeactivated.Subscribe([&] { ++ended; });
+    WheelOfFortuneManager::onSpeedBoostClaimed.Invoke();
+    Step(0.25f);
+    EXPECT_FALSE(SpeedBoostManager::isSpeedBoostActive);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FLOAT_EQ(Waiter::speedBoostMultiplier, 1.0f);
+    EXPECT_TRUE(speed->onScreenButton->Enabled());
 }
 
 }  // namespace

@@ -27,7 +27,15 @@ void FirstIdleMachineState::Start() {
 std::shared_ptr<IState> FirstIdleMachineState::Update() {
     BaseState::Update();
     if (shouldGoToNextState) return GetNextState();
-    if (t->BurgerExtensionParts() <= 1) return nullptr;
+    if (t->BurgerExtensionParts() <= 1) {
+        if (SecondPartCanCome()) return nullptr;
+        // A remote limit of one part (or no burger platform) means the machine
+        // this step shows never arrives: the player is not kept waiting for it.
+        if (t->burgerExtend2PartArrow) t->burgerExtend2PartArrow->SetActive(false);
+        t->SetDirArrowTarget(nullptr);
+        Complete();
+        return nullptr;
+    }
     if (t->burgerExtend2PartArrow) t->burgerExtend2PartArrow->SetActive(false);
     if (t->idleMachineArrow) t->idleMachineArrow->SetActive(true);
     if (!idleMachineShowed) {
@@ -36,6 +44,10 @@ std::shared_ptr<IState> FirstIdleMachineState::Update() {
         After(CompleteDelay, &FirstIdleMachineState::Complete);
     }
     return nullptr;
+}
+
+bool FirstIdleMachineState::SecondPartCanCome() const {
+    return t->burgerPlatform && t->BurgerExtensionLimit() >= 2;
 }
 
 void FirstIdleMachineState::Complete() {

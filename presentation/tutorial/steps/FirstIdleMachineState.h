@@ -5,7 +5,7 @@
 namespace tutorial {
 
 // Points at the second burger extension pad and, once bought, shows the
-// first idle machine.
+// first idle machine; ends without it when no second part can be bought.
 class FirstIdleMachineState : public BaseState {
 public:
     using BaseState::BaseState;
@@ -22,6 +22,8 @@ public:
 
 private:
     void Complete();
+    // False once the limit (or a missing platform) rules a second part out.
+    bool SecondPartCanCome() const;
 };
 
 }  // namespace tutorial

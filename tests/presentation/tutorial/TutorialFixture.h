@@ -106,6 +106,7 @@ protected:
         burger = burgerObject->AddComponent<Platform>();
         burger->SetEnabled(false);
         parts = burgerObject->AddComponent<PlatformParts>();
+        parts->platformParts.resize(3);  // room for the idle machine's second part
         parts->SetEnabled(false);
         burger->platformParts = parts;
         t->burgerPlatform = burger;

@@ -570,6 +570,48 @@ TEST_F(StationStepTest, TheIdleMachineStepWaitsForTheSecondPartThenShowsTheMachi
               IdleMachineOnboarding::COMPLETED);
 }
 
+struct IdleMachineCase {
+    const char* name;
+    const char* limit;  // remote "PlatformExtendLimit", or none
+    bool platform;
+    bool waits;
+};
+
+class IdleMachineLimitTest : public StationStepTest,
+                             public ::testing::WithParamInterface<IdleMachineCase> {
+protected:
+    void TearDown() override {
+        RemoteConfig::GetInstance().Clear();
+        StationStepTest::TearDown();
+    }
+};
+
+// With the burger platform limited to one part, or no burger platform at all,
+// the second part the step waits for can never come: the step ends by itself.
+TEST_P(IdleMachineLimitTest, TheStepWaitsOnlyForASecondPartThatCanCome) {
+    const IdleMachineCase& c = GetParam();
+    if (c.limit) SetRemote("PlatformExtendLimit", c.limit);
+    ASSERT_TRUE(RunUntil("FirstIdleMachineState", 1.0f));
+    if (!c.platform) t->burgerPlatform.Reset();  // gone once the step waits
+    Seconds(3.0f);
+    EXPECT_EQ(Current() == "FirstIdleMachineState", c.waits);
+    if (c.waits) return;
+    EXPECT_EQ(Current(), "CafeUnlockState");
+    EXPECT_FALSE(t->burgerExtend2PartArrow->ActiveSelf());
+    EXPECT_FALSE(t->idleMachineArrow->ActiveSelf());
+    EXPECT_EQ(LoadProgress<IdleMachineOnboarding>(IdleMachineOnboardingKey),
+              IdleMachineOnboarding::COMPLETED);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, IdleMachineLimitTest,
+    ::testing::Values(
+        IdleMachineCase{"LimitOne", R"({"value": {"burgerExtendLimit": 1}})", true, false},
+        IdleMachineCase{"LimitTwo", R"({"value": {"burgerExtendLimit": 2}})", true, true},
+        IdleMachineCase{"NoDocument", nullptr, true, true},
+        IdleMachineCase{"NoPlatform", nullptr, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(StationStepTest, TheCafeStepLiftsBothLocksInTurnAndEndsWithTheCafeBought) {
     SaveProgress(IdleMachineOnboardingKey, IdleMachineOnboarding::COMPLETED);
     ASSERT_TRUE(RunUntil("CafeUnlockState", 1.0f));
