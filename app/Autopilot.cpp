@@ -63,6 +63,12 @@ bool CanServe(v2::Player* player) {
 
 }  // namespace
 
+Autopilot::Autopilot() {
+    ResetWheelVisit();
+    ResetBonusWaiterHire();
+    ResetAdRowAttempt();
+}
+
 void Autopilot::TapConsentBanner() {
     const auto* host = engine::FindObjectOfType<ConsentSimulatorHost>(true);
     engine::GameObject* accept = host ? host->acceptAllButton.Get() : nullptr;
@@ -154,9 +160,10 @@ void Autopilot::Plan(engine::Vector3 from) {
 
     // 0d. The wheel, when a spin it can take is ready in this land: a short
     // visit, so before the purchases that always find something; serving
-    // comes first.
-    if (engine::Vector3 pad;
-        !CanServe(player) && PlanWheel(from, pad) && LandFilter::ForPlayer().Keeps(pad)) {
+    // comes first. Not during the lessons: ad spins come often, and their
+    // visits would keep the player from what a lesson waits for.
+    if (engine::Vector3 pad; !CanServe(player) && !TutorialRunning() && PlanWheel(from, pad) &&
+                             LandFilter::ForPlayer().Keeps(pad)) {
         go(pad, 0.3f, "wheel");
         return;
     }

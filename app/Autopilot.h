@@ -20,6 +20,9 @@ namespace app {
 // game's own movement, triggers and pay tiles do the rest.
 class Autopilot {
 public:
+    // A new autopilot starts with no visit or wait left over from an earlier
+    // run in the same process.
+    Autopilot();
     // Steers for the coming frame; outside a gameplay scene it only answers
     // the consent banner and the SDK's popups.
     void Tick();

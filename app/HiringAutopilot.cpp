@@ -213,4 +213,8 @@ bool PlanHiring(engine::Vector3 from, int money, HiringGoal& out) {
            PlanIdleMachines(from, money, out);
 }
 
+void ResetAdRowAttempt() {
+    adRowAttempt = {};
+}
+
 }  // namespace app

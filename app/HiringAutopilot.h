@@ -19,6 +19,9 @@ struct HiringGoal {
 // False when there is nothing to buy or collect.
 bool PlanHiring(engine::Vector3 from, int money, HiringGoal& out);
 
+// Forgets the ad-only row being tried and its retry time.
+void ResetAdRowAttempt();
+
 // The money price of the desk's next waiter, or -1 when none can be hired
 // for money (the later rows are sold for ads alone).
 int NextWaiterPrice(const Reception* desk);

@@ -72,14 +72,6 @@ bool WheelReadyIn(const LandFilter& lands, LandType land) {
     return PlanWheel(pad, pad) && lands.LandAt(pad) == land;
 }
 
-bool TutorialRunning() {
-    if (Tutorial::skipTutorial) return false;
-    if (LoadProgress<FinalStepOnboarding>(FinalStepOnboardingKey) == FinalStepOnboarding::COMPLETED)
-        return false;
-    const Tutorial* tutorial = engine::FindObjectOfType<Tutorial>(true);
-    return tutorial && !tutorial->CurrentStepName().empty();
-}
-
 engine::Button* LandButton(MapTransition& map, LandType land) {
     switch (land) {
         case LandType::BurgerLand:

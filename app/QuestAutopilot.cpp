@@ -74,4 +74,8 @@ bool PlanBonusWaiterHire(engine::Vector3 from, engine::Vector3& where) {
     return true;
 }
 
+void ResetBonusWaiterHire() {
+    nextHireTap = 0.0;
+}
+
 }  // namespace app

@@ -12,4 +12,7 @@ void TapDailyQuests();
 // ready): walks to its stand and taps the button once it shows.
 bool PlanBonusWaiterHire(engine::Vector3 from, engine::Vector3& where);
 
+// Forgets the gap kept after the last hire tap.
+void ResetBonusWaiterHire();
+
 }  // namespace app

@@ -112,4 +112,10 @@ void TapOfflineBonus() {
         }
 }
 
+void ResetWheelVisit() {
+    claimedThisVisit = false;
+    askedThisVisit = false;
+    adAsked = nullptr;
+}
+
 }  // namespace app

@@ -15,4 +15,7 @@ void TapWheel();
 // Takes the offline panel's plain earnings.
 void TapOfflineBonus();
 
+// Forgets the wheel visit in progress.
+void ResetWheelVisit();
+
 }  // namespace app

@@ -14,6 +14,7 @@
 #include "presentation/profile/LeaderboardManager.h"
 #include "presentation/profile/ProfileManager.h"
 #include "presentation/tutorial/TutorialButtonAnimation.h"
+#include "presentation/tutorial/TutorialProgress.h"
 #include "presentation/tutorial/TutorialStateMachine.h"
 #include "presentation/tutorial/steps/KioskUIState.h"
 #include "presentation/tutorial/steps/LandUIState.h"
@@ -87,6 +88,14 @@ engine::Button* IdleMapButton() {
 }
 
 }  // namespace
+
+bool TutorialRunning() {
+    if (Tutorial::skipTutorial) return false;
+    if (LoadProgress<FinalStepOnboarding>(FinalStepOnboardingKey) == FinalStepOnboarding::COMPLETED)
+        return false;
+    const Tutorial* tutorial = engine::FindObjectOfType<Tutorial>(true);
+    return tutorial && !tutorial->CurrentStepName().empty();
+}
 
 bool TutorialHoldsMap() {
     if (Tutorial::shouldMapScrollPaused || AnyHighlightRuns()) return true;

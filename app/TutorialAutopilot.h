@@ -39,6 +39,9 @@ private:
 // else may close it.
 bool TutorialHoldsMap();
 
+// A lesson is under way: the tutorial is neither skipped nor finished.
+bool TutorialRunning();
+
 // A pay tile or pad takes the player only while its collider is on (the
 // tutorial keeps locked ones off).
 bool AcceptsPlayer(const engine::Component* tileOrPad);
