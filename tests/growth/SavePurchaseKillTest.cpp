@@ -23,23 +23,10 @@ extern char** environ;
 
 namespace {
 
-constexpr const char* kTestVariable = "SAVE_PURCHASE_KILL_TEST";
 constexpr const char* kCaseVariable = "SAVE_PURCHASE_KILL_CASE";
 constexpr const char* kDirVariable = "SAVE_PURCHASE_KILL_DIR";
 constexpr const char* kReportVariable = "SAVE_PURCHASE_KILL_REPORT_FD";
 constexpr const char* kHoldVariable = "SAVE_PURCHASE_KILL_HOLD_FD";
-
-// The child runs the one disabled test the parent names: it buys, lets one
-// more frame pass, reports what it holds and waits to be killed.
-int RunNamedChildTest() {
-    const char* test = std::getenv(kTestVariable);
-    if (test == nullptr) return 2;
-    GTEST_FLAG_SET(filter, test);
-    GTEST_FLAG_SET(also_run_disabled_tests, true);
-    return RUN_ALL_TESTS();
-}
-
-const test::ChildRole kPurchaseChild("purchase-killed-after-a-frame", RunNamedChildTest);
 
 std::string Join(const std::vector<int>& values) {
     std::ostringstream out;
@@ -83,7 +70,10 @@ protected:
         const char* folder = std::getenv(kDirVariable);
         const char* report = std::getenv(kReportVariable);
         const char* hold = std::getenv(kHoldVariable);
-        if (!name || !folder || !report || !hold) GTEST_SKIP() << "run only as a killed child";
+        if (!name || !folder || !report || !hold) {
+            ADD_FAILURE() << "a killed child needs its case, folder and pipes";
+            return;
+        }
         std::error_code ignored;
         std::filesystem::remove_all(this->dir, ignored);
         this->dir = folder;
@@ -105,13 +95,13 @@ protected:
         FAIL() << "no case " << name;
     }
 
-    void RunKilled(const std::vector<Case>& cases, const std::string& childTest) {
+    void RunKilled(const std::vector<Case>& cases, const std::string& childRole) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             this->Restart();
             for (const auto& entry : std::filesystem::directory_iterator(this->dir))
                 std::filesystem::remove_all(entry.path());
-            const std::string held = KillChildAfterItsReport(childTest, c.name);
+            const std::string held = KillChildAfterItsReport(childRole, c.name);
             ASSERT_FALSE(held.empty())
                 << "the child reported nothing; see " << this->dir << "/child.log";
             this->Restart();
@@ -122,15 +112,14 @@ protected:
 
 private:
     // The child's report line, read when it comes; empty if it ended first.
-    std::string KillChildAfterItsReport(const std::string& childTest, const char* caseName) {
+    std::string KillChildAfterItsReport(const std::string& childRole, const char* caseName) {
         int report[2], hold[2];
         EXPECT_EQ(pipe(report), 0);
         EXPECT_EQ(pipe(hold), 0);
         const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-        env.push_back("RESTAURANT_TEST_CHILD=purchase-killed-after-a-frame");
-        env.push_back(std::string(kTestVariable) + "=" + childTest);
+        env.push_back("RESTAURANT_TEST_CHILD=" + childRole);
         env.push_back(std::string(kCaseVariable) + "=" + caseName);
         env.push_back(std::string(kDirVariable) + "=" + this->dir);
         env.push_back(std::string(kReportVariable) + "=" + std::to_string(report[1]));
@@ -173,6 +162,23 @@ private:
         return line.empty() || line.back() != '\n' ? std::string() : line;
     }
 };
+
+// The child process plays one case of a fixture outside the test runner, as
+// a test would: set-up, the purchase, the report, then the wait for the kill.
+template <class Fixture>
+int PlayKilledChild() {
+    struct Child : Fixture {
+        void TestBody() override { this->RunAsChild(this->Cases()); }
+        int Play() {
+            this->SetUp();
+            TestBody();
+            this->TearDown();
+            return 3;  // never killed: the parent reports it
+        }
+    };
+    Child child;
+    return child.Play();
+}
 
 // ---- The reception desk and a kiosk ----
 
@@ -265,12 +271,11 @@ protected:
     }
 };
 
-TEST_F(SavePurchaseReceptionKillTest, DISABLED_Child) {
-    RunAsChild(Cases());
-}
+const test::ChildRole kReceptionChild("desk-purchase-killed-after-a-frame",
+                                      PlayKilledChild<SavePurchaseReceptionKillTest>);
 
 TEST_F(SavePurchaseReceptionKillTest, EachPurchaseSurvivesAKillOneFrameLater) {
-    RunKilled(Cases(), "SavePurchaseReceptionKillTest.DISABLED_Child");
+    RunKilled(Cases(), "desk-purchase-killed-after-a-frame");
 }
 
 // ---- Extension pads ----
@@ -333,12 +338,11 @@ protected:
     }
 };
 
-TEST_F(SavePurchasePadKillTest, DISABLED_Child) {
-    RunAsChild(Cases());
-}
+const test::ChildRole kPadChild("pad-purchase-killed-after-a-frame",
+                                PlayKilledChild<SavePurchasePadKillTest>);
 
 TEST_F(SavePurchasePadKillTest, EachPurchaseSurvivesAKillOneFrameLater) {
-    RunKilled(Cases(), "SavePurchasePadKillTest.DISABLED_Child");
+    RunKilled(Cases(), "pad-purchase-killed-after-a-frame");
 }
 
 }  // namespace
