@@ -124,6 +124,7 @@ void CatchUpFrameTimers() {
         std::unique_lock lock(state->mutex);
         if (state->stopped) continue;
         state->reached = now;
+        if (state->due > now) continue;  // nothing due: its thread sleeps on
         state->wake.notify_all();
         state->wake.wait(lock, [&] { return state->stopped || state->due > now; });
     }
