@@ -31,6 +31,8 @@ constexpr float kPenetrationSlop = 1e-5f;
 constexpr float kMinFreeShare = 0.3f;
 constexpr int kMaxGridCells = 1 << 16;
 constexpr int kMaxCellsPerItem = 64;
+constexpr int kMinBodyGridCells = 64;
+constexpr int kBodyGridCellsPerMember = 4;
 
 struct Entry {
     Collider* collider;
@@ -77,10 +79,17 @@ public:
         cell_ = std::max(sizeSum / static_cast<float>(members.size()), 0.5f);
         minX_ = minX;
         minZ_ = minZ;
+        // Rebuilt up to twice a step, so the cells stay few beside the
+        // members: bodies spread over far-apart lands would otherwise clear
+        // and scan a mostly empty grid of the largest size every time.
+        const long long maxCells = std::min<long long>(
+            kMaxGridCells, std::max<long long>(kMinBodyGridCells,
+                                               kBodyGridCellsPerMember *
+                                                   static_cast<long long>(members.size())));
         for (;;) {
             nx_ = static_cast<int>((maxX - minX) / cell_) + 1;
             nz_ = static_cast<int>((maxZ - minZ) / cell_) + 1;
-            if (static_cast<long long>(nx_) * nz_ <= kMaxGridCells) break;
+            if (static_cast<long long>(nx_) * nz_ <= maxCells) break;
             cell_ *= 2.0f;
         }
         start_.assign(static_cast<std::size_t>(nx_ * nz_) + 1, 0);
