@@ -12,6 +12,8 @@ std::set<std::string>& ReportedKeys() {
     return keys;
 }
 
+unsigned reportGeneration = 1;
+
 }  // namespace
 
 int RemoteConfigUtils::GetRemoteIntValue(const std::string& key, int defaultValue) {
@@ -24,6 +26,11 @@ float RemoteConfigUtils::GetRemoteFloatValue(const std::string& key, float defau
 
 void RemoteConfigUtils::ResetReportedKeys() {
     ReportedKeys().clear();
+    ++reportGeneration;
+}
+
+unsigned RemoteConfigUtils::ReportGeneration() {
+    return reportGeneration;
 }
 
 void RemoteConfigUtils::ReportBadDocument(const std::string& key, const std::string& why) {

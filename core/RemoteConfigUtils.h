@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -9,8 +10,8 @@
 #include "platform/JsonRead.h"
 #include "sdk/RemoteConfig.h"
 
-// The game's typed reads of the SDK's remote configuration. Nothing is
-// cached: every call reads the store again.
+// The game's typed reads of the SDK's remote configuration. Every call reads
+// the store again; only the parse of a text already seen is kept.
 class RemoteConfigUtils {
 public:
     // The stored text as a 32-bit integer, else `defaultValue`.
@@ -24,9 +25,41 @@ public:
     // by field name: missing fields keep their defaults, unknown ones are ignored.
     template <class T>
     static std::optional<T> GetRemoteJSONValue(const std::string& key) {
+        return ParsedRemoteJSONValue<T>(key);
+    }
+
+    // The same without a copy, valid until the next read of a value of type T.
+    // Upgrade rows are read per actor per frame: a text seen before is not
+    // parsed again, though the store is still asked every time.
+    template <class T>
+    static const std::optional<T>& ParsedRemoteJSONValue(const std::string& key) {
+        static const std::optional<T> none;
+        struct Parsed {
+            std::string text;
+            std::optional<T> value;
+            unsigned generation = 0;
+        };
+        static std::unordered_map<std::string, Parsed> parsed;
         std::optional<std::string> text = RemoteConfig::GetInstance().Get(key);
-        if (!text) return std::nullopt;
-        nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
+        if (!text) return none;
+        auto it = parsed.find(key);
+        if (it == parsed.end()) it = parsed.emplace(key, Parsed{}).first;
+        Parsed& entry = it->second;
+        if (entry.generation != ReportGeneration() || entry.text != *text) {
+            entry.value = ParseRemoteJSONValue<T>(key, *text);
+            entry.text = std::move(*text);
+            entry.generation = ReportGeneration();
+        }
+        return entry.value;
+    }
+
+    // Lets every key be reported again. For tests.
+    static void ResetReportedKeys();
+
+private:
+    template <class T>
+    static std::optional<T> ParseRemoteJSONValue(const std::string& key, const std::string& text) {
+        nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
         if (document.is_discarded()) {
             ReportBadDocument(key, "it is not JSON");
             return std::nullopt;
@@ -43,10 +76,8 @@ public:
             return std::nullopt;
         }
     }
-
-    // Lets every key be reported again. For tests.
-    static void ResetReportedKeys();
-
-private:
+    // Moves on with every ResetReportedKeys, so a bad text is parsed (and
+    // reported) again afterwards.
+    static unsigned ReportGeneration();
     static void ReportBadDocument(const std::string& key, const std::string& why);
 };

@@ -42,7 +42,7 @@ public:
     template <class M>
     std::optional<M> GetRemoteValueForLevel(const std::string& key, int level) const {
         if (level < 0) return std::nullopt;
-        auto rows = RemoteConfigUtils::GetRemoteJSONValue<std::vector<M>>(key);
+        const auto& rows = RemoteConfigUtils::ParsedRemoteJSONValue<std::vector<M>>(key);
         if (!rows || static_cast<std::size_t>(level) >= rows->size()) return std::nullopt;
         return (*rows)[static_cast<std::size_t>(level)];
     }
@@ -68,9 +68,21 @@ public:
     }
 
     // The key of the table of row type M on this asset.
+    // Asked per actor per frame, so the text is built once per asset type.
     template <NamedRowType M>
-    std::string TableKey() const {
-        return std::string(AssetTypeName()) + "." + std::string(M::TypeName);
+    const std::string& TableKey() const {
+        struct Built {
+            std::string_view asset;
+            std::string key;
+        };
+        static Built built;
+        const std::string_view asset = AssetTypeName();
+        if (built.key.empty() || built.asset != asset) {
+            built.key = std::string(asset) + "." + std::string(M::TypeName);
+            built.asset = built.key;
+            built.asset.remove_suffix(M::TypeName.size() + 1);
+        }
+        return built.key;
     }
 
     // Reads the asset from assets/settings/<name>.json (name defaults to the
@@ -133,7 +145,8 @@ protected:
     template <NamedRowType M>
     M RowForLevelRemoteSized(const std::vector<M>& rows, int level) const {
         if (level < 0) return M{};
-        if (auto remote = RemoteConfigUtils::GetRemoteJSONValue<std::vector<M>>(TableKey<M>())) {
+        if (const auto& remote =
+                RemoteConfigUtils::ParsedRemoteJSONValue<std::vector<M>>(TableKey<M>())) {
             if (static_cast<std::size_t>(level) >= remote->size()) return M{};
             return (*remote)[static_cast<std::size_t>(level)];
         }

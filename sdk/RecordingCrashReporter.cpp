@@ -1,13 +1,14 @@
 #include "sdk/RecordingCrashReporter.h"
+#include "sdk/RecordedList.h"
 
 void RecordingCrashReporter::SetCustomKey(const std::string& key, const std::string& value) {
-    customKeys.emplace_back(key, value);
+    Record(customKeys, std::pair(key, value));
 }
 
 void RecordingCrashReporter::LogMessage(const std::string& message) {
-    messages.push_back(message);
+    Record(messages, message);
 }
 
 void RecordingCrashReporter::LogException(const std::exception& exception) {
-    exceptions.emplace_back(exception.what());
+    Record(exceptions, std::string(exception.what()));
 }

@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "platform/MainThread.h"
 #include "platform/net/OpenUrl.h"
+#include "sdk/RecordedList.h"
 #include "sdk/TarvelonConstants.h"
 #include "sdk/TarvelonLog.h"
 #include "sdk/Utils.h"
@@ -29,7 +30,7 @@ long long ResidentBytes() {
 }  // namespace
 
 void NullAndroidBridge::Record(std::string method, std::vector<std::string> args) {
-    calls_.push_back({std::move(method), std::move(args)});
+    ::Record(calls_, NativeCall{std::move(method), std::move(args)});
 }
 
 std::vector<NullAndroidBridge::NativeCall> NullAndroidBridge::CallsOf(

@@ -172,4 +172,31 @@ TEST_F(RemoteConfigUtilsTest, ListsAndRecordsShareOneReader) {
     EXPECT_FALSE(RemoteConfigUtils::GetRemoteJSONValue<std::vector<int>>("Record"));
 }
 
+// Reads are served from the last parse of the same text: a changed text, a
+// key gone, and a reset of the reports must all be seen at the next read.
+TEST_F(RemoteConfigUtilsTest, AKeptParseFollowsTheStoredText) {
+    Put("Row", R"({"value": {"customerPay": 1}})");
+    EXPECT_EQ(RemoteConfigUtils::GetRemoteJSONValue<PayRow>("Row")->customerPay, 1);
+    Put("Row", R"({"value": {"customerPay": 2}})");
+    EXPECT_EQ(RemoteConfigUtils::GetRemoteJSONValue<PayRow>("Row")->customerPay, 2);
+    // The same text under another key, and the same key read as another type.
+    Put("Other", R"({"value": {"customerPay": 2}})");
+    EXPECT_EQ(RemoteConfigUtils::GetRemoteJSONValue<PayRow>("Other")->customerPay, 2);
+    EXPECT_FALSE(RemoteConfigUtils::GetRemoteJSONValue<std::vector<int>>("Row"));
+
+    RemoteConfig::GetInstance().Clear();
+    EXPECT_FALSE(RemoteConfigUtils::GetRemoteJSONValue<PayRow>("Row"));
+    Put("Row", R"({"value": {"customerPay": 2}})");
+    EXPECT_EQ(RemoteConfigUtils::GetRemoteJSONValue<PayRow>("Row")->customerPay, 2);
+
+    engine::LogCapture log;
+    Put("Row", "broken");
+    EXPECT_FALSE(RemoteConfigUtils::GetRemoteJSONValue<PayRow>("Row"));
+    EXPECT_FALSE(RemoteConfigUtils::GetRemoteJSONValue<PayRow>("Row"));
+    EXPECT_EQ(log.Count("Remote document 'Row'"), 1);
+    RemoteConfigUtils::ResetReportedKeys();
+    EXPECT_FALSE(RemoteConfigUtils::GetRemoteJSONValue<PayRow>("Row"));
+    EXPECT_EQ(log.Count("Remote document 'Row'"), 2);
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "sdk/RecordedList.h"
+
 // The social network's app-events SDK, as the app-events adapter uses it.
 // The initialisation's completion arrives on the main thread.
 class IAppEventsSdk {
@@ -55,9 +57,9 @@ public:
     void SetAdvertiserTrackingEnabled(bool enabled) override { advertiserTracking = enabled; }
     void LogAppEvent(const std::string& name, std::optional<float> valueToSum,
                      const std::vector<std::pair<std::string, std::string>>& params) override {
-        events.push_back({name, valueToSum, params});
+        Record(events, AppEvent{name, valueToSum, params});
     }
     void LogPurchase(float amount, const std::string& currency) override {
-        purchases.emplace_back(amount, currency);
+        Record(purchases, std::pair(amount, currency));
     }
 };

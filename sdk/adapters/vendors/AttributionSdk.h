@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "sdk/RecordedList.h"
+
 // The outside mobile-attribution SDK, as the attribution adapter uses it.
 // Callbacks arrive on the main thread.
 struct AttributionInfo {
@@ -83,9 +85,9 @@ public:
     std::vector<std::pair<std::string, std::string>> globalCallbackParameters;
 
     void Start(const AttributionConfig& config) override { started = config; }
-    void TrackEvent(const AttributionEvent& event) override { events.push_back(event); }
-    void TrackThirdPartySharing(const ThirdPartySharing& s) override { sharing.push_back(s); }
-    void TrackAdRevenue(const AdRevenue& revenue) override { adRevenue.push_back(revenue); }
+    void TrackEvent(const AttributionEvent& event) override { Record(events, event); }
+    void TrackThirdPartySharing(const ThirdPartySharing& s) override { Record(sharing, s); }
+    void TrackAdRevenue(const AdRevenue& revenue) override { Record(adRevenue, revenue); }
     void GetAdid(std::function<void(const std::string&)>) override { ++adidRequests; }
     void AddGlobalCallbackParameter(const std::string& key, const std::string& value) override {
         globalCallbackParameters.emplace_back(key, value);

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "sdk/RecordedList.h"
+
 // The outside analytics and crash-reporting SDK, as the crash-and-analytics
 // adapter uses it. Asynchronous answers arrive on the main thread.
 enum class DependencyStatus {
@@ -75,14 +77,14 @@ public:
         std::function<void(const std::optional<std::string>&, const std::string&)> onDone) override;
     void LogEvent(const std::string& name,
                   const std::vector<AnalyticsParameter>& parameters) override {
-        events.push_back({name, parameters});
+        Record(events, LoggedEvent{name, parameters});
     }
     void SetConsent(const std::map<AnalyticsConsentType, bool>& c) override { consent = c; }
     void SetCrashUserId(const std::string& userId) override { crashUserId = userId; }
     void SetCrashCollectionEnabled(bool enabled) override { crashCollectionEnabled = enabled; }
     void SetCrashCustomKey(const std::string& key, const std::string& value) override {
-        customKeys.emplace_back(key, value);
+        Record(customKeys, std::pair(key, value));
     }
-    void CrashLog(const std::string& message) override { crashLog.push_back(message); }
-    void RecordException(const std::string& what) override { exceptions.push_back(what); }
+    void CrashLog(const std::string& message) override { Record(crashLog, message); }
+    void RecordException(const std::string& what) override { Record(exceptions, what); }
 };
