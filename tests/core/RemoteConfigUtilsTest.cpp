@@ -182,7 +182,7 @@ TEST_F(RemoteConfigUtilsTest, AKeptParseFollowsTheStoredText) {
     // The same text under another key, and the same key read as another type.
     Put("Other", R"({"value": {"customerPay": 2}})");
     EXPECT_EQ(RemoteConfigUtils::GetRemoteJSONValue<PayRow>("Other")->customerPay, 2);
-    EXPECT_FALSE(RemoteConfigUtils::GetRemoteJSONValue<std::vector<int>>("Row"));
+    EXPECT_FALSE(RemoteConfigUtils::GetRemoteJSONValue<std::vector<int>>("Other"));
 
     RemoteConfig::GetInstance().Clear();
     EXPECT_FALSE(RemoteConfigUtils::GetRemoteJSONValue<PayRow>("Row"));
