@@ -14,14 +14,22 @@ namespace engine {
 struct Engine::Internals {
     // Every object in creation order; freed slots are null until compaction.
     std::vector<std::unique_ptr<GameObject>> objects;
-    bool objectsHaveHoles = false;
+    std::size_t objectHoles = 0;
 
-    // Components that override a per-frame hook, in creation order.
-    std::vector<Component*> updateList, fixedList, lateList;
-    bool listsHaveHoles = false;
+    // A list of components, in creation order, with its count of null holes.
+    // Compaction keeps the order, so it waits until the holes are as many as
+    // the entries: a frame that destroys a few then costs no walk of them all.
+    struct ComponentList {
+        std::vector<Component*> items;
+        std::size_t holes = 0;
+    };
+    // Components that override a per-frame hook.
+    ComponentList updateList, fixedList, lateList;
     // Attached components by concrete class (ComponentType::index), in
-    // attaching order; destroyed ones leave null holes like the lists above.
-    std::vector<std::vector<Component*>> byType;
+    // attaching order.
+    std::vector<ComponentList> byType;
+    // Classes whose list gained a hole since the last compaction check.
+    std::vector<int> typesWithHoles;
     uint64_t nextAttachOrder = 1;
 
     std::vector<Ref<Component>> pendingStart;
@@ -106,6 +114,7 @@ struct Engine::Internals {
     std::vector<std::shared_ptr<AsyncOperation>> asyncLoads;
 
     // Lifecycle helpers.
+    static bool IsBody(const Component* c);
     void Register(GameObject* object);
     void ActivateComponent(Component* c);
     void DeactivateComponent(Component* c);

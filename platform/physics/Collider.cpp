@@ -1,6 +1,7 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/Engine.h"
+#include "platform/EngineInternals.h"
 #include "platform/GameObject.h"
 #include "platform/physics/Geometry.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -9,24 +10,28 @@
 namespace engine {
 
 Rigidbody* Collider::AttachedRigidbody() const {
+    Engine* engine = Engine::TryCurrent();
+    const uint64_t stamp = engine ? engine->In().bodyStamp : 0;
+    if (stamp != 0 && stamp == knownBodyStamp_) return knownBody_;
+    Rigidbody* found = nullptr;
     for (Transform* t = transform; t; t = t->Parent())
-        if (Rigidbody* body = t->gameObject->GetComponent<Rigidbody>())
-            return body->IsActiveAndEnabled() ? body : nullptr;
-    return nullptr;
-}
-
-Bounds Collider::GetBounds() const {
-    return ComputeWorldShape().Aabb();
+        if (Rigidbody* body = t->gameObject->GetComponent<Rigidbody>()) {
+            found = body->IsActiveAndEnabled() ? body : nullptr;
+            break;
+        }
+    knownBody_ = found;
+    knownBodyStamp_ = stamp;
+    return found;
 }
 
 Vector3 Collider::ClosestPoint(Vector3 position) const {
-    return detail::ClosestPoint(ComputeWorldShape(), position);
+    return detail::ClosestPoint(CurrentShape().shape, position);
 }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance) const {
     float distance = 0.0f;
     Vector3 normal;
-    if (!detail::RayShape(ComputeWorldShape(), ray.origin, ray.direction, maxDistance, &distance,
+    if (!detail::RayShape(CurrentShape().shape, ray.origin, ray.direction, maxDistance, &distance,
                           &normal))
         return false;
     if (hit) {

@@ -37,7 +37,8 @@ constexpr int kBodyGridCellsPerMember = 4;
 struct Entry {
     Collider* collider;
     Rigidbody* body;  // null for a static collider
-    detail::WorldShape shape;
+    // The collider's own, which holds still until RefreshBody asks again.
+    const detail::WorldShape* shape;
     Bounds aabb;
     int layer;
     bool trigger;
@@ -83,9 +84,9 @@ public:
         // members: bodies spread over far-apart lands would otherwise clear
         // and scan a mostly empty grid of the largest size every time.
         const long long maxCells = std::min<long long>(
-            kMaxGridCells, std::max<long long>(kMinBodyGridCells,
-                                               kBodyGridCellsPerMember *
-                                                   static_cast<long long>(members.size())));
+            kMaxGridCells,
+            std::max<long long>(kMinBodyGridCells,
+                                kBodyGridCellsPerMember * static_cast<long long>(members.size())));
         for (;;) {
             nx_ = static_cast<int>((maxX - minX) / cell_) + 1;
             nz_ = static_cast<int>((maxZ - minZ) / cell_) + 1;
@@ -214,9 +215,10 @@ public:
         slot = -1;
     }
 
-    // Calls f(entry index) once for every static entry whose cells meet `bounds`.
+    // Calls f(entry index) once for every static entry whose cells meet
+    // `bounds`; with `touchingOnly`, only for those whose own bounds do.
     template <class F>
-    void Query(const Bounds& bounds, F&& f) {
+    void Query(const Bounds& bounds, F&& f, bool touchingOnly) {
         if (++query_ == 0) {
             for (Slot& s : slots_) s.stamp = 0;
             query_ = 1;
@@ -225,6 +227,7 @@ public:
             Slot& s = slots_[static_cast<std::size_t>(slot)];
             if (s.stamp == query_) return;
             s.stamp = query_;
+            if (touchingOnly && !bounds.Intersects(s.aabb)) return;
             f(s.entry);
         };
         if (nx_ > 0 && Finite(bounds)) {
@@ -413,7 +416,15 @@ public:
     // particular order.
     template <class F>
     void Query(const Bounds& bounds, F&& f) {
-        statics_.Query(bounds, f);
+        statics_.Query(bounds, f, false);
+        bodyGrid_.Query(bounds, f);
+    }
+    // The same, leaving out static entries whose bounds miss `bounds`: their
+    // bounds hold still through a step, so the grid's copy of them decides
+    // without a look at the entry.
+    template <class F>
+    void QueryTouchingStatics(const Bounds& bounds, F&& f) {
+        statics_.Query(bounds, f, true);
         bodyGrid_.Query(bounds, f);
     }
 
@@ -484,13 +495,6 @@ bool InMask(const Collider* c, int layerMask) {
 struct PhysicsSystem::Impl {
     // Registered (enabled) colliders and bodies, sorted by order.
     std::vector<Collider*> colliders;
-    // Beside each collider, its body as last found and the engine's body
-    // stamp it was found under.
-    struct KnownBody {
-        Rigidbody* body = nullptr;
-        uint64_t stamp = 0;
-    };
-    std::vector<KnownBody> bodyOf;
     std::vector<Rigidbody*> bodies;
     uint64_t nextOrder = 1;
     uint64_t nextGeneration = 1;
@@ -576,14 +580,12 @@ PhysicsSystem::~PhysicsSystem() = default;
 void PhysicsSystem::AddCollider(Collider* collider) {
     auto& s = *impl_;
     if (collider->order_ == 0) collider->order_ = s.nextOrder++;
-    const auto at = Impl::InsertByOrder(s.colliders, collider);
-    if (at >= 0) s.bodyOf.insert(s.bodyOf.begin() + at, Impl::KnownBody{});
+    Impl::InsertByOrder(s.colliders, collider);
 }
 
 void PhysicsSystem::RemoveCollider(Collider* collider) {
     auto& s = *impl_;
-    const auto at = Impl::EraseByOrder(s.colliders, collider);
-    if (at >= 0) s.bodyOf.erase(s.bodyOf.begin() + at);
+    Impl::EraseByOrder(s.colliders, collider);
     s.broadphase.Forget(collider);
     const uint64_t order = collider->order_;
     for (auto it = s.contacts.begin(); it != s.contacts.end();) {
@@ -650,15 +652,11 @@ void PhysicsSystem::Impl::GatherEntries() {
     entries.clear();
     entries.reserve(colliders.size());
     ++step;
-    const uint64_t bodyStamp = Engine::Current().In().bodyStamp;
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
-        Collider* c = colliders[i];
-        KnownBody& known = bodyOf[i];
-        if (known.stamp != bodyStamp) known = {c->AttachedRigidbody(), bodyStamp};
-        Rigidbody* body = known.body;
-        detail::WorldShape shape = c->ComputeWorldShape();
+    for (Collider* c : colliders) {
+        Rigidbody* body = c->AttachedRigidbody();
+        const detail::ShapeAndBounds& shape = c->CurrentShape();
         if (body) StepEntriesOf(body, step).push_back(entries.size());
-        entries.push_back({c, body, shape, shape.Aabb(), c->gameObject->layer, c->isTrigger,
+        entries.push_back({c, body, &shape.shape, shape.aabb, c->gameObject->layer, c->isTrigger,
                            body && !body->isKinematic, BodyVelocity(body)});
     }
 }
@@ -666,8 +664,9 @@ void PhysicsSystem::Impl::GatherEntries() {
 void PhysicsSystem::Impl::RefreshBody(std::vector<Entry>& entries, const Rigidbody* body) {
     for (std::size_t i : StepEntriesOf(body)) {
         Entry& e = entries[i];
-        e.shape = e.collider->ComputeWorldShape();
-        e.aabb = e.shape.Aabb();
+        const detail::ShapeAndBounds& shape = e.collider->CurrentShape();
+        e.shape = &shape.shape;
+        e.aabb = shape.aabb;
     }
 }
 
@@ -708,7 +707,7 @@ void PhysicsSystem::Impl::Resolve(const PhysicsSystem& settings) {
                     !settings.LayersCollide(self.layer, other.layer) ||
                     !self.aabb.Intersects(other.aabb))
                     continue;
-                detail::ShapeContact c = detail::Contact(self.shape, other.shape);
+                detail::ShapeContact c = detail::Contact(*self.shape, *other.shape);
                 if (c.distance >= -kPenetrationSlop) continue;
                 const float depth = -c.distance;
                 float share = 1.0f;
@@ -741,7 +740,8 @@ std::vector<Found> PhysicsSystem::Impl::FindContacts(const PhysicsSystem& settin
         if (!entries[i].body) continue;
         Bounds probe = entries[i].aabb;
         probe.Expand(offset * 2.0f);
-        broadphase.Query(probe, [&](int jj) {
+        // Every pair kept below meets the probe, so statics that miss it can go first.
+        broadphase.QueryTouchingStatics(probe, [&](int jj) {
             const std::size_t j = static_cast<std::size_t>(jj);
             const Entry& e = entries[i];
             const Entry& o = entries[j];
@@ -752,7 +752,7 @@ std::vector<Found> PhysicsSystem::Impl::FindContacts(const PhysicsSystem& settin
             if (!trigger && !e.dynamic && !o.dynamic) return;
             const float margin = trigger ? 0.0f : offset;
             if (!probe.Intersects(o.aabb)) return;
-            detail::ShapeContact c = detail::Contact(e.shape, o.shape);
+            detail::ShapeContact c = detail::Contact(*e.shape, *o.shape);
             if (c.distance > margin) return;
             const bool selfFirst = i < j;
             const Entry& a = selfFirst ? e : o;
@@ -941,9 +941,9 @@ std::vector<Collider*> PhysicsSystem::Overlap(const detail::WorldShape& shape, i
     const Bounds bounds = shape.Aabb();
     for (Collider* c : impl_->colliders) {
         if (!InMask(c, layerMask) || (c->isTrigger && !withTriggers)) continue;
-        detail::WorldShape other = c->ComputeWorldShape();
-        if (!bounds.Intersects(other.Aabb())) continue;
-        if (detail::Contact(shape, other).distance <= 0.0f) out.push_back(c);
+        const detail::ShapeAndBounds& other = c->CurrentShape();
+        if (!bounds.Intersects(other.aabb)) continue;
+        if (detail::Contact(shape, other.shape).distance <= 0.0f) out.push_back(c);
     }
     return out;
 }
