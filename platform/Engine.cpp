@@ -13,6 +13,7 @@
 #include "platform/Time.h"
 #include "platform/async/FrameTimers.h"
 #include "platform/async/TaskScheduler.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace engine {
@@ -185,15 +186,16 @@ void Engine::RunFixedStep() {
 }
 
 void Engine::RunUpdates(int which) {
-    auto& list = which == kUpdate  ? in_->updateList.items
-                 : which == kFixed ? in_->fixedList.items
-                                   : in_->lateList.items;
+    auto& list = which == kUpdate  ? in_->updateList
+                 : which == kFixed ? in_->fixedList
+                                   : in_->lateList;
     // Components added during the pass are not started yet, so a snapshot of
-    // the count is enough; destroyed ones leave null holes.
-    const std::size_t count = list.size();
+    // the count is enough; destroyed ones leave null holes. The list may grow
+    // during the pass, so it is indexed afresh each time.
+    const std::size_t count = list.items.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (!c || !c->running_ || !c->started_) continue;
+        if (!list.runs[i]) continue;
+        Component* c = list.items[i];
         if (which == kUpdate)
             c->Update();
         else if (which == kFixed)
@@ -212,6 +214,7 @@ void Engine::ProcessPendingStarts() {
             // A component disabled before its Start is queued again when re-enabled.
             if (!c || c->started_ || !c->running_) continue;
             c->started_ = true;
+            in_->UpdateRuns(c);
             c->Start();
         }
     }
@@ -239,9 +242,16 @@ void Engine::ProcessDestroys() {
     }
     auto compact = [&due](Internals::ComponentList& list, int Component::*slot) {
         if (!due(list.holes, list.items.size())) return;
-        std::erase(list.items, nullptr);
-        for (std::size_t i = 0; i < list.items.size(); ++i)
-            list.items[i]->*slot = static_cast<int>(i);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.items.size(); ++i) {
+            Component* c = list.items[i];
+            if (!c) continue;
+            list.items[kept] = c;
+            list.runs[kept] = list.runs[i];
+            c->*slot = static_cast<int>(kept++);
+        }
+        list.items.resize(kept);
+        list.runs.resize(kept);
         list.holes = 0;
     };
     compact(in_->updateList, &Component::updateSlot_);
@@ -295,6 +305,26 @@ bool Engine::Internals::IsBody(const Component* c) {
     return detail::CastCache<Rigidbody>::Matches(c, *c->type_);
 }
 
+void Engine::Internals::UpdateRuns(const Component* c) {
+    const uint8_t runs = c->running_ && c->started_;
+    if (c->updateSlot_ >= 0) updateList.runs[static_cast<std::size_t>(c->updateSlot_)] = runs;
+    if (c->fixedSlot_ >= 0) fixedList.runs[static_cast<std::size_t>(c->fixedSlot_)] = runs;
+    if (c->lateSlot_ >= 0) lateList.runs[static_cast<std::size_t>(c->lateSlot_)] = runs;
+}
+
+void Engine::Internals::BodiesChangedUnder(GameObject* root) {
+    std::vector<Transform*>& stack = bodyWalk;
+    stack.assign(1, root->transform);
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        for (const auto& c : t->gameObject->components_)
+            if (detail::CastCache<Collider>::Matches(c.get(), *c->type_))
+                static_cast<Collider*>(c.get())->knownBodyValid_ = false;
+        stack.insert(stack.end(), t->children_.begin(), t->children_.end());
+    }
+}
+
 void Engine::Internals::Register(GameObject* object) {
     object->engineSlot_ = static_cast<int>(objects.size());
     objects.emplace_back(object);
@@ -310,7 +340,8 @@ void Engine::Internals::ActivateComponent(Component* c) {
     }
     if (c->enabled_ && !c->running_) {
         c->running_ = true;
-        if (IsBody(c)) ++bodyStamp;
+        UpdateRuns(c);
+        BodyChanged(c);
         c->OnEnable();
         if (!c->started_) pendingStart.emplace_back(c);
     }
@@ -319,7 +350,8 @@ void Engine::Internals::ActivateComponent(Component* c) {
 void Engine::Internals::DeactivateComponent(Component* c) {
     if (!c->running_) return;
     c->running_ = false;
-    if (IsBody(c)) ++bodyStamp;
+    UpdateRuns(c);
+    BodyChanged(c);
     StopRoutinesOf(c);
     c->OnDisable();
 }
@@ -334,7 +366,7 @@ void Engine::Internals::DestroyNow(GameObject* object) {
     for (auto& c : object->components_) {
         c->destroyRequested_ = true;
         // A body marked for destruction is no longer found, even a disabled one.
-        if (IsBody(c.get())) ++bodyStamp;
+        BodyChanged(c.get());
         DeactivateComponent(c.get());
     }
     for (auto& c : object->components_)
@@ -363,7 +395,7 @@ void Engine::Internals::DestroyComponentNow(Component* c) {
     if (c->awoken_) c->OnDestroy();
     StopRoutinesOf(c);
     ForgetComponent(c);
-    if (IsBody(c)) ++bodyStamp;
+    BodyChanged(c);
     auto& list = c->gameObject->components_;
     std::erase_if(list, [c](const auto& p) { return p.get() == c; });
 }
@@ -372,6 +404,7 @@ void Engine::Internals::ForgetComponent(Component* c) {
     auto forget = [](ComponentList& list, int& slot) {
         if (slot < 0) return;
         list.items[static_cast<std::size_t>(slot)] = nullptr;
+        list.runs[static_cast<std::size_t>(slot)] = 0;
         ++list.holes;
         slot = -1;
     };

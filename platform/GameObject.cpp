@@ -61,21 +61,11 @@ void GameObject::Attach(std::unique_ptr<Component> component, const ComponentTyp
     c->attachOrder_ = in.nextAttachOrder++;
     const auto typeIndex = static_cast<std::size_t>(type.index);
     if (typeIndex >= in.byType.size()) in.byType.resize(typeIndex + 1);
-    c->typeSlot_ = static_cast<int>(in.byType[typeIndex].items.size());
-    in.byType[typeIndex].items.push_back(c);
-    if (type.hasUpdate) {
-        c->updateSlot_ = static_cast<int>(in.updateList.items.size());
-        in.updateList.items.push_back(c);
-    }
-    if (type.hasFixedUpdate) {
-        c->fixedSlot_ = static_cast<int>(in.fixedList.items.size());
-        in.fixedList.items.push_back(c);
-    }
-    if (type.hasLateUpdate) {
-        c->lateSlot_ = static_cast<int>(in.lateList.items.size());
-        in.lateList.items.push_back(c);
-    }
-    if (detail::CastCache<Rigidbody>::Matches(c, type)) ++in.bodyStamp;
+    in.byType[typeIndex].Add(c, c->typeSlot_);
+    if (type.hasUpdate) in.updateList.Add(c, c->updateSlot_);
+    if (type.hasFixedUpdate) in.fixedList.Add(c, c->fixedSlot_);
+    if (type.hasLateUpdate) in.lateList.Add(c, c->lateSlot_);
+    in.BodyChanged(c);
     if (activeInHierarchy_ && !hooksDeferred_) in.ActivateComponent(c);
 }
 
@@ -86,7 +76,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::OnParentChanged() {
-    ++Engine::Current().In().bodyStamp;
+    Engine::Current().In().BodiesChangedUnder(this);
     if (Transform* p = transform_.parent_) {
         // A child belongs to its parent's scene, and a template's child is a template.
         std::vector<GameObject*> stack{this};

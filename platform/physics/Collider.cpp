@@ -1,7 +1,6 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/Engine.h"
-#include "platform/EngineInternals.h"
 #include "platform/GameObject.h"
 #include "platform/physics/Geometry.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -10,9 +9,7 @@
 namespace engine {
 
 Rigidbody* Collider::AttachedRigidbody() const {
-    Engine* engine = Engine::TryCurrent();
-    const uint64_t stamp = engine ? engine->In().bodyStamp : 0;
-    if (stamp != 0 && stamp == knownBodyStamp_) return knownBody_;
+    if (knownBodyValid_) return knownBody_;
     Rigidbody* found = nullptr;
     for (Transform* t = transform; t; t = t->Parent())
         if (Rigidbody* body = t->gameObject->GetComponent<Rigidbody>()) {
@@ -20,7 +17,7 @@ Rigidbody* Collider::AttachedRigidbody() const {
             break;
         }
     knownBody_ = found;
-    knownBodyStamp_ = stamp;
+    knownBodyValid_ = true;
     return found;
 }
 

@@ -108,13 +108,14 @@ protected:
 
 private:
     friend class PhysicsSystem;
+    friend class Engine;
     uint64_t order_ = 0;       // 0 until first registered; fixes callback and query order
     int broadphaseSlot_ = -1;  // where the physics keeps it while it is static
-    // The body as last found, and the engine's body stamp it was found under
-    // (0: never found). Contacts and game code ask every step, and the walk up
-    // the parents holds until the stamp moves.
+    // The body as last found. Contacts and game code ask every step, and the
+    // walk up the parents holds until the engine says a body or parent on the
+    // way changed.
     mutable Rigidbody* knownBody_ = nullptr;
-    mutable uint64_t knownBodyStamp_ = 0;
+    mutable bool knownBodyValid_ = false;
 };
 
 }  // namespace engine

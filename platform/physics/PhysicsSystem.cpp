@@ -604,12 +604,10 @@ void PhysicsSystem::RemoveCollider(Collider* collider) {
 void PhysicsSystem::AddBody(Rigidbody* body) {
     if (body->order_ == 0) body->order_ = impl_->nextOrder++;
     Impl::InsertByOrder(impl_->bodies, body);
-    ++Engine::Current().In().bodyStamp;
 }
 
 void PhysicsSystem::RemoveBody(Rigidbody* body) {
     Impl::EraseByOrder(impl_->bodies, body);
-    ++Engine::Current().In().bodyStamp;
 }
 
 void PhysicsSystem::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
