@@ -391,11 +391,12 @@ void Engine::Internals::DestroyNow(GameObject* object) {
 
 void Engine::Internals::DestroyComponentNow(Component* c) {
     c->destroyRequested_ = true;
+    // A body marked for destruction is no longer found, even a disabled one.
+    BodyChanged(c);
     DeactivateComponent(c);
     if (c->awoken_) c->OnDestroy();
     StopRoutinesOf(c);
     ForgetComponent(c);
-    BodyChanged(c);
     auto& list = c->gameObject->components_;
     std::erase_if(list, [c](const auto& p) { return p.get() == c; });
 }

@@ -48,9 +48,49 @@ struct Entry {
     Vector3 velocity;
 };
 
+// Cells of a uniform grid over the ground plane (x/z).
+struct GridLayout {
+    float cell = 1.0f, minX = 0.0f, minZ = 0.0f;
+    int nx = 0, nz = 0;
+
+    // Sizes the cells after the members' mean size, doubled until at most
+    // `maxCells` cover their extent.
+    void Fit(float meanSize, float minX_, float minZ_, float maxX, float maxZ, long long maxCells) {
+        cell = std::max(meanSize, 0.5f);
+        minX = minX_;
+        minZ = minZ_;
+        for (;;) {
+            nx = static_cast<int>((maxX - minX) / cell) + 1;
+            nz = static_cast<int>((maxZ - minZ) / cell) + 1;
+            if (static_cast<long long>(nx) * nz <= maxCells) break;
+            cell *= 2.0f;
+        }
+    }
+    void Range(const Bounds& b, int* x0, int* z0, int* x1, int* z1) const {
+        Vector3 lo = b.Min(), hi = b.Max();
+        auto cellOf = [this](float v, float origin, int n) {
+            float c = std::floor((v - origin) / cell);
+            if (!(c >= 0.0f)) return 0;
+            return std::min(static_cast<int>(c), n - 1);
+        };
+        *x0 = cellOf(lo.x, minX, nx);
+        *x1 = cellOf(hi.x, minX, nx);
+        *z0 = cellOf(lo.z, minZ, nz);
+        *z1 = cellOf(hi.z, minZ, nz);
+    }
+};
+
 // A uniform grid over the ground plane (x/z) holding entry indices, laid out
 // as one array per cell (counting sort). Entries spanning many cells (floors,
 // long walls) are kept aside and offered to every query.
+//
+// Beside it the grid keeps where each member would sit in the finest layout
+// (cells up to kMaxGridCells), for the pushes of Resolve: those query a grid
+// built before the pass moved anything, so which bodies they meet depends on
+// the cells, and the finest layout is the one the resolution is tuned to.
+// Building that grid for every step cost more than the rest of the step when
+// bodies spread over far-apart lands; testing each member's kept cells
+// against the query's gives the very same set.
 class Grid {
 public:
     // Holds the entries named by `members`.
@@ -58,6 +98,8 @@ public:
         items_.clear();
         big_.clear();
         start_.clear();
+        fineItems_.clear();
+        fine_.nx = fine_.nz = 0;
         nx_ = nz_ = 0;
         // Stamps only ever fall behind the query counter, so old ones can stay.
         if (stamp_.size() < entries.size()) stamp_.resize(entries.size(), 0);
@@ -75,9 +117,19 @@ public:
         }
         if (!std::isfinite(minX + minZ + maxX + maxZ)) {
             big_ = members;
+            for (int m : members) fineItems_.push_back({m, 0, 0, -1, -1, true});
             return;
         }
-        cell_ = std::max(sizeSum / static_cast<float>(members.size()), 0.5f);
+        const float meanSize = sizeSum / static_cast<float>(members.size());
+        fine_.Fit(meanSize, minX, minZ, maxX, maxZ, kMaxGridCells);
+        for (int m : members) {
+            FineItem item{m, 0, 0, 0, 0, false};
+            fine_.Range(entries[static_cast<std::size_t>(m)].aabb, &item.x0, &item.z0, &item.x1,
+                        &item.z1);
+            item.big = (item.x1 - item.x0 + 1) * (item.z1 - item.z0 + 1) > kMaxCellsPerItem;
+            fineItems_.push_back(item);
+        }
+        cell_ = std::max(meanSize, 0.5f);
         minX_ = minX;
         minZ_ = minZ;
         // Rebuilt up to twice a step, so the cells stay few beside the
@@ -147,7 +199,25 @@ public:
         for (int i : big_) visit(i);
     }
 
+    // Calls f(index) once for every member whose cells in the finest layout,
+    // as they were at the last Build, meet those of `bounds`.
+    template <class F>
+    void QueryFine(const Bounds& bounds, F&& f) const {
+        int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+        if (fine_.nx > 0) fine_.Range(bounds, &x0, &z0, &x1, &z1);
+        for (const FineItem& item : fineItems_)
+            if (item.big || (std::max(item.x0, x0) <= std::min(item.x1, x1) &&
+                             std::max(item.z0, z0) <= std::min(item.z1, z1)))
+                f(item.index);
+    }
+
 private:
+    struct FineItem {
+        int index;
+        int x0, z0, x1, z1;
+        bool big;  // spans too many cells: met by every query
+    };
+
     void Range(const Bounds& b, int* x0, int* z0, int* x1, int* z1) const {
         Vector3 lo = b.Min(), hi = b.Max();
         auto cellOf = [this](float v, float origin, int n) {
@@ -165,6 +235,8 @@ private:
     int nx_ = 0, nz_ = 0;
     std::vector<int> start_, items_, big_;
     std::vector<int> small_, fill_;  // scratch, kept for their capacity
+    GridLayout fine_;
+    std::vector<FineItem> fineItems_;
     std::vector<uint32_t> stamp_;
     uint32_t query_ = 0;
 };
@@ -413,15 +485,17 @@ public:
     void Forget(Collider* collider) { statics_.Forget(collider); }
 
     // Calls f(index) once for every entry whose cells meet `bounds`, in no
-    // particular order.
+    // particular order; bodies as they stood at the last build, in the finest
+    // layout (see Grid).
     template <class F>
     void Query(const Bounds& bounds, F&& f) {
         statics_.Query(bounds, f, false);
-        bodyGrid_.Query(bounds, f);
+        bodyGrid_.QueryFine(bounds, f);
     }
-    // The same, leaving out static entries whose bounds miss `bounds`: their
-    // bounds hold still through a step, so the grid's copy of them decides
-    // without a look at the entry.
+    // A superset of the entries whose current bounds meet `bounds`, for a
+    // caller that tests them: the bodies' grid must be up to date. Static
+    // entries whose bounds miss are left out: their bounds hold still through
+    // a step, so the grid's copy of them decides without a look at the entry.
     template <class F>
     void QueryTouchingStatics(const Bounds& bounds, F&& f) {
         statics_.Query(bounds, f, true);
