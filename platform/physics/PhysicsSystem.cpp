@@ -55,10 +55,11 @@ struct GridLayout {
 
     // Sizes the cells after the members' mean size, doubled until at most
     // `maxCells` cover their extent.
-    void Fit(float meanSize, float minX_, float minZ_, float maxX, float maxZ, long long maxCells) {
+    void Fit(float meanSize, float originX, float originZ, float maxX, float maxZ,
+             long long maxCells) {
         cell = std::max(meanSize, 0.5f);
-        minX = minX_;
-        minZ = minZ_;
+        minX = originX;
+        minZ = originZ;
         for (;;) {
             nx = static_cast<int>((maxX - minX) / cell) + 1;
             nz = static_cast<int>((maxZ - minZ) / cell) + 1;
@@ -129,9 +130,6 @@ public:
             item.big = (item.x1 - item.x0 + 1) * (item.z1 - item.z0 + 1) > kMaxCellsPerItem;
             fineItems_.push_back(item);
         }
-        cell_ = std::max(meanSize, 0.5f);
-        minX_ = minX;
-        minZ_ = minZ;
         // Rebuilt up to twice a step, so the cells stay few beside the
         // members: bodies spread over far-apart lands would otherwise clear
         // and scan a mostly empty grid of the largest size every time.
@@ -139,12 +137,9 @@ public:
             kMaxGridCells,
             std::max<long long>(kMinBodyGridCells,
                                 kBodyGridCellsPerMember * static_cast<long long>(members.size())));
-        for (;;) {
-            nx_ = static_cast<int>((maxX - minX) / cell_) + 1;
-            nz_ = static_cast<int>((maxZ - minZ) / cell_) + 1;
-            if (static_cast<long long>(nx_) * nz_ <= maxCells) break;
-            cell_ *= 2.0f;
-        }
+        layout_.Fit(meanSize, minX, minZ, maxX, maxZ, maxCells);
+        nx_ = layout_.nx;
+        nz_ = layout_.nz;
         start_.assign(static_cast<std::size_t>(nx_ * nz_) + 1, 0);
         std::vector<int>& small = small_;
         small.clear();
@@ -219,20 +214,11 @@ private:
     };
 
     void Range(const Bounds& b, int* x0, int* z0, int* x1, int* z1) const {
-        Vector3 lo = b.Min(), hi = b.Max();
-        auto cellOf = [this](float v, float origin, int n) {
-            float c = std::floor((v - origin) / cell_);
-            if (!(c >= 0.0f)) return 0;
-            return std::min(static_cast<int>(c), n - 1);
-        };
-        *x0 = cellOf(lo.x, minX_, nx_);
-        *x1 = cellOf(hi.x, minX_, nx_);
-        *z0 = cellOf(lo.z, minZ_, nz_);
-        *z1 = cellOf(hi.z, minZ_, nz_);
+        layout_.Range(b, x0, z0, x1, z1);
     }
 
-    float cell_ = 1.0f, minX_ = 0.0f, minZ_ = 0.0f;
-    int nx_ = 0, nz_ = 0;
+    GridLayout layout_;
+    int nx_ = 0, nz_ = 0;  // layout_'s while it holds members, else 0
     std::vector<int> start_, items_, big_;
     std::vector<int> small_, fill_;  // scratch, kept for their capacity
     GridLayout fine_;
