@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -103,7 +104,9 @@ TEST_P(UpdateOrderTest, SurvivorsRunAndAreFoundInCreationOrder) {
         EXPECT_EQ(found, alive);
         Recorder* first = engine::FindObjectOfType<Recorder>();
         ASSERT_EQ(first != nullptr, !alive.empty());
-        if (first) EXPECT_EQ(first->id, alive.front());
+        if (first) {
+            EXPECT_EQ(first->id, alive.front());
+        }
     }
 }
 
@@ -113,19 +116,25 @@ std::vector<int> Range(int from, int to) {
     return out;
 }
 
+FrameChange Kill(std::vector<int> ids, int add = 0) {
+    return {std::move(ids), {}, {}, add};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Destroys, UpdateOrderTest,
     ::testing::Values(
-        OrderCase{"OneAtATimeFromTheFront", 8, {{{0}}, {{1}}, {{2}}, {{3}}, {{4}}, {{5}}}},
+        OrderCase{"OneAtATimeFromTheFront",
+                  8,
+                  {Kill({0}), Kill({1}), Kill({2}), Kill({3}), Kill({4}), Kill({5})}},
         OrderCase{"AFewAmongManyThenNewOnes",
                   40,
-                  {{{3, 17}, {}, {}, 0}, {{21}, {}, {}, 2}, {{0, 39}, {}, {}, 0}, {{}, {}, {}, 3}}},
-        OrderCase{"MostInOneFrame", 20, {{Range(0, 15), {}, {}, 0}, {{}, {}, {}, 2}, {{15}}}},
-        OrderCase{"EveryOneThenNewOnes", 6, {{Range(0, 6), {}, {}, 0}, {{}, {}, {}, 3}, {{6}}}},
+                  {Kill({3, 17}), Kill({21}, 2), Kill({0, 39}), Kill({}, 3)}},
+        OrderCase{"MostInOneFrame", 20, {Kill(Range(0, 15)), Kill({}, 2), Kill({15})}},
+        OrderCase{"EveryOneThenNewOnes", 6, {Kill(Range(0, 6)), Kill({}, 3), Kill({6})}},
         OrderCase{"DisabledOnesKeepTheirPlaceThroughDestroys",
                   12,
                   {{{}, {2, 5, 7}, {}, 0},
-                   {Range(8, 12), {}, {}, 0},
+                   Kill(Range(8, 12)),
                    {{0}, {}, {5}, 1},
                    {{1, 3}, {}, {2, 7}, 0}}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
