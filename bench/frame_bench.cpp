@@ -1,7 +1,8 @@
 // The frame costs a grown restaurant pays in the engine: many timed routines
 // that mostly wait, a physics step where the colliders sit on children of
-// moving bodies, a navigation step of many walking agents, and trails laid
-// behind moving objects.
+// moving bodies, contacts that stay for many steps, a navigation step of many
+// walking agents, trails laid behind moving objects, and a frame that destroys
+// a few objects among many.
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,21 @@ using namespace engine;
 constexpr float kFrame = 1.0f / 60.0f;
 
 class Host : public Component {};
+
+// Listens to the contacts of its object's colliders, as a customer's seat
+// check does.
+class StayListener : public Component {
+public:
+    void OnTriggerStay(Collider* /*other*/) override { ++stays; }
+    int stays = 0;
+};
+
+// Does a little work each frame, as the grown restaurant's many actors do.
+class Ticking : public Component {
+public:
+    void Update() override { ++ticks; }
+    int ticks = 0;
+};
 
 // A routine that waits `seconds` over and over, as a money pile's lifetime
 // and flight checks do.
@@ -90,6 +106,66 @@ void BM_PhysicsStepBodiesUnderMovingChildren(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PhysicsStepBodiesUnderMovingChildren)->Unit(benchmark::kMicrosecond);
+
+// Seated customers: each kinematic body's trigger sits on a child of it
+// inside a static seat trigger, so every step raises a stay for both sides,
+// which the body's object hears too.
+void BM_PhysicsStepStayingContacts(benchmark::State& state) {
+    Engine engine;
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        const Vector3 at{2.0f * static_cast<float>(i % 20), 0.5f,
+                         2.0f * static_cast<float>(i / 20)};
+        GameObject* seat = GameObject::Create("seat");
+        seat->transform->SetPosition(at);
+        auto* zone = seat->AddComponent<BoxCollider>();
+        zone->size = {1.0f, 1.0f, 1.0f};
+        zone->isTrigger = true;
+        seat->AddComponent<StayListener>();
+        GameObject* customer = GameObject::Create("customer");
+        customer->transform->SetPosition(at);
+        customer->AddComponent<Rigidbody>()->isKinematic = true;
+        customer->AddComponent<StayListener>();
+        GameObject* feet = GameObject::Create("feet", customer->transform);
+        auto* sensor = feet->AddComponent<SphereCollider>();
+        sensor->radius = 0.3f;
+        sensor->isTrigger = true;
+    }
+    engine.Step(kFrame);
+    auto& physics = engine.GetSystem<PhysicsSystem>();
+    for (auto _ : state) physics.FixedStep();
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PhysicsStepStayingContacts)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+// Many ticking objects, of which each frame destroys a couple and makes a
+// couple more, as served customers leave and new ones arrive.
+void BM_FrameDestroyingAFewAmongMany(benchmark::State& state) {
+    Engine engine;
+    const int count = static_cast<int>(state.range(0));
+    std::vector<GameObject*> live;
+    auto make = [&live] {
+        GameObject* go = GameObject::Create("customer");
+        go->AddComponent<Ticking>();
+        go->AddComponent<Host>();
+        live.push_back(go);
+    };
+    for (int i = 0; i < count; ++i) make();
+    engine.Step(kFrame);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            next = (next + 7919) % live.size();
+            Destroy(live[next]);
+            live[next] = live.back();
+            live.pop_back();
+            make();
+        }
+        engine.Step(kFrame);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_FrameDestroyingAFewAmongMany)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 // A floor with a grid of tables as obstacles, and agents walking between
 // far corners; each frame steps every agent once.

@@ -13,6 +13,7 @@
 #include "platform/Time.h"
 #include "platform/async/FrameTimers.h"
 #include "platform/async/TaskScheduler.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace engine {
@@ -189,11 +190,12 @@ void Engine::RunUpdates(int which) {
                  : which == kFixed ? in_->fixedList
                                    : in_->lateList;
     // Components added during the pass are not started yet, so a snapshot of
-    // the count is enough; destroyed ones leave null holes.
-    const std::size_t count = list.size();
+    // the count is enough; destroyed ones leave null holes. The list may grow
+    // during the pass, so it is indexed afresh each time.
+    const std::size_t count = list.items.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (!c || !c->running_ || !c->started_) continue;
+        if (!list.runs[i]) continue;
+        Component* c = list.items[i];
         if (which == kUpdate)
             c->Update();
         else if (which == kFixed)
@@ -212,6 +214,7 @@ void Engine::ProcessPendingStarts() {
             // A component disabled before its Start is queued again when re-enabled.
             if (!c || c->started_ || !c->running_) continue;
             c->started_ = true;
+            in_->UpdateRuns(c);
             c->Start();
         }
     }
@@ -228,23 +231,37 @@ void Engine::ProcessDestroys() {
         for (auto& ref : components)
             if (Component* c = ref.Get()) in_->DestroyComponentNow(c);
     }
-    if (in_->objectsHaveHoles) {
+    // Holes are skipped by every walk; a list is compacted once they make up
+    // half of it, so the cost stays in proportion to what was destroyed.
+    auto due = [](std::size_t holes, std::size_t size) { return holes > 0 && 2 * holes >= size; };
+    if (due(in_->objectHoles, in_->objects.size())) {
         std::erase_if(in_->objects, [](const auto& p) { return !p; });
         for (std::size_t i = 0; i < in_->objects.size(); ++i)
             in_->objects[i]->engineSlot_ = static_cast<int>(i);
-        in_->objectsHaveHoles = false;
+        in_->objectHoles = 0;
     }
-    if (in_->listsHaveHoles) {
-        auto compact = [](std::vector<Component*>& list, int Component::*slot) {
-            std::erase(list, nullptr);
-            for (std::size_t i = 0; i < list.size(); ++i) list[i]->*slot = static_cast<int>(i);
-        };
-        compact(in_->updateList, &Component::updateSlot_);
-        compact(in_->fixedList, &Component::fixedSlot_);
-        compact(in_->lateList, &Component::lateSlot_);
-        for (auto& list : in_->byType) compact(list, &Component::typeSlot_);
-        in_->listsHaveHoles = false;
-    }
+    auto compact = [&due](Internals::ComponentList& list, int Component::*slot) {
+        if (!due(list.holes, list.items.size())) return;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.items.size(); ++i) {
+            Component* c = list.items[i];
+            if (!c) continue;
+            list.items[kept] = c;
+            list.runs[kept] = list.runs[i];
+            c->*slot = static_cast<int>(kept++);
+        }
+        list.items.resize(kept);
+        list.runs.resize(kept);
+        list.holes = 0;
+    };
+    compact(in_->updateList, &Component::updateSlot_);
+    compact(in_->fixedList, &Component::fixedSlot_);
+    compact(in_->lateList, &Component::lateSlot_);
+    std::erase_if(in_->typesWithHoles, [&](int type) {
+        auto& list = in_->byType[static_cast<std::size_t>(type)];
+        compact(list, &Component::typeSlot_);
+        return list.holes == 0;
+    });
 }
 
 void Engine::Broadcast(const std::function<void(Component&)>& call) {
@@ -284,6 +301,30 @@ void Engine::Quit() {
 
 // ---- Internals ----
 
+bool Engine::Internals::IsBody(const Component* c) {
+    return detail::CastCache<Rigidbody>::Matches(c, *c->type_);
+}
+
+void Engine::Internals::UpdateRuns(const Component* c) {
+    const uint8_t runs = c->running_ && c->started_;
+    if (c->updateSlot_ >= 0) updateList.runs[static_cast<std::size_t>(c->updateSlot_)] = runs;
+    if (c->fixedSlot_ >= 0) fixedList.runs[static_cast<std::size_t>(c->fixedSlot_)] = runs;
+    if (c->lateSlot_ >= 0) lateList.runs[static_cast<std::size_t>(c->lateSlot_)] = runs;
+}
+
+void Engine::Internals::BodiesChangedUnder(GameObject* root) {
+    std::vector<Transform*>& stack = bodyWalk;
+    stack.assign(1, root->transform);
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        for (const auto& c : t->gameObject->components_)
+            if (detail::CastCache<Collider>::Matches(c.get(), *c->type_))
+                static_cast<Collider*>(c.get())->knownBodyValid_ = false;
+        stack.insert(stack.end(), t->children_.begin(), t->children_.end());
+    }
+}
+
 void Engine::Internals::Register(GameObject* object) {
     object->engineSlot_ = static_cast<int>(objects.size());
     objects.emplace_back(object);
@@ -299,6 +340,8 @@ void Engine::Internals::ActivateComponent(Component* c) {
     }
     if (c->enabled_ && !c->running_) {
         c->running_ = true;
+        UpdateRuns(c);
+        BodyChanged(c);
         c->OnEnable();
         if (!c->started_) pendingStart.emplace_back(c);
     }
@@ -307,6 +350,8 @@ void Engine::Internals::ActivateComponent(Component* c) {
 void Engine::Internals::DeactivateComponent(Component* c) {
     if (!c->running_) return;
     c->running_ = false;
+    UpdateRuns(c);
+    BodyChanged(c);
     StopRoutinesOf(c);
     c->OnDisable();
 }
@@ -320,6 +365,8 @@ void Engine::Internals::DestroyNow(GameObject* object) {
     if (!self) return;
     for (auto& c : object->components_) {
         c->destroyRequested_ = true;
+        // A body marked for destruction is no longer found, even a disabled one.
+        BodyChanged(c.get());
         DeactivateComponent(c.get());
     }
     for (auto& c : object->components_)
@@ -338,29 +385,39 @@ void Engine::Internals::DestroyNow(GameObject* object) {
     int slot = object->engineSlot_;
     if (slot >= 0 && slot < static_cast<int>(objects.size()) && objects[slot].get() == object) {
         objects[slot].reset();
-        objectsHaveHoles = true;
+        ++objectHoles;
     }
 }
 
 void Engine::Internals::DestroyComponentNow(Component* c) {
     c->destroyRequested_ = true;
+    // A body marked for destruction is no longer found, even a disabled one.
+    BodyChanged(c);
     DeactivateComponent(c);
     if (c->awoken_) c->OnDestroy();
     StopRoutinesOf(c);
     ForgetComponent(c);
-    if (detail::CastCache<Rigidbody>::Matches(c, *c->type_)) ++bodyStamp;
     auto& list = c->gameObject->components_;
     std::erase_if(list, [c](const auto& p) { return p.get() == c; });
 }
 
 void Engine::Internals::ForgetComponent(Component* c) {
-    if (c->updateSlot_ >= 0) updateList[c->updateSlot_] = nullptr;
-    if (c->fixedSlot_ >= 0) fixedList[c->fixedSlot_] = nullptr;
-    if (c->lateSlot_ >= 0) lateList[c->lateSlot_] = nullptr;
-    if (c->typeSlot_ >= 0)
-        byType[static_cast<std::size_t>(c->type_->index)][c->typeSlot_] = nullptr;
-    c->updateSlot_ = c->fixedSlot_ = c->lateSlot_ = c->typeSlot_ = -1;
-    listsHaveHoles = true;
+    auto forget = [](ComponentList& list, int& slot) {
+        if (slot < 0) return;
+        list.items[static_cast<std::size_t>(slot)] = nullptr;
+        list.runs[static_cast<std::size_t>(slot)] = 0;
+        ++list.holes;
+        slot = -1;
+    };
+    forget(updateList, c->updateSlot_);
+    forget(fixedList, c->fixedSlot_);
+    forget(lateList, c->lateSlot_);
+    if (c->typeSlot_ < 0) return;
+    const int type = c->type_->index;
+    ComponentList& ofType = byType[static_cast<std::size_t>(type)];
+    forget(ofType, c->typeSlot_);
+    // A class stays listed until its list is compacted, so only its first hole names it.
+    if (ofType.holes == 1) typesWithHoles.push_back(type);
 }
 
 void Engine::Internals::FlushDeferred() {

@@ -14,14 +14,30 @@ namespace engine {
 struct Engine::Internals {
     // Every object in creation order; freed slots are null until compaction.
     std::vector<std::unique_ptr<GameObject>> objects;
-    bool objectsHaveHoles = false;
+    std::size_t objectHoles = 0;
 
-    // Components that override a per-frame hook, in creation order.
-    std::vector<Component*> updateList, fixedList, lateList;
-    bool listsHaveHoles = false;
+    // A list of components, in creation order, with its count of null holes.
+    // Compaction keeps the order, so it waits until the holes are as many as
+    // the entries: a frame that destroys a few then costs no walk of them all.
+    struct ComponentList {
+        std::vector<Component*> items;
+        // Beside each item of a hook list: whether its hook runs now (started
+        // and running), so a pass passes over the rest without touching them.
+        std::vector<uint8_t> runs;
+        std::size_t holes = 0;
+        void Add(Component* c, int& slot) {
+            slot = static_cast<int>(items.size());
+            items.push_back(c);
+            runs.push_back(0);
+        }
+    };
+    // Components that override a per-frame hook.
+    ComponentList updateList, fixedList, lateList;
     // Attached components by concrete class (ComponentType::index), in
-    // attaching order; destroyed ones leave null holes like the lists above.
-    std::vector<std::vector<Component*>> byType;
+    // attaching order.
+    std::vector<ComponentList> byType;
+    // Classes whose list gained a hole since the last compaction check.
+    std::vector<int> typesWithHoles;
     uint64_t nextAttachOrder = 1;
 
     std::vector<Ref<Component>> pendingStart;
@@ -34,10 +50,12 @@ struct Engine::Internals {
     };
     std::vector<DelayedDestroy> delayedDestroys;
 
-    // Advances whenever a collider's body may have changed: a parent set,
-    // a body attached, enabled, disabled or removed. The physics keeps each
-    // collider's body while it stands.
-    uint64_t bodyStamp = 1;
+    // A collider keeps the body it moves with until told here that it may
+    // have changed: a parent set, or a body attached, enabled, disabled or
+    // removed on the object or above it. Only the colliders of that subtree
+    // look again, so a frame of such changes costs no walk of every collider.
+    void BodiesChangedUnder(GameObject* root);
+    std::vector<Transform*> bodyWalk;  // its scratch, kept for its capacity
 
     int buildDepth = 0;
     // Open DispatchScopes: handlers, clicks and builders running now.
@@ -106,6 +124,13 @@ struct Engine::Internals {
     std::vector<std::shared_ptr<AsyncOperation>> asyncLoads;
 
     // Lifecycle helpers.
+    static bool IsBody(const Component* c);
+    // After a component's started or running flag changed.
+    void UpdateRuns(const Component* c);
+    // For a body being added, switched or removed.
+    void BodyChanged(Component* c) {
+        if (IsBody(c)) BodiesChangedUnder(c->gameObject);
+    }
     void Register(GameObject* object);
     void ActivateComponent(Component* c);
     void DeactivateComponent(Component* c);

@@ -61,21 +61,11 @@ void GameObject::Attach(std::unique_ptr<Component> component, const ComponentTyp
     c->attachOrder_ = in.nextAttachOrder++;
     const auto typeIndex = static_cast<std::size_t>(type.index);
     if (typeIndex >= in.byType.size()) in.byType.resize(typeIndex + 1);
-    c->typeSlot_ = static_cast<int>(in.byType[typeIndex].size());
-    in.byType[typeIndex].push_back(c);
-    if (type.hasUpdate) {
-        c->updateSlot_ = static_cast<int>(in.updateList.size());
-        in.updateList.push_back(c);
-    }
-    if (type.hasFixedUpdate) {
-        c->fixedSlot_ = static_cast<int>(in.fixedList.size());
-        in.fixedList.push_back(c);
-    }
-    if (type.hasLateUpdate) {
-        c->lateSlot_ = static_cast<int>(in.lateList.size());
-        in.lateList.push_back(c);
-    }
-    if (detail::CastCache<Rigidbody>::Matches(c, type)) ++in.bodyStamp;
+    in.byType[typeIndex].Add(c, c->typeSlot_);
+    if (type.hasUpdate) in.updateList.Add(c, c->updateSlot_);
+    if (type.hasFixedUpdate) in.fixedList.Add(c, c->fixedSlot_);
+    if (type.hasLateUpdate) in.lateList.Add(c, c->lateSlot_);
+    in.BodyChanged(c);
     if (activeInHierarchy_ && !hooksDeferred_) in.ActivateComponent(c);
 }
 
@@ -86,7 +76,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::OnParentChanged() {
-    ++Engine::Current().In().bodyStamp;
+    Engine::Current().In().BodiesChangedUnder(this);
     if (Transform* p = transform_.parent_) {
         // A child belongs to its parent's scene, and a template's child is a template.
         std::vector<GameObject*> stack{this};
@@ -185,9 +175,10 @@ std::vector<Component*> FindComponents(const TypeQuery& query, bool firstOnly) {
     std::erase_if(learned.undecided, [&](int index) {
         const auto i = static_cast<std::size_t>(index);
         if (i >= byType.size()) return false;
-        const auto sample = std::find_if(byType[i].begin(), byType[i].end(),
-                                         [](const Component* c) { return c != nullptr; });
-        if (sample == byType[i].end()) return false;
+        const auto& list = byType[i].items;
+        const auto sample =
+            std::find_if(list.begin(), list.end(), [](const Component* c) { return c != nullptr; });
+        if (sample == list.end()) return false;
         if (query.matches(*sample, *(*sample)->type_))
             learned.yes.insert(std::upper_bound(learned.yes.begin(), learned.yes.end(), index),
                                index);
@@ -196,7 +187,7 @@ std::vector<Component*> FindComponents(const TypeQuery& query, bool firstOnly) {
     for (const int index : learned.yes) {
         const auto i = static_cast<std::size_t>(index);
         if (i >= byType.size()) break;
-        for (Component* c : byType[i]) {
+        for (Component* c : byType[i].items) {
             if (!c) continue;
             const GameObject* go = c->gameObject;
             if (c->IsDestroyRequested() || go->IsTemplate() || go->IsDestroyRequested() ||

@@ -10,7 +10,7 @@ public:
     Vector3 center;
     Vector3 size{1, 1, 1};
 
-    detail::WorldShape ComputeWorldShape() const override;
+    const detail::ShapeAndBounds& CurrentShape() const override;
 
 private:
     mutable detail::ShapeCache<6> shape_;

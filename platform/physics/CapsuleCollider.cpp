@@ -7,7 +7,7 @@
 
 namespace engine {
 
-detail::WorldShape CapsuleCollider::ComputeWorldShape() const {
+const detail::ShapeAndBounds& CapsuleCollider::CurrentShape() const {
     return shape_.Get(*transform,
                       {center.x, center.y, center.z, radius, height, static_cast<float>(direction)},
                       [this] { return DeriveWorldShape(); });

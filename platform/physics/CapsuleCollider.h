@@ -15,7 +15,7 @@ public:
     float height = 2.0f;
     Axis direction = Y;
 
-    detail::WorldShape ComputeWorldShape() const override;
+    const detail::ShapeAndBounds& CurrentShape() const override;
 
 private:
     detail::WorldShape DeriveWorldShape() const;

@@ -9,24 +9,26 @@
 namespace engine {
 
 Rigidbody* Collider::AttachedRigidbody() const {
+    if (knownBodyValid_) return knownBody_;
+    Rigidbody* found = nullptr;
     for (Transform* t = transform; t; t = t->Parent())
-        if (Rigidbody* body = t->gameObject->GetComponent<Rigidbody>())
-            return body->IsActiveAndEnabled() ? body : nullptr;
-    return nullptr;
-}
-
-Bounds Collider::GetBounds() const {
-    return ComputeWorldShape().Aabb();
+        if (Rigidbody* body = t->gameObject->GetComponent<Rigidbody>()) {
+            found = body->IsActiveAndEnabled() ? body : nullptr;
+            break;
+        }
+    knownBody_ = found;
+    knownBodyValid_ = true;
+    return found;
 }
 
 Vector3 Collider::ClosestPoint(Vector3 position) const {
-    return detail::ClosestPoint(ComputeWorldShape(), position);
+    return detail::ClosestPoint(CurrentShape().shape, position);
 }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance) const {
     float distance = 0.0f;
     Vector3 normal;
-    if (!detail::RayShape(ComputeWorldShape(), ray.origin, ray.direction, maxDistance, &distance,
+    if (!detail::RayShape(CurrentShape().shape, ray.origin, ray.direction, maxDistance, &distance,
                           &normal))
         return false;
     if (hit) {

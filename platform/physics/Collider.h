@@ -17,6 +17,12 @@ namespace engine {
 class Rigidbody;
 
 namespace detail {
+// A world shape with its bounds, derived together.
+struct ShapeAndBounds {
+    WorldShape shape;
+    Bounds aabb;
+};
+
 // A collider's world shape as last derived, with what it was derived from:
 // the transform's world stamp and the collider's own fields (`N` floats,
 // compared bit for bit). A copy starts empty.
@@ -32,10 +38,11 @@ public:
     }
 
     template <class F>
-    const WorldShape& Get(const Transform& transform, const Key& key, F&& derive) {
+    const ShapeAndBounds& Get(const Transform& transform, const Key& key, F&& derive) {
         const uint64_t stamp = transform.WorldStamp();
         if (!valid_ || stamp != stamp_ || std::memcmp(key.data(), key_.data(), sizeof key_) != 0) {
-            shape_ = derive();
+            shape_.shape = derive();
+            shape_.aabb = shape_.shape.Aabb();
             key_ = key;
             stamp_ = stamp;
             valid_ = true;
@@ -47,7 +54,7 @@ private:
     bool valid_ = false;
     uint64_t stamp_ = 0;
     Key key_{};
-    WorldShape shape_;
+    ShapeAndBounds shape_;
 };
 }  // namespace detail
 
@@ -79,7 +86,7 @@ public:
     // object or a parent; null for a static collider.
     Rigidbody* AttachedRigidbody() const;
     // World-space bounds of the shape as it stands now.
-    Bounds GetBounds() const;
+    Bounds GetBounds() const { return CurrentShape().aabb; }
     // The nearest point of the shape to `position` (the position itself when inside).
     Vector3 ClosestPoint(Vector3 position) const;
     // This collider alone; rays starting inside it do not hit it.
@@ -89,7 +96,10 @@ public:
     void OnDisable() override;
 
     // The shape in world space from the current transform (for the physics layer).
-    virtual detail::WorldShape ComputeWorldShape() const = 0;
+    detail::WorldShape ComputeWorldShape() const { return CurrentShape().shape; }
+    // The same with its bounds, kept by the collider until its transform or
+    // fields change: valid until then, and only while the collider lives.
+    virtual const detail::ShapeAndBounds& CurrentShape() const = 0;
 
 protected:
     Collider() = default;
@@ -98,8 +108,14 @@ protected:
 
 private:
     friend class PhysicsSystem;
-    uint64_t order_ = 0;  // 0 until first registered; fixes callback and query order
+    friend class Engine;
+    uint64_t order_ = 0;       // 0 until first registered; fixes callback and query order
     int broadphaseSlot_ = -1;  // where the physics keeps it while it is static
+    // The body as last found. Contacts and game code ask every step, and the
+    // walk up the parents holds until the engine says a body or parent on the
+    // way changed.
+    mutable Rigidbody* knownBody_ = nullptr;
+    mutable bool knownBodyValid_ = false;
 };
 
 }  // namespace engine

@@ -37,7 +37,8 @@ constexpr int kBodyGridCellsPerMember = 4;
 struct Entry {
     Collider* collider;
     Rigidbody* body;  // null for a static collider
-    detail::WorldShape shape;
+    // The collider's own, which holds still until RefreshBody asks again.
+    const detail::WorldShape* shape;
     Bounds aabb;
     int layer;
     bool trigger;
@@ -47,9 +48,50 @@ struct Entry {
     Vector3 velocity;
 };
 
+// Cells of a uniform grid over the ground plane (x/z).
+struct GridLayout {
+    float cell = 1.0f, minX = 0.0f, minZ = 0.0f;
+    int nx = 0, nz = 0;
+
+    // Sizes the cells after the members' mean size, doubled until at most
+    // `maxCells` cover their extent.
+    void Fit(float meanSize, float originX, float originZ, float maxX, float maxZ,
+             long long maxCells) {
+        cell = std::max(meanSize, 0.5f);
+        minX = originX;
+        minZ = originZ;
+        for (;;) {
+            nx = static_cast<int>((maxX - minX) / cell) + 1;
+            nz = static_cast<int>((maxZ - minZ) / cell) + 1;
+            if (static_cast<long long>(nx) * nz <= maxCells) break;
+            cell *= 2.0f;
+        }
+    }
+    void Range(const Bounds& b, int* x0, int* z0, int* x1, int* z1) const {
+        Vector3 lo = b.Min(), hi = b.Max();
+        auto cellOf = [this](float v, float origin, int n) {
+            float c = std::floor((v - origin) / cell);
+            if (!(c >= 0.0f)) return 0;
+            return std::min(static_cast<int>(c), n - 1);
+        };
+        *x0 = cellOf(lo.x, minX, nx);
+        *x1 = cellOf(hi.x, minX, nx);
+        *z0 = cellOf(lo.z, minZ, nz);
+        *z1 = cellOf(hi.z, minZ, nz);
+    }
+};
+
 // A uniform grid over the ground plane (x/z) holding entry indices, laid out
 // as one array per cell (counting sort). Entries spanning many cells (floors,
 // long walls) are kept aside and offered to every query.
+//
+// Beside it the grid keeps where each member would sit in the finest layout
+// (cells up to kMaxGridCells), for the pushes of Resolve: those query a grid
+// built before the pass moved anything, so which bodies they meet depends on
+// the cells, and the finest layout is the one the resolution is tuned to.
+// Building that grid for every step cost more than the rest of the step when
+// bodies spread over far-apart lands; testing each member's kept cells
+// against the query's gives the very same set.
 class Grid {
 public:
     // Holds the entries named by `members`.
@@ -57,6 +99,8 @@ public:
         items_.clear();
         big_.clear();
         start_.clear();
+        fineItems_.clear();
+        fine_.nx = fine_.nz = 0;
         nx_ = nz_ = 0;
         // Stamps only ever fall behind the query counter, so old ones can stay.
         if (stamp_.size() < entries.size()) stamp_.resize(entries.size(), 0);
@@ -74,24 +118,28 @@ public:
         }
         if (!std::isfinite(minX + minZ + maxX + maxZ)) {
             big_ = members;
+            for (int m : members) fineItems_.push_back({m, 0, 0, -1, -1, true});
             return;
         }
-        cell_ = std::max(sizeSum / static_cast<float>(members.size()), 0.5f);
-        minX_ = minX;
-        minZ_ = minZ;
+        const float meanSize = sizeSum / static_cast<float>(members.size());
+        fine_.Fit(meanSize, minX, minZ, maxX, maxZ, kMaxGridCells);
+        for (int m : members) {
+            FineItem item{m, 0, 0, 0, 0, false};
+            fine_.Range(entries[static_cast<std::size_t>(m)].aabb, &item.x0, &item.z0, &item.x1,
+                        &item.z1);
+            item.big = (item.x1 - item.x0 + 1) * (item.z1 - item.z0 + 1) > kMaxCellsPerItem;
+            fineItems_.push_back(item);
+        }
         // Rebuilt up to twice a step, so the cells stay few beside the
         // members: bodies spread over far-apart lands would otherwise clear
         // and scan a mostly empty grid of the largest size every time.
         const long long maxCells = std::min<long long>(
-            kMaxGridCells, std::max<long long>(kMinBodyGridCells,
-                                               kBodyGridCellsPerMember *
-                                                   static_cast<long long>(members.size())));
-        for (;;) {
-            nx_ = static_cast<int>((maxX - minX) / cell_) + 1;
-            nz_ = static_cast<int>((maxZ - minZ) / cell_) + 1;
-            if (static_cast<long long>(nx_) * nz_ <= maxCells) break;
-            cell_ *= 2.0f;
-        }
+            kMaxGridCells,
+            std::max<long long>(kMinBodyGridCells,
+                                kBodyGridCellsPerMember * static_cast<long long>(members.size())));
+        layout_.Fit(meanSize, minX, minZ, maxX, maxZ, maxCells);
+        nx_ = layout_.nx;
+        nz_ = layout_.nz;
         start_.assign(static_cast<std::size_t>(nx_ * nz_) + 1, 0);
         std::vector<int>& small = small_;
         small.clear();
@@ -146,24 +194,35 @@ public:
         for (int i : big_) visit(i);
     }
 
-private:
-    void Range(const Bounds& b, int* x0, int* z0, int* x1, int* z1) const {
-        Vector3 lo = b.Min(), hi = b.Max();
-        auto cellOf = [this](float v, float origin, int n) {
-            float c = std::floor((v - origin) / cell_);
-            if (!(c >= 0.0f)) return 0;
-            return std::min(static_cast<int>(c), n - 1);
-        };
-        *x0 = cellOf(lo.x, minX_, nx_);
-        *x1 = cellOf(hi.x, minX_, nx_);
-        *z0 = cellOf(lo.z, minZ_, nz_);
-        *z1 = cellOf(hi.z, minZ_, nz_);
+    // Calls f(index) once for every member whose cells in the finest layout,
+    // as they were at the last Build, meet those of `bounds`.
+    template <class F>
+    void QueryFine(const Bounds& bounds, F&& f) const {
+        int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+        if (fine_.nx > 0) fine_.Range(bounds, &x0, &z0, &x1, &z1);
+        for (const FineItem& item : fineItems_)
+            if (item.big || (std::max(item.x0, x0) <= std::min(item.x1, x1) &&
+                             std::max(item.z0, z0) <= std::min(item.z1, z1)))
+                f(item.index);
     }
 
-    float cell_ = 1.0f, minX_ = 0.0f, minZ_ = 0.0f;
-    int nx_ = 0, nz_ = 0;
+private:
+    struct FineItem {
+        int index;
+        int x0, z0, x1, z1;
+        bool big;  // spans too many cells: met by every query
+    };
+
+    void Range(const Bounds& b, int* x0, int* z0, int* x1, int* z1) const {
+        layout_.Range(b, x0, z0, x1, z1);
+    }
+
+    GridLayout layout_;
+    int nx_ = 0, nz_ = 0;  // layout_'s while it holds members, else 0
     std::vector<int> start_, items_, big_;
     std::vector<int> small_, fill_;  // scratch, kept for their capacity
+    GridLayout fine_;
+    std::vector<FineItem> fineItems_;
     std::vector<uint32_t> stamp_;
     uint32_t query_ = 0;
 };
@@ -214,9 +273,10 @@ public:
         slot = -1;
     }
 
-    // Calls f(entry index) once for every static entry whose cells meet `bounds`.
+    // Calls f(entry index) once for every static entry whose cells meet
+    // `bounds`; with `touchingOnly`, only for those whose own bounds do.
     template <class F>
-    void Query(const Bounds& bounds, F&& f) {
+    void Query(const Bounds& bounds, F&& f, bool touchingOnly) {
         if (++query_ == 0) {
             for (Slot& s : slots_) s.stamp = 0;
             query_ = 1;
@@ -225,6 +285,7 @@ public:
             Slot& s = slots_[static_cast<std::size_t>(slot)];
             if (s.stamp == query_) return;
             s.stamp = query_;
+            if (touchingOnly && !bounds.Intersects(s.aabb)) return;
             f(s.entry);
         };
         if (nx_ > 0 && Finite(bounds)) {
@@ -410,10 +471,20 @@ public:
     void Forget(Collider* collider) { statics_.Forget(collider); }
 
     // Calls f(index) once for every entry whose cells meet `bounds`, in no
-    // particular order.
+    // particular order; bodies as they stood at the last build, in the finest
+    // layout (see Grid).
     template <class F>
     void Query(const Bounds& bounds, F&& f) {
-        statics_.Query(bounds, f);
+        statics_.Query(bounds, f, false);
+        bodyGrid_.QueryFine(bounds, f);
+    }
+    // A superset of the entries whose current bounds meet `bounds`, for a
+    // caller that tests them: the bodies' grid must be up to date. Static
+    // entries whose bounds miss are left out: their bounds hold still through
+    // a step, so the grid's copy of them decides without a look at the entry.
+    template <class F>
+    void QueryTouchingStatics(const Bounds& bounds, F&& f) {
+        statics_.Query(bounds, f, true);
         bodyGrid_.Query(bounds, f);
     }
 
@@ -484,13 +555,6 @@ bool InMask(const Collider* c, int layerMask) {
 struct PhysicsSystem::Impl {
     // Registered (enabled) colliders and bodies, sorted by order.
     std::vector<Collider*> colliders;
-    // Beside each collider, its body as last found and the engine's body
-    // stamp it was found under.
-    struct KnownBody {
-        Rigidbody* body = nullptr;
-        uint64_t stamp = 0;
-    };
-    std::vector<KnownBody> bodyOf;
     std::vector<Rigidbody*> bodies;
     uint64_t nextOrder = 1;
     uint64_t nextGeneration = 1;
@@ -576,14 +640,12 @@ PhysicsSystem::~PhysicsSystem() = default;
 void PhysicsSystem::AddCollider(Collider* collider) {
     auto& s = *impl_;
     if (collider->order_ == 0) collider->order_ = s.nextOrder++;
-    const auto at = Impl::InsertByOrder(s.colliders, collider);
-    if (at >= 0) s.bodyOf.insert(s.bodyOf.begin() + at, Impl::KnownBody{});
+    Impl::InsertByOrder(s.colliders, collider);
 }
 
 void PhysicsSystem::RemoveCollider(Collider* collider) {
     auto& s = *impl_;
-    const auto at = Impl::EraseByOrder(s.colliders, collider);
-    if (at >= 0) s.bodyOf.erase(s.bodyOf.begin() + at);
+    Impl::EraseByOrder(s.colliders, collider);
     s.broadphase.Forget(collider);
     const uint64_t order = collider->order_;
     for (auto it = s.contacts.begin(); it != s.contacts.end();) {
@@ -602,12 +664,10 @@ void PhysicsSystem::RemoveCollider(Collider* collider) {
 void PhysicsSystem::AddBody(Rigidbody* body) {
     if (body->order_ == 0) body->order_ = impl_->nextOrder++;
     Impl::InsertByOrder(impl_->bodies, body);
-    ++Engine::Current().In().bodyStamp;
 }
 
 void PhysicsSystem::RemoveBody(Rigidbody* body) {
     Impl::EraseByOrder(impl_->bodies, body);
-    ++Engine::Current().In().bodyStamp;
 }
 
 void PhysicsSystem::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
@@ -650,15 +710,11 @@ void PhysicsSystem::Impl::GatherEntries() {
     entries.clear();
     entries.reserve(colliders.size());
     ++step;
-    const uint64_t bodyStamp = Engine::Current().In().bodyStamp;
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
-        Collider* c = colliders[i];
-        KnownBody& known = bodyOf[i];
-        if (known.stamp != bodyStamp) known = {c->AttachedRigidbody(), bodyStamp};
-        Rigidbody* body = known.body;
-        detail::WorldShape shape = c->ComputeWorldShape();
+    for (Collider* c : colliders) {
+        Rigidbody* body = c->AttachedRigidbody();
+        const detail::ShapeAndBounds& shape = c->CurrentShape();
         if (body) StepEntriesOf(body, step).push_back(entries.size());
-        entries.push_back({c, body, shape, shape.Aabb(), c->gameObject->layer, c->isTrigger,
+        entries.push_back({c, body, &shape.shape, shape.aabb, c->gameObject->layer, c->isTrigger,
                            body && !body->isKinematic, BodyVelocity(body)});
     }
 }
@@ -666,8 +722,9 @@ void PhysicsSystem::Impl::GatherEntries() {
 void PhysicsSystem::Impl::RefreshBody(std::vector<Entry>& entries, const Rigidbody* body) {
     for (std::size_t i : StepEntriesOf(body)) {
         Entry& e = entries[i];
-        e.shape = e.collider->ComputeWorldShape();
-        e.aabb = e.shape.Aabb();
+        const detail::ShapeAndBounds& shape = e.collider->CurrentShape();
+        e.shape = &shape.shape;
+        e.aabb = shape.aabb;
     }
 }
 
@@ -708,7 +765,7 @@ void PhysicsSystem::Impl::Resolve(const PhysicsSystem& settings) {
                     !settings.LayersCollide(self.layer, other.layer) ||
                     !self.aabb.Intersects(other.aabb))
                     continue;
-                detail::ShapeContact c = detail::Contact(self.shape, other.shape);
+                detail::ShapeContact c = detail::Contact(*self.shape, *other.shape);
                 if (c.distance >= -kPenetrationSlop) continue;
                 const float depth = -c.distance;
                 float share = 1.0f;
@@ -741,7 +798,8 @@ std::vector<Found> PhysicsSystem::Impl::FindContacts(const PhysicsSystem& settin
         if (!entries[i].body) continue;
         Bounds probe = entries[i].aabb;
         probe.Expand(offset * 2.0f);
-        broadphase.Query(probe, [&](int jj) {
+        // Every pair kept below meets the probe, so statics that miss it can go first.
+        broadphase.QueryTouchingStatics(probe, [&](int jj) {
             const std::size_t j = static_cast<std::size_t>(jj);
             const Entry& e = entries[i];
             const Entry& o = entries[j];
@@ -752,7 +810,7 @@ std::vector<Found> PhysicsSystem::Impl::FindContacts(const PhysicsSystem& settin
             if (!trigger && !e.dynamic && !o.dynamic) return;
             const float margin = trigger ? 0.0f : offset;
             if (!probe.Intersects(o.aabb)) return;
-            detail::ShapeContact c = detail::Contact(e.shape, o.shape);
+            detail::ShapeContact c = detail::Contact(*e.shape, *o.shape);
             if (c.distance > margin) return;
             const bool selfFirst = i < j;
             const Entry& a = selfFirst ? e : o;
@@ -941,9 +999,9 @@ std::vector<Collider*> PhysicsSystem::Overlap(const detail::WorldShape& shape, i
     const Bounds bounds = shape.Aabb();
     for (Collider* c : impl_->colliders) {
         if (!InMask(c, layerMask) || (c->isTrigger && !withTriggers)) continue;
-        detail::WorldShape other = c->ComputeWorldShape();
-        if (!bounds.Intersects(other.Aabb())) continue;
-        if (detail::Contact(shape, other).distance <= 0.0f) out.push_back(c);
+        const detail::ShapeAndBounds& other = c->CurrentShape();
+        if (!bounds.Intersects(other.aabb)) continue;
+        if (detail::Contact(shape, other.shape).distance <= 0.0f) out.push_back(c);
     }
     return out;
 }

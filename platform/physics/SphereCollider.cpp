@@ -7,7 +7,7 @@
 
 namespace engine {
 
-detail::WorldShape SphereCollider::ComputeWorldShape() const {
+const detail::ShapeAndBounds& SphereCollider::CurrentShape() const {
     return shape_.Get(*transform, {center.x, center.y, center.z, radius}, [this] {
         Vector3 s = transform->LossyScale();
         float scale = std::max(std::fabs(s.x), std::max(std::fabs(s.y), std::fabs(s.z)));

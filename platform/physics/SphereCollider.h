@@ -11,7 +11,7 @@ public:
     Vector3 center;
     float radius = 0.5f;
 
-    detail::WorldShape ComputeWorldShape() const override;
+    const detail::ShapeAndBounds& CurrentShape() const override;
 
 private:
     mutable detail::ShapeCache<4> shape_;
