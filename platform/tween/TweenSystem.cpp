@@ -36,6 +36,17 @@ int KillNested(SequenceCore& sequence, const std::vector<ObjectId>& ids, bool co
     return count;
 }
 
+uint64_t Key(ObjectId id) {
+    return (uint64_t(id.index) << 32) | id.generation;
+}
+
+void CollectTargets(const TweenCore& core, std::unordered_set<uint64_t>& out) {
+    if (core.hasTarget) out.insert(Key(core.target.Id()));
+    if (!core.IsSequence()) return;
+    for (const auto& item : static_cast<const SequenceCore&>(core).items)
+        if (item.tween) CollectTargets(*item.tween, out);
+}
+
 bool AimsAt(const TweenCore& core, ObjectId id) {
     if (core.killed) return false;
     if (core.hasTarget && core.target.Id() == id) return true;
@@ -58,7 +69,27 @@ TweenSystem::~TweenSystem() {
 
 void TweenSystem::Add(std::shared_ptr<detail::TweenCore> tween) {
     tween->ease.kind = tween->IsSequence() ? Ease::Linear : defaultEase;
+    const bool hasTarget = tween->hasTarget;
+    const ObjectId target = tween->target.Id();
     tweens_.push_back(std::move(tween));
+    if (hasTarget) NoteTarget(target);
+}
+
+void TweenSystem::NoteTarget(const Object* target) {
+    if (target) NoteTarget(target->Id());
+}
+
+void TweenSystem::NoteTarget(ObjectId id) {
+    targets_.insert(Key(id));
+    if (targets_.size() <= 2 * targetsAtRebuild_ + 64) return;
+    targets_.clear();
+    for (const auto& t : tweens_) CollectTargets(*t, targets_);
+    targetsAtRebuild_ = targets_.size();
+}
+
+bool TweenSystem::MayAim(const std::vector<ObjectId>& ids) const {
+    return std::any_of(ids.begin(), ids.end(),
+                       [this](ObjectId id) { return targets_.count(Key(id)) > 0; });
 }
 
 void TweenSystem::Update() {
@@ -93,8 +124,10 @@ void TweenSystem::Sweep() {
 
 void TweenSystem::OnDestroyObject(GameObject* object) {
     if (tweens_.empty()) return;
-    std::vector<ObjectId> ids{object->Id(), object->transform->Id()};
+    std::vector<ObjectId>& ids = destroyedIds_;
+    ids.assign({object->Id(), object->transform->Id()});
     for (const auto& c : object->Components()) ids.push_back(c->Id());
+    if (!MayAim(ids)) return;
     const auto destroyed = [&ids](const TweenCore& c) { return Matches(c, ids); };
     for (std::size_t i = 0; i < tweens_.size(); ++i) {
         TweenCore* t = tweens_[i].get();
@@ -112,6 +145,7 @@ int TweenSystem::KillTweensOf(const Object* target, bool complete) {
     if (!target) return 0;
     std::vector<ObjectId> ids{target->Id()};
     if (auto* go = dynamic_cast<const GameObject*>(target)) ids.push_back(go->transform->Id());
+    if (!MayAim(ids)) return 0;
     int count = 0;
     // By index: completing runs callbacks, which may start tweens.
     for (std::size_t i = 0; i < tweens_.size(); ++i) {
@@ -134,6 +168,7 @@ int TweenSystem::KillTweensOf(const Object* target, bool complete) {
 bool TweenSystem::IsTweening(const Object* target) const {
     if (!target) return false;
     const ObjectId id = target->Id();
+    if (targets_.count(Key(id)) == 0) return false;
     return std::any_of(tweens_.begin(), tweens_.end(),
                        [id](const auto& t) { return !t->parent && t->Live() && AimsAt(*t, id); });
 }
