@@ -634,7 +634,7 @@ TEST_F(TweenTest, ATweenDiesWithItsTarget) {
 }
 
 // However a tween came to aim at an object (at its start, by SetTarget later,
-// nested in a sequence) and however many other tweens came and went before,
+// nested in a sequence) and however many other tweens came and went since,
 // the object's destruction, Kill and IsTweening all find it.
 TEST_F(TweenTest, LateAimedAndNestedTweensAreFoundAmongMany) {
     struct Row {
@@ -650,14 +650,21 @@ TEST_F(TweenTest, LateAimedAndNestedTweensAreFoundAmongMany) {
         {"nested, destroyed", true, false, true},
         {"nested and aimed late, killed", true, true, false},
     };
-    // A crowd of tweens that finish, then more that keep playing, so the
-    // bookkeeping of who is aimed at has been rebuilt over both.
-    std::vector<GameObject*> crowd;
-    for (int i = 0; i < 300; ++i) {
-        crowd.push_back(GameObject::Create("crowd"));
-        Tween::MoveX(crowd.back()->transform, 1, i < 150 ? 0.1f : 100.0f);
-    }
-    Seconds(0.5f);
+    // A second of short tweens on a thousand objects that come and go, and
+    // tweens that keep playing beside them.
+    const auto churn = [this] {
+        for (int batch = 0; batch < 10; ++batch) {
+            std::vector<GameObject*> passing;
+            for (int i = 0; i < 100; ++i) {
+                passing.push_back(GameObject::Create("passing"));
+                Tween::MoveZ(passing.back()->transform, 1, 0.05f);
+            }
+            Seconds(0.1f);
+            for (GameObject* go : passing) engine::Destroy(go);
+        }
+    };
+    GameObject* stayer = GameObject::Create("stayer");
+    Tween::MoveX(stayer->transform, 1, 100.0f);
     for (const Row& r : rows) {
         GameObject* aim = GameObject::Create("aim");
         Gauge* gauge = aim->AddComponent<Gauge>();
@@ -668,9 +675,7 @@ TEST_F(TweenTest, LateAimedAndNestedTweensAreFoundAmongMany) {
         engine::Sequence sequence;
         if (r.nested) sequence = engine::Sequence::Create().Append(t).AppendInterval(1);
         TweenHandle whole = r.nested ? TweenHandle(sequence) : t;
-        // More tweens after it, enough to rebuild the bookkeeping again.
-        for (int i = 0; i < 200; ++i) Tween::MoveZ(crowd[i]->transform, 1, 0.05f);
-        Seconds(0.25f);
+        churn();
         EXPECT_TRUE(Tween::IsTweening(gauge)) << r.name;
         if (r.byDestroy) {
             engine::Destroy(aim);
@@ -688,8 +693,7 @@ TEST_F(TweenTest, LateAimedAndNestedTweensAreFoundAmongMany) {
             engine::Destroy(aim);
         }
     }
-    EXPECT_FALSE(Tween::IsTweening(crowd.front()->transform));
-    EXPECT_TRUE(Tween::IsTweening(crowd.back()->transform));
+    EXPECT_TRUE(Tween::IsTweening(stayer->transform));
 }
 
 TEST_F(TweenTest, FinishedTweensLetGoOfWhatTheyCaptured) {
