@@ -40,8 +40,8 @@ uint64_t Key(ObjectId id) {
     return (uint64_t(id.index) << 32) | id.generation;
 }
 
-void CollectTargets(const TweenCore& core, std::unordered_set<uint64_t>& out) {
-    if (core.hasTarget) out.insert(Key(core.target.Id()));
+void CollectTargets(const TweenCore& core, std::vector<uint64_t>& out) {
+    if (core.hasTarget) out.push_back(Key(core.target.Id()));
     if (!core.IsSequence()) return;
     for (const auto& item : static_cast<const SequenceCore&>(core).items)
         if (item.tween) CollectTargets(*item.tween, out);
@@ -80,16 +80,33 @@ void TweenSystem::NoteTarget(const Object* target) {
 }
 
 void TweenSystem::NoteTarget(ObjectId id) {
-    targets_.insert(Key(id));
-    if (targets_.size() <= 2 * targetsAtRebuild_ + 64) return;
-    targets_.clear();
-    for (const auto& t : tweens_) CollectTargets(*t, targets_);
-    targetsAtRebuild_ = targets_.size();
+    constexpr std::size_t kUnsorted = 32;
+    const uint64_t key = Key(id);
+    if (Noted(key)) return;
+    targets_.push_back(key);
+    if (targets_.size() - targetsSorted_ < kUnsorted) return;
+    if (targets_.size() > 2 * targetsAtRebuild_ + 64) {
+        targets_.clear();
+        for (const auto& t : tweens_) CollectTargets(*t, targets_);
+        std::sort(targets_.begin(), targets_.end());
+        targets_.erase(std::unique(targets_.begin(), targets_.end()), targets_.end());
+        targetsAtRebuild_ = targets_.size();
+    } else {
+        const auto sortedEnd = targets_.begin() + static_cast<std::ptrdiff_t>(targetsSorted_);
+        std::sort(sortedEnd, targets_.end());
+        std::inplace_merge(targets_.begin(), sortedEnd, targets_.end());
+    }
+    targetsSorted_ = targets_.size();
+}
+
+bool TweenSystem::Noted(uint64_t key) const {
+    const auto sortedEnd = targets_.begin() + static_cast<std::ptrdiff_t>(targetsSorted_);
+    return std::binary_search(targets_.begin(), sortedEnd, key) ||
+           std::find(sortedEnd, targets_.end(), key) != targets_.end();
 }
 
 bool TweenSystem::MayAim(const std::vector<ObjectId>& ids) const {
-    return std::any_of(ids.begin(), ids.end(),
-                       [this](ObjectId id) { return targets_.count(Key(id)) > 0; });
+    return std::any_of(ids.begin(), ids.end(), [this](ObjectId id) { return Noted(Key(id)); });
 }
 
 void TweenSystem::Update() {
@@ -168,7 +185,7 @@ int TweenSystem::KillTweensOf(const Object* target, bool complete) {
 bool TweenSystem::IsTweening(const Object* target) const {
     if (!target) return false;
     const ObjectId id = target->Id();
-    if (targets_.count(Key(id)) == 0) return false;
+    if (!Noted(Key(id))) return false;
     return std::any_of(tweens_.begin(), tweens_.end(),
                        [id](const auto& t) { return !t->parent && t->Live() && AimsAt(*t, id); });
 }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -45,6 +44,7 @@ public:
 private:
     void Sweep();
     void NoteTarget(ObjectId id);
+    bool Noted(uint64_t key) const;
     // Whether a tween may aim at one of `ids`; false means none does.
     bool MayAim(const std::vector<ObjectId>& ids) const;
 
@@ -52,11 +52,14 @@ private:
     // finished, leaves at the end of the next step.
     std::vector<std::shared_ptr<detail::TweenCore>> tweens_;
     // Every target a tween reachable from `tweens_` (nested ones included)
-    // has had since the set was last rebuilt, so an object outside it has no
+    // has had since the list was last rebuilt, so an object outside it has no
     // tween to end and destroying it costs no walk over every tween. Keys as
-    // Object::GetInstanceID. It only grows between rebuilds, which happen
-    // once it has doubled, so a rebuild costs little per tween started.
-    std::unordered_set<uint64_t> targets_;
+    // Object::GetInstanceID, sorted up to `targetsSorted_`, the few newest
+    // after that. It only grows between rebuilds, which happen once it has
+    // doubled, so a rebuild costs little per tween started. A flat list, not
+    // a node-based set: its nodes would scatter the tweens' own allocations.
+    std::vector<uint64_t> targets_;
+    std::size_t targetsSorted_ = 0;
     std::size_t targetsAtRebuild_ = 0;
     std::vector<ObjectId> destroyedIds_;  // scratch for OnDestroyObject
 };
