@@ -1,6 +1,7 @@
 // The engine's hot paths as a grown restaurant hits them: component lookup on
 // a busy object, a find-by-type over a whole scene, and one physics step of a
-// floor full of scenery with a few actors walking through it.
+// floor full of scenery with a few actors walking through it; placements
+// under moving parents and the rotation arithmetic.
 
 #include <benchmark/benchmark.h>
 
@@ -132,5 +133,59 @@ void BM_PhysicsStepFiveHundredCollidersFiftyMoving(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PhysicsStepFiveHundredCollidersFiftyMoving)->Unit(benchmark::kMicrosecond);
+
+// A floor of 200 stacks four deep (a table, its tray, a plate, a sign) whose
+// tables slide and turn every frame while game code reads and writes the
+// placements below them, as walkers, carried items and billboards do.
+void BM_TransformStacksUnderMovingRoots(benchmark::State& state) {
+    Engine engine;
+    std::vector<Transform*> roots, leaves;
+    for (int i = 0; i < 200; ++i) {
+        Transform* t = GameObject::Create("table")->transform;
+        t->SetPosition({static_cast<float>(i % 20) * 3.0f, 0, static_cast<float>(i / 20) * 3.0f});
+        roots.push_back(t);
+        for (int depth = 0; depth < 3; ++depth) {
+            t = GameObject::Create("part", t)->transform;
+            t->SetLocalPosition({0.1f, 0.5f, 0.2f});
+            t->SetLocalRotation(Quaternion::Euler(0, 15.0f * static_cast<float>(depth + 1), 0));
+        }
+        leaves.push_back(t);
+    }
+    const Vector3 eye{30, 12, -10};
+    float time = 0.0f;
+    for (auto _ : state) {
+        time += 1.0f / 60.0f;
+        for (std::size_t i = 0; i < roots.size(); ++i) {
+            const float a = time + static_cast<float>(i);
+            roots[i]->SetPosition(roots[i]->Position() +
+                                  Vector3{std::cos(a), 0, std::sin(a)} * 0.01f);
+            roots[i]->SetRotation(Quaternion::AngleAxis(a * 20.0f, Vector3::up()));
+        }
+        for (Transform* leaf : leaves) {
+            leaf->SetRotation(Quaternion::LookRotation(leaf->Position() - eye));
+            benchmark::DoNotOptimize(leaf->TransformPoint({0, 1, 0}));
+            benchmark::DoNotOptimize(leaf->InverseTransformPoint(eye));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(leaves.size()));
+}
+BENCHMARK(BM_TransformStacksUnderMovingRoots)->Unit(benchmark::kMicrosecond);
+
+// The rotation arithmetic tweens and billboards run: angles to rotations,
+// blends, products and facing directions.
+void BM_QuaternionArithmetic(benchmark::State& state) {
+    Quaternion q = Quaternion::identity();
+    float a = 0.0f;
+    for (auto _ : state) {
+        a += 0.37f;
+        const Quaternion e = Quaternion::Euler(a, 2.0f * a, 0.5f * a);
+        const Quaternion s = Quaternion::Slerp(q, e, 0.3f);
+        const Vector3 f = s * Vector3::forward();
+        q = (Quaternion::LookRotation(f + Vector3{0.1f, 0, 0}) * Quaternion::AngleAxis(a, f))
+                .Normalized();
+        benchmark::DoNotOptimize(q);
+    }
+}
+BENCHMARK(BM_QuaternionArithmetic);
 
 }  // namespace

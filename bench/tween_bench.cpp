@@ -47,11 +47,16 @@ void StartMix(Transform* t, int i) {
     }
 }
 
+// The mix on 1,000 objects, started and stepped into their first frame.
+void StartThousandMixed(engine::Engine& engine) {
+    for (int i = 0; i < kTweens; ++i) StartMix(GameObject::Create("tweened")->transform, i);
+    engine.Step(kFrame);
+}
+
 // 1,000 endless tweens on 1,000 objects, 60 frames per iteration.
 void BM_ThousandTweensSixtyFrames(benchmark::State& state) {
     engine::Engine engine;
-    for (int i = 0; i < kTweens; ++i) StartMix(GameObject::Create("tweened")->transform, i);
-    engine.Step(kFrame);
+    StartThousandMixed(engine);
     for (auto _ : state) engine.StepFrames(kFrames, kFrame);
     state.SetItemsProcessed(state.iterations() * kTweens * kFrames);
 }
@@ -81,5 +86,43 @@ void BM_ThousandTweensStartedAndFinished(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kTweens * kFrames);
 }
 BENCHMARK(BM_ThousandTweensStartedAndFinished)->Unit(benchmark::kMillisecond);
+
+// Spins and single-axis bobs on the children of objects that themselves move
+// every frame, as the game's carried trays and floating signs do: each step
+// writes rotations and positions under a moving parent.
+void BM_RotationsAndAxisMovesUnderMovingParents(benchmark::State& state) {
+    engine::Engine engine;
+    std::vector<Transform*> parents;
+    for (int i = 0; i < kTweens / 2; ++i) {
+        GameObject* parent = GameObject::Create("carrier");
+        parents.push_back(parent->transform);
+        Tween::Move(parent->transform, {static_cast<float>(i % 50), 0, 3}, 1.5f)
+            .SetLoops(-1, LoopType::Yoyo);
+        GameObject* child = GameObject::Create("carried", parent->transform);
+        child->transform->SetLocalPosition({0, 1, 0});
+        if (i % 2)
+            Tween::Rotate(child->transform, {0, 180, 0}, 1).SetLoops(-1, LoopType::Incremental);
+        else
+            Tween::MoveY(child->transform, 2, 0.7f).SetLoops(-1, LoopType::Yoyo);
+    }
+    engine.Step(kFrame);
+    for (auto _ : state) engine.StepFrames(kFrames, kFrame);
+    state.SetItemsProcessed(state.iterations() * kTweens * kFrames);
+}
+BENCHMARK(BM_RotationsAndAxisMovesUnderMovingParents)->Unit(benchmark::kMillisecond);
+
+// Objects without tweens destroyed while 1,000 tweens play: what each destroy
+// costs the tween system.
+void BM_DestroysBesideThousandTweens(benchmark::State& state) {
+    engine::Engine engine;
+    StartThousandMixed(engine);
+    constexpr int kDestroys = 200;
+    for (auto _ : state) {
+        for (int i = 0; i < kDestroys; ++i) engine::Destroy(GameObject::Create("debris"));
+        engine.Step(kFrame);
+    }
+    state.SetItemsProcessed(state.iterations() * kDestroys);
+}
+BENCHMARK(BM_DestroysBesideThousandTweens)->Unit(benchmark::kMillisecond);
 
 }  // namespace

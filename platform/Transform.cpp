@@ -35,30 +35,13 @@ void Transform::ComputeWorld() const {
     worldStale_ = false;
 }
 
-Vector3 Transform::Position() const {
-    RefreshWorld();
-    return worldPosition_;
-}
-
 void Transform::SetPosition(Vector3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-    MarkWorldChanged();
-}
-
-Quaternion Transform::Rotation() const {
-    RefreshWorld();
-    return worldRotation_;
+    Assign(localPosition_, parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(Quaternion world) {
     world = world.Normalized();
-    localRotation_ = parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world;
-    MarkWorldChanged();
-}
-
-Vector3 Transform::LossyScale() const {
-    RefreshWorld();
-    return worldScale_;
+    Assign(localRotation_, parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world);
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {

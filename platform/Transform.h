@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -24,33 +25,33 @@ public:
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    Vector3 Position() const;
+    Vector3 Position() const {
+        RefreshWorld();
+        return worldPosition_;
+    }
     void SetPosition(Vector3 world);
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 local) {
-        localPosition_ = local;
-        MarkWorldChanged();
-    }
+    void SetLocalPosition(Vector3 local) { Assign(localPosition_, local); }
 
-    Quaternion Rotation() const;
+    Quaternion Rotation() const {
+        RefreshWorld();
+        return worldRotation_;
+    }
     void SetRotation(Quaternion world);
     Quaternion LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion local) {
-        localRotation_ = local.Normalized();
-        MarkWorldChanged();
-    }
+    void SetLocalRotation(Quaternion local) { Assign(localRotation_, local.Normalized()); }
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) {
-        localScale_ = s;
-        MarkWorldChanged();
-    }
+    void SetLocalScale(Vector3 s) { Assign(localScale_, s); }
     // World scale, ignoring the skew a rotated non-uniform parent would add.
-    Vector3 LossyScale() const;
+    Vector3 LossyScale() const {
+        RefreshWorld();
+        return worldScale_;
+    }
 
     Vector3 Forward() const { return Rotation() * Vector3::forward(); }
     Vector3 Right() const { return Rotation() * Vector3::right(); }
@@ -96,6 +97,16 @@ private:
     // This transform's and its descendants' world values are stale. A stale
     // transform's descendants are all stale, so the walk stops at one.
     void MarkWorldChanged();
+    // Writing the very bits a local value holds leaves every derived world
+    // value as it is, so the subtree keeps them (and its stamps): game code
+    // and tweens often write back what is already there, and a moving parent
+    // would otherwise mark a whole subtree again.
+    template <class V>
+    void Assign(V& field, const V& value) {
+        if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
+        field = value;
+        MarkWorldChanged();
+    }
     void RefreshWorld() const {
         if (worldStale_) ComputeWorld();
     }

@@ -32,8 +32,8 @@ struct AnimatorSystem : System {
 
     void Update() override {
         std::erase_if(animators, [](const Ref<Animator>& a) { return !a; });
-        auto list = animators;
-        for (auto& ref : list)
+        // Evaluate runs no game code, so the list cannot change under the loop.
+        for (auto& ref : animators)
             if (Animator* a = ref.Get(); a && a->IsActiveAndEnabled()) a->Evaluate(Time::deltaTime);
     }
 };

@@ -256,6 +256,8 @@ Self& BasicTween<Self>::SetTarget(const Object* target) {
     if (auto* c = Live()) {
         c->target = Ref<const Object>(target);
         c->hasTarget = target != nullptr;
+        if (Engine* engine = Engine::TryCurrent(); engine && target)
+            engine->GetSystem<TweenSystem>().NoteTarget(target);
     }
     return Me();
 }

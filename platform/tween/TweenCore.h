@@ -206,6 +206,10 @@ public:
 
 protected:
     T start_{}, end_{}, change_{};
+    // The ends of incremental loop `offsetLoop_` (0: none yet), which every
+    // frame of that loop would otherwise derive again from the same values.
+    mutable long long offsetLoop_ = 0;
+    mutable T offsetStart_{}, offsetEnd_{};
 
     void Begin() override {
         if (TargetLost() || !getter) return;
@@ -216,14 +220,20 @@ protected:
             end_ = relative ? Algebra<T>::Add(start_, endValue) : endValue;
         change_ = Algebra<T>::Change(start_, end_);
         OnBegin();
+        offsetLoop_ = 0;
     }
     virtual void OnBegin() {}
 
     // The value at eased progress `e` of loop `n`.
     virtual T Compute(float e, long long n) const {
-        if (loopType == LoopType::Incremental && n > 0)
-            return Algebra<T>::Mix(Algebra<T>::Offset(start_, change_, n),
-                                   Algebra<T>::Offset(end_, change_, n), e);
+        if (loopType == LoopType::Incremental && n > 0) {
+            if (n != offsetLoop_) {
+                offsetStart_ = Algebra<T>::Offset(start_, change_, n);
+                offsetEnd_ = Algebra<T>::Offset(end_, change_, n);
+                offsetLoop_ = n;
+            }
+            return Algebra<T>::Mix(offsetStart_, offsetEnd_, e);
+        }
         return Algebra<T>::Mix(start_, end_, e);
     }
 

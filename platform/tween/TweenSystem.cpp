@@ -36,6 +36,17 @@ int KillNested(SequenceCore& sequence, const std::vector<ObjectId>& ids, bool co
     return count;
 }
 
+uint64_t Key(ObjectId id) {
+    return (uint64_t(id.index) << 32) | id.generation;
+}
+
+void CollectTargets(const TweenCore& core, std::vector<uint64_t>& out) {
+    if (core.hasTarget) out.push_back(Key(core.target.Id()));
+    if (!core.IsSequence()) return;
+    for (const auto& item : static_cast<const SequenceCore&>(core).items)
+        if (item.tween) CollectTargets(*item.tween, out);
+}
+
 bool AimsAt(const TweenCore& core, ObjectId id) {
     if (core.killed) return false;
     if (core.hasTarget && core.target.Id() == id) return true;
@@ -58,7 +69,44 @@ TweenSystem::~TweenSystem() {
 
 void TweenSystem::Add(std::shared_ptr<detail::TweenCore> tween) {
     tween->ease.kind = tween->IsSequence() ? Ease::Linear : defaultEase;
+    const bool hasTarget = tween->hasTarget;
+    const ObjectId target = tween->target.Id();
     tweens_.push_back(std::move(tween));
+    if (hasTarget) NoteTarget(target);
+}
+
+void TweenSystem::NoteTarget(const Object* target) {
+    if (target) NoteTarget(target->Id());
+}
+
+void TweenSystem::NoteTarget(ObjectId id) {
+    constexpr std::size_t kUnsorted = 32;
+    const uint64_t key = Key(id);
+    if (Noted(key)) return;
+    targets_.push_back(key);
+    if (targets_.size() - targetsSorted_ < kUnsorted) return;
+    if (targets_.size() > 2 * targetsAtRebuild_ + 64) {
+        targets_.clear();
+        for (const auto& t : tweens_) CollectTargets(*t, targets_);
+        std::sort(targets_.begin(), targets_.end());
+        targets_.erase(std::unique(targets_.begin(), targets_.end()), targets_.end());
+        targetsAtRebuild_ = targets_.size();
+    } else {
+        const auto sortedEnd = targets_.begin() + static_cast<std::ptrdiff_t>(targetsSorted_);
+        std::sort(sortedEnd, targets_.end());
+        std::inplace_merge(targets_.begin(), sortedEnd, targets_.end());
+    }
+    targetsSorted_ = targets_.size();
+}
+
+bool TweenSystem::Noted(uint64_t key) const {
+    const auto sortedEnd = targets_.begin() + static_cast<std::ptrdiff_t>(targetsSorted_);
+    return std::binary_search(targets_.begin(), sortedEnd, key) ||
+           std::find(sortedEnd, targets_.end(), key) != targets_.end();
+}
+
+bool TweenSystem::MayAim(const std::vector<ObjectId>& ids) const {
+    return std::any_of(ids.begin(), ids.end(), [this](ObjectId id) { return Noted(Key(id)); });
 }
 
 void TweenSystem::Update() {
@@ -93,8 +141,10 @@ void TweenSystem::Sweep() {
 
 void TweenSystem::OnDestroyObject(GameObject* object) {
     if (tweens_.empty()) return;
-    std::vector<ObjectId> ids{object->Id(), object->transform->Id()};
+    std::vector<ObjectId>& ids = destroyedIds_;
+    ids.assign({object->Id(), object->transform->Id()});
     for (const auto& c : object->Components()) ids.push_back(c->Id());
+    if (!MayAim(ids)) return;
     const auto destroyed = [&ids](const TweenCore& c) { return Matches(c, ids); };
     for (std::size_t i = 0; i < tweens_.size(); ++i) {
         TweenCore* t = tweens_[i].get();
@@ -112,6 +162,7 @@ int TweenSystem::KillTweensOf(const Object* target, bool complete) {
     if (!target) return 0;
     std::vector<ObjectId> ids{target->Id()};
     if (auto* go = dynamic_cast<const GameObject*>(target)) ids.push_back(go->transform->Id());
+    if (!MayAim(ids)) return 0;
     int count = 0;
     // By index: completing runs callbacks, which may start tweens.
     for (std::size_t i = 0; i < tweens_.size(); ++i) {
@@ -134,6 +185,7 @@ int TweenSystem::KillTweensOf(const Object* target, bool complete) {
 bool TweenSystem::IsTweening(const Object* target) const {
     if (!target) return false;
     const ObjectId id = target->Id();
+    if (!Noted(Key(id))) return false;
     return std::any_of(tweens_.begin(), tweens_.end(),
                        [id](const auto& t) { return !t->parent && t->Live() && AimsAt(*t, id); });
 }

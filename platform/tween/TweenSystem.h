@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,15 +36,32 @@ public:
 
     // Used by Tween and Sequence.
     void Add(std::shared_ptr<detail::TweenCore> tween);
+    // A tween was given `target` after it started.
+    void NoteTarget(const Object* target);
     int KillTweensOf(const Object* target, bool complete);
     bool IsTweening(const Object* target) const;
 
 private:
     void Sweep();
+    void NoteTarget(ObjectId id);
+    bool Noted(uint64_t key) const;
+    // Whether a tween may aim at one of `ids`; false means none does.
+    bool MayAim(const std::vector<ObjectId>& ids) const;
 
     // Top-level tweens in creation order; a tween moved into a sequence, or
     // finished, leaves at the end of the next step.
     std::vector<std::shared_ptr<detail::TweenCore>> tweens_;
+    // Every target a tween reachable from `tweens_` (nested ones included)
+    // has had since the list was last rebuilt, so an object outside it has no
+    // tween to end and destroying it costs no walk over every tween. Keys as
+    // Object::GetInstanceID, sorted up to `targetsSorted_`, the few newest
+    // after that. It only grows between rebuilds, which happen once it has
+    // doubled, so a rebuild costs little per tween started. A flat list, not
+    // a node-based set: its nodes would scatter the tweens' own allocations.
+    std::vector<uint64_t> targets_;
+    std::size_t targetsSorted_ = 0;
+    std::size_t targetsAtRebuild_ = 0;
+    std::vector<ObjectId> destroyedIds_;  // scratch for OnDestroyObject
 };
 
 }  // namespace engine

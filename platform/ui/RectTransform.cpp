@@ -55,7 +55,8 @@ RectTransform* RectTransform::ParentRect() const {
 }
 
 Vector2 RectTransform::Size() const {
-    Vector2 parentSize = ParentRect() ? ParentRect()->Size() : Vector2{};
+    const RectTransform* parent = ParentRect();
+    Vector2 parentSize = parent ? parent->Size() : Vector2{};
     return {(anchorMax_.x - anchorMin_.x) * parentSize.x + sizeDelta_.x,
             (anchorMax_.y - anchorMin_.y) * parentSize.y + sizeDelta_.y};
 }
@@ -114,7 +115,8 @@ void RectTransform::SetSizeDelta(Vector2 v) {
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
-    Vector2 parentSize = ParentRect() ? ParentRect()->Size() : Vector2{};
+    const RectTransform* parent = ParentRect();
+    Vector2 parentSize = parent ? parent->Size() : Vector2{};
     Vector2 d = sizeDelta_;
     if (axis == Axis::Horizontal)
         d.x = size - (anchorMax_.x - anchorMin_.x) * parentSize.x;

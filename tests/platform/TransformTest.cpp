@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -97,6 +98,61 @@ TEST(TransformTest, KeptWorldValuesFollowEveryChangeAboveAndHere) {
     const uint64_t still = leaf->transform->WorldStamp();
     EXPECT_EQ(leaf->transform->WorldStamp(), still) << "asking again changes nothing";
     EXPECT_NE(GameObject::Create("new")->transform->WorldStamp(), still);
+}
+
+// Writing back the very value a transform holds keeps what its subtree
+// derived (no new stamp); any other value, however close, is a change that the
+// subtree shows at once.
+TEST(TransformTest, OnlyADifferentValueCountsAsAChange) {
+    engine::Engine engine;
+    GameObject* root = GameObject::Create("root");
+    GameObject* leaf = GameObject::Create("leaf", root->transform);
+    root->transform->SetPosition({1, 2, 3});
+    root->transform->SetRotation({0, 1, 0, 0});  // half a turn about y: exact when normalised
+    root->transform->SetLocalScale({2, 2, 2});
+    leaf->transform->SetLocalPosition({0, 0, 1});
+    engine::Transform* r = root->transform;
+    struct Row {
+        const char* what;
+        std::function<void()> write;
+        bool changes;
+    };
+    const Row rows[] = {
+        {"same local position", [&] { r->SetLocalPosition(r->LocalPosition()); }, false},
+        {"same world position", [&] { r->SetPosition(r->Position()); }, false},
+        {"same local rotation", [&] { r->SetLocalRotation(r->LocalRotation()); }, false},
+        {"same world rotation", [&] { r->SetRotation(r->Rotation()); }, false},
+        {"same scale", [&] { r->SetLocalScale(r->LocalScale()); }, false},
+        {"a millionth further",
+         [&] {
+             r->SetPosition(r->Position() + Vector3{1e-6f, 0, 0});
+         },
+         true},
+        {"a hair larger",
+         [&] {
+             r->SetLocalScale(r->LocalScale() + Vector3{0, 0, 1e-6f});
+         },
+         true},
+        {"a hair turned",
+         [&] {
+             r->SetLocalRotation(r->LocalRotation() * Quaternion::AngleAxis(1e-3f, Vector3::up()));
+         },
+         true},
+    };
+    for (const Row& row : rows) {
+        const uint64_t stamp = leaf->transform->WorldStamp();
+        const Vector3 before = leaf->transform->Position();
+        row.write();
+        const Vector3 after = leaf->transform->Position();
+        EXPECT_EQ(leaf->transform->WorldStamp() != stamp, row.changes) << row.what;
+        // The kept value is the one a fresh derivation gives, bit for bit.
+        const Vector3 fresh = r->TransformPoint(leaf->transform->LocalPosition());
+        EXPECT_TRUE(after.x == fresh.x && after.y == fresh.y && after.z == fresh.z) << row.what;
+        if (!row.changes) {
+            EXPECT_TRUE(after.x == before.x && after.y == before.y && after.z == before.z)
+                << row.what;
+        }
+    }
 }
 
 TEST(RandomTest, SeededSequencesRepeatAndStayInRange) {

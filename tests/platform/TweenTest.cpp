@@ -374,6 +374,44 @@ TEST_F(TweenTest, LoopTypesRepeatAsNamed) {
     }
 }
 
+// Each incremental loop starts where the last one ended, for every value kind,
+// also when one frame crosses into the next loop.
+TEST_F(TweenTest, IncrementalLoopsBuildOnTheLastForEachKind) {
+    struct Row {
+        std::string name;
+        std::function<TweenHandle(Transform*)> start;
+        std::function<float(Transform*)> read;  // grows by 1 per loop
+    };
+    const Row rows[] = {
+        {"move", [](Transform* t) { return Tween::MoveX(t, 1, 1); },
+         [](Transform* t) { return t->Position().x; }},
+        {"scale", [](Transform* t) { return Tween::Scale(t, 2.0f, 1); },
+         [](Transform* t) { return t->LocalScale().y - 1.0f; }},
+        {"shortest rotation",
+         [](Transform* t) {
+             return Tween::Rotate(t, {0, 40, 0}, 1, RotateMode::Shortest);
+         },
+         [](Transform* t) {
+             const Vector3 f = t->Forward();
+             return std::atan2(f.x, f.z) * engine::Mathf::Rad2Deg / 40.0f;
+         }},
+    };
+    for (const Row& r : rows) {
+        GameObject* go = GameObject::Create(r.name);
+        r.start(go->transform).SetEase(Ease::Linear).SetLoops(4, LoopType::Incremental);
+        Seconds(0.5f);
+        EXPECT_NEAR(r.read(go->transform), 0.5f, 0.01f) << r.name;
+        Seconds(1.0f);
+        EXPECT_NEAR(r.read(go->transform), 1.5f, 0.01f) << r.name;
+        Seconds(1.0f);
+        EXPECT_NEAR(r.read(go->transform), 2.5f, 0.01f) << r.name;
+        Seconds(0.4f);
+        engine.Step(0.25f);
+        EXPECT_NEAR(r.read(go->transform), 3.15f, 0.01f) << r.name;
+        engine::DestroyImmediate(go);
+    }
+}
+
 TEST_F(TweenTest, AFrameSpanningSeveralLoopsReportsEach) {
     float x = 0.0f;
     int steps = 0;
@@ -593,6 +631,69 @@ TEST_F(TweenTest, ATweenDiesWithItsTarget) {
         }
         if (parentLeft) engine::DestroyImmediate(parentLeft.Get());
     }
+}
+
+// However a tween came to aim at an object (at its start, by SetTarget later,
+// nested in a sequence) and however many other tweens came and went since,
+// the object's destruction, Kill and IsTweening all find it.
+TEST_F(TweenTest, LateAimedAndNestedTweensAreFoundAmongMany) {
+    struct Row {
+        std::string name;
+        bool nested;
+        bool aimedLate;
+        bool byDestroy;  // else by Kill
+    };
+    const Row rows[] = {
+        {"aimed at start, destroyed", false, false, true},
+        {"aimed late, destroyed", false, true, true},
+        {"aimed late, killed", false, true, false},
+        {"nested, destroyed", true, false, true},
+        {"nested and aimed late, killed", true, true, false},
+    };
+    // A second of short tweens on a thousand objects that come and go, and
+    // tweens that keep playing beside them.
+    const auto churn = [this] {
+        for (int batch = 0; batch < 10; ++batch) {
+            std::vector<GameObject*> passing;
+            for (int i = 0; i < 100; ++i) {
+                passing.push_back(GameObject::Create("passing"));
+                Tween::MoveZ(passing.back()->transform, 1, 0.05f);
+            }
+            Seconds(0.1f);
+            for (GameObject* go : passing) engine::Destroy(go);
+        }
+    };
+    GameObject* stayer = GameObject::Create("stayer");
+    Tween::MoveX(stayer->transform, 1, 100.0f);
+    for (const Row& r : rows) {
+        GameObject* aim = GameObject::Create("aim");
+        Gauge* gauge = aim->AddComponent<Gauge>();
+        float x = 0.0f;
+        TweenHandle t = Tween::Float([&x] { return x; }, [&x](float v) { x = v; }, 1.0f, 2,
+                                     r.aimedLate ? nullptr : gauge);
+        if (r.aimedLate) t.SetTarget(gauge);
+        engine::Sequence sequence;
+        if (r.nested) sequence = engine::Sequence::Create().Append(t).AppendInterval(1);
+        TweenHandle whole = r.nested ? TweenHandle(sequence) : t;
+        churn();
+        EXPECT_TRUE(Tween::IsTweening(gauge)) << r.name;
+        if (r.byDestroy) {
+            engine::Destroy(aim);
+        } else {
+            EXPECT_EQ(Tween::Kill(gauge), 1) << r.name;
+        }
+        engine.Step(kFrame);
+        const float atEnd = x;
+        Seconds(0.5f);
+        EXPECT_FALSE(t.IsActive()) << r.name;
+        EXPECT_EQ(whole.IsActive(), r.nested && !r.byDestroy) << r.name;
+        EXPECT_EQ(x, atEnd) << r.name << ": nothing moves after the end";
+        if (!r.byDestroy) {
+            EXPECT_FALSE(Tween::IsTweening(gauge)) << r.name;
+            engine::Destroy(aim);
+        }
+    }
+    EXPECT_TRUE(Tween::IsTweening(stayer->transform));
 }
 
 TEST_F(TweenTest, FinishedTweensLetGoOfWhatTheyCaptured) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "core/CoreFixture.h"
@@ -117,17 +118,71 @@ TEST_F(RotatingMenuAssetTest, TurnsTwentyDegreesASecondAboutItsBackAxis) {
 
 using LookAtCameraTest = core_test::CoreTest;
 
-TEST_F(LookAtCameraTest, TheSignFacesAwayFromTheCamera) {
+engine::GameObject* MainCamera() {
     engine::GameObject* camera = engine::GameObject::Create("Main Camera");
     camera->AddComponent<engine::Camera>();
     camera->transform->SetPosition({0.0f, 16.0f, -15.0f});
+    return camera;
+}
+
+void ExpectFacingAwayFromMainCamera(const engine::GameObject* sign, const char* what) {
+    const engine::Camera* main = engine::Camera::main();
+    ASSERT_NE(main, nullptr) << what;
+    const engine::Vector3 away =
+        (sign->transform->Position() - main->transform->Position()).Normalized();
+    EXPECT_NEAR(engine::Vector3::Dot(sign->transform->Forward(), away), 1.0f, 1e-4f) << what;
+}
+
+TEST_F(LookAtCameraTest, TheSignFacesAwayFromTheCamera) {
+    MainCamera();
     engine::GameObject* sign = engine::GameObject::Create("PriceText");
     sign->transform->SetPosition({3.0f, 0.0f, 2.0f});
     sign->AddComponent<LookAtCamera>();
     engine->StepFrames(1);
-    const engine::Vector3 away =
-        (sign->transform->Position() - camera->transform->Position()).Normalized();
-    EXPECT_NEAR(engine::Vector3::Dot(sign->transform->Forward(), away), 1.0f, 1e-4f);
+    ExpectFacingAwayFromMainCamera(sign, "first frame");
+}
+
+// Whatever moves between frames (the camera, the sign, what holds the sign, a
+// turn given to the sign by other code, a camera taking over as main), the
+// next frame faces the sign away from the main camera again.
+TEST_F(LookAtCameraTest, FacesAgainAfterAnythingMoves) {
+    engine::GameObject* camera = MainCamera();
+    engine::GameObject* holder = engine::GameObject::Create("Table");
+    holder->transform->SetPosition({3.0f, 0.0f, 2.0f});
+    engine::GameObject* sign = engine::GameObject::Create("PriceText", holder->transform);
+    sign->transform->SetLocalPosition({0.0f, 1.0f, 0.0f});
+    sign->AddComponent<LookAtCamera>();
+    engine::GameObject* other = engine::GameObject::Create("Other Camera");
+    other->transform->SetPosition({-20.0f, 5.0f, 10.0f});
+    struct Row {
+        const char* what;
+        std::function<void()> move;
+    };
+    const Row rows[] = {
+        {"nothing", [] {}},
+        {"camera moves",
+         [&] {
+             camera->transform->SetPosition({5.0f, 12.0f, -20.0f});
+         }},
+        {"sign moves",
+         [&] {
+             sign->transform->SetLocalPosition({1.0f, 1.0f, 0.0f});
+         }},
+        {"holder turns",
+         [&] { holder->transform->SetRotation(engine::Quaternion::Euler(0.0f, 70.0f, 0.0f)); }},
+        {"sign turned by others",
+         [&] { sign->transform->SetRotation(engine::Quaternion::Euler(30.0f, 10.0f, 0.0f)); }},
+        {"another camera takes over",
+         [&] {
+             auto* c = other->AddComponent<engine::Camera>();
+             c->priority = 20;
+         }},
+    };
+    for (const Row& row : rows) {
+        row.move();
+        engine->StepFrames(1);
+        ExpectFacingAwayFromMainCamera(sign, row.what);
+    }
 }
 
 }  // namespace
