@@ -457,6 +457,7 @@ TEST_F(TarvelonRequestQueueTest, AJournalCutAtAnyByteKeepsEveryEarlierChange) {
 // the last read, by this process or from outside, the rebuilt list starts
 // with what a fresh read of the store gives, and damage is reported again.
 TEST_F(TarvelonRequestQueueTest, EachRebuildReadsWhatTheStoreHoldsNow) {
+    TarvelonLog::UpdateLogLevel(TarvelonLogLevel::Debug);  // no core here to set it
     const std::string url = backend.server.Url("/v3/event");
     const std::string journalName =
         std::string(TarvelonRequestQueue::QUEUE_DATA_FILE) + TarvelonRequestQueue::JournalSuffix;
@@ -486,6 +487,14 @@ TEST_F(TarvelonRequestQueueTest, EachRebuildReadsWhatTheStoreHoldsNow) {
              other.AddToQueue(TarvelonRequest::Create(url, Record(200)));
          },
          nullptr},
+        {"a line in the middle was damaged from outside",
+         [&] {
+             std::string journal = ReadRaw(journalName).value_or("");
+             const std::size_t second = journal.find('\n') + 1;
+             journal[second + 30] ^= 0x01;
+             WriteRaw(journalName, journal);
+         },
+         "Dropped a damaged queue journal line"},
         {"the journal's last line was cut",
          [&] {
              queueAndPark(1);
@@ -499,9 +508,13 @@ TEST_F(TarvelonRequestQueueTest, EachRebuildReadsWhatTheStoreHoldsNow) {
              std::filesystem::remove(engine::Files::PathFor(journalName));
          },
          nullptr},
-        {"the snapshot was replaced by one of the same size",
+        {"the snapshot was rewritten in place at the same size",
          [&] {
-             WriteQueueFile({Entry(url, Record(102)), Entry(url, Record(103))});
+             std::string snapshot = ReadRaw(TarvelonRequestQueue::QUEUE_DATA_FILE).value_or("");
+             const std::size_t at = snapshot.find(":100}");
+             ASSERT_NE(at, std::string::npos);
+             snapshot.replace(at, 5, ":102}");
+             WriteRaw(TarvelonRequestQueue::QUEUE_DATA_FILE, snapshot);
              std::filesystem::remove(engine::Files::PathFor(journalName));
          },
          nullptr},
@@ -559,8 +572,11 @@ TEST_F(TarvelonRequestQueueTest, StoredEntriesAreTheirJsonDumps) {
     };
     TarvelonRequestQueue queue;
     queue.RebuildQueue();
-    for (const TarvelonRequest& request : requests) queue.AddToQueue(request);
-    queue.PersistChanges();
+    // The first makes the store (a snapshot); the others go to its journal.
+    for (const TarvelonRequest& request : requests) {
+        queue.AddToQueue(request);
+        queue.PersistChanges();
+    }
 
     const std::string journalName =
         std::string(TarvelonRequestQueue::QUEUE_DATA_FILE) + TarvelonRequestQueue::JournalSuffix;
@@ -571,11 +587,11 @@ TEST_F(TarvelonRequestQueueTest, StoredEntriesAreTheirJsonDumps) {
         payloads.push_back(journal.substr(at + 17, end - at - 17));  // after "<checksum> "
         at = end + 1;
     }
-    ASSERT_EQ(payloads.size(), requests.size());
-    for (std::size_t i = 0; i < requests.size(); ++i) {
+    ASSERT_EQ(payloads.size(), requests.size() - 1);
+    for (std::size_t i = 1; i < requests.size(); ++i) {
         SCOPED_TRACE(i);
         const std::string id = std::to_string(i + 1);
-        EXPECT_EQ(payloads[i], "+ " + id + " " + dump(entryJson(requests[i])));
+        EXPECT_EQ(payloads[i - 1], "+ " + id + " " + dump(entryJson(requests[i])));
     }
 
     // Parked, then the store removed from outside: the next rebuild writes
