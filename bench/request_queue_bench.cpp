@@ -24,12 +24,17 @@ TarvelonRequest EventRequest(int n) {
     return TarvelonRequest{"http://127.0.0.1:1/v3/event", record, 0, 0, false, 0};
 }
 
-void BM_QueueOneEventIntoAThousand(benchmark::State& state) {
-    bench::TemporaryDataFolder folder;
+// The store read (empty) and 1,000 requests queued.
+void QueueAThousand(TarvelonRequestQueue& queue) {
     engine::Preferences::Reload();
-    TarvelonRequestQueue queue;
     queue.RebuildQueue();
     for (int i = 0; i < kQueued; ++i) queue.AddToQueue(EventRequest(i));
+}
+
+void BM_QueueOneEventIntoAThousand(benchmark::State& state) {
+    bench::TemporaryDataFolder folder;
+    TarvelonRequestQueue queue;
+    QueueAThousand(queue);
     queue.PersistChanges();
     queue.WaitUntilPersisted();
     int n = kQueued;
@@ -42,5 +47,23 @@ void BM_QueueOneEventIntoAThousand(benchmark::State& state) {
 }
 // A fixed number of rounds keeps the queue near 1,000 (it ends at 1,200).
 BENCHMARK(BM_QueueOneEventIntoAThousand)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// An ad shown while offline: the focus loss parks the failed list in the
+// store and the focus gain after the ad reads the store back, with 1,000
+// requests stored and one event queued in between.
+void BM_FocusLossAndGainWithAThousandStored(benchmark::State& state) {
+    bench::TemporaryDataFolder folder;
+    TarvelonRequestQueue queue;
+    QueueAThousand(queue);
+    queue.SaveQueues();
+    int n = kQueued;
+    for (auto _ : state) {
+        queue.AddToQueue(EventRequest(n++));
+        queue.SaveQueues();    // focus loss
+        queue.RebuildQueue();  // focus gain
+    }
+    state.counters["stored at end"] = static_cast<double>(queue.UnsentCount());
+}
+BENCHMARK(BM_FocusLossAndGainWithAThousandStored)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

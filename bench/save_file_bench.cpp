@@ -71,6 +71,20 @@ void BM_SaveAll500KeysInOneBatch(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveAll500KeysInOneBatch)->Unit(benchmark::kMicrosecond);
 
+// The full save when one value moved since the last (the score of a late
+// game's autosave): the file is replaced.
+void BM_SaveAll500KeysOneChangedInOneBatch(benchmark::State& state) {
+    TemporaryDataFolder folder;
+    engine::SaveFile save("bench.json");
+    int score = 0;
+    for (auto _ : state) {
+        engine::SaveFile::Batch batch(save);
+        Fill(save);
+        save.Save("score", ++score);
+    }
+}
+BENCHMARK(BM_SaveAll500KeysOneChangedInOneBatch)->Unit(benchmark::kMicrosecond);
+
 // Opening the file at start-up (read and parse) and reading every key.
 void BM_OpenAndLoad500Keys(benchmark::State& state) {
     TemporaryDataFolder folder;

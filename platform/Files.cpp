@@ -93,16 +93,22 @@ public:
     }
 
     void Schedule(const std::string& path, bool folderToo) {
+        bool firstOfBatch;
         {
             std::lock_guard lock(mutex_);
-            if (pending_.empty())
+            firstOfBatch = pending_.empty();
+            if (firstOfBatch)
                 due_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                           std::chrono::duration<double>(Files::SyncDelaySeconds));
             pending_[path] = pending_[path] || folderToo;
             ++scheduled_;
             if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
         }
-        work_.notify_one();
+        // Later changes of a batch leave its due time as it is: the thread,
+        // waiting for that time or syncing, finds them without a wake-up
+        // (files change every frame, so waking it for each would cost more
+        // than the syncs).
+        if (firstOfBatch) work_.notify_one();
     }
 
     void FlushNow() {

@@ -1,5 +1,8 @@
 #include "platform/JsonStore.h"
 
+#include <sys/stat.h>
+
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -31,6 +34,7 @@ nlohmann::json& JsonStore::Root() {
 }
 
 void JsonStore::Forget() {
+    lastStamp_ = {};
     loaded_ = false;
     damagedInPlace_ = false;
     root_ = nlohmann::json::object();
@@ -62,6 +66,7 @@ void JsonStore::Load() {
 }
 
 void JsonStore::KeepAside(const std::string& why) {
+    lastStamp_ = {};
     const std::string aside = AsideName(path_);
     std::error_code error;
     fs::rename(path_, aside, error);
@@ -96,11 +101,59 @@ bool JsonStore::Write() {
     if (damagedInPlace_) return false;
     // Invalid UTF-8 in a text would make the dump throw; replacing the bad
     // bytes keeps the rest of the document.
-    const std::string text = root_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return Files::ReplacePath(path_, text);
+    std::string text = root_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // An equal text over the very file it made last time changes nothing.
+    if (lastStamp_.size >= 0 && text == lastWritten_ && StampOf(path_) == lastStamp_) return true;
+    lastStamp_ = {};
+    if (!Files::ReplacePath(path_, text)) return false;
+    // Stamped after the rename: a file put there from outside later differs
+    // in inode or time, and the next write replaces it as before.
+    lastStamp_ = StampOf(path_);
+    lastWritten_ = std::move(text);
+    return true;
+}
+
+bool JsonStore::RewriteIfReplaced() {
+    if (path_.empty()) return false;
+    if (loaded_ && !damagedInPlace_ && lastStamp_.size >= 0 && StampOf(path_) == lastStamp_)
+        return true;
+    return Write();
+}
+
+JsonStore::FileStamp JsonStore::StampOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return {};
+    return {static_cast<unsigned long long>(info.st_dev),
+            static_cast<unsigned long long>(info.st_ino), static_cast<long long>(info.st_size),
+            static_cast<long long>(info.st_mtim.tv_sec) * 1'000'000'000LL + info.st_mtim.tv_nsec};
+}
+
+bool JsonStore::SameText(const nlohmann::json& a, const nlohmann::json& b) {
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+        case nlohmann::json::value_t::object: {
+            if (a.size() != b.size()) return false;
+            for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y)
+                if (x.key() != y.key() || !SameText(*x, *y)) return false;
+            return true;
+        }
+        case nlohmann::json::value_t::array: {
+            if (a.size() != b.size()) return false;
+            for (std::size_t i = 0; i < a.size(); ++i)
+                if (!SameText(a[i], b[i])) return false;
+            return true;
+        }
+        case nlohmann::json::value_t::number_float: {
+            const double x = a.get<double>(), y = b.get<double>();
+            return std::memcmp(&x, &y, sizeof x) == 0;
+        }
+        default:
+            return a == b;
+    }
 }
 
 void JsonStore::DeleteFile() {
+    lastStamp_ = {};
     loaded_ = true;
     damagedInPlace_ = false;
     root_ = nlohmann::json::object();

@@ -23,6 +23,13 @@ public:
     nlohmann::json& Root();
     // Replaces the file atomically with the object; false (logged) on failure.
     bool Write();
+    // For an object unchanged since the last Write: writes it only if the
+    // file is no longer the one that write left (a failed write, a file
+    // removed or replaced from outside, none written yet).
+    bool RewriteIfReplaced();
+    // Whether the two values serialise to the same text. Stricter than ==,
+    // for which 1 equals 1.0 and 0.0 equals -0.0 although the file differs.
+    static bool SameText(const nlohmann::json& a, const nlohmann::json& b);
     // Removes the file and empties the object.
     void DeleteFile();
     // Drops the object; the next Root reads the file again.
@@ -33,12 +40,25 @@ private:
     void KeepAside(const std::string& why);
     void RemoveStrayTemporaries();
 
+    // The identity of a file on the disk, as stat tells it; size -1 for none.
+    struct FileStamp {
+        unsigned long long device = 0, inode = 0;
+        long long size = -1, modifiedNs = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp StampOf(const std::string& path);
+
     std::string path_;
     nlohmann::json root_ = nlohmann::json::object();
     bool loaded_ = false;
     // Set when a damaged file could not be moved aside: writing then would
     // destroy it, so writes are refused until the file is dealt with.
     bool damagedInPlace_ = false;
+    // The text of the last write and the file it made: a frame that changes
+    // nothing in the end need not replace the file with an equal one.
+    // Empty stamp (size -1) when there is no such write to trust.
+    std::string lastWritten_;
+    FileStamp lastStamp_;
 };
 
 }  // namespace engine

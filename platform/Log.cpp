@@ -13,6 +13,8 @@ std::recursive_mutex& SinkMutex() {
 }
 
 std::atomic<LogLevel> minimumLevel{LogLevel::Info};
+// False while the default sink is in place.
+std::atomic<bool> sinkReplaced{false};
 
 void DefaultSink(LogLevel level, const std::string& message) {
     if (level < minimumLevel.load()) return;
@@ -39,8 +41,16 @@ void Log::Write(LogLevel level, std::string_view message) {
 Log::Sink Log::SetSink(Sink sink) {
     std::lock_guard lock(SinkMutex());
     Sink old = std::move(CurrentSink());
+    using Plain = void (*)(LogLevel, const std::string&);
+    const Plain* plain = sink ? sink.target<Plain>() : nullptr;
+    // A capture handing the default back when it ends puts the default in place.
+    sinkReplaced = sink && (plain == nullptr || *plain != DefaultSink);
     CurrentSink() = sink ? std::move(sink) : Sink(DefaultSink);
     return old;
+}
+
+bool Log::Enabled(LogLevel level) {
+    return sinkReplaced.load() || level >= minimumLevel.load();
 }
 
 void Log::SetMinimumLevel(LogLevel level) { minimumLevel = level; }

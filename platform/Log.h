@@ -20,6 +20,10 @@ public:
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
+    // Whether a line at `level` reaches anything: a sink that was set gets
+    // every line, the default one only those at or above the minimum. Lets a
+    // caller skip building a costly text that would be dropped.
+    static bool Enabled(LogLevel level);
 
     // Replaces the sink; an empty sink restores the default. Returns the old one.
     static Sink SetSink(Sink sink);

@@ -20,6 +20,8 @@ struct State {
     // The data folder the store belongs to.
     std::string folder;
     bool unsaved = false;
+    // The object may differ from the file's last write.
+    bool changed = false;
     // A Save inside a frame, written at the frame's end.
     bool writePending = false;
 };
@@ -59,8 +61,11 @@ auto Get(const std::string& key, Read read) {
 void Set(const std::string& key, nlohmann::json value) {
     auto& state = TheState();
     std::lock_guard lock(state.mutex);
-    Root(state)[key] = std::move(value);
+    auto& root = Root(state);
     state.unsaved = true;
+    if (const auto it = root.find(key); it != root.end() && JsonStore::SameText(*it, value)) return;
+    root[key] = std::move(value);
+    state.changed = true;
 }
 
 void WrongType(const std::string& key, const char* wanted) {
@@ -123,14 +128,14 @@ bool Preferences::HasKey(const std::string& key) {
 void Preferences::DeleteKey(const std::string& key) {
     auto& state = TheState();
     std::lock_guard lock(state.mutex);
-    if (Root(state).erase(key) > 0) state.unsaved = true;
+    if (Root(state).erase(key) > 0) state.unsaved = state.changed = true;
 }
 
 void Preferences::DeleteAll() {
     auto& state = TheState();
     std::lock_guard lock(state.mutex);
     auto& root = Root(state);
-    if (!root.empty()) state.unsaved = true;
+    if (!root.empty()) state.unsaved = state.changed = true;
     root = nlohmann::json::object();
 }
 
@@ -140,8 +145,11 @@ namespace {
 bool WriteNow(State& state) {
     Root(state);
     state.writePending = false;
-    if (!state.store->Write()) return false;
+    // Nothing set since the last write: only a file gone or replaced since
+    // needs writing again, which a stat tells without serialising.
+    if (!(state.changed ? state.store->Write() : state.store->RewriteIfReplaced())) return false;
     state.unsaved = false;
+    state.changed = false;
     return true;
 }
 

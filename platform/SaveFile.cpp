@@ -13,9 +13,7 @@ namespace engine {
 struct SaveFile::Document {
     explicit Document(std::string path) : store(std::move(path)) {}
     // A file dropped in the middle of a frame still gets its changes.
-    ~Document() {
-        if (dirty) Flush();
-    }
+    ~Document() { WritePending(); }
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
@@ -29,12 +27,39 @@ struct SaveFile::Document {
         Flush();
     }
 
+    // A save that left the object as it was: the file is written again only
+    // if it is no longer the one the last write left (removed or replaced
+    // from outside), which costs a stat instead of serialising the object.
+    void Touched() {
+        if (batchDepth > 0 || storage::InFrame()) {
+            touched = true;
+            return;
+        }
+        Refresh();
+    }
+
     // A failed write stays dirty, so the end of a batch tries again.
-    void Flush() { dirty = !store.Write(); }
+    void Flush() {
+        touched = false;
+        dirty = !store.Write();
+    }
+    void Refresh() {
+        touched = false;
+        dirty = !store.RewriteIfReplaced();
+    }
+    void WritePending() {
+        if (dirty)
+            Flush();
+        else if (touched)
+            Refresh();
+    }
 
     JsonStore store;
     int batchDepth = 0;
+    // The object differs from the file's last write.
     bool dirty = false;
+    // Saved since the last write without a change.
+    bool touched = false;
 };
 
 namespace {
@@ -59,10 +84,10 @@ void storage::WritePendingSaveFiles() {
         std::lock_guard lock(mutex);
         for (auto& [path, weak] : open)
             if (auto document = weak.lock();
-                document && document->dirty && document->batchDepth == 0)
+                document && (document->dirty || document->touched) && document->batchDepth == 0)
                 dirty.push_back(std::move(document));
     }
-    for (auto& document : dirty) document->Flush();
+    for (auto& document : dirty) document->WritePending();
 }
 
 SaveKeyNotFound::SaveKeyNotFound(const std::string& fileName, const std::string& key)
@@ -110,6 +135,7 @@ void SaveFile::DeleteFile() {
     document_->store.DeleteFile();
     // What is deleted stays deleted: a batch around this has nothing to write.
     document_->dirty = false;
+    document_->touched = false;
 }
 
 const nlohmann::json* SaveFile::Find(const std::string& key) const {
@@ -119,7 +145,12 @@ const nlohmann::json* SaveFile::Find(const std::string& key) const {
 }
 
 void SaveFile::Put(const std::string& key, nlohmann::json value) {
-    document_->store.Root()[key] = std::move(value);
+    auto& root = document_->store.Root();
+    if (const auto it = root.find(key); it != root.end() && JsonStore::SameText(*it, value)) {
+        document_->Touched();
+        return;
+    }
+    root[key] = std::move(value);
     document_->Changed();
 }
 
@@ -142,7 +173,7 @@ SaveFile::Batch::Batch(SaveFile& file) : document_(file.document_) {
 }
 
 SaveFile::Batch::~Batch() {
-    if (--document_->batchDepth == 0 && document_->dirty && !storage::InFrame()) document_->Flush();
+    if (--document_->batchDepth == 0 && !storage::InFrame()) document_->WritePending();
 }
 
 }  // namespace engine

@@ -19,8 +19,6 @@
 #include "sdk/events/TarvelonPlayCounters.h"
 #include "sdk/events/TarvelonRequestQueue.h"
 #include "sdk/events/UserStateManager.h"
-#include "sdk/Utils.h"
-#include "sdk/android/TarvelonAndroid.h"
 #include "sdk/popups/AlertPopup.h"
 #include "sdk/popups/NetworkOfflinePopup.h"
 #include "sdk/popups/PopupUIConfig.h"
@@ -137,8 +135,10 @@ void Tarvelon::AdEvent(const std::string& type, std::int32_t level,
 void Tarvelon::SendEvent(const char* path, const std::string& type, std::int32_t level,
                          const std::string& originalLevelId, std::int64_t levelTime,
                          const std::optional<Params>& parameters) {
-    TarvelonLog::Log("EVENT", "Event: " + type + ", Level: " + std::to_string(level) +
-                                  ", Parameters: " + (parameters ? parameters->ToString() : ""));
+    if (TarvelonLog::Writes())
+        TarvelonLog::Log("EVENT",
+                         "Event: " + type + ", Level: " + std::to_string(level) +
+                             ", Parameters: " + (parameters ? parameters->ToString() : ""));
     Record(type, level, originalLevelId, parameters);
     TarvelonCore* core = TarvelonCore::Instance();
     if (core == nullptr) {
@@ -457,14 +457,16 @@ void Tarvelon::ShowNetworkOfflineDialog() {
     popup->Initialize(
         "Looks like there's no internet connection.\nPlease check your connection and try again.",
         "Try Again", [] {
-            if (TarvelonCore* c = TarvelonCore::Instance()) c->UserConsentAction("RETRY_CONNECTION");
+            if (TarvelonCore* c = TarvelonCore::Instance())
+                c->UserConsentAction("RETRY_CONNECTION");
         });
 }
 
 void Tarvelon::ShowAlertDialog(const std::optional<std::string>& title,
                                const std::optional<std::string>& message) {
     if (UseNewPopupSystem(PopupType::Alert)) {
-        if (auto* popup = TarvelonPopupManager::Instance().ShowPopup<AlertPopup>(PopupPaths::Alert)) {
+        if (auto* popup =
+                TarvelonPopupManager::Instance().ShowPopup<AlertPopup>(PopupPaths::Alert)) {
             popup->Initialize(title, message);
             return;
         }

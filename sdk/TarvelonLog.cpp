@@ -68,6 +68,11 @@ std::string TarvelonLog::Hidden(std::string_view text) {
     return out;
 }
 
+bool TarvelonLog::Writes() {
+    return (isLoggingEnabled && engine::Log::Enabled(engine::LogLevel::Info)) ||
+           IsCrashReporterReady();
+}
+
 void TarvelonLog::Log(std::string_view tag, std::string_view text) {
     const std::string message = secrets.empty() ? std::string(text) : Hidden(text);
     if (isLoggingEnabled) engine::Log::Info(Join("<", tag, "> ", message));

@@ -31,6 +31,9 @@ public:
     static TarvelonLogLevel CurrentLogLevel() { return currentLogLevel; }
     static bool IsLoggingEnabled() { return isLoggingEnabled; }
 
+    // Whether a Log line would reach anything (the engine log or a
+    // breadcrumb): callers with a costly message build it only then.
+    static bool Writes();
     static void Log(std::string_view tag, std::string_view message);
     static void LogError(std::string_view tag, std::string_view message, bool isCritical = false);
 

@@ -38,13 +38,16 @@ std::string_view Trim(std::string_view text) {
 
 std::optional<std::string> ReadNamed(const std::string& name, const char* tag) {
     const std::string path = engine::Files::PathFor(name);
-    TarvelonLog::Log(tag, "filename: " + name + " path: " + path);
+    // Files hold whole backend answers and queues: their lines are built
+    // only when something takes them.
+    const bool logged = TarvelonLog::Writes();
+    if (logged) TarvelonLog::Log(tag, "filename: " + name + " path: " + path);
     if (path.empty()) {
         TarvelonLog::LogError(tag, "Refused file name: " + name);
         return std::nullopt;
     }
     if (!engine::Files::Exists(name)) {
-        TarvelonLog::Log(tag, "File not found: " + name);
+        if (logged) TarvelonLog::Log(tag, "File not found: " + name);
         return std::nullopt;
     }
     std::string failure;
@@ -53,15 +56,18 @@ std::optional<std::string> ReadNamed(const std::string& name, const char* tag) {
         TarvelonLog::LogError(tag, "Could not read '" + name + "': " + failure);
         return std::nullopt;
     }
-    TarvelonLog::Log(tag,
-                     "Read file '" + name + "'. Content preview: '" + Utils::Preview(*text) + "'");
+    if (logged)
+        TarvelonLog::Log(
+            tag, "Read file '" + name + "'. Content preview: '" + Utils::Preview(*text) + "'");
     return text;
 }
 
 bool WriteNamed(const std::string& name, std::string_view text, const char* tag) {
     const std::string path = engine::Files::PathFor(name);
     // The text is shown only as a preview: files hold whole backend answers.
-    TarvelonLog::Log(tag, "filename: " + name + "text: " + Utils::Preview(text) + "path: " + path);
+    if (TarvelonLog::Writes())
+        TarvelonLog::Log(tag,
+                         "filename: " + name + "text: " + Utils::Preview(text) + "path: " + path);
     if (path.empty() || !engine::Files::WriteAllText(name, text)) {
         TarvelonLog::LogError(tag, "Could not write '" + name + "'");
         return false;
@@ -115,6 +121,8 @@ std::string Utils::Preview(std::string_view text) {
     std::string shown;
     shown.reserve(std::min(text.size(), kPreviewLength) + 16);
     for (char c : text) {
+        // Past the preview's length the cut below is settled.
+        if (shown.size() > kPreviewLength) break;
         if (c == '\r')
             shown += "\\r";
         else if (c == '\n')

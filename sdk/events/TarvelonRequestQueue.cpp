@@ -37,7 +37,18 @@ void to_json(nlohmann::json& json, const QueueData& data) {
     json["queue"] = data.queue;
 }
 
-TarvelonRequestQueue::TarvelonRequestQueue() = default;
+// Escaping the record text is most of what writing an entry costs, and the
+// text never changes: each entry's url and record, escaped as JSON strings,
+// are kept under its journal id beside the texts they were made from.
+struct TarvelonRequestQueue::EscapedTexts {
+    struct Texts {
+        std::string url, data;
+        std::string urlJson, dataJson;  // empty until made
+    };
+    std::unordered_map<std::uint64_t, Texts> byId;
+};
+
+TarvelonRequestQueue::TarvelonRequestQueue() : escaped_(std::make_unique<EscapedTexts>()) {}
 
 TarvelonRequestQueue::~TarvelonRequestQueue() {
     PersistChanges();
@@ -105,10 +116,13 @@ void TarvelonRequestQueue::ProcessQueues(bool force) {
 
 TarvelonRequestQueue::Shared TarvelonRequestQueue::BeginPost(TarvelonRequest request,
                                                              bool countTry) {
-    const std::int64_t sinceLastTry = engine::SaturatingSub(Utils::Timestamp(), request.lastTryTS);
-    TarvelonLog::Log(kPostTag, std::to_string(request.tryCount) + " - " +
-                                   std::to_string(sinceLastTry) + " -> " + request.url + " : " +
-                                   TarvelonLog::Shorten(request.data, kLoggedBytes));
+    if (TarvelonLog::Writes()) {
+        const std::int64_t sinceLastTry =
+            engine::SaturatingSub(Utils::Timestamp(), request.lastTryTS);
+        TarvelonLog::Log(kPostTag, std::to_string(request.tryCount) + " - " +
+                                       std::to_string(sinceLastTry) + " -> " + request.url + " : " +
+                                       TarvelonLog::Shorten(request.data, kLoggedBytes));
+    }
     Shared shared = std::make_shared<TarvelonRequest>(std::move(request));
     if (countTry) CountTry(*shared);
     inFlight_.push_back(shared);
@@ -303,6 +317,112 @@ struct TarvelonRequestQueue::Stored {
     std::string snapshotHeader;
 };
 
+// Parsing is deterministic, so a text equal to one parsed before gives what
+// it gave then. Only texts that parsed without a complaint are kept: a
+// damaged one is read (and reported) again each time, as before.
+struct TarvelonRequestQueue::ParseCache {
+    using ById = std::map<std::uint64_t, TarvelonRequest>;
+    struct Snapshot {
+        std::string text;
+        ById byId;
+        std::uint64_t nextId = 1;
+        std::string header;
+    };
+    // A whole journal that followed `snapshot`, every line sound.
+    struct Journal {
+        std::string text;
+        ById byId;
+        std::uint64_t nextId = 1;
+        int nextLineNumber = 2;
+    };
+    std::optional<Snapshot> snapshot;
+    std::optional<Journal> journal;
+
+    // What this process's own lines not yet appended do, so that the journal
+    // above can follow its appends without parsing them back.
+    struct Op {
+        char kind = '+';
+        std::uint64_t id = 0;
+        TarvelonRequest request;  // '+': the entry, 'u': its new try fields
+    };
+    std::vector<Op> pending;
+    // A line whose effect is not known here (a text that would not read back
+    // as it is) was added: the journal above can no longer follow.
+    bool pendingUnknown = false;
+
+    void Appended(std::string_view lines) {
+        if (journal && !pendingUnknown) {
+            journal->text += lines;
+            for (Op& op : pending) {
+                ++journal->nextLineNumber;
+                if (op.kind == '+') {
+                    journal->nextId = std::max(journal->nextId, op.id + 1);
+                    journal->byId[op.id] = std::move(op.request);
+                } else if (op.kind == 'u') {
+                    if (const auto it = journal->byId.find(op.id); it != journal->byId.end()) {
+                        it->second.tryCount = op.request.tryCount;
+                        it->second.lastTryTS = op.request.lastTryTS;
+                        it->second.isOffline = op.request.isOffline;
+                        it->second.statusCode = op.request.statusCode;
+                    }
+                } else {
+                    journal->byId.erase(op.id);
+                }
+            }
+        } else {
+            journal.reset();
+        }
+        Dropped();
+    }
+    void Dropped() {
+        pending.clear();
+        pendingUnknown = false;
+    }
+};
+
+namespace {
+
+// Strict UTF-8 (no overlong forms, surrogates or code points past U+10FFFF):
+// a text that passes is written and read back unchanged.
+bool IsUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int more;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - p <= more) return false;
+        if (p[1] < low || p[1] > high) return false;
+        for (int i = 2; i <= more; ++i)
+            if (p[i] < 0x80 || p[i] > 0xBF) return false;
+        p += more + 1;
+    }
+    return true;
+}
+
+bool ReadsBackUnchanged(const TarvelonRequest& request) {
+    return IsUtf8(request.url) && IsUtf8(request.data);
+}
+
+}  // namespace
+
 std::uint64_t TarvelonRequestQueue::JournalLine(const std::string& payload) {
     pendingLines_ += EncodeLine(payload);
     return ++changes_;
@@ -314,13 +434,32 @@ std::uint64_t TarvelonRequestQueue::JournalAdd(TarvelonRequest& request) {
     const std::size_t size = LiveSize(request);
     liveSizes_[request.journalId] = size;
     liveBytes_ += size;
-    return JournalLine(
-        "+ " + std::to_string(request.journalId) + " " +
-        nlohmann::json(request).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    if (parseCache_ && parseCache_->journal) {
+        if (ReadsBackUnchanged(request)) {
+            ParseCache::Op& op = parseCache_->pending.emplace_back();
+            op.id = request.journalId;
+            op.request = request;
+            op.request.journalId = 0;
+        } else {
+            parseCache_->pendingUnknown = true;
+        }
+    }
+    std::string payload = "+ " + std::to_string(request.journalId) + " ";
+    AppendEntryJson(payload, request);
+    return JournalLine(payload);
 }
 
 std::uint64_t TarvelonRequestQueue::JournalUpdate(const TarvelonRequest& request) {
     if (!fileRead_ || snapshotPath_.empty() || request.journalId == 0) return changes_;
+    if (parseCache_ && parseCache_->journal) {
+        ParseCache::Op& op = parseCache_->pending.emplace_back();
+        op.kind = 'u';
+        op.id = request.journalId;
+        op.request.tryCount = request.tryCount;
+        op.request.lastTryTS = request.lastTryTS;
+        op.request.isOffline = request.isOffline;
+        op.request.statusCode = request.statusCode;
+    }
     return JournalLine("u " + std::to_string(request.journalId) + " " +
                        std::to_string(request.tryCount) + " " + std::to_string(request.lastTryTS) +
                        " " + (request.isOffline ? "1" : "0") + " " +
@@ -333,6 +472,9 @@ std::uint64_t TarvelonRequestQueue::JournalRemove(const TarvelonRequest& request
         liveBytes_ -= std::min(liveBytes_, it->second);
         liveSizes_.erase(it);
     }
+    escaped_->byId.erase(request.journalId);
+    if (parseCache_ && parseCache_->journal)
+        parseCache_->pending.push_back({'-', request.journalId, {}});
     return JournalLine("- " + std::to_string(request.journalId));
 }
 
@@ -352,14 +494,48 @@ std::vector<TarvelonRequest*> TarvelonRequestQueue::LiveEntries() {
     return live;
 }
 
-std::string TarvelonRequestQueue::SnapshotJson() const {
-    QueueData data;
-    data.queue.reserve(UnsentCount());
-    data.queue.insert(data.queue.end(), parked_.begin(), parked_.end());
-    data.queue.insert(data.queue.end(), _failedQueue.begin(), _failedQueue.end());
-    for (const Shared& request : inFlight_) data.queue.push_back(*request);
-    data.queue.insert(data.queue.end(), _queue.begin(), _queue.end());
-    return nlohmann::json(data).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+std::string TarvelonRequestQueue::SnapshotJson() {
+    // As nlohmann dumps {"queue": [...]}.
+    std::string json = "{\"queue\":[";
+    json.reserve(liveBytes_ + liveBytes_ / 4 + 16);
+    bool first = true;
+    for (const TarvelonRequest* request : LiveEntries()) {
+        if (!first) json += ',';
+        first = false;
+        AppendEntryJson(json, *request);
+    }
+    json += "]}";
+    return json;
+}
+
+namespace {
+
+std::string JsonString(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+void TarvelonRequestQueue::AppendEntryJson(std::string& json, const TarvelonRequest& request) {
+    EscapedTexts::Texts unnamed;
+    EscapedTexts::Texts& texts =
+        request.journalId == 0 ? unnamed : escaped_->byId[request.journalId];
+    if (texts.dataJson.empty() || texts.url != request.url || texts.data != request.data)
+        texts = {request.url, request.data, JsonString(request.url), JsonString(request.data)};
+    // The members in the order of nlohmann's objects: their names sorted.
+    json += "{\"data\":";
+    json += texts.dataJson;
+    json += ",\"isOffline\":";
+    json += request.isOffline ? "true" : "false";
+    json += ",\"lastTryTS\":";
+    json += std::to_string(request.lastTryTS);
+    json += ",\"statusCode\":";
+    json += std::to_string(request.statusCode);
+    json += ",\"tryCount\":";
+    json += std::to_string(request.tryCount);
+    json += ",\"url\":";
+    json += texts.urlJson;
+    json += '}';
 }
 
 void TarvelonRequestQueue::CloseJournal() {
@@ -379,6 +555,24 @@ bool TarvelonRequestQueue::OpenJournal(bool create) {
     return true;
 }
 
+void TarvelonRequestQueue::SeedParseCache(const std::string* snapshot, const std::string& header) {
+    ParseCache& cache = *parseCache_;
+    cache.Dropped();
+    cache.snapshot.reset();
+    cache.journal.reset();
+    // Unwritten, or holding a text that would not read back as it is.
+    if (snapshot == nullptr) return;
+    ParseCache::ById byId;
+    std::uint64_t id = 0;
+    for (const TarvelonRequest* request : LiveEntries()) {
+        if (!ReadsBackUnchanged(*request)) return;
+        TarvelonRequest& copy = byId[++id] = *request;
+        copy.journalId = 0;
+    }
+    cache.snapshot = ParseCache::Snapshot{*snapshot, byId, id + 1, header};
+    cache.journal = ParseCache::Journal{header, std::move(byId), id + 1, 2};
+}
+
 void TarvelonRequestQueue::Compact() {
     CloseJournal();
     pendingLines_.clear();
@@ -386,18 +580,25 @@ void TarvelonRequestQueue::Compact() {
     nextId_ = 1;
     liveSizes_.clear();
     liveBytes_ = 0;
+    // The escaped texts follow their entries to the new ids; those of
+    // entries no longer live go.
+    std::unordered_map<std::uint64_t, EscapedTexts::Texts> renumbered;
     for (TarvelonRequest* request : LiveEntries()) {
+        if (const auto it = escaped_->byId.find(request->journalId); it != escaped_->byId.end())
+            renumbered[nextId_] = std::move(it->second);
         request->journalId = nextId_++;
         const std::size_t size = LiveSize(*request);
         liveSizes_[request->journalId] = size;
         liveBytes_ += size;
     }
+    escaped_->byId = std::move(renumbered);
     const std::string snapshot = SnapshotJson();
     const std::string header = EncodeLine(HeaderPayload(snapshot));
     // The snapshot first: a kill between the two leaves a journal that names
     // the old snapshot, which the next start ignores.
     const bool stored = engine::Files::ReplacePath(snapshotPath_, snapshot) &&
                         engine::Files::ReplacePath(journalPath_, header) && OpenJournal(false);
+    if (parseCache_) SeedParseCache(stored ? &snapshot : nullptr, header);
     // A broken disk must not hold back the posts waiting on it; Files logged why.
     written_ = changes_;
     compactNeeded_ = !stored;
@@ -430,6 +631,13 @@ void TarvelonRequestQueue::PersistChanges() {
         left -= static_cast<std::size_t>(wrote);
     }
     journalBytes_ += pendingLines_.size() - left;
+    if (parseCache_) {
+        if (left == 0)
+            parseCache_->Appended(pendingLines_);
+        else
+            parseCache_->journal.reset();
+        parseCache_->Dropped();
+    }
     pendingLines_.clear();
     written_ = changes_;
     engine::Files::SyncSoon(journalPath_, /*folderToo=*/false);
@@ -451,20 +659,32 @@ void TarvelonRequestQueue::SaveQueues() {
     parked_.insert(parked_.end(), std::make_move_iterator(_failedQueue.begin()),
                    std::make_move_iterator(_failedQueue.end()));
     _failedQueue.clear();
-    TarvelonLog::Log(kStateTag, "QUEUE -> " + TarvelonLog::Shorten(SnapshotJson(), kLoggedBytes));
+    // The whole queue is serialised only for a line that is written.
+    if (TarvelonLog::Writes())
+        TarvelonLog::Log(kStateTag,
+                         "QUEUE -> " + TarvelonLog::Shorten(SnapshotJson(), kLoggedBytes));
     WaitUntilPersisted();
 }
 
-TarvelonRequestQueue::Stored TarvelonRequestQueue::ReadStored() {
+TarvelonRequestQueue::Stored TarvelonRequestQueue::ReadStored(ParseCache* cache) {
     Stored stored;
-    std::map<std::uint64_t, TarvelonRequest> byId;
+    ParseCache::ById byId;
     const std::optional<std::string> text = Utils::ReadFromFile(QUEUE_DATA_FILE);
     std::string snapshotText = text.value_or("");
     // A damaged snapshot starts the store empty, whatever journal follows it.
     bool snapshotDamaged = false;
+    const bool snapshotKnown =
+        cache != nullptr && text && cache->snapshot && cache->snapshot->text == *text;
+    bool snapshotClean = true;
     [&] {
         if (!text) return;
-        TarvelonLog::Log(kStateTag, "QUEUE <- " + TarvelonLog::Shorten(*text, kLoggedBytes));
+        if (TarvelonLog::Writes())
+            TarvelonLog::Log(kStateTag, "QUEUE <- " + TarvelonLog::Shorten(*text, kLoggedBytes));
+        if (snapshotKnown) {
+            byId = cache->snapshot->byId;
+            stored.nextId = cache->snapshot->nextId;
+            return;
+        }
         // An emptied (once damaged) file holds nothing; it was reported when emptied.
         if (std::all_of(text->begin(), text->end(),
                         [](unsigned char c) { return std::isspace(c) != 0; }))
@@ -494,13 +714,25 @@ TarvelonRequestQueue::Stored TarvelonRequestQueue::ReadStored() {
             try {
                 byId[id] = entry.get<TarvelonRequest>();
             } catch (const std::exception& e) {
+                snapshotClean = false;
                 TarvelonLog::LogError(kStateTag,
                                       std::string("Error rebuilding queue: ") + e.what());
             }
         }
         stored.nextId = id + 1;
     }();
-    stored.snapshotHeader = EncodeLine(HeaderPayload(snapshotText));
+    if (snapshotKnown) {
+        stored.snapshotHeader = cache->snapshot->header;
+    } else if (cache != nullptr) {
+        stored.snapshotHeader = EncodeLine(HeaderPayload(snapshotText));
+        cache->journal.reset();
+        cache->snapshot.reset();
+        if (text && !snapshotDamaged && snapshotClean)
+            cache->snapshot =
+                ParseCache::Snapshot{*text, byId, stored.nextId, stored.snapshotHeader};
+    } else {
+        stored.snapshotHeader = EncodeLine(HeaderPayload(snapshotText));
+    }
 
     const std::string journalPath =
         engine::Files::PathFor(std::string(QUEUE_DATA_FILE) + JournalSuffix);
@@ -521,7 +753,18 @@ TarvelonRequestQueue::Stored TarvelonRequestQueue::ReadStored() {
         stored.journalFollows = true;
         stored.journalBytes = journal->size();
         rest.remove_prefix(firstEnd + 1);
-        for (int number = 2; !rest.empty(); ++number) {
+        int number = 2;
+        // Appends since the last read leave the lines read then in front.
+        const bool journalKnown = snapshotKnown && cache->journal &&
+                                  std::string_view(*journal).starts_with(cache->journal->text);
+        if (journalKnown) {
+            byId = cache->journal->byId;
+            stored.nextId = cache->journal->nextId;
+            number = cache->journal->nextLineNumber;
+            rest = std::string_view(*journal).substr(cache->journal->text.size());
+        }
+        const bool journalGrew = !journalKnown || !rest.empty();
+        for (; !rest.empty(); ++number) {
             const std::size_t end = rest.find('\n');
             const std::string_view line = rest.substr(0, end);
             rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
@@ -576,6 +819,12 @@ TarvelonRequestQueue::Stored TarvelonRequestQueue::ReadStored() {
                     fail();
             }
         }
+        if (cache != nullptr && journalGrew) {
+            if (cache->snapshot && stored.journalFollows)
+                cache->journal = ParseCache::Journal{*journal, byId, stored.nextId, number};
+            else
+                cache->journal.reset();
+        }
     }
 
     const std::int64_t now = Utils::Timestamp();
@@ -590,7 +839,7 @@ TarvelonRequestQueue::Stored TarvelonRequestQueue::ReadStored() {
 }
 
 std::vector<TarvelonRequest> TarvelonRequestQueue::ReadStore() {
-    return ReadStored().entries;
+    return ReadStored(nullptr).entries;
 }
 
 void TarvelonRequestQueue::RebuildQueue() {
@@ -600,7 +849,8 @@ void TarvelonRequestQueue::RebuildQueue() {
         snapshotPath_ = engine::Files::PathFor(QUEUE_DATA_FILE);
         if (!snapshotPath_.empty()) journalPath_ = snapshotPath_ + JournalSuffix;
     }
-    Stored stored = ReadStored();
+    if (!parseCache_) parseCache_ = std::make_unique<ParseCache>();
+    Stored stored = ReadStored(parseCache_.get());
     fileRead_ = true;
     // Appending goes on only where the store and memory agree on every id.
     bool compact = stored.journalExists ? !stored.journalFollows : compactNeeded_;
@@ -655,6 +905,7 @@ void TarvelonRequestQueue::RebuildQueue() {
         liveBytes_ += LiveSize(*request);
     }
     pendingLines_.clear();
+    parseCache_->Dropped();
     written_ = changes_;
     CloseJournal();
     if (compact) {

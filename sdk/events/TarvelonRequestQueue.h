@@ -87,6 +87,8 @@ public:
 private:
     using Shared = std::shared_ptr<TarvelonRequest>;
     struct Stored;
+    struct ParseCache;
+    struct EscapedTexts;
 
     engine::Routine Post(Shared request, bool tryCounted);
     engine::Routine BatchPost();
@@ -96,7 +98,8 @@ private:
     void OnPostSucceeded(const Shared& request, long status);
     void OnPostFailed(const Shared& request, long status, bool offline, const std::string& error);
     void Forget(const Shared& request);
-    static Stored ReadStored();
+    // With `cache`, texts equal to ones parsed before are not parsed again.
+    static Stored ReadStored(ParseCache* cache);
 
     // The journal lines of one change; each answers the change's number.
     std::uint64_t JournalAdd(TarvelonRequest& request);
@@ -106,9 +109,14 @@ private:
     bool Persisted(std::uint64_t change) const;
     // Every live entry, in the snapshot's order.
     std::vector<TarvelonRequest*> LiveEntries();
-    std::string SnapshotJson() const;
+    std::string SnapshotJson();
+    // Appends the entry's JSON as nlohmann's compact dump writes it.
+    void AppendEntryJson(std::string& json, const TarvelonRequest& request);
     // Folds everything into a new snapshot and starts an empty journal.
     void Compact();
+    // After a compaction: what reading the store back would give is what
+    // memory holds (none when `snapshot`, the text written, is null).
+    void SeedParseCache(const std::string* snapshot, const std::string& header);
     bool OpenJournal(bool truncateToHeader);
     void CloseJournal();
 
@@ -145,6 +153,10 @@ private:
     // that the journal's dead part is weighed against.
     std::unordered_map<std::uint64_t, std::size_t> liveSizes_;
     std::size_t liveBytes_ = 0;
+    // What the store's texts parsed to when last read cleanly. Every focus
+    // gain reads the store back, and it mostly holds what this process wrote.
+    std::unique_ptr<ParseCache> parseCache_;
+    std::unique_ptr<EscapedTexts> escaped_;
     // Callbacks outliving the queue see it gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

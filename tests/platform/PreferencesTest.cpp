@@ -6,6 +6,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "StorageFixtures.h"
 #include "platform/Application.h"
@@ -102,6 +103,40 @@ TEST_F(PreferencesTest, ChangesReachTheFileOnlyOnSave) {
     EXPECT_FALSE(Preferences::HasKey("b"));
     ASSERT_TRUE(Preferences::Save());
     EXPECT_EQ(OnDisk(), nlohmann::json::object());
+}
+
+// A save that changes nothing leaves the file alone, unless the file is no
+// longer the one the last save left.
+TEST_F(PreferencesTest, ASaveWithoutChangesWritesOnlyAFileThatWentAway) {
+    const std::string path = Files::PathFor(Preferences::FileName);
+    int writes = 0;
+    Files::SetBeforeRenameHook([&](const std::string&, const std::string& target) {
+        if (target == path) ++writes;
+    });
+    Preferences::SetInt("volume", 3);
+    ASSERT_TRUE(Preferences::Save());
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        int writes;
+        int volumeOnDisk;
+    };
+    const std::vector<Case> cases = {
+        {"nothing set", [] {}, 0, 3},
+        {"the same value set again", [] { Preferences::SetInt("volume", 3); }, 0, 3},
+        {"the same number as a float", [] { Preferences::SetFloat("volume", 3.0f); }, 1, 3},
+        {"a new value", [] { Preferences::SetInt("volume", 4); }, 1, 4},
+        {"removed from outside", [&] { std::filesystem::remove(path); }, 1, 4},
+        {"edited from outside", [&] { WriteRaw(Preferences::FileName, R"({"volume": 9})"); }, 1, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        writes = 0;
+        ASSERT_TRUE(Preferences::Save());
+        EXPECT_EQ(writes, c.writes);
+        EXPECT_EQ(OnDisk().value("volume", 0), c.volumeOnDisk);
+    }
 }
 
 TEST_F(PreferencesTest, ADamagedFileIsKeptAsideAndTreatedAsEmpty) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <map>
@@ -506,6 +507,55 @@ TEST_F(SaveFileTest, AFrameWritesEachChangedFileOnceAtItsEnd) {
         engine.Step(1.0f / 60.0f);
         EXPECT_EQ(writes, 1) << "a frame without changes writes nothing";
         Files::SetBeforeRenameHook({});
+    }
+}
+
+// A write whose text equals the file this process left there changes
+// nothing and is not made; anything else on the disk (changed, replaced or
+// removed from outside) is replaced by the store's content as before.
+TEST_F(SaveFileTest, AnUnchangedFileIsNotWrittenAgain) {
+    SaveFile save("save.json");
+    const std::string path = Files::PathFor("save.json");
+    int writes = 0;
+    Files::SetBeforeRenameHook([&](const std::string&, const std::string& target) {
+        if (target == path) ++writes;
+    });
+    save.Save("coins", 1);
+    save.Save("gems", 2);
+    struct Case {
+        const char* name;
+        std::function<void()> between;  // what happens to the file first
+        std::function<void()> save;
+        int writes;
+        int coinsOnDisk;
+    };
+    const std::vector<Case> cases = {
+        {"the same value again", [] {}, [&] { save.Save("coins", 1); }, 0, 1},
+        {"a batch that ends where it began", [] {},
+         [&] {
+             SaveFile::Batch batch(save);
+             save.Save("coins", 5);
+             save.Save("coins", 1);
+         },
+         0, 1},
+        {"the same number as a float", [] {}, [&] { save.Save("coins", 1.0f); }, 1, 1},
+        {"and back to an integer", [] {}, [&] { save.Save("coins", 1); }, 1, 1},
+        {"a changed value", [] {}, [&] { save.Save("coins", 3); }, 1, 3},
+        {"changed back", [] {}, [&] { save.Save("coins", 1); }, 1, 1},
+        {"edited in place from outside",
+         [&] { WriteRaw("save.json", R"({"coins": 9, "gems": 2})"); },
+         [&] { save.Save("coins", 1); }, 1, 1},
+        {"removed from outside", [&] { std::filesystem::remove(PathOf("save.json")); },
+         [&] { save.Save("coins", 1); }, 1, 1},
+        {"after all that, the same value", [] {}, [&] { save.Save("coins", 1); }, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.between();
+        writes = 0;
+        c.save();
+        EXPECT_EQ(writes, c.writes);
+        EXPECT_EQ(OnDisk(), nlohmann::json({{"coins", c.coinsOnDisk}, {"gems", 2}}));
     }
 }
 

@@ -92,6 +92,50 @@ TEST_F(TarvelonLogTest, NoReporterMeansNoBreadcrumbsAndNoFailure) {
     }
 }
 
+// Writes answers whether a line would reach anything, so that callers can
+// skip building a costly message exactly when Log would drop it.
+TEST_F(TarvelonLogTest, WritesWhenTheEngineLogOrAReporterTakesTheLine) {
+    struct Case {
+        const char* name;
+        TarvelonLogLevel level;
+        bool capturing;  // false: the default sink, printing warnings and above
+        bool reporterReady;
+        bool writes;
+    };
+    const std::vector<Case> cases = {
+        {"prod, captured", TarvelonLogLevel::Prod, true, false, false},
+        {"debug, captured", TarvelonLogLevel::Debug, true, false, true},
+        {"debug, info dropped by the default sink", TarvelonLogLevel::Debug, false, false, false},
+        {"prod, ready reporter", TarvelonLogLevel::Prod, false, true, true},
+        {"debug, dropped but a ready reporter", TarvelonLogLevel::Debug, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TarvelonLog::ResetForTests();
+        TarvelonLog::SetCrashReporterSource(
+            [this]() -> ICrashReporter* { return slotFilled ? &reporter : nullptr; });
+        slotFilled = false;
+        reporter.messages.clear();
+        log.Clear();
+        TarvelonLog::GetInstance(c.level);
+        if (c.reporterReady) MakeReporterReady();
+        reporter.messages.clear();
+        engine::Log::Sink captured;
+        if (!c.capturing) {
+            captured = engine::Log::SetSink({});
+            engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+        }
+        EXPECT_EQ(TarvelonLog::Writes(), c.writes);
+        TarvelonLog::Log("EVENT", "queued 3");
+        if (!c.capturing) {
+            engine::Log::SetMinimumLevel(engine::LogLevel::Info);
+            engine::Log::SetSink(std::move(captured));
+        }
+        const bool reached = !log.Lines().empty() || !reporter.messages.empty();
+        EXPECT_EQ(reached, c.writes && (c.capturing || c.reporterReady));
+    }
+}
+
 TEST_F(TarvelonLogTest, OnlyCriticalErrorsBecomeExceptions) {
     MakeReporterReady();
     TarvelonLog::LogError("STORE", "minor");

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "sdk/TarvelonEventsFixture.h"
 
@@ -448,6 +451,161 @@ TEST_F(TarvelonRequestQueueTest, AJournalCutAtAnyByteKeepsEveryEarlierChange) {
     engine::LogCapture after;
     EXPECT_EQ(StoredRecords(), stored);
     EXPECT_EQ(after.Count("Dropped a damaged queue journal line"), 0);
+}
+
+// Every focus gain reads the store back. Whatever changed on the disk since
+// the last read, by this process or from outside, the rebuilt list starts
+// with what a fresh read of the store gives, and damage is reported again.
+TEST_F(TarvelonRequestQueueTest, EachRebuildReadsWhatTheStoreHoldsNow) {
+    TarvelonLog::UpdateLogLevel(TarvelonLogLevel::Debug);  // no core here to set it
+    const std::string url = backend.server.Url("/v3/event");
+    const std::string journalName =
+        std::string(TarvelonRequestQueue::QUEUE_DATA_FILE) + TarvelonRequestQueue::JournalSuffix;
+    TarvelonRequestQueue queue;
+    queue.RebuildQueue();
+    int next = 0;
+    const auto queueAndPark = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            queue.AddToQueue(TarvelonRequest::Create(url, Record(next++)));
+        queue.SaveQueues();
+    };
+    queueAndPark(3);
+    queue.RebuildQueue();
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* reported;  // a line each rebuild of this store logs, if any
+    };
+    const std::vector<Step> steps = {
+        {"nothing changed", [] {}, nullptr},
+        {"this process appended", [&] { queueAndPark(2); }, nullptr},
+        {"another process appended",
+         [&] {
+             TarvelonRequestQueue other;
+             other.RebuildQueue();
+             other.AddToQueue(TarvelonRequest::Create(url, Record(200)));
+         },
+         nullptr},
+        {"a line in the middle was damaged from outside",
+         [&] {
+             std::string journal = ReadRaw(journalName).value_or("");
+             const std::size_t second = journal.find('\n') + 1;
+             journal[second + 30] ^= 0x01;
+             WriteRaw(journalName, journal);
+         },
+         "Dropped a damaged queue journal line"},
+        {"the journal's last line was cut",
+         [&] {
+             queueAndPark(1);
+             const std::string journal = ReadRaw(journalName).value_or("");
+             WriteRaw(journalName, journal.substr(0, journal.size() - 3));
+         },
+         "Dropped a damaged queue journal line"},
+        {"the snapshot was replaced and the journal removed",
+         [&] {
+             WriteQueueFile({Entry(url, Record(100)), Entry(url, Record(101))});
+             std::filesystem::remove(engine::Files::PathFor(journalName));
+         },
+         nullptr},
+        {"the snapshot was rewritten in place at the same size",
+         [&] {
+             std::string snapshot = ReadRaw(TarvelonRequestQueue::QUEUE_DATA_FILE).value_or("");
+             const std::size_t at = snapshot.find(":100}");
+             ASSERT_NE(at, std::string::npos);
+             snapshot.replace(at, 5, ":102}");
+             WriteRaw(TarvelonRequestQueue::QUEUE_DATA_FILE, snapshot);
+             std::filesystem::remove(engine::Files::PathFor(journalName));
+         },
+         nullptr},
+        {"nothing changed after all that", [] {}, nullptr},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const std::vector<std::string> stored = StoredRecords();
+        engine::LogCapture log;
+        queue.RebuildQueue();
+        std::vector<std::string> rebuilt;
+        for (const TarvelonRequest& request : queue.FailedQueue()) {
+            rebuilt.push_back(request.data);
+            EXPECT_EQ(request.tryCount, 0);
+        }
+        ASSERT_GE(rebuilt.size(), stored.size());
+        rebuilt.resize(stored.size());
+        EXPECT_EQ(rebuilt, stored);
+        if (step.reported != nullptr) {
+            EXPECT_EQ(log.Count(step.reported), 1);
+        }
+        queue.SaveQueues();
+    }
+    EXPECT_EQ(StoredRecords().front(), Record(102)) << "the outside store leads";
+}
+
+// The store's texts are exactly nlohmann's compact dumps of the entries,
+// whatever their texts and numbers hold (quotes, controls, non-ASCII,
+// bytes that are not UTF-8, extreme numbers), in the journal and in a
+// snapshot, including after the entries were renumbered by a compaction.
+TEST_F(TarvelonRequestQueueTest, StoredEntriesAreTheirJsonDumps) {
+    const auto dump = [](const json& value) {
+        return value.dump(-1, ' ', false, json::error_handler_t::replace);
+    };
+    const auto entryJson = [](const TarvelonRequest& request) {
+        return json{{"url", request.url},
+                    {"data", request.data},
+                    {"tryCount", request.tryCount},
+                    {"lastTryTS", request.lastTryTS},
+                    {"isOffline", request.isOffline},
+                    {"statusCode", request.statusCode}};
+    };
+    const std::string url = backend.server.Url("/v3/event");
+    const std::vector<TarvelonRequest> requests = {
+        {url, "{\"n\":1}", 0, 0, false, 0},
+        {url, "", 7, -1, true, 500},
+        {url + "?q=\"x\"&r=\\", "quote \" backslash \\ slash / tab \t nl \n cr \r", 1,
+         std::numeric_limits<std::int64_t>::max(), false, -1},
+        {url, std::string("nul ") + '\0' + " bell \x07 del \x7f",
+         std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int64_t>::min(), true,
+         std::numeric_limits<std::int32_t>::min()},
+        {url, "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8d\x94", 2, 1798300000000, false, 404},
+        {url, "cut \xc3 lone \x80 overlong \xc0\xaf surrogate \xed\xa0\x80", 3, 5, true, 0},
+    };
+    TarvelonRequestQueue queue;
+    queue.RebuildQueue();
+    // The first makes the store (a snapshot); the others go to its journal.
+    for (const TarvelonRequest& request : requests) {
+        queue.AddToQueue(request);
+        queue.PersistChanges();
+    }
+
+    const std::string journalName =
+        std::string(TarvelonRequestQueue::QUEUE_DATA_FILE) + TarvelonRequestQueue::JournalSuffix;
+    const std::string journal = ReadRaw(journalName).value_or("");
+    std::vector<std::string> payloads;
+    for (std::size_t at = journal.find('\n') + 1; at < journal.size();) {
+        const std::size_t end = journal.find('\n', at);
+        payloads.push_back(journal.substr(at + 17, end - at - 17));  // after "<checksum> "
+        at = end + 1;
+    }
+    ASSERT_EQ(payloads.size(), requests.size() - 1);
+    for (std::size_t i = 1; i < requests.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::string id = std::to_string(i + 1);
+        EXPECT_EQ(payloads[i - 1], "+ " + id + " " + dump(entryJson(requests[i])));
+    }
+
+    // Parked, then the store removed from outside: the next rebuild writes
+    // a snapshot of memory, try counts reset.
+    queue.SaveQueues();
+    std::filesystem::remove(engine::Files::PathFor(journalName));
+    std::filesystem::remove(engine::Files::PathFor(TarvelonRequestQueue::QUEUE_DATA_FILE));
+    queue.RebuildQueue();
+    json expected = json::array();
+    for (TarvelonRequest request : requests) {
+        request.tryCount = 0;
+        expected.push_back(entryJson(request));
+    }
+    EXPECT_EQ(ReadRaw(TarvelonRequestQueue::QUEUE_DATA_FILE), dump(json{{"queue", expected}}));
 }
 
 // A snapshot written before there were journals is read as it is and not

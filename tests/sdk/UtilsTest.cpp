@@ -69,6 +69,36 @@ TEST_F(UtilsTest, FilesRoundTripAndLogOnlyAPreview) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir).parent_path() / "escaped"));
 }
 
+// The preview shows 200 characters of the escaped text, never half of a
+// UTF-8 sequence, and marks a cut; what follows the cut plays no part.
+TEST(UtilsPreviewTest, ShowsTheEscapedStartAndMarksACut) {
+    const std::string z199(199, 'z');
+    const std::string z200(200, 'z');
+    const std::string e = "\xc3\xa9";  // two bytes
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string preview;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", ""},
+        {"short", "a\r\nb", "a\\r\\nb"},
+        {"exactly 200", z200, z200},
+        {"201 is cut", z200 + "y", z200 + "...(truncated)"},
+        {"long tail after the cut", z200 + std::string(100000, 'y'), z200 + "...(truncated)"},
+        {"an escape that ends at 200", std::string(198, 'z') + "\n", std::string(198, 'z') + "\\n"},
+        {"an escape across the cut", z199 + "\nmore", z199 + "\\...(truncated)"},
+        {"an escape after 200 chars", z200 + "\n", z200 + "...(truncated)"},
+        {"a character across the cut", z199 + e + "tail", z199 + "...(truncated)"},
+        {"a character that ends at 200", std::string(198, 'z') + e + "tail",
+         std::string(198, 'z') + e + "...(truncated)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Utils::Preview(c.text), c.preview);
+    }
+}
+
 TEST_F(UtilsTest, ReadLongFromFileFallsBackOnAnythingButAnInteger) {
     struct Case {
         std::optional<std::string> text;  // none: no file
