@@ -1,6 +1,7 @@
 #include "platform/nav/NavMeshAgent.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -19,6 +20,15 @@ constexpr float kMoved = 1e-4f;
 
 float FlatDistance(Vector3 a, Vector3 b) {
     return Vector2::Distance({a.x, a.z}, {b.x, b.z});
+}
+
+template <class T>
+bool SameBits(const T& x, const T& y) {
+    return std::memcmp(&x, &y, sizeof(T)) == 0;
+}
+
+uint64_t StampOf(const Transform* t) {
+    return t ? t->WorldStamp() : 0;
 }
 
 }  // namespace
@@ -132,6 +142,36 @@ void NavMeshAgent::Plan() {
     }
 }
 
+// Turns toward `facing`; each part is the same pure function of the same bits
+// as the last time when its inputs hold, so it is taken from the memo.
+void NavMeshAgent::Turn(Vector3 facing, float maxDegrees) {
+    TurnMemo& m = turn_;
+    if (!m.looked || !SameBits(facing, m.facing)) {
+        m.look = Quaternion::LookRotation(facing);
+        m.facing = facing;
+        m.looked = true;
+        m.turned = false;
+    }
+    const Quaternion from = transform->Rotation();
+    if (!m.turned || !SameBits(from, m.from) || !SameBits(maxDegrees, m.maxDegrees)) {
+        const Quaternion result = Quaternion::RotateTowards(from, m.look, maxDegrees);
+        if (!SameBits(result, m.result)) m.set = false;
+        m.result = result;
+        m.from = from;
+        m.maxDegrees = maxDegrees;
+        m.turned = true;
+    }
+    const Transform* parent = transform->Parent();
+    if (m.set && parent == m.parent && StampOf(parent) == m.parentStamp &&
+        SameBits(transform->LocalRotation(), m.local))
+        return;
+    transform->SetRotation(m.result);
+    m.local = transform->LocalRotation();
+    m.parent = parent;
+    m.parentStamp = StampOf(parent);
+    m.set = true;
+}
+
 void NavMeshAgent::Step(float dt) {
     if (!IsActiveAndEnabled()) return;
     if (hasPath_ && FlatDistance(transform->Position(), lastPosition_) > kMoved) pending_ = true;
@@ -181,11 +221,8 @@ void NavMeshAgent::Step(float dt) {
     transform->SetPosition(pos);
     velocity_ = (pos - start) / dt;
     Vector3 flat{pos.x - start.x, 0.0f, pos.z - start.z};
-    if (updateRotation && angularSpeed > 0.0f && flat.SqrMagnitude() > 1e-12f) {
-        Quaternion target = Quaternion::LookRotation(flat.Normalized());
-        transform->SetRotation(
-            Quaternion::RotateTowards(transform->Rotation(), target, angularSpeed * dt));
-    }
+    if (updateRotation && angularSpeed > 0.0f && flat.SqrMagnitude() > 1e-12f)
+        Turn(flat.Normalized(), angularSpeed * dt);
     if (finishing) Arrive();
     lastPosition_ = transform->Position();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/Component.h"
@@ -69,6 +70,7 @@ private:
     void Plan();
     void OnWalkableAreaChanged();
     void Arrive();
+    void Turn(Vector3 facing, float maxDegrees);
 
     Vector3 requested_;             // as given to SetDestination
     Vector3 destination_;           // the walkable point chosen for it
@@ -81,6 +83,25 @@ private:
     bool hasPath_ = false;
     bool pending_ = false;
     NavMeshPathStatus status_ = NavMeshPathStatus::PathInvalid;
+
+    // The turn as last derived, with what it was derived from (bit for bit):
+    // an agent walking a straight leg faces the same way frame after frame,
+    // and once it faces its way the turn gives the rotation it already has.
+    struct TurnMemo {
+        bool looked = false, turned = false, set = false;
+        Vector3 facing;  // -> look
+        Quaternion look;
+        Quaternion from;  // with look and maxDegrees -> result
+        float maxDegrees = 0.0f;
+        Quaternion result;
+        // After SetRotation(result): the local rotation it left, under this
+        // parent at this world stamp. While all hold, setting it again would
+        // write the same bits.
+        Quaternion local;
+        const Transform* parent = nullptr;
+        uint64_t parentStamp = 0;
+    };
+    TurnMemo turn_;
 };
 
 }  // namespace engine

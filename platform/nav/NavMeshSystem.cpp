@@ -25,11 +25,13 @@ struct NavMeshSystem::Impl {
     // transform stamp and own fields. While it holds, so does the signature,
     // and the outlines need not be derived again. Kept apart from the
     // signature, as a stamp may move while the outlines end up the same.
-    std::vector<double> sources, scratch;
+    std::vector<double> sources;
     // While agents step the region holds still, so planning skips the check.
     bool stepping = false;
 
     std::vector<float> Signature() const;
+    template <class F>
+    void EachSource(F&& put) const;
     void Sources(std::vector<double>& out) const;
     bool Unchanged();
     void Rebuild();
@@ -62,31 +64,46 @@ std::vector<float> NavMeshSystem::Impl::Signature() const {
     return s;
 }
 
-void NavMeshSystem::Impl::Sources(std::vector<double>& out) const {
-    out.clear();
-    auto vec = [&out](Vector3 v) { out.insert(out.end(), {v.x, v.y, v.z}); };
-    out.push_back(agentRadius);
-    out.push_back(static_cast<double>(areas.size()));
+template <class F>
+void NavMeshSystem::Impl::EachSource(F&& put) const {
+    auto vec = [&put](Vector3 v) {
+        put(v.x);
+        put(v.y);
+        put(v.z);
+    };
+    put(agentRadius);
+    put(static_cast<double>(areas.size()));
     for (const WalkableArea* a : areas) {
-        out.push_back(static_cast<double>(a->transform->WorldStamp()));
+        put(static_cast<double>(a->transform->WorldStamp()));
         vec(a->center);
         vec(a->size);
-        out.push_back(static_cast<double>(a->outline.size()));
+        put(static_cast<double>(a->outline.size()));
         for (Vector3 p : a->outline) vec(p);
     }
-    out.push_back(static_cast<double>(obstacles.size()));
+    put(static_cast<double>(obstacles.size()));
     for (const NavMeshObstacle* o : obstacles) {
-        out.push_back(static_cast<double>(o->transform->WorldStamp()));
+        put(static_cast<double>(o->transform->WorldStamp()));
         vec(o->center);
         vec(o->size);
     }
 }
 
-// Whether the region still stands as built.
+void NavMeshSystem::Impl::Sources(std::vector<double>& out) const {
+    out.clear();
+    EachSource([&out](double v) { out.push_back(v); });
+}
+
+// Whether the region still stands as built. Checked every frame, so the
+// sources are compared where they are read, and only written when they differ.
 bool NavMeshSystem::Impl::Unchanged() {
-    Sources(scratch);
-    if (scratch == sources) return true;
-    std::swap(scratch, sources);
+    std::size_t k = 0;
+    bool same = true;
+    EachSource([&](double v) {
+        same = same && k < sources.size() && sources[k] == v;
+        ++k;
+    });
+    if (same && k == sources.size()) return true;
+    Sources(sources);
     return Signature() == builtFrom;
 }
 

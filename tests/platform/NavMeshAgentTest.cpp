@@ -551,4 +551,73 @@ TEST_F(NavMeshAgentTest, AnAgentOffTheAreaWalksOntoItFirst) {
     EXPECT_EQ(agent->transform->Position(), Vector3::zero());
 }
 
+// An agent that already faces its way along a straight leg keeps its turn
+// from frame to frame; whatever turns it meanwhile must be turned back from.
+struct TurnCase {
+    std::string name;
+    bool carried;  // the agent's object sits on a carrier object
+    std::function<void(engine::Transform* agent, engine::Transform* carrier, NavMeshAgent*)>
+        disturb;
+};
+std::ostream& operator<<(std::ostream& os, const TurnCase& c) {
+    return os << c.name;
+}
+
+class NavMeshAgentTurnTest : public NavMeshAgentTest,
+                             public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(NavMeshAgentTurnTest, TurnsBackFromWhereItWasTurnedMidLeg) {
+    using engine::Quaternion;
+    const TurnCase& c = GetParam();
+    Floor({0, 0, 0}, 40, 40);
+    GameObject* carrier = GameObject::Create("carrier");
+    GameObject* go = GameObject::Create("agent", c.carried ? carrier->transform : nullptr);
+    go->transform->SetPosition({-10, 0, 0});
+    auto* agent = go->AddComponent<NavMeshAgent>();
+    agent->speed = 4.0f;
+    agent->acceleration = 0.0f;
+    agent->SetDestination({15, 0, 0});
+    engine.StepSeconds(1.0f, kFrame);
+    engine::Transform* t = go->transform;
+    ASSERT_NEAR(t->Forward().x, 1.0f, 1e-4f) << "faces its way before the disturbance";
+
+    for (int frame = 0; frame < 3; ++frame) {
+        if (frame == 1) c.disturb(t, carrier->transform, agent);
+        const Quaternion from = t->Rotation();
+        const Vector3 before = t->Position();
+        engine.Step(kFrame);
+        const Vector3 after = t->Position();
+        const Vector3 flat{after.x - before.x, 0.0f, after.z - before.z};
+        ASSERT_GT(flat.SqrMagnitude(), 0.0f) << "still walking";
+        const Quaternion expected =
+            Quaternion::RotateTowards(from, Quaternion::LookRotation(flat.Normalized()),
+                                      agent->angularSpeed * engine::Time::deltaTime);
+        EXPECT_LT(Quaternion::Angle(t->Rotation(), expected), 0.2f) << "frame " << frame;
+        if (frame > 0) {
+            EXPECT_GT(Quaternion::Angle(t->Rotation(), from), 0.5f) << "turned, frame " << frame;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disturbances, NavMeshAgentTurnTest,
+    ::testing::Values(TurnCase{"turned by hand", false,
+                               [](engine::Transform* t, engine::Transform*, NavMeshAgent*) {
+                                   t->SetEulerAngles({0, 200, 0});
+                               }},
+                      TurnCase{"turned by hand on a carrier", true,
+                               [](engine::Transform* t, engine::Transform*, NavMeshAgent*) {
+                                   t->SetEulerAngles({0, 30, 0});
+                               }},
+                      TurnCase{"its carrier turned", true,
+                               [](engine::Transform*, engine::Transform* carrier, NavMeshAgent*) {
+                                   carrier->SetEulerAngles({0, 60, 0});
+                               }},
+                      TurnCase{"turned by hand and slowed", false,
+                               [](engine::Transform* t, engine::Transform*, NavMeshAgent* agent) {
+                                   t->SetEulerAngles({0, 40, 0});
+                                   agent->angularSpeed = 90.0f;
+                               }}),
+    [](const ::testing::TestParamInfo<TurnCase>& info) { return CaseName(info.param.name); });
+
 }  // namespace
