@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <compare>
+#include <cstring>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -508,6 +509,27 @@ struct ContactInfo {
     Vector3 relativeVelocity;  // a's body minus b's
 };
 
+// The shapes a pair's contact was last worked out from, in the order they
+// were given (the querying body's first), with the result. Contact is a pure
+// function of the two shapes, so while both hold bit for bit the result does:
+// bodies at rest keep their contacts step after step.
+struct ShapeMemo {
+    bool valid = false;
+    uint64_t firstOrder = 0;
+    detail::WorldShape first, second;
+    detail::ShapeContact result;
+
+    bool Holds(uint64_t order, const detail::WorldShape& x, const detail::WorldShape& y) const {
+        return valid && firstOrder == order && SameShape(first, x) && SameShape(second, y);
+    }
+    static bool SameShape(const detail::WorldShape& x, const detail::WorldShape& y) {
+        return std::memcmp(&x, &y, sizeof(detail::WorldShape)) == 0;
+    }
+};
+// Compared byte for byte, so it must hold no padding.
+static_assert(sizeof(detail::WorldShape) ==
+              sizeof(detail::WorldShape::Kind) + 7 * sizeof(Vector3) + sizeof(float));
+
 struct PairState {
     Ref<Collider> a, b;
     bool trigger = false;
@@ -515,6 +537,7 @@ struct PairState {
     bool enteredA = false, enteredB = false;
     uint64_t generation = 0;
     ContactInfo contact;
+    ShapeMemo memo;
 };
 
 enum class EventKind { Enter, Stay, Exit };
@@ -535,6 +558,13 @@ struct Found {
     Collider* b;
     bool trigger;
     ContactInfo contact;
+    // What the contact was worked out from, for the pair's memo; the shapes
+    // are the entries' and hold still until Dispatch. Null when the memo
+    // already held them.
+    uint64_t firstOrder;
+    const detail::WorldShape* first;
+    const detail::WorldShape* second;
+    detail::ShapeContact result;
 };
 
 Vector3 BodyVelocity(const Rigidbody* body) {
@@ -565,6 +595,10 @@ struct PhysicsSystem::Impl {
     Broadphase broadphase{&PhysicsSystem::BroadphaseSlotOf};
     std::map<PairKey, PairState> contacts;
     std::vector<ContactEvent> queue;
+    // Scratch of the step, kept for their capacity.
+    std::vector<Found> found;
+    std::vector<ContactEvent> exits, enters, stays;
+    std::vector<int> candidates;
     bool dispatching = false;
     // Who hears one side of a contact; only Dispatch delivers, never nested.
     std::vector<Ref<Component>> targets;
@@ -593,8 +627,8 @@ struct PhysicsSystem::Impl {
     void GatherEntries();
     static void RefreshBody(std::vector<Entry>& entries, const Rigidbody* body);
     void Resolve(const PhysicsSystem& settings);
-    std::vector<Found> FindContacts(const PhysicsSystem& settings);
-    void Diff(const std::vector<Found>& found);
+    void FindContacts(const PhysicsSystem& settings);
+    void Diff();
     void Dispatch();
     void Deliver(const ContactEvent& e);
     void CallSide(Collider* self, Collider* other, EventKind kind, bool trigger,
@@ -701,7 +735,8 @@ void PhysicsSystem::FixedStep() {
     s.GatherEntries();
     s.broadphase.Update(s.entries);
     s.Resolve(*this);
-    s.Diff(s.FindContacts(*this));
+    s.FindContacts(*this);
+    s.Diff();
     s.entries.clear();
     s.Dispatch();
 }
@@ -746,7 +781,6 @@ void PhysicsSystem::Impl::Resolve(const PhysicsSystem& settings) {
     bool anyDynamic = false;
     for (const Entry& e : entries) anyDynamic = anyDynamic || (e.dynamic && !e.trigger);
     if (!anyDynamic) return;
-    std::vector<int> candidates;
     for (int pass = 0; pass < kResolvePasses; ++pass) {
         if (pass > 0) broadphase.MovedBodies(entries);
         bool moved = false;
@@ -790,8 +824,8 @@ void PhysicsSystem::Impl::Resolve(const PhysicsSystem& settings) {
     }
 }
 
-std::vector<Found> PhysicsSystem::Impl::FindContacts(const PhysicsSystem& settings) {
-    std::vector<Found> found;
+void PhysicsSystem::Impl::FindContacts(const PhysicsSystem& settings) {
+    found.clear();
     broadphase.MovedBodies(entries);
     const float offset = std::max(settings.contactOffset, 0.0f);
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -810,27 +844,44 @@ std::vector<Found> PhysicsSystem::Impl::FindContacts(const PhysicsSystem& settin
             if (!trigger && !e.dynamic && !o.dynamic) return;
             const float margin = trigger ? 0.0f : offset;
             if (!probe.Intersects(o.aabb)) return;
-            detail::ShapeContact c = detail::Contact(*e.shape, *o.shape);
-            if (c.distance > margin) return;
             const bool selfFirst = i < j;
             const Entry& a = selfFirst ? e : o;
             const Entry& b = selfFirst ? o : e;
+            const PairKey key{OrderOf(a.collider), OrderOf(b.collider)};
+            const uint64_t firstOrder = OrderOf(e.collider);
+            const detail::WorldShape* first = e.shape;
+            const detail::WorldShape* second = o.shape;
+            detail::ShapeContact c;
+            auto known = contacts.find(key);
+            if (known != contacts.end() && known->second.memo.Holds(firstOrder, *first, *second)) {
+                c = known->second.memo.result;
+                first = second = nullptr;
+            } else {
+                c = detail::Contact(*first, *second);
+            }
+            if (c.distance > margin) return;
             ContactInfo info{c.point, selfFirst ? c.normal : -c.normal, c.distance,
                              a.velocity - b.velocity};
-            found.push_back({{OrderOf(a.collider), OrderOf(b.collider)},
-                             a.collider,
-                             b.collider,
-                             trigger,
-                             info});
+            found.push_back(
+                {key, a.collider, b.collider, trigger, info, firstOrder, first, second, c});
         });
     }
     std::sort(found.begin(), found.end(),
               [](const Found& x, const Found& y) { return x.key < y.key; });
-    return found;
 }
 
-void PhysicsSystem::Impl::Diff(const std::vector<Found>& found) {
-    std::vector<ContactEvent> exits, enters, stays;
+void PhysicsSystem::Impl::Diff() {
+    exits.clear();
+    enters.clear();
+    stays.clear();
+    auto remember = [](PairState& p, const Found& f) {
+        if (!f.first) return;
+        p.memo.valid = true;
+        p.memo.firstOrder = f.firstOrder;
+        p.memo.first = *f.first;
+        p.memo.second = *f.second;
+        p.memo.result = f.result;
+    };
     auto exitOf = [](const PairKey& key, const PairState& p) {
         return ContactEvent{EventKind::Exit, key,        p.generation, p.trigger, p.a, p.b,
                             p.enteredA,      p.enteredB, p.contact};
@@ -844,7 +895,11 @@ void PhysicsSystem::Impl::Diff(const std::vector<Found>& found) {
         p.contact = f.contact;
         enters.push_back(
             {EventKind::Enter, f.key, p.generation, f.trigger, p.a, p.b, false, false, f.contact});
-        contacts[f.key] = p;
+        PairState& kept = contacts[f.key];
+        const ShapeMemo memo = kept.memo;
+        kept = p;
+        kept.memo = memo;
+        remember(kept, f);
     };
     auto it = contacts.begin();
     std::size_t k = 0;
@@ -864,6 +919,7 @@ void PhysicsSystem::Impl::Diff(const std::vector<Found>& found) {
                 begin(f);
             } else {
                 p.contact = f.contact;
+                remember(p, f);
                 stays.push_back({EventKind::Stay, f.key, p.generation, p.trigger, p.a, p.b, false,
                                  false, f.contact});
             }

@@ -27,6 +27,12 @@ using engine::Vector3;
 
 using Journal = std::vector<std::string>;
 
+std::string CaseName(std::string n) {
+    for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+}
+
 // Writes every contact callback it hears as "<object> <callback> <other object>".
 class ContactLog : public engine::Component {
 public:
@@ -389,6 +395,75 @@ TEST_F(TriggerTest, ABodyPressedAgainstAWallStaysInContactUntilItMovesAway) {
     body->velocity = {-5, 0, 0};
     EXPECT_EQ(StepOnce(), (Journal{"wall CollisionExit ball", "ball CollisionExit wall"}));
 }
+
+// Records the last stay of a solid contact.
+class StayProbe : public engine::Component {
+public:
+    std::vector<Collision> seen;
+    void OnCollisionStay(const Collision& c) override { seen.push_back(c); }
+};
+
+// A ball resting 0.005 off a wall (inside the contact offset) stays in touch
+// step after step; a change to either side between two steps is described
+// by the very next stay, 0.002 off.
+struct StayChangeCase {
+    const char* name;
+    std::function<void(GameObject* wall, GameObject* ball)> change;
+};
+
+void PrintTo(const StayChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CollisionStayTest : public TriggerTest,
+                          public ::testing::WithParamInterface<StayChangeCase> {};
+
+TEST_P(CollisionStayTest, DescribesTheContactAsItStandsAfterEitherSideChanged) {
+    GameObject* wall = GameObject::Create("wall");
+    wall->AddComponent<BoxCollider>()->size = {1, 4, 10};
+    GameObject* ball = GameObject::Create("ball");
+    ball->transform->SetPosition({-1.005f, 0, 0});
+    ball->AddComponent<Rigidbody>();
+    ball->AddComponent<SphereCollider>()->radius = 0.5f;
+    auto* probe = ball->AddComponent<StayProbe>();
+    auto separation = [&] {
+        probe->seen.clear();
+        StepOnce();
+        EXPECT_EQ(probe->seen.size(), 1u);
+        return probe->seen.empty() ? 1.0f : probe->seen.back().GetContact(0).separation;
+    };
+    StepOnce();  // the enter
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(separation(), 0.005f, 1e-4f) << "at rest, step " << i;
+    GetParam().change(wall, ball);
+    EXPECT_NEAR(separation(), 0.002f, 1e-4f) << "the step after the change";
+    EXPECT_NEAR(separation(), 0.002f, 1e-4f) << "and on";
+    EXPECT_NEAR(ball->transform->Position().y, 0.0f, 1e-6f) << "nothing pushed it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CollisionStayTest,
+    ::testing::Values(StayChangeCase{"the wall moved closer",
+                                     [](GameObject* wall, GameObject*) {
+                                         wall->transform->SetPosition({-0.003f, 0, 0});
+                                     }},
+                      StayChangeCase{"the wall grew",
+                                     [](GameObject* wall, GameObject*) {
+                                         wall->GetComponent<BoxCollider>()->size = {1.006f, 4, 10};
+                                     }},
+                      StayChangeCase{
+                          "the wall's box was shifted on it",
+                          [](GameObject* wall, GameObject*) {
+                              wall->GetComponent<BoxCollider>()->center = {-0.003f, 0, 0};
+                          }},
+                      StayChangeCase{"the ball grew",
+                                     [](GameObject*, GameObject* ball) {
+                                         ball->GetComponent<SphereCollider>()->radius = 0.503f;
+                                     }},
+                      StayChangeCase{"the ball moved closer",
+                                     [](GameObject*, GameObject* ball) {
+                                         ball->transform->SetPosition({-1.002f, 0, 0});
+                                     }}),
+    [](const ::testing::TestParamInfo<StayChangeCase>& info) { return CaseName(info.param.name); });
 
 }  // namespace
 
