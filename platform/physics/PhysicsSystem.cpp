@@ -251,9 +251,7 @@ public:
                 slots_[static_cast<std::size_t>(slot)].aabb = e.aabb;
                 if (!Insert(slot)) relayout = true;
             } else if (!SameBounds(slots_[static_cast<std::size_t>(slot)].aabb, e.aabb)) {
-                Take(slot);
-                slots_[static_cast<std::size_t>(slot)].aabb = e.aabb;
-                if (!Insert(slot)) relayout = true;
+                if (!Move(slot, e.aabb)) relayout = true;
             }
             Slot& s = slots_[static_cast<std::size_t>(slot)];
             s.entry = static_cast<int>(i);
@@ -340,6 +338,23 @@ private:
         Take(slot);
         slots_[static_cast<std::size_t>(slot)].collider = nullptr;
         free_.push_back(slot);
+    }
+
+    // Scenery that bobs or turns in place mostly keeps its cells, which then
+    // need no change. False as for Insert.
+    bool Move(int slot, const Bounds& aabb) {
+        Slot& s = slots_[static_cast<std::size_t>(slot)];
+        if (s.x1 >= s.x0 && Finite(aabb)) {
+            int x0, z0, x1, z1;
+            Range(aabb, &x0, &z0, &x1, &z1);
+            if (x0 == s.x0 && z0 == s.z0 && x1 == s.x1 && z1 == s.z1) {
+                s.aabb = aabb;
+                return Inside(aabb);
+            }
+        }
+        Take(slot);
+        s.aabb = aabb;
+        return Insert(slot);
     }
 
     // False when the slot lies outside the layout and a new one is due.

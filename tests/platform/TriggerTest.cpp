@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -464,6 +466,70 @@ INSTANTIATE_TEST_SUITE_P(
                                          ball->transform->SetPosition({-1.002f, 0, 0});
                                      }}),
     [](const ::testing::TestParamInfo<StayChangeCase>& info) { return CaseName(info.param.name); });
+
+// Scenery needs no word to the physics when it moves: a zone carried past a
+// resting sensor (among other scenery, which sizes the cells) is met exactly
+// while their bounds overlap, whether it creeps within its cells or jumps.
+struct SceneryMoveCase {
+    const char* name;
+    std::vector<float> zoneX;  // where the zone stands at each step
+};
+
+void PrintTo(const SceneryMoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TriggerSceneryMoveTest : public TriggerTest,
+                               public ::testing::WithParamInterface<SceneryMoveCase> {};
+
+TEST_P(TriggerSceneryMoveTest, AMovedZoneIsMetWhereItStandsNow) {
+    for (int i = 0; i < 20; ++i) {
+        GameObject* crate = GameObject::Create("crate");
+        crate->transform->SetPosition({-10.25f + static_cast<float>(i), 0, 6});
+        crate->AddComponent<BoxCollider>();
+    }
+    GameObject* zone = Make("zone", {GetParam().zoneX.front(), 0, 0});
+    Box(zone, {1, 1, 1}, true);
+    GameObject* sensor = Make("sensor", {0, 0, 0}, Body::Kinematic);
+    Ball(sensor, true);
+    bool touching = false;
+    for (std::size_t k = 0; k < GetParam().zoneX.size(); ++k) {
+        const float x = GetParam().zoneX[k];
+        zone->transform->SetPosition({x, 0, 0});
+        const Journal heard = StepOnce();
+        // The sensor reaches 0.5 either way, the zone 0.5 round its centre.
+        const bool now = std::fabs(x) <= 1.0f;
+        const char* kind = now ? (touching ? "TriggerStay" : "TriggerEnter")
+                               : (touching ? "TriggerExit" : nullptr);
+        const std::string line = kind ? std::string("sensor ") + kind + " zone" : "";
+        const bool sensorHeard = std::find_if(heard.begin(), heard.end(), [](const std::string& h) {
+                                     return h.rfind("sensor ", 0) == 0;
+                                 }) != heard.end();
+        if (kind)
+            EXPECT_NE(std::find(heard.begin(), heard.end(), line), heard.end())
+                << "step " << k << " at x = " << x;
+        else
+            EXPECT_FALSE(sensorHeard) << "step " << k << " at x = " << x;
+        touching = now;
+    }
+}
+
+std::vector<float> Creep(float from, float by, int steps) {
+    std::vector<float> xs;
+    for (int k = 0; k < steps; ++k) xs.push_back(from + by * static_cast<float>(k));
+    return xs;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, TriggerSceneryMoveTest,
+    ::testing::Values(SceneryMoveCase{"creeps away", Creep(0.905f, 0.03f, 10)},
+                      SceneryMoveCase{"creeps closer", Creep(1.115f, -0.03f, 10)},
+                      SceneryMoveCase{"creeps across from the other side", Creep(-1.3f, 0.11f, 25)},
+                      SceneryMoveCase{"jumps away and back",
+                                      {0.9f, 20.0f, 20.0f, 0.9f, -30.0f, 0.2f, 0.2f, 1.5f}}),
+    [](const ::testing::TestParamInfo<SceneryMoveCase>& info) {
+        return CaseName(info.param.name);
+    });
 
 }  // namespace
 
