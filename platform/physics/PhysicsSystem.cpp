@@ -291,8 +291,11 @@ public:
             int x0, z0, x1, z1;
             Range(bounds, &x0, &z0, &x1, &z1);
             for (int z = z0; z <= z1; ++z)
-                for (int x = x0; x <= x1; ++x)
-                    for (int slot : cells_[static_cast<std::size_t>(z * nx_ + x)]) visit(slot);
+                for (int x = x0; x <= x1; ++x) {
+                    const std::size_t c = static_cast<std::size_t>(z * nx_ + x);
+                    if (!occupied_[c]) continue;
+                    for (int slot : cells_[c]) visit(slot);
+                }
         } else {
             for (const auto& cell : cells_)
                 for (int slot : cell) visit(slot);
@@ -369,8 +372,11 @@ private:
             if ((x1 - x0 + 1) * (z1 - z0 + 1) <= kMaxCellsPerItem) {
                 s.x0 = x0, s.z0 = z0, s.x1 = x1, s.z1 = z1;
                 for (int z = z0; z <= z1; ++z)
-                    for (int x = x0; x <= x1; ++x)
-                        cells_[static_cast<std::size_t>(z * nx_ + x)].push_back(slot);
+                    for (int x = x0; x <= x1; ++x) {
+                        const std::size_t c = static_cast<std::size_t>(z * nx_ + x);
+                        cells_[c].push_back(slot);
+                        occupied_[c] = 1;
+                    }
                 return Inside(s.aabb);
             }
         }
@@ -391,7 +397,11 @@ private:
             return;
         }
         for (int z = s.z0; z <= s.z1; ++z)
-            for (int x = s.x0; x <= s.x1; ++x) drop(cells_[static_cast<std::size_t>(z * nx_ + x)]);
+            for (int x = s.x0; x <= s.x1; ++x) {
+                const std::size_t c = static_cast<std::size_t>(z * nx_ + x);
+                drop(cells_[c]);
+                occupied_[c] = !cells_[c].empty();
+            }
     }
 
     bool Inside(const Bounds& b) const {
@@ -403,6 +413,7 @@ private:
     // around them, and puts every collider in again.
     void Layout() {
         cells_.clear();
+        occupied_.clear();
         big_.clear();
         nx_ = nz_ = 0;
         float sizeSum = 0.0f;
@@ -433,6 +444,7 @@ private:
                 cell_ *= 2.0f;
             }
             cells_.resize(static_cast<std::size_t>(nx_ * nz_));
+            occupied_.assign(cells_.size(), 0);
         }
         for (std::size_t k = 0; k < slots_.size(); ++k)
             if (slots_[k].collider) Insert(static_cast<int>(k));
@@ -455,7 +467,10 @@ private:
     std::vector<Slot> slots_;
     std::vector<int> free_;
     std::vector<std::vector<int>> cells_;  // slots
-    std::vector<int> big_;                 // slots spanning too many cells, or off the grid
+    // Whether each cell holds any: most are empty, and this is read without
+    // touching the lists, which lie far apart.
+    std::vector<uint8_t> occupied_;
+    std::vector<int> big_;  // slots spanning too many cells, or off the grid
     float cell_ = 1.0f, minX_ = 0.0f, minZ_ = 0.0f, maxX_ = 0.0f, maxZ_ = 0.0f;
     int nx_ = 0, nz_ = 0;
     uint32_t step_ = 0;
@@ -485,6 +500,8 @@ public:
         bodiesMoved_ = false;
     }
     void Forget(Collider* collider) { statics_.Forget(collider); }
+    // The entries with a body, in order, as of the last Update.
+    const std::vector<int>& Bodies() const { return bodies_; }
 
     // Calls f(index) once for every entry whose cells meet `bounds`, in no
     // particular order; bodies as they stood at the last build, in the finest
@@ -793,13 +810,19 @@ bool PhysicsSystem::Impl::PushBody(Rigidbody* body, Vector3 normal, float depth)
 }
 
 void PhysicsSystem::Impl::Resolve(const PhysicsSystem& settings) {
+    // Only entries with a body can be dynamic.
+    const std::vector<int>& bodies = broadphase.Bodies();
     bool anyDynamic = false;
-    for (const Entry& e : entries) anyDynamic = anyDynamic || (e.dynamic && !e.trigger);
+    for (int i : bodies) {
+        const Entry& e = entries[static_cast<std::size_t>(i)];
+        anyDynamic = anyDynamic || (e.dynamic && !e.trigger);
+    }
     if (!anyDynamic) return;
     for (int pass = 0; pass < kResolvePasses; ++pass) {
         if (pass > 0) broadphase.MovedBodies(entries);
         bool moved = false;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
+        for (int bi : bodies) {
+            const std::size_t i = static_cast<std::size_t>(bi);
             if (!entries[i].dynamic || entries[i].trigger) continue;
             candidates.clear();
             broadphase.Query(entries[i].aabb, [&](int j) {
@@ -843,8 +866,8 @@ void PhysicsSystem::Impl::FindContacts(const PhysicsSystem& settings) {
     found.clear();
     broadphase.MovedBodies(entries);
     const float offset = std::max(settings.contactOffset, 0.0f);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!entries[i].body) continue;
+    for (int bi : broadphase.Bodies()) {
+        const std::size_t i = static_cast<std::size_t>(bi);
         Bounds probe = entries[i].aabb;
         probe.Expand(offset * 2.0f);
         // Every pair kept below meets the probe, so statics that miss it can go first.
