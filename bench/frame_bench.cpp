@@ -1,7 +1,8 @@
 // The frame costs a grown restaurant pays in the engine: many timed routines
 // that mostly wait, a physics step where the colliders sit on children of
-// moving bodies, contacts that stay for many steps, a navigation step of many
-// walking agents, trails laid behind moving objects, and a frame that destroys
+// moving bodies, contacts that stay for many steps (among scenery that bobs
+// in place), a navigation step of many walking agents (some on long straight
+// legs), trails laid behind moving objects, and a frame that destroys
 // a few objects among many.
 
 #include <benchmark/benchmark.h>
@@ -138,6 +139,52 @@ void BM_PhysicsStepStayingContacts(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStepStayingContacts)->Arg(400)->Unit(benchmark::kMicrosecond);
 
+// Customers standing at counters: each kinematic body's box sensor rests in a
+// static box zone, unmoved for many steps, while decorations nearby bob and
+// turn in place each step, as signs and displays do.
+void BM_PhysicsStepRestingBoxesAmongBobbingScenery(benchmark::State& state) {
+    Engine engine;
+    const int count = static_cast<int>(state.range(0));
+    std::vector<Transform*> decorations;
+    for (int i = 0; i < count; ++i) {
+        const Vector3 at{3.0f * static_cast<float>(i % 20), 0.5f,
+                         3.0f * static_cast<float>(i / 20)};
+        GameObject* counter = GameObject::Create("counter");
+        counter->transform->SetPosition(at);
+        auto* zone = counter->AddComponent<BoxCollider>();
+        zone->size = {1.2f, 1.0f, 1.2f};
+        zone->isTrigger = true;
+        GameObject* customer = GameObject::Create("customer");
+        customer->transform->SetPosition(at + Vector3{0.1f, 0.0f, 0.0f});
+        customer->transform->SetEulerAngles({0.0f, 20.0f, 0.0f});
+        customer->AddComponent<Rigidbody>()->isKinematic = true;
+        customer->AddComponent<StayListener>();
+        auto* sensor = customer->AddComponent<BoxCollider>();
+        sensor->size = {0.6f, 1.0f, 0.6f};
+        sensor->isTrigger = true;
+        if (i % 4 == 0) {
+            GameObject* sign = GameObject::Create("sign");
+            sign->transform->SetPosition(at + Vector3{1.2f, 1.0f, 1.2f});
+            sign->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.1f};
+            decorations.push_back(sign->transform);
+        }
+    }
+    engine.Step(kFrame);
+    auto& physics = engine.GetSystem<PhysicsSystem>();
+    float t = 0.0f;
+    for (auto _ : state) {
+        t += Time::fixedDeltaTime;
+        for (std::size_t i = 0; i < decorations.size(); ++i) {
+            const Vector3 p = decorations[i]->Position();
+            decorations[i]->SetPosition({p.x, 1.5f + 0.05f * std::sin(t * 3.0f), p.z});
+            decorations[i]->SetRotation(Quaternion::Euler({0.0f, t * 40.0f, 0.0f}));
+        }
+        physics.FixedStep();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PhysicsStepRestingBoxesAmongBobbingScenery)->Arg(200)->Unit(benchmark::kMicrosecond);
+
 // Many ticking objects, of which each frame destroys a couple and makes a
 // couple more, as served customers leave and new ones arrive.
 void BM_FrameDestroyingAFewAmongMany(benchmark::State& state) {
@@ -204,6 +251,37 @@ void BM_NavigationFrameOfManyAgents(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_NavigationFrameOfManyAgents)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+// Waiters crossing an open floor on long straight legs: once turned, each
+// faces its way for most of a leg.
+void BM_NavigationFrameOfAgentsOnLongLegs(benchmark::State& state) {
+    Engine engine;
+    auto* floor = GameObject::Create("floor")->AddComponent<WalkableArea>();
+    floor->size = {80.0f, 0.0f, 80.0f};
+    const int count = static_cast<int>(state.range(0));
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < count; ++i) {
+        GameObject* go = GameObject::Create("waiter");
+        const float z = -36.0f + 72.0f * static_cast<float>(i) / static_cast<float>(count);
+        go->transform->SetPosition({-36.0f, 0.0f, z});
+        auto* agent = go->AddComponent<NavMeshAgent>();
+        agent->speed = 3.0f;
+        agents.push_back(agent);
+    }
+    engine.Step(kFrame);
+    int frame = 0;
+    for (auto _ : state) {
+        // A leg takes about 24 s; each agent turns back at its far side.
+        if (frame++ % 1200 == 0)
+            for (NavMeshAgent* agent : agents) {
+                const Vector3 p = agent->transform->Position();
+                agent->SetDestination({p.x < 0.0f ? 36.0f : -36.0f, 0.0f, p.z});
+            }
+        engine.Step(kFrame);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_NavigationFrameOfAgentsOnLongLegs)->Arg(120)->Unit(benchmark::kMicrosecond);
 
 // Money piles flying with their trails: each frame lays a point and lets
 // the oldest fade.
