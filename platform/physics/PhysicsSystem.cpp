@@ -142,7 +142,7 @@ public:
         nx_ = layout_.nx;
         nz_ = layout_.nz;
         start_.assign(static_cast<std::size_t>(nx_ * nz_) + 1, 0);
-        std::vector<int>& small = small_;
+        std::vector<CellRange>& small = small_;
         small.clear();
         for (int i : members) {
             int x0, z0, x1, z1;
@@ -151,7 +151,7 @@ public:
                 big_.push_back(i);
                 continue;
             }
-            small.push_back(i);
+            small.push_back({i, x0, z0, x1, z1});
             for (int z = z0; z <= z1; ++z)
                 for (int x = x0; x <= x1; ++x) ++start_[static_cast<std::size_t>(z * nx_ + x) + 1];
         }
@@ -159,13 +159,11 @@ public:
         items_.resize(static_cast<std::size_t>(start_.back()));
         std::vector<int>& fill = fill_;
         fill.assign(start_.begin(), start_.end() - 1);
-        for (int i : small) {
-            int x0, z0, x1, z1;
-            Range(entries[static_cast<std::size_t>(i)].aabb, &x0, &z0, &x1, &z1);
-            for (int z = z0; z <= z1; ++z)
-                for (int x = x0; x <= x1; ++x)
+        for (const CellRange& m : small) {
+            for (int z = m.z0; z <= m.z1; ++z)
+                for (int x = m.x0; x <= m.x1; ++x)
                     items_[static_cast<std::size_t>(
-                        fill[static_cast<std::size_t>(z * nx_ + x)]++)] = i;
+                        fill[static_cast<std::size_t>(z * nx_ + x)]++)] = m.index;
         }
     }
 
@@ -221,7 +219,13 @@ private:
     GridLayout layout_;
     int nx_ = 0, nz_ = 0;  // layout_'s while it holds members, else 0
     std::vector<int> start_, items_, big_;
-    std::vector<int> small_, fill_;  // scratch, kept for their capacity
+    // A member held in cells, and which (both passes of Build need them).
+    struct CellRange {
+        int index;
+        int x0, z0, x1, z1;
+    };
+    std::vector<CellRange> small_;  // scratch, kept for its capacity
+    std::vector<int> fill_;         // the same
     GridLayout fine_;
     std::vector<FineItem> fineItems_;
     std::vector<uint32_t> stamp_;
