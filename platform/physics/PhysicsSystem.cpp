@@ -561,6 +561,16 @@ struct ShapeMemo {
     static bool SameShape(const detail::WorldShape& x, const detail::WorldShape& y) {
         return std::memcmp(&x, &y, sizeof(detail::WorldShape)) == 0;
     }
+    // Only contacts that cost more to work out than the look-up are kept:
+    // two boxes, or a box and a capsule. Spheres are quickly done.
+    static bool WorthKeeping(const detail::WorldShape& x, const detail::WorldShape& y) {
+        using K = detail::WorldShape::Kind;
+        auto capsule = [](const detail::WorldShape& s) {
+            return s.kind == K::Rounded && std::memcmp(&s.a, &s.b, sizeof(Vector3)) != 0;
+        };
+        if (x.kind == K::Box) return y.kind == K::Box || capsule(y);
+        return y.kind == K::Box && capsule(x);
+    }
 };
 // Compared byte for byte, so it must hold no padding.
 static_assert(sizeof(detail::WorldShape) ==
@@ -894,7 +904,8 @@ void PhysicsSystem::Impl::FindContacts(const PhysicsSystem& settings) {
             const detail::WorldShape* first = e.shape;
             const detail::WorldShape* second = o.shape;
             detail::ShapeContact c;
-            auto known = contacts.find(key);
+            auto known =
+                ShapeMemo::WorthKeeping(*first, *second) ? contacts.find(key) : contacts.end();
             if (known != contacts.end() && known->second.memo.Holds(firstOrder, *first, *second)) {
                 c = known->second.memo.result;
                 first = second = nullptr;
@@ -917,7 +928,7 @@ void PhysicsSystem::Impl::Diff() {
     enters.clear();
     stays.clear();
     auto remember = [](PairState& p, const Found& f) {
-        if (!f.first) return;
+        if (!f.first || !ShapeMemo::WorthKeeping(*f.first, *f.second)) return;
         p.memo.valid = true;
         p.memo.firstOrder = f.firstOrder;
         p.memo.first = *f.first;

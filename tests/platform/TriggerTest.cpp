@@ -6,11 +6,13 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Time.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -405,29 +407,64 @@ public:
     void OnCollisionStay(const Collision& c) override { seen.push_back(c); }
 };
 
-// A ball resting 0.005 off a wall (inside the contact offset) stays in touch
+// A body resting 0.005 off a wall (inside the contact offset) stays in touch
 // step after step; a change to either side between two steps is described
-// by the very next stay, 0.002 off.
+// by the very next stay, 0.002 off. The body is a ball, a box or a capsule
+// lying along the wall, as each pairs with the wall's box differently.
+enum class Shape { Ball, Box, Capsule };
+
 struct StayChangeCase {
     const char* name;
-    std::function<void(GameObject* wall, GameObject* ball)> change;
+    std::function<void(GameObject* wall, GameObject* body)> change;
 };
 
 void PrintTo(const StayChangeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// Its side toward the wall reaches 0.5 from its centre.
+void AddShape(GameObject* go, Shape shape) {
+    switch (shape) {
+        case Shape::Ball: {
+            go->AddComponent<SphereCollider>()->radius = 0.5f;
+            return;
+        }
+        case Shape::Box: {
+            go->AddComponent<BoxCollider>()->size = {1, 1, 1};
+            return;
+        }
+        case Shape::Capsule: {
+            auto* c = go->AddComponent<engine::CapsuleCollider>();
+            c->height = 3.0f;
+            c->direction = engine::CapsuleCollider::Z;
+            return;
+        }
+    }
+}
+
+void PrintTo(Shape s, std::ostream* os) {
+    static const char* const kShapes[] = {"ball", "box", "capsule"};
+    *os << kShapes[static_cast<int>(s)];
+}
+
+std::string StayCaseName(const ::testing::TestParamInfo<std::tuple<StayChangeCase, Shape>>& info) {
+    return CaseName(std::string(std::get<0>(info.param).name) + " " +
+                    ::testing::PrintToString(std::get<1>(info.param)));
+}
+
 class CollisionStayTest : public TriggerTest,
-                          public ::testing::WithParamInterface<StayChangeCase> {};
+                          public ::testing::WithParamInterface<std::tuple<StayChangeCase, Shape>> {
+};
 
 TEST_P(CollisionStayTest, DescribesTheContactAsItStandsAfterEitherSideChanged) {
+    const auto& [change, shape] = GetParam();
     GameObject* wall = GameObject::Create("wall");
     wall->AddComponent<BoxCollider>()->size = {1, 4, 10};
-    GameObject* ball = GameObject::Create("ball");
-    ball->transform->SetPosition({-1.005f, 0, 0});
-    ball->AddComponent<Rigidbody>();
-    ball->AddComponent<SphereCollider>()->radius = 0.5f;
-    auto* probe = ball->AddComponent<StayProbe>();
+    GameObject* body = GameObject::Create("body");
+    body->transform->SetPosition({-1.005f, 0, 0});
+    body->AddComponent<Rigidbody>();
+    AddShape(body, shape);
+    auto* probe = body->AddComponent<StayProbe>();
     auto separation = [&] {
         probe->seen.clear();
         StepOnce();
@@ -436,36 +473,43 @@ TEST_P(CollisionStayTest, DescribesTheContactAsItStandsAfterEitherSideChanged) {
     };
     StepOnce();  // the enter
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(separation(), 0.005f, 1e-4f) << "at rest, step " << i;
-    GetParam().change(wall, ball);
+    change.change(wall, body);
     EXPECT_NEAR(separation(), 0.002f, 1e-4f) << "the step after the change";
     EXPECT_NEAR(separation(), 0.002f, 1e-4f) << "and on";
-    EXPECT_NEAR(ball->transform->Position().y, 0.0f, 1e-6f) << "nothing pushed it";
+    EXPECT_NEAR(body->transform->Position().y, 0.0f, 1e-6f) << "nothing pushed it";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, CollisionStayTest,
-    ::testing::Values(StayChangeCase{"the wall moved closer",
-                                     [](GameObject* wall, GameObject*) {
-                                         wall->transform->SetPosition({-0.003f, 0, 0});
-                                     }},
-                      StayChangeCase{"the wall grew",
-                                     [](GameObject* wall, GameObject*) {
-                                         wall->GetComponent<BoxCollider>()->size = {1.006f, 4, 10};
-                                     }},
-                      StayChangeCase{
-                          "the wall's box was shifted on it",
-                          [](GameObject* wall, GameObject*) {
-                              wall->GetComponent<BoxCollider>()->center = {-0.003f, 0, 0};
-                          }},
-                      StayChangeCase{"the ball grew",
-                                     [](GameObject*, GameObject* ball) {
-                                         ball->GetComponent<SphereCollider>()->radius = 0.503f;
-                                     }},
-                      StayChangeCase{"the ball moved closer",
-                                     [](GameObject*, GameObject* ball) {
-                                         ball->transform->SetPosition({-1.002f, 0, 0});
-                                     }}),
-    [](const ::testing::TestParamInfo<StayChangeCase>& info) { return CaseName(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(
+            StayChangeCase{"the wall moved closer",
+                           [](GameObject* wall, GameObject*) {
+                               wall->transform->SetPosition({-0.003f, 0, 0});
+                           }},
+            StayChangeCase{"the wall grew",
+                           [](GameObject* wall, GameObject*) {
+                               wall->GetComponent<BoxCollider>()->size = {1.006f, 4, 10};
+                           }},
+            StayChangeCase{"the wall's box was shifted on it",
+                           [](GameObject* wall, GameObject*) {
+                               wall->GetComponent<BoxCollider>()->center = {-0.003f, 0, 0};
+                           }},
+            StayChangeCase{"the body grew",
+                           [](GameObject*, GameObject* body) {
+                               if (auto* c = body->GetComponent<SphereCollider>())
+                                   c->radius = 0.503f;
+                               if (auto* c = body->GetComponent<BoxCollider>())
+                                   c->size = {1.006f, 1, 1};
+                               if (auto* c = body->GetComponent<engine::CapsuleCollider>())
+                                   c->radius = 0.503f;
+                           }},
+            StayChangeCase{"the body moved closer",
+                           [](GameObject*, GameObject* body) {
+                               body->transform->SetPosition({-1.002f, 0, 0});
+                           }}),
+        ::testing::Values(Shape::Ball, Shape::Box, Shape::Capsule)),
+    StayCaseName);
 
 // Scenery needs no word to the physics when it moves: a zone carried past a
 // resting sensor (among other scenery, which sizes the cells) is met exactly
