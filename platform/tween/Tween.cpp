@@ -256,6 +256,7 @@ Self& BasicTween<Self>::SetTarget(const Object* target) {
     if (auto* c = Live()) {
         c->target = Ref<const Object>(target);
         c->hasTarget = target != nullptr;
+        c->Root().deathsChecked = TweenCore::kNeverChecked;
         if (Engine* engine = Engine::TryCurrent(); engine && target)
             engine->GetSystem<TweenSystem>().NoteTarget(target);
     }

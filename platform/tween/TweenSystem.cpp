@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/GameObject.h"
+#include "platform/ObjectDeaths.h"
 #include "platform/Time.h"
 #include "platform/tween/TweenCore.h"
 
@@ -116,9 +117,15 @@ void TweenSystem::Update() {
     for (std::size_t i = 0; i < count; ++i) {
         TweenCore* t = tweens_[i].get();
         if (t->parent || !t->Live()) continue;
-        if (detail::MustDie(*t, targetGone)) {
-            t->killed = true;
-            continue;
+        // Targets go absent only when objects die, so with no death since the
+        // last look there is nothing to find in the (often deep) tween tree.
+        const uint64_t deaths = detail::ObjectDeathCount();
+        if (t->deathsChecked != deaths) {
+            if (detail::MustDie(*t, targetGone)) {
+                t->killed = true;
+                continue;
+            }
+            t->deathsChecked = deaths;
         }
         if (t->paused) continue;
         const float dt = t->ignoreTimeScale ? Time::unscaledDeltaTime : Time::deltaTime;
