@@ -444,4 +444,36 @@ TEST_F(TweenSequenceTest, ATargetDyingAfterQuietFramesStillEndsItsSequence) {
     }
 }
 
+// The timeline is cut where nested tweens start and end; a nested tween's
+// length changed after the sequence began playing moves its cut, so one long
+// frame still reports the ends in timeline order.
+TEST_F(TweenSequenceTest, ANestedTweensNewLengthMovesWhereAFrameIsCut) {
+    struct Row {
+        std::string name;
+        std::function<void(TweenHandle&)> change;
+        std::vector<std::string> expected;
+    };
+    const Row rows[] = {
+        {"unchanged", [](TweenHandle&) {}, {"long", "short"}},
+        {"its delay removed", [](TweenHandle& t) { t.SetDelay(0.0f); }, {"short", "long"}},
+        {"its delay shortened", [](TweenHandle& t) { t.SetDelay(0.05f); }, {"short", "long"}},
+    };
+    for (const Row& r : rows) {
+        std::vector<std::string> ends;
+        float a = 0.0f, b = 0.0f;
+        // "short" starts at 0.1 and, with its delay, ends at 0.26; "long" ends at 0.2.
+        TweenHandle shortOne =
+            Linear(b, 1.0f, 0.04f).SetDelay(0.12f).OnComplete([&] { ends.push_back("short"); });
+        Sequence s = Sequence::Create()
+                         .Append(Linear(a, 1.0f, 0.2f).OnComplete([&] { ends.push_back("long"); }))
+                         .Insert(0.1f, shortOne);
+        engine.Step(1.0f / 60.0f);
+        r.change(shortOne);
+        engine.Step(0.3f);  // one frame across every end
+        EXPECT_EQ(ends, r.expected) << r.name;
+        s.Kill();
+        engine.Step(1.0f / 60.0f);
+    }
+}
+
 }  // namespace
