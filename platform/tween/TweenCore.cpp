@@ -1,7 +1,6 @@
 #include "platform/tween/TweenCore.h"
 
 #include <algorithm>
-#include <iterator>
 #include <limits>
 
 namespace engine::detail {
@@ -35,10 +34,6 @@ bool TweenCore::Dead() const {
     for (const TweenCore* c = this; c; c = c->parent)
         if (c->killed) return true;
     return false;
-}
-
-void TweenCore::LayoutChanged() {
-    for (TweenCore* c = this; c; c = c->parent) ++c->layoutVersion;
 }
 
 TweenCore& TweenCore::Root() {
@@ -177,7 +172,6 @@ void SequenceCore::Insert(Item item) {
     auto at = std::upper_bound(items.begin(), items.end(), item.start,
                                [](double t, const Item& i) { return t < i.start; });
     double end = item.start + (item.tween ? item.tween->Total() : 0.0);
-    LayoutChanged();
     items.insert(at, std::move(item));
     duration = std::max(duration, end);
 }
@@ -199,7 +193,6 @@ void SequenceCore::Release() {
         }
     }
     items.clear();
-    LayoutChanged();
 }
 
 void SequenceCore::BeginCycle() {
@@ -229,33 +222,19 @@ void SequenceCore::Render(long long n, double within, bool silent) {
     if (!silent && onUpdate && !Dead()) onUpdate();
 }
 
-const std::vector<double>& SequenceCore::Marks() {
-    if (marksVersion_ == layoutVersion) return marks_;
-    marks_.clear();
-    for (const Item& item : items) {
-        marks_.push_back(item.start);
-        if (item.tween) marks_.push_back(item.start + item.tween->Total());
-    }
-    std::sort(marks_.begin(), marks_.end());
-    marksVersion_ = layoutVersion;
-    return marks_;
-}
-
 void SequenceCore::MovePlayhead(double to, bool silent) {
     // The move is cut at every start and end of a nested tween and at every
     // callback it crosses, so events keep timeline order even when one frame
-    // (or a Complete) spans many of them. Callbacks on the way may change a
-    // nested tween's length, so the marks are asked for again at each cut.
+    // (or a Complete) spans many of them.
     while (position != to) {
-        const std::vector<double>& marks = Marks();
         const bool back = to < position;
         double next = to;
-        if (!back) {
-            auto after = std::upper_bound(marks.begin(), marks.end(), position);
-            if (after != marks.end() && *after < next) next = *after;
-        } else {
-            auto before = std::lower_bound(marks.begin(), marks.end(), position);
-            if (before != marks.begin() && *std::prev(before) > next) next = *std::prev(before);
+        for (const Item& item : items) {
+            const double end = item.tween ? item.start + item.tween->Total() : item.start;
+            for (double mark : {item.start, end}) {
+                if (!back && mark > position && mark < next) next = mark;
+                if (back && mark < position && mark > next) next = mark;
+            }
         }
         MoveStraight(next, silent);
         if (Dead()) return;

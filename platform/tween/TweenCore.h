@@ -80,9 +80,6 @@ public:
     // Anything that adds a nested tween resets it on the root.
     uint64_t deathsChecked = kNeverChecked;
     static constexpr uint64_t kNeverChecked = ~uint64_t{0};
-    // Advances whenever this tween's or a nested tween's length may have
-    // changed (delay, duration, loops, a sequence's contents).
-    uint64_t layoutVersion = 0;
 
     virtual bool IsSequence() const { return false; }
     int Loops() const { return duration > 0.0 ? (loops == 0 ? 1 : loops) : 1; }
@@ -93,9 +90,6 @@ public:
     bool Dead() const;
     bool Live() const { return !Dead() && !completed; }
     TweenCore& Root();
-    // Its length or that of a nested tween may change: the sequences around
-    // it derive their timelines again.
-    void LayoutChanged();
     bool TargetLost() const { return hasTarget && !target; }
 
     void Goto(double to, GotoOptions options = {});
@@ -317,13 +311,6 @@ protected:
     void Render(long long cycle, double within, bool silent) override;
     void MovePlayhead(double to, bool silent);
     void MoveStraight(double to, bool silent);
-
-private:
-    // Every start and end of a nested tween and every callback's time, sorted:
-    // where a move of the playhead is cut.
-    const std::vector<double>& Marks();
-    std::vector<double> marks_;
-    uint64_t marksVersion_ = ~uint64_t{0};  // the layoutVersion `marks_` is for
 };
 
 // Whether a tween must die because a target is gone, `lost(core)` telling

@@ -205,9 +205,9 @@ TEST(TransformTest, SettingARotationAgainFollowsEverythingThatHappenedBetween) {
                 same(kept.leaf->transform->LocalRotation(), twin.leaf->transform->LocalRotation()))
                 << row.what << (byAngles ? ", by angles" : "");
             for (Tree* t : {&kept, &twin}) {
+                if (t->leaf->transform->Parent() == nullptr) engine::DestroyImmediate(t->leaf);
                 engine::DestroyImmediate(t->top);
                 engine::DestroyImmediate(t->elsewhere);
-                if (t->leaf->transform->Parent() == nullptr) engine::DestroyImmediate(t->leaf);
             }
         }
     }

@@ -409,8 +409,8 @@ TEST_F(TweenSequenceTest, ATargetDyingAfterQuietFramesStillEndsItsSequence) {
         int completes = 0;
         TweenHandle inner = Linear(value, 1.0f, 2.0f).SetTarget(marker);
         TweenHandle outer = inner;
-        for (int d = 0; d < r.depth; ++d) {
-            float spare = 0.0f;
+        std::vector<float> spares(static_cast<std::size_t>(r.depth), 0.0f);
+        for (float& spare : spares) {
             outer = Sequence::Create()
                         .Append(outer)
                         .Append(Linear(spare, 1.0f, 1.0f))
