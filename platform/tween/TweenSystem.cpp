@@ -72,6 +72,9 @@ void TweenSystem::Add(std::shared_ptr<detail::TweenCore> tween) {
     tween->ease.kind = tween->IsSequence() ? Ease::Linear : defaultEase;
     const bool hasTarget = tween->hasTarget;
     const ObjectId target = tween->target.Id();
+    // A new tween begins on its first step even with game time stopped, and
+    // the list's length alone cannot tell it from one that left.
+    changed_ = true;
     tweens_.push_back(std::move(tween));
     if (hasTarget) NoteTarget(target);
 }

@@ -802,4 +802,23 @@ TEST_F(TweenTest, WhileGameTimeStandsStillChangesStillTakeEffect) {
     }
 }
 
+// A tween started by the callback of one that ends leaves the count of tweens
+// as it was; it must still begin on the next frame though game time stopped.
+TEST_F(TweenTest, ATweenStartedAsAnotherEndsBeginsWhileGameTimeStandsStill) {
+    float a = 0.0f, b = 0.0f;
+    int reads = 0;
+    Tween::Float([&] { return a; }, [&](float v) { a = v; }, 1.0f, 0.1f).OnComplete([&] {
+        engine::Time::timeScale = 0.0f;
+        Tween::Float(
+            [&] {
+                ++reads;
+                return b;
+            },
+            [&](float v) { b = v; }, 1.0f, 1.0f);
+    });
+    Seconds(0.3f);
+    EXPECT_EQ(reads, 1) << "its start value is read although no game time passes";
+    engine::Time::timeScale = 1.0f;
+}
+
 }  // namespace
