@@ -188,4 +188,28 @@ void BM_QuaternionArithmetic(benchmark::State& state) {
 }
 BENCHMARK(BM_QuaternionArithmetic);
 
+// Seated customers and signs: 500 objects, each on a parent that stands still,
+// told the same facing every frame, by angles or by rotation, as state
+// updates do while nothing around them changes.
+void BM_SameFacingSetEveryFrame(benchmark::State& state) {
+    Engine engine;
+    std::vector<Transform*> seated;
+    for (int i = 0; i < 500; ++i) {
+        Transform* chair = GameObject::Create("chair")->transform;
+        chair->SetRotation(Quaternion::Euler(0, static_cast<float>(i % 8) * 45.0f, 0));
+        seated.push_back(GameObject::Create("customer", chair)->transform);
+    }
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < seated.size(); ++i) {
+            const float yaw = static_cast<float>(i % 12) * 30.0f;
+            if (i % 2)
+                seated[i]->SetEulerAngles({0, yaw, 0});
+            else
+                seated[i]->SetRotation(Quaternion::AngleAxis(yaw, Vector3::up()));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(seated.size()));
+}
+BENCHMARK(BM_SameFacingSetEveryFrame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Time.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenSystem.h"
@@ -124,5 +125,38 @@ void BM_DestroysBesideThousandTweens(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kDestroys);
 }
 BENCHMARK(BM_DestroysBesideThousandTweens)->Unit(benchmark::kMillisecond);
+
+// The mix on 1,000 objects while game time stands still, as during a
+// full-screen ad: every frame steps tweens that cannot move.
+void BM_ThousandTweensWhileTimeStandsStill(benchmark::State& state) {
+    engine::Engine engine;
+    StartThousandMixed(engine);
+    engine::Time::timeScale = 0.0f;
+    for (auto _ : state) engine.StepFrames(kFrames, kFrame);
+    engine::Time::timeScale = 1.0f;
+    state.SetItemsProcessed(state.iterations() * kTweens * kFrames);
+}
+BENCHMARK(BM_ThousandTweensWhileTimeStandsStill)->Unit(benchmark::kMillisecond);
+
+// Endless sequences whose nested tweens each aim at their own object (a bob,
+// a pop and a shortest-way turn), as the game's signs and served dishes do.
+void BM_NestedSequencesWithTargetsSixtyFrames(benchmark::State& state) {
+    engine::Engine engine;
+    constexpr int kSequences = kTweens / 4;
+    for (int i = 0; i < kSequences; ++i) {
+        Transform* t = GameObject::Create("sign")->transform;
+        Sequence::Create()
+            .Append(Tween::MoveY(t, 1.5f, 0.4f))
+            .Join(Tween::Scale(t, 1.2f, 0.4f))
+            .Append(Tween::Rotate(t, {0, 90, 0}, 0.6f))
+            .AppendInterval(0.3f)
+            .Append(Tween::MoveY(t, 0.0f, 0.4f))
+            .SetLoops(-1, LoopType::Yoyo);
+    }
+    engine.Step(kFrame);
+    for (auto _ : state) engine.StepFrames(kFrames, kFrame);
+    state.SetItemsProcessed(state.iterations() * kSequences * kFrames);
+}
+BENCHMARK(BM_NestedSequencesWithTargetsSixtyFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace

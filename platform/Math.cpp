@@ -1,5 +1,7 @@
 #include "platform/Math.h"
 
+#include "platform/MathArc.h"
+
 #include <cstdio>
 
 namespace engine {
@@ -80,19 +82,33 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
 }
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
-    t = Mathf::Clamp01(t);
-    float cosTheta = Dot(a, b);
+    return SlerpArc::Between(a, b).At(t);
+}
+
+SlerpArc SlerpArc::Between(Quaternion a, Quaternion b) {
+    SlerpArc arc;
+    arc.a = a;
+    float cosTheta = Quaternion::Dot(a, b);
     if (cosTheta < 0.0f) {
         b = {-b.x, -b.y, -b.z, -b.w};
         cosTheta = -cosTheta;
     }
-    if (cosTheta > 0.9995f) {
+    arc.b = b;
+    arc.straight = cosTheta > 0.9995f;
+    if (!arc.straight) {
+        arc.theta = std::acos(cosTheta);
+        arc.sinTheta = std::sin(arc.theta);
+    }
+    return arc;
+}
+
+Quaternion SlerpArc::At(float t) const {
+    t = Mathf::Clamp01(t);
+    if (straight) {
         Quaternion r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
                      a.w + (b.w - a.w) * t};
         return r.Normalized();
     }
-    float theta = std::acos(cosTheta);
-    float sinTheta = std::sin(theta);
     float wa = std::sin((1.0f - t) * theta) / sinTheta;
     float wb = std::sin(t * theta) / sinTheta;
     return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb,

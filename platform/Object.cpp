@@ -1,5 +1,7 @@
 #include "platform/Object.h"
 
+#include "platform/ObjectDeaths.h"
+
 #include <vector>
 
 namespace engine {
@@ -9,6 +11,7 @@ namespace {
 struct Registry {
     std::vector<uint32_t> generations{0};  // slot 0 is never used
     std::vector<uint32_t> freeSlots;
+    uint64_t deaths = 0;
 
     Registry() { detail::objectGenerations = &generations; }
     ~Registry() { detail::objectGenerations = nullptr; }
@@ -32,6 +35,7 @@ struct Registry {
     void Release(ObjectId id) {
         if (id.index >= generations.size() || generations[id.index] != id.generation) return;
         ++generations[id.index];
+        ++deaths;
         freeSlots.push_back(id.index);
     }
 };
@@ -43,8 +47,14 @@ Registry& TheRegistry() {
 
 }  // namespace
 
+uint64_t detail::ObjectDeathCount() {
+    return TheRegistry().deaths;
+}
+
 Object::Object() : id_(TheRegistry().Acquire()) {}
 Object::Object(const Object&) : id_(TheRegistry().Acquire()) {}
-Object::~Object() { TheRegistry().Release(id_); }
+Object::~Object() {
+    TheRegistry().Release(id_);
+}
 
 }  // namespace engine

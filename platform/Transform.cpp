@@ -40,8 +40,27 @@ void Transform::SetPosition(Vector3 world) {
 }
 
 void Transform::SetRotation(Quaternion world) {
+    const Quaternion asked = world;
+    const uint64_t parentStamp = parent_ ? parent_->WorldStamp() : 0;
+    if (rotationKnown_ && parentStamp == rotationParentStamp_ &&
+        std::memcmp(&asked, &rotationAsked_, sizeof asked) == 0 &&
+        std::memcmp(&localRotation_, &rotationGiven_, sizeof localRotation_) == 0)
+        return;
     world = world.Normalized();
     Assign(localRotation_, parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world);
+    rotationKnown_ = true;
+    rotationAsked_ = asked;
+    rotationGiven_ = localRotation_;
+    rotationParentStamp_ = parentStamp;
+}
+
+Quaternion Transform::EulerOf(Vector3 e) {
+    if (!eulerKnown_ || std::memcmp(&e, &eulerAsked_, sizeof e) != 0) {
+        eulerGiven_ = Quaternion::Euler(e);
+        eulerAsked_ = e;
+        eulerKnown_ = true;
+    }
+    return eulerGiven_;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {

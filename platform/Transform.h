@@ -41,9 +41,9 @@ public:
     Quaternion LocalRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion local) { Assign(localRotation_, local.Normalized()); }
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
-    void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+    void SetEulerAngles(Vector3 e) { SetRotation(EulerOf(e)); }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(EulerOf(e)); }
 
     Vector3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vector3 s) { Assign(localScale_, s); }
@@ -111,6 +111,9 @@ private:
         if (worldStale_) ComputeWorld();
     }
     void ComputeWorld() const;
+    // Quaternion::Euler(e), remembered for the last angles asked: game code
+    // sets the same angles frame after frame.
+    Quaternion EulerOf(Vector3 e);
 
     Vector3 localPosition_{};
     Quaternion localRotation_{};
@@ -123,6 +126,17 @@ private:
     mutable Quaternion worldRotation_{};
     mutable Vector3 worldScale_{1, 1, 1};
     uint64_t worldStamp_ = 0;
+
+    // The last SetRotation: its argument, the parent's world stamp then (0:
+    // no parent) and the local rotation it gave. While all three still hold
+    // the same call would write the same bits again, so it is skipped.
+    bool rotationKnown_ = false;
+    Quaternion rotationAsked_, rotationGiven_;
+    uint64_t rotationParentStamp_ = 0;
+    // The last angles EulerOf turned into a rotation, compared bit for bit.
+    bool eulerKnown_ = false;
+    Vector3 eulerAsked_;
+    Quaternion eulerGiven_;
 };
 
 }  // namespace engine

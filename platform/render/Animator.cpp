@@ -31,10 +31,17 @@ struct AnimatorSystem : System {
     std::vector<Ref<Animator>> animators;
 
     void Update() override {
-        std::erase_if(animators, [](const Ref<Animator>& a) { return !a; });
-        // Evaluate runs no game code, so the list cannot change under the loop.
-        for (auto& ref : animators)
-            if (Animator* a = ref.Get(); a && a->IsActiveAndEnabled()) a->Evaluate(Time::deltaTime);
+        // One pass drops the destroyed and evaluates the rest in order;
+        // Evaluate runs no game code, so the list cannot change under it.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < animators.size(); ++i) {
+            Animator* a = animators[i].Get();
+            if (!a) continue;
+            if (a->IsActiveAndEnabled()) a->Evaluate(Time::deltaTime);
+            if (kept != i) animators[kept] = std::move(animators[i]);
+            ++kept;
+        }
+        animators.erase(animators.begin() + static_cast<std::ptrdiff_t>(kept), animators.end());
     }
 };
 
@@ -148,6 +155,7 @@ void Animator::AddTriggerTransition(const std::string& trigger, const std::strin
 
 void Animator::Evaluate(float deltaTime) {
     stateTime_ += std::max(0.0f, deltaTime) * speed;
+    if (pendingTriggers_.empty()) return;
     auto triggers = std::move(pendingTriggers_);
     pendingTriggers_.clear();
     for (const std::string& name : triggers) {

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/tween/TweenCore.h"
+#include "platform/tween/TweenSystem.h"
 
 namespace engine {
 namespace {
@@ -19,6 +21,8 @@ SequenceCore* Editable(const std::shared_ptr<TweenCore>& core) {
         Log::Warning("A sequence cannot change once it has begun playing");
         return nullptr;
     }
+    if (Engine* engine = Engine::TryCurrent())
+        if (auto* system = engine->FindSystem<TweenSystem>()) system->NoteChange();
     return static_cast<SequenceCore*>(core.get());
 }
 
@@ -78,6 +82,8 @@ void Sequence::Add(TweenHandle tween, Place place, float at) {
     if (place != Place::WithLast) sequence->joinAt = start;
     child->parent = sequence;
     child->paused = false;
+    // The newcomer's targets have not been looked at as part of this tree.
+    sequence->Root().deathsChecked = TweenCore::kNeverChecked;
     sequence->Insert({start, child, nullptr});
 }
 

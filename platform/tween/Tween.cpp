@@ -186,6 +186,15 @@ std::shared_ptr<TweenCore> RotationOf(Transform* t, Vector3 euler, RotateMode mo
     return nullptr;
 }
 
+// Passes `core` through, telling the tween system that a tween may now step
+// differently, so it does not skip the tweens while game time stands still.
+TweenCore* Edited(TweenCore* core) {
+    if (!core) return nullptr;
+    if (Engine* engine = Engine::TryCurrent())
+        if (auto* system = engine->FindSystem<TweenSystem>()) system->NoteChange();
+    return core;
+}
+
 float SafeDuration(float seconds) {
     return std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f;
 }
@@ -201,7 +210,7 @@ detail::TweenCore* BasicTween<Self>::Live() const {
 
 template <class Self>
 Self& BasicTween<Self>::SetEase(Ease ease) {
-    if (auto* c = Live()) {
+    if (auto* c = Edited(Live())) {
         c->ease.kind = ease;
         c->ease.custom = nullptr;
     }
@@ -210,19 +219,19 @@ Self& BasicTween<Self>::SetEase(Ease ease) {
 
 template <class Self>
 Self& BasicTween<Self>::SetEase(const AnimationCurve& curve) {
-    if (auto* c = Live()) c->ease.custom = [curve](float t) { return curve.Evaluate(t); };
+    if (auto* c = Edited(Live())) c->ease.custom = [curve](float t) { return curve.Evaluate(t); };
     return Me();
 }
 
 template <class Self>
 Self& BasicTween<Self>::SetEase(std::function<float(float)> ease) {
-    if (auto* c = Live()) c->ease.custom = std::move(ease);
+    if (auto* c = Edited(Live())) c->ease.custom = std::move(ease);
     return Me();
 }
 
 template <class Self>
 Self& BasicTween<Self>::SetLoops(int loops, LoopType type) {
-    if (auto* c = Live()) {
+    if (auto* c = Edited(Live())) {
         if (loops < 0 && c->parent) {
             Log::Warning("A tween inside a sequence cannot loop endlessly; it plays once");
             loops = 1;
@@ -235,27 +244,28 @@ Self& BasicTween<Self>::SetLoops(int loops, LoopType type) {
 
 template <class Self>
 Self& BasicTween<Self>::SetDelay(float seconds) {
-    if (auto* c = Live()) c->delay = SafeDuration(seconds);
+    if (auto* c = Edited(Live())) c->delay = SafeDuration(seconds);
     return Me();
 }
 
 template <class Self>
 Self& BasicTween<Self>::SetRelative(bool relative) {
-    if (auto* c = Live()) c->relative = relative;
+    if (auto* c = Edited(Live())) c->relative = relative;
     return Me();
 }
 
 template <class Self>
 Self& BasicTween<Self>::SetIgnoreTimeScale(bool ignore) {
-    if (auto* c = Live()) c->ignoreTimeScale = ignore;
+    if (auto* c = Edited(Live())) c->ignoreTimeScale = ignore;
     return Me();
 }
 
 template <class Self>
 Self& BasicTween<Self>::SetTarget(const Object* target) {
-    if (auto* c = Live()) {
+    if (auto* c = Edited(Live())) {
         c->target = Ref<const Object>(target);
         c->hasTarget = target != nullptr;
+        c->Root().deathsChecked = TweenCore::kNeverChecked;
         if (Engine* engine = Engine::TryCurrent(); engine && target)
             engine->GetSystem<TweenSystem>().NoteTarget(target);
     }
@@ -264,25 +274,25 @@ Self& BasicTween<Self>::SetTarget(const Object* target) {
 
 template <class Self>
 Self& BasicTween<Self>::OnUpdate(std::function<void()> callback) {
-    if (auto* c = Live()) c->onUpdate = std::move(callback);
+    if (auto* c = Edited(Live())) c->onUpdate = std::move(callback);
     return Me();
 }
 
 template <class Self>
 Self& BasicTween<Self>::OnStepComplete(std::function<void()> callback) {
-    if (auto* c = Live()) c->onStepComplete = std::move(callback);
+    if (auto* c = Edited(Live())) c->onStepComplete = std::move(callback);
     return Me();
 }
 
 template <class Self>
 Self& BasicTween<Self>::OnComplete(std::function<void()> callback) {
-    if (auto* c = Live()) c->onComplete = std::move(callback);
+    if (auto* c = Edited(Live())) c->onComplete = std::move(callback);
     return Me();
 }
 
 template <class Self>
 void BasicTween<Self>::Kill(bool complete) {
-    auto* c = Live();
+    auto* c = Edited(Live());
     if (!c) return;
     if (complete)
         c->CompleteNow();
@@ -292,12 +302,12 @@ void BasicTween<Self>::Kill(bool complete) {
 
 template <class Self>
 void BasicTween<Self>::Complete() {
-    if (auto* c = Live()) c->CompleteNow();
+    if (auto* c = Edited(Live())) c->CompleteNow();
 }
 
 template <class Self>
 void BasicTween<Self>::Pause() {
-    auto* c = Live();
+    auto* c = Edited(Live());
     if (!c) return;
     if (c->parent) {
         Log::Warning("A tween inside a sequence follows its sequence; pause the sequence instead");
@@ -308,7 +318,7 @@ void BasicTween<Self>::Pause() {
 
 template <class Self>
 void BasicTween<Self>::Play() {
-    if (auto* c = Live(); c && !c->parent) c->paused = false;
+    if (auto* c = Edited(Live()); c && !c->parent) c->paused = false;
 }
 
 template <class Self>

@@ -3,11 +3,14 @@
 // Private machinery of tweens, shared by the tween source files only.
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/MathArc.h"
 #include "platform/Object.h"
 #include "platform/Ref.h"
 #include "platform/tween/Ease.h"
@@ -72,6 +75,11 @@ public:
     bool completeRequested = false;
     double time = 0.0;  // playhead, delay included
     long long cycle = 0;
+    // The object death count when no target reachable from here (nested
+    // tweens included) was found gone; while the count stays, none can be.
+    // Anything that adds a nested tween resets it on the root.
+    uint64_t deathsChecked = kNeverChecked;
+    static constexpr uint64_t kNeverChecked = ~uint64_t{0};
 
     virtual bool IsSequence() const { return false; }
     int Loops() const { return duration > 0.0 ? (loops == 0 ? 1 : loops) : 1; }
@@ -187,6 +195,35 @@ struct Algebra<Quaternion> {
     static Quaternion Offset(Quaternion v, Quaternion change, long long n);
 };
 
+// Blends between a tween's two ends; most value types keep nothing between frames.
+template <class T>
+struct Mixer {
+    T operator()(const T& a, const T& b, float t) { return Algebra<T>::Mix(a, b, t); }
+};
+
+// A rotation keeps the arc between its ends, which stay the same all loop.
+template <>
+struct Mixer<Quaternion> {
+    Quaternion operator()(const Quaternion& a, const Quaternion& b, float t) {
+        if (t <= 0.0f) return a;
+        if (t >= 1.0f) return b;
+        // Compared bit for bit: the arc must be the one Slerp would derive.
+        if (!known_ || std::memcmp(&a, &from_, sizeof a) != 0 ||
+            std::memcmp(&b, &to_, sizeof b) != 0) {
+            arc_ = SlerpArc::Between(a, b);
+            from_ = a;
+            to_ = b;
+            known_ = true;
+        }
+        return arc_.At(t);
+    }
+
+private:
+    bool known_ = false;
+    Quaternion from_, to_;  // the ends `arc_` was derived from
+    SlerpArc arc_;
+};
+
 // A tween of one value through a getter and a setter.
 template <class T>
 class ValueCore : public TweenCore {
@@ -210,6 +247,7 @@ protected:
     // frame of that loop would otherwise derive again from the same values.
     mutable long long offsetLoop_ = 0;
     mutable T offsetStart_{}, offsetEnd_{};
+    mutable Mixer<T> mix_;
 
     void Begin() override {
         if (TargetLost() || !getter) return;
@@ -232,9 +270,9 @@ protected:
                 offsetEnd_ = Algebra<T>::Offset(end_, change_, n);
                 offsetLoop_ = n;
             }
-            return Algebra<T>::Mix(offsetStart_, offsetEnd_, e);
+            return mix_(offsetStart_, offsetEnd_, e);
         }
-        return Algebra<T>::Mix(start_, end_, e);
+        return mix_(start_, end_, e);
     }
 
     void Render(long long n, double within, bool silent) override {

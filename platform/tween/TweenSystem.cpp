@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/GameObject.h"
+#include "platform/ObjectDeaths.h"
 #include "platform/Time.h"
 #include "platform/tween/TweenCore.h"
 
@@ -71,6 +72,9 @@ void TweenSystem::Add(std::shared_ptr<detail::TweenCore> tween) {
     tween->ease.kind = tween->IsSequence() ? Ease::Linear : defaultEase;
     const bool hasTarget = tween->hasTarget;
     const ObjectId target = tween->target.Id();
+    // A new tween begins on its first step even with game time stopped, and
+    // the list's length alone cannot tell it from one that left.
+    changed_ = true;
     tweens_.push_back(std::move(tween));
     if (hasTarget) NoteTarget(target);
 }
@@ -110,15 +114,33 @@ bool TweenSystem::MayAim(const std::vector<ObjectId>& ids) const {
 }
 
 void TweenSystem::Update() {
+    // With game time stopped (an ad shows) a settled tween's step would end
+    // at once on its unchanged playhead, so the whole pass can be spared.
+    if (settled_ && !changed_ && Time::deltaTime == 0.0f && tweens_.size() == settledCount_ &&
+        detail::ObjectDeathCount() == settledDeaths_)
+        return;
     const auto targetGone = [](const TweenCore& c) { return !c.target; };
+    const uint64_t deathsBefore = detail::ObjectDeathCount();
+    bool allSettled = true;
+    bool anyLeaving = false;  // a tween to take out of the list
     // Tweens started by callbacks during this pass wait for the next frame.
     const std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count; ++i) {
         TweenCore* t = tweens_[i].get();
-        if (t->parent || !t->Live()) continue;
-        if (detail::MustDie(*t, targetGone)) {
-            t->killed = true;
+        if (t->parent || !t->Live()) {
+            anyLeaving = true;
             continue;
+        }
+        // Targets go absent only when objects die, so with no death since the
+        // last look there is nothing to find in the (often deep) tween tree.
+        const uint64_t deaths = detail::ObjectDeathCount();
+        if (t->deathsChecked != deaths) {
+            if (detail::MustDie(*t, targetGone)) {
+                t->killed = true;
+                anyLeaving = true;
+                continue;
+            }
+            t->deathsChecked = deaths;
         }
         if (t->paused) continue;
         const float dt = t->ignoreTimeScale ? Time::unscaledDeltaTime : Time::deltaTime;
@@ -126,8 +148,17 @@ void TweenSystem::Update() {
         t->Goto(t->time + dt);
         t->busy = false;
         if (t->completeRequested && t->Live()) t->CompleteNow();
+        if (!t->Live()) anyLeaving = true;
+        allSettled = allSettled && t->placed && !t->ignoreTimeScale && !t->completeRequested;
     }
-    Sweep();
+    // A tween that left the list after its own turn did so through a handle
+    // or a kill, which count as changes.
+    if (anyLeaving || changed_) Sweep();
+    settled_ = allSettled && !changed_ && tweens_.size() == count &&
+               detail::ObjectDeathCount() == deathsBefore;
+    settledCount_ = tweens_.size();
+    settledDeaths_ = deathsBefore;
+    changed_ = false;
 }
 
 void TweenSystem::Sweep() {
@@ -146,6 +177,7 @@ void TweenSystem::OnDestroyObject(GameObject* object) {
     for (const auto& c : object->Components()) ids.push_back(c->Id());
     if (!MayAim(ids)) return;
     const auto destroyed = [&ids](const TweenCore& c) { return Matches(c, ids); };
+    changed_ = true;
     for (std::size_t i = 0; i < tweens_.size(); ++i) {
         TweenCore* t = tweens_[i].get();
         if (t->parent || !t->Live()) continue;
@@ -163,6 +195,7 @@ int TweenSystem::KillTweensOf(const Object* target, bool complete) {
     std::vector<ObjectId> ids{target->Id()};
     if (auto* go = dynamic_cast<const GameObject*>(target)) ids.push_back(go->transform->Id());
     if (!MayAim(ids)) return 0;
+    changed_ = true;
     int count = 0;
     // By index: completing runs callbacks, which may start tweens.
     for (std::size_t i = 0; i < tweens_.size(); ++i) {

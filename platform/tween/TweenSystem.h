@@ -40,6 +40,9 @@ public:
     void NoteTarget(const Object* target);
     int KillTweensOf(const Object* target, bool complete);
     bool IsTweening(const Object* target) const;
+    // A tween's settings, state or place changed from outside a step (a
+    // handle, a sequence being built): the next step looks at every tween.
+    void NoteChange() { changed_ = true; }
 
 private:
     void Sweep();
@@ -62,6 +65,17 @@ private:
     std::size_t targetsSorted_ = 0;
     std::size_t targetsAtRebuild_ = 0;
     std::vector<ObjectId> destroyedIds_;  // scratch for OnDestroyObject
+
+    // Set by NoteChange and by kills from outside a step; cleared when a step
+    // has looked at every tween.
+    bool changed_ = false;
+    // After the last step every tween was paused, or placed and moved by game
+    // time with no completion pending, with `settledCount_` tweens and
+    // `settledDeaths_` object deaths. While that holds, nothing changed and no
+    // game time passes, a step would find nothing to do for any of them.
+    bool settled_ = false;
+    std::size_t settledCount_ = 0;
+    uint64_t settledDeaths_ = 0;
 };
 
 }  // namespace engine

@@ -130,6 +130,29 @@ TEST_F(AnimatorTest, TriggerTransitionsMoveTheState) {
     EXPECT_EQ(fired[2].toState, "Walking");
 }
 
+// Destroying some animators leaves the others, before and after them in the
+// frame's list, evaluated every frame as before.
+TEST_F(AnimatorTest, DestroyedAnimatorsLeaveTheOthersRunning) {
+    std::vector<Animator*> crowd;
+    for (int i = 0; i < 6; ++i) {
+        crowd.push_back(GameObject::Create("Customer")->AddComponent<Animator>());
+        crowd.back()->Play("Idle");
+    }
+    engine.Step(kDt);
+    for (int i : {0, 2, 3}) engine::Destroy(crowd[static_cast<std::size_t>(i)]->gameObject);
+    engine.StepFrames(30, kDt);
+    for (int i : {1, 4, 5}) {
+        Animator* a = crowd[static_cast<std::size_t>(i)];
+        a->SetTrigger("Wave");
+        EXPECT_NEAR(a->StateTime(), 31 * kDt, 1e-4f) << i;
+    }
+    animator->SetTrigger("Wave");
+    engine.Step(kDt);
+    for (int i : {1, 4, 5})
+        EXPECT_EQ(crowd[static_cast<std::size_t>(i)]->FiredTriggers().size(), 1u) << i;
+    EXPECT_EQ(Fired(), std::vector<std::string>{"Wave"});
+}
+
 TEST_F(AnimatorTest, StateTimeRunsAtPlaybackSpeed) {
     animator->Play("Walk");
     animator->speed = 0.5f;

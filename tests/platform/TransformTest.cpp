@@ -46,7 +46,8 @@ TEST(TransformTest, ReparentingKeepsWorldOrLocalPlacement) {
     GameObject* b = GameObject::Create("b");
     b->transform->SetLocalPosition({0, 0, 1});
     b->transform->SetParent(parent->transform, false);
-    ExpectNear(b->transform->Position(), {12, 0, 0}, "local kept: rotated and scaled by the parent");
+    ExpectNear(b->transform->Position(), {12, 0, 0},
+               "local kept: rotated and scaled by the parent");
     ExpectNear(parent->transform->InverseTransformPoint(b->transform->Position()), {0, 0, 1},
                "inverse");
 
@@ -76,16 +77,45 @@ TEST(TransformTest, KeptWorldValuesFollowEveryChangeAboveAndHere) {
     GameObject* other = GameObject::Create("other");
     other->transform->SetPosition({0, 5, 0});
     const Step steps[] = {
-        {"root moves", [&] { root->transform->SetPosition({10, 0, 0}); }, {10, 0, 1}, {1, 1, 1}},
-        {"mid turns", [&] { mid->transform->SetLocalRotation(Quaternion::Euler(0, 90, 0)); },
-         {11, 0, 0}, {1, 1, 1}},
-        {"root grows", [&] { root->transform->SetLocalScale({2, 2, 2}); }, {12, 0, 0}, {2, 2, 2}},
-        {"leaf moves", [&] { leaf->transform->SetLocalPosition({0, 0, 2}); }, {14, 0, 0}, {2, 2, 2}},
+        {"root moves",
+         [&] {
+             root->transform->SetPosition({10, 0, 0});
+         },
+         {10, 0, 1},
+         {1, 1, 1}},
+        {"mid turns",
+         [&] { mid->transform->SetLocalRotation(Quaternion::Euler(0, 90, 0)); },
+         {11, 0, 0},
+         {1, 1, 1}},
+        {"root grows",
+         [&] {
+             root->transform->SetLocalScale({2, 2, 2});
+         },
+         {12, 0, 0},
+         {2, 2, 2}},
+        {"leaf moves",
+         [&] {
+             leaf->transform->SetLocalPosition({0, 0, 2});
+         },
+         {14, 0, 0},
+         {2, 2, 2}},
         {"mid changes parent",
-         [&] { mid->transform->SetParent(other->transform, false); }, {2, 5, 0}, {1, 1, 1}},
-        {"other moves", [&] { other->transform->Translate({0, 1, 0}, true); }, {2, 6, 0}, {1, 1, 1}},
+         [&] { mid->transform->SetParent(other->transform, false); },
+         {2, 5, 0},
+         {1, 1, 1}},
+        {"other moves",
+         [&] {
+             other->transform->Translate({0, 1, 0}, true);
+         },
+         {2, 6, 0},
+         {1, 1, 1}},
         {"leaf leaves", [&] { leaf->transform->SetParent(nullptr, true); }, {2, 6, 0}, {1, 1, 1}},
-        {"old parent moves", [&] { other->transform->SetPosition({0, 0, 0}); }, {2, 6, 0}, {1, 1, 1}},
+        {"old parent moves",
+         [&] {
+             other->transform->SetPosition({0, 0, 0});
+         },
+         {2, 6, 0},
+         {1, 1, 1}},
     };
     for (const Step& step : steps) {
         const uint64_t stamp = leaf->transform->WorldStamp();
@@ -98,6 +128,89 @@ TEST(TransformTest, KeptWorldValuesFollowEveryChangeAboveAndHere) {
     const uint64_t still = leaf->transform->WorldStamp();
     EXPECT_EQ(leaf->transform->WorldStamp(), still) << "asking again changes nothing";
     EXPECT_NE(GameObject::Create("new")->transform->WorldStamp(), still);
+}
+
+// Setting the same world rotation or angles again may be skipped only while
+// the result would be the same bits: whatever happened in between, the local
+// rotation must equal that of a twin that is set once, after the same events.
+TEST(TransformTest, SettingARotationAgainFollowsEverythingThatHappenedBetween) {
+    engine::Engine engine;
+    struct Tree {
+        GameObject* top;
+        GameObject* mid;
+        GameObject* leaf;
+        GameObject* elsewhere;
+    };
+    const auto grow = [](const char* name) {
+        Tree t{GameObject::Create(name), nullptr, nullptr, GameObject::Create("elsewhere")};
+        t.mid = GameObject::Create("mid", t.top->transform);
+        t.leaf = GameObject::Create("leaf", t.mid->transform);
+        t.top->transform->SetRotation(Quaternion::Euler(10, 20, 30));
+        t.mid->transform->SetLocalPosition({1, 2, 3});
+        t.elsewhere->transform->SetRotation(Quaternion::Euler(0, 45, 0));
+        return t;
+    };
+    struct Row {
+        const char* what;
+        std::function<void(Tree&)> between;
+    };
+    const Row rows[] = {
+        {"nothing", [](Tree&) {}},
+        {"the parent turns",
+         [](Tree& t) { t.mid->transform->SetLocalRotation(Quaternion::Euler(0, 33, 0)); }},
+        {"the top turns",
+         [](Tree& t) {
+             t.top->transform->Rotate({5, 0, 0});
+         }},
+        {"the parent moves",
+         [](Tree& t) {
+             t.mid->transform->SetLocalPosition({4, 0, 0});
+         }},
+        {"its local rotation is set",
+         [](Tree& t) { t.leaf->transform->SetLocalRotation(Quaternion::Euler(1, 2, 3)); }},
+        {"its local angles are set",
+         [](Tree& t) {
+             t.leaf->transform->SetLocalEulerAngles({7, 8, 9});
+         }},
+        {"it changes parent",
+         [](Tree& t) { t.leaf->transform->SetParent(t.elsewhere->transform, false); }},
+        {"it leaves its parent", [](Tree& t) { t.leaf->transform->SetParent(nullptr, false); }},
+        {"the parent turns twice before anyone looks",
+         [](Tree& t) {
+             t.mid->transform->SetLocalRotation(Quaternion::Euler(0, 10, 0));
+             t.mid->transform->SetLocalRotation(Quaternion::Euler(0, 20, 0));
+         }},
+    };
+    const Quaternion asked{0.1f, 0.7f, 0.2f, 0.6f};  // not normalised
+    const Vector3 angles{12.5f, 300.0f, 41.0f};
+    const auto same = [](Quaternion a, Quaternion b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+    };
+    for (const Row& row : rows) {
+        for (bool byAngles : {false, true}) {
+            const auto set = [&](engine::Transform* t) {
+                if (byAngles)
+                    t->SetEulerAngles(angles);
+                else
+                    t->SetRotation(asked);
+            };
+            Tree kept = grow("kept");
+            Tree twin = grow("twin");
+            set(kept.leaf->transform);
+            row.between(kept);
+            set(kept.leaf->transform);
+            row.between(twin);
+            set(twin.leaf->transform);
+            EXPECT_TRUE(
+                same(kept.leaf->transform->LocalRotation(), twin.leaf->transform->LocalRotation()))
+                << row.what << (byAngles ? ", by angles" : "");
+            for (Tree* t : {&kept, &twin}) {
+                if (t->leaf->transform->Parent() == nullptr) engine::DestroyImmediate(t->leaf);
+                engine::DestroyImmediate(t->top);
+                engine::DestroyImmediate(t->elsewhere);
+            }
+        }
+    }
 }
 
 // Writing back the very value a transform holds keeps what its subtree

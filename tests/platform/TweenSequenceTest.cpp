@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Time.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenSystem.h"
@@ -378,6 +380,100 @@ TEST_F(TweenSequenceTest, RefusesTweensThatCannotJoin) {
     EXPECT_FALSE(endless.IsActive()) << "the endless tween played once";
     EXPECT_FALSE(s.IsActive());
     EXPECT_EQ(w, 1.0f);
+}
+
+// A target can die alone (a component destroyed by itself) after many frames
+// in which nothing died; its tweens, however deep in sequences, must still
+// notice on the next frame, and a death elsewhere must not end them.
+TEST_F(TweenSequenceTest, ATargetDyingAfterQuietFramesStillEndsItsSequence) {
+    struct Marker : engine::Component {};
+    struct Row {
+        std::string name;
+        int depth;             // sequences around the tween of the target
+        float quietTimeScale;  // while nothing dies (0: an ad shows)
+        bool targetDies;       // else an unrelated object dies
+    };
+    const Row rows[] = {
+        {"top-level, time running", 0, 1.0f, true},
+        {"top-level, time stopped", 0, 0.0f, true},
+        {"nested, time running", 1, 1.0f, true},
+        {"nested, time stopped", 1, 0.0f, true},
+        {"nested twice, time stopped", 2, 0.0f, true},
+        {"nested twice, another object dies", 2, 0.0f, false},
+    };
+    for (const Row& r : rows) {
+        GameObject* holder = GameObject::Create("holder");
+        GameObject* bystander = GameObject::Create("bystander");
+        Marker* marker = holder->AddComponent<Marker>();
+        float value = 0.0f;
+        int completes = 0;
+        TweenHandle inner = Linear(value, 1.0f, 2.0f).SetTarget(marker);
+        TweenHandle outer = inner;
+        std::vector<float> spares(static_cast<std::size_t>(r.depth), 0.0f);
+        for (float& spare : spares) {
+            outer = Sequence::Create()
+                        .Append(outer)
+                        .Append(Linear(spare, 1.0f, 1.0f))
+                        .OnComplete([&completes] { ++completes; });
+        }
+        StepTo(frames_ / 60.0 + 0.25);
+        engine::Time::timeScale = r.quietTimeScale;
+        StepTo(frames_ / 60.0 + 1.0);
+        engine::Time::timeScale = 1.0f;
+        StepTo(frames_ / 60.0 + 0.25);
+        const float before = value;
+        ASSERT_GT(before, 0.0f) << r.name;
+        ASSERT_LT(before, 1.0f) << r.name;
+        if (r.targetDies)
+            engine::Destroy(marker);
+        else
+            engine::Destroy(bystander);
+        StepTo(frames_ / 60.0 + 3.0 * (r.depth + 1));
+        EXPECT_EQ(outer.IsActive(), false) << r.name;
+        if (r.targetDies) {
+            EXPECT_LT(value, before + 0.05f) << r.name << ": no value after the death's frame";
+            EXPECT_EQ(completes, 0) << r.name;
+        } else {
+            EXPECT_EQ(value, 1.0f) << r.name;
+            EXPECT_EQ(completes, r.depth) << r.name;
+        }
+        engine::Destroy(holder);
+        if (r.targetDies) engine::Destroy(bystander);
+        engine.Step(1.0f / 60.0f);
+        ++frames_;
+    }
+}
+
+// The timeline is cut where nested tweens start and end; a nested tween's
+// length changed after the sequence began playing moves its cut, so one long
+// frame still reports the ends in timeline order.
+TEST_F(TweenSequenceTest, ANestedTweensNewLengthMovesWhereAFrameIsCut) {
+    struct Row {
+        std::string name;
+        std::function<void(TweenHandle&)> change;
+        std::vector<std::string> expected;
+    };
+    const Row rows[] = {
+        {"unchanged", [](TweenHandle&) {}, {"long", "short"}},
+        {"its delay removed", [](TweenHandle& t) { t.SetDelay(0.0f); }, {"short", "long"}},
+        {"its delay shortened", [](TweenHandle& t) { t.SetDelay(0.05f); }, {"short", "long"}},
+    };
+    for (const Row& r : rows) {
+        std::vector<std::string> ends;
+        float a = 0.0f, b = 0.0f;
+        // "short" starts at 0.1 and, with its delay, ends at 0.26; "long" ends at 0.2.
+        TweenHandle shortOne =
+            Linear(b, 1.0f, 0.04f).SetDelay(0.12f).OnComplete([&] { ends.push_back("short"); });
+        Sequence s = Sequence::Create()
+                         .Append(Linear(a, 1.0f, 0.2f).OnComplete([&] { ends.push_back("long"); }))
+                         .Insert(0.1f, shortOne);
+        engine.Step(1.0f / 60.0f);
+        r.change(shortOne);
+        engine.Step(0.3f);  // one frame across every end
+        EXPECT_EQ(ends, r.expected) << r.name;
+        s.Kill();
+        engine.Step(1.0f / 60.0f);
+    }
 }
 
 }  // namespace

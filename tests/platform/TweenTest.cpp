@@ -735,4 +735,90 @@ TEST(TweenHandleTest, OutlivesTheEngine) {
     EXPECT_FALSE(Tween::Move(nullptr, {}, 1).IsActive()) << "no engine: an empty handle";
 }
 
+// While game time stands still (an ad shows) the tween system may skip tweens
+// that have nothing to do; every change made from outside must still be seen
+// on the next frame.
+TEST_F(TweenTest, WhileGameTimeStandsStillChangesStillTakeEffect) {
+    struct Subject {
+        float value = 0.0f;
+        int updates = 0;
+        std::shared_ptr<int> token = std::make_shared<int>(0);  // held by its callbacks
+        TweenHandle tween;
+        GameObject* target = nullptr;
+    };
+    struct Row {
+        std::string name;
+        bool startPaused;
+        std::function<void(Subject&)> change;
+        std::function<void(const Subject&, const std::string&)> expect;
+    };
+    const auto released = [](const Subject& s, const std::string& name) {
+        EXPECT_EQ(s.token.use_count(), 1) << name << ": its callbacks are let go";
+    };
+    const Row rows[] = {
+        {"a paused tween is played", true, [](Subject& s) { s.tween.Play(); },
+         [](const Subject& s, const std::string& name) {
+             EXPECT_EQ(s.updates, 1) << name << ": it begins although no game time passes";
+         }},
+        {"a tween is told to ignore the time scale", false,
+         [](Subject& s) { s.tween.SetIgnoreTimeScale(); },
+         [](const Subject& s, const std::string& name) {
+             EXPECT_GT(s.value, 0.25f) << name << ": it moves with real time";
+         }},
+        {"a tween is killed", false, [](Subject& s) { s.tween.Kill(); }, released},
+        {"a tween is completed", false, [](Subject& s) { s.tween.Complete(); }, released},
+        {"the tweens of its target are killed", false, [](Subject& s) { Tween::Kill(s.target); },
+         released},
+        {"a tween is started", false,
+         [](Subject& s) {
+             Tween::Float([&s] { return s.value; }, [](float) {}, 1.0f, 1.0f).OnUpdate([&s] {
+                 s.updates += 100;
+             });
+         },
+         [](const Subject& s, const std::string& name) {
+             EXPECT_EQ(s.updates % 100, 0) << name;
+             EXPECT_GE(s.updates, 100) << name << ": it begins although no game time passes";
+         }},
+    };
+    for (const Row& r : rows) {
+        Subject s;
+        s.target = GameObject::Create(r.name);
+        s.tween = Tween::Float([&s] { return s.value; }, [&s](float v) { s.value = v; }, 1.0f, 1.0f,
+                               s.target)
+                      .SetEase(Ease::Linear)
+                      .OnUpdate([&s, token = s.token] { ++s.updates; });
+        if (r.startPaused) s.tween.Pause();
+        Seconds(0.25f);
+        engine::Time::timeScale = 0.0f;
+        Seconds(0.5f);
+        if (!r.startPaused) s.updates = 0;
+        r.change(s);
+        engine.Step(kFrame);
+        r.expect(s, r.name);
+        engine::Time::timeScale = 1.0f;
+        Tween::Kill(s.target);
+        engine::DestroyImmediate(s.target);
+        engine.Step(kFrame);
+    }
+}
+
+// A tween started by the callback of one that ends leaves the count of tweens
+// as it was; it must still begin on the next frame though game time stopped.
+TEST_F(TweenTest, ATweenStartedAsAnotherEndsBeginsWhileGameTimeStandsStill) {
+    float a = 0.0f, b = 0.0f;
+    int reads = 0;
+    Tween::Float([&] { return a; }, [&](float v) { a = v; }, 1.0f, 0.1f).OnComplete([&] {
+        engine::Time::timeScale = 0.0f;
+        Tween::Float(
+            [&] {
+                ++reads;
+                return b;
+            },
+            [&](float v) { b = v; }, 1.0f, 1.0f);
+    });
+    Seconds(0.3f);
+    EXPECT_EQ(reads, 1) << "its start value is read although no game time passes";
+    engine::Time::timeScale = 1.0f;
+}
+
 }  // namespace
