@@ -54,6 +54,7 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
     entry->stack.push_back(routine.Release());
     auto* raw = entry.get();
     in.routines.push_back(std::move(entry));
+    in.routineIds.push_back(raw->id);
     RoutineHandle handle{raw->id};
     in.ResumeEntry(*raw, true, RoutineWait::Kind::None);
     return handle;

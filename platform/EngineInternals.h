@@ -34,8 +34,16 @@ struct Engine::Internals {
     // Components that override a per-frame hook.
     ComponentList updateList, fixedList, lateList;
     // Attached components by concrete class (ComponentType::index), in
-    // attaching order.
+    // attaching order. Here `runs` holds what a search by type asks of each
+    // entry, so a search reads two arrays instead of every component and its
+    // object: kFindable (neither the component nor its object is being
+    // destroyed, and the object is no template) and kActiveFind (the object is
+    // active in the hierarchy). RefreshFindFlags keeps them true.
     std::vector<ComponentList> byType;
+    static constexpr uint8_t kFindable = 1, kActiveFind = 2;
+    // After a component's or its object's destroy, template or active state changed.
+    void RefreshFindFlags(const Component* c);
+    void RefreshFindFlags(const GameObject* object);
     // Classes whose list gained a hole since the last compaction check.
     std::vector<int> typesWithHoles;
     uint64_t nextAttachOrder = 1;
@@ -73,8 +81,10 @@ struct Engine::Internals {
         uint64_t ticket = 0;
         const Component* ownerKey = nullptr;  // the owner's address, for routineOwners
     };
-    // In start order, so ascending by id.
+    // In start order, so ascending by id; routineIds[i] is routines[i]->id,
+    // kept beside them so a search by id reads one packed array.
     std::vector<std::unique_ptr<RoutineEntry>> routines;
+    std::vector<uint64_t> routineIds;
     uint64_t nextRoutineId = 0;
     RoutineEntry* currentRoutine = nullptr;
     // Set when an entry stops; the next pass frees the stopped ones.

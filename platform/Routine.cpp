@@ -149,10 +149,8 @@ void TakeAll(std::vector<Slot>& list, std::vector<Slot>& due) {
 }  // namespace
 
 Engine::Internals::RoutineEntry* Engine::Internals::FindRoutine(uint64_t id) const {
-    auto it = std::lower_bound(
-        routines.begin(), routines.end(), id,
-        [](const std::unique_ptr<RoutineEntry>& e, uint64_t key) { return e->id < key; });
-    return it != routines.end() && (*it)->id == id ? it->get() : nullptr;
+    const auto it = std::lower_bound(routineIds.begin(), routineIds.end(), id);
+    return it != routineIds.end() && *it == id ? routines[it - routineIds.begin()].get() : nullptr;
 }
 
 void Engine::Internals::ScheduleRoutine(RoutineEntry& entry) {
@@ -218,13 +216,24 @@ void Engine::Internals::RunRoutines(RoutineWait::Kind phase) {
     if (due.capacity() > dueRoutines.capacity()) dueRoutines.swap(due);
     if (currentRoutine || !routinesStopped) return;  // never free frames while one is on the stack
     routinesStopped = false;
-    std::erase_if(routines, [this](const std::unique_ptr<RoutineEntry>& e) {
-        if (!e->stopped || e->running) return false;
-        for (auto h : e->stack) h.destroy();
-        if (auto it = routineOwners.find(e->ownerKey); it != routineOwners.end() && --it->second <= 0)
-            routineOwners.erase(it);
-        return true;
-    });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < routines.size(); ++i) {
+        std::unique_ptr<RoutineEntry>& e = routines[i];
+        if (e->stopped && !e->running) {
+            for (auto h : e->stack) h.destroy();
+            if (auto it = routineOwners.find(e->ownerKey);
+                it != routineOwners.end() && --it->second <= 0)
+                routineOwners.erase(it);
+            continue;
+        }
+        if (kept != i) {
+            routines[kept] = std::move(e);
+            routineIds[kept] = routineIds[i];
+        }
+        ++kept;
+    }
+    routines.resize(kept);
+    routineIds.resize(kept);
 }
 
 void Engine::Internals::StopRoutinesOf(const Component* c) {
