@@ -50,6 +50,7 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
     entry->id = ++in.nextRoutineId;
     entry->owner = this;
     entry->ownerKey = this;
+    entry->index = in.routines.size();
     ++in.routineOwners[this];
     entry->stack.push_back(routine.Release());
     auto* raw = entry.get();

@@ -80,6 +80,7 @@ struct Engine::Internals {
         // holding an older ticket is stale and passed over.
         uint64_t ticket = 0;
         const Component* ownerKey = nullptr;  // the owner's address, for routineOwners
+        std::size_t index = 0;                // its place in `routines`
     };
     // In start order, so ascending by id; routineIds[i] is routines[i]->id,
     // kept beside them so a search by id reads one packed array.
@@ -100,7 +101,8 @@ struct Engine::Internals {
     struct RoutineSlot {
         uint64_t id;
         uint64_t ticket;
-        double wakeAt;  // timed waits only
+        double wakeAt;      // timed waits only
+        std::size_t where;  // the entry's place in `routines` when filed; a hint only
     };
     std::vector<RoutineSlot> gameTimeWakes, realTimeWakes;  // min-heaps by (wakeAt, id)
     std::vector<RoutineSlot> everyFrameWaits;               // next frame, conditions
@@ -153,6 +155,9 @@ struct Engine::Internals {
     // Files a suspended entry under what its innermost routine waits for.
     void ScheduleRoutine(RoutineEntry& entry);
     RoutineEntry* FindRoutine(uint64_t id) const;
+    // The same, looking first where the slot says: entries move only when
+    // stopped ones are freed, so the hint mostly holds.
+    RoutineEntry* FindRoutine(const RoutineSlot& slot) const;
     void FlushDeferred();
     void BuildScene(int buildIndex, LoadSceneMode mode);
 

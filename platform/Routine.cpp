@@ -153,15 +153,21 @@ Engine::Internals::RoutineEntry* Engine::Internals::FindRoutine(uint64_t id) con
     return it != routineIds.end() && *it == id ? routines[it - routineIds.begin()].get() : nullptr;
 }
 
+Engine::Internals::RoutineEntry* Engine::Internals::FindRoutine(const RoutineSlot& slot) const {
+    if (slot.where < routineIds.size() && routineIds[slot.where] == slot.id)
+        return routines[slot.where].get();
+    return FindRoutine(slot.id);
+}
+
 void Engine::Internals::ScheduleRoutine(RoutineEntry& entry) {
     const RoutineWait& wait = entry.stack.back().promise().wait;
-    const Slot slot{entry.id, ++entry.ticket, wait.resumeAt};
+    const Slot slot{entry.id, ++entry.ticket, wait.resumeAt, entry.index};
     auto wake = [this, &slot](std::vector<Slot>& heap) {
         // Stopped entries leave their wakes behind; past twice the live
         // entries they are swept, so a heap never outgrows what runs.
         if (heap.size() > 2 * routines.size() + 32) {
             std::erase_if(heap, [this](const Slot& s) {
-                const RoutineEntry* e = FindRoutine(s.id);
+                const RoutineEntry* e = FindRoutine(s);
                 return !e || e->ticket != s.ticket;
             });
             std::make_heap(heap.begin(), heap.end(), WakesLater);
@@ -208,7 +214,7 @@ void Engine::Internals::RunRoutines(RoutineWait::Kind phase) {
     // Entries started or filed again during the pass land in the member
     // lists, not in `due`, so each is visited at most once, as before.
     for (const Slot& slot : due) {
-        RoutineEntry* e = FindRoutine(slot.id);
+        RoutineEntry* e = FindRoutine(slot);
         if (!e || e->ticket != slot.ticket || e->stopped || e->running) continue;
         ResumeEntry(*e, false, phase);
     }
@@ -227,6 +233,7 @@ void Engine::Internals::RunRoutines(RoutineWait::Kind phase) {
             continue;
         }
         if (kept != i) {
+            e->index = kept;
             routines[kept] = std::move(e);
             routineIds[kept] = routineIds[i];
         }
