@@ -203,12 +203,7 @@ void Engine::RunUpdates(int which) {
     // the count is enough; destroyed ones leave null holes. The list may grow
     // during the pass, so it is indexed afresh each time.
     const std::size_t count = list.items.size();
-    // Components lie scattered in the heap and the call waits on each one's
-    // first line (its vtable pointer and hot fields); asking for it a few
-    // entries early overlaps that wait with the calls in between.
-    constexpr std::size_t kAhead = 4;
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count && list.runs[i + kAhead]) __builtin_prefetch(list.items[i + kAhead]);
         if (!list.runs[i]) continue;
         Component* c = list.items[i];
         if (which == kUpdate)
