@@ -12,6 +12,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Time.h"
+#include "platform/ads/SimulatedMediationSdk.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/WalkableArea.h"
@@ -305,5 +306,95 @@ void BM_FrameOfMovingTrails(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameOfMovingTrails)->Unit(benchmark::kMicrosecond);
+
+// ---- Dispatch, lookups and the frame with game time stopped ----
+
+// Component classes of a grown restaurant's kind: a base the autopilot
+// searches by, a few concrete ones, and one it never asks for.
+class Seat : public Component {};
+class PlainSeat final : public Seat {};
+class BoothSeat final : public Seat {};
+class Decoration final : public Component {};
+
+// Objects with a few components each, made between other allocations so
+// that they lie apart in the heap as a long session leaves them.
+std::vector<GameObject*> ScatteredObjects(int count, std::vector<std::vector<char>>& spacers) {
+    std::vector<GameObject*> out;
+    for (int i = 0; i < count; ++i) {
+        GameObject* go = GameObject::Create("table");
+        go->AddComponent<Ticking>();
+        spacers.emplace_back(static_cast<std::size_t>(64 + (i * 37) % 512));
+        if (i % 3 == 0) go->AddComponent<PlainSeat>();
+        if (i % 7 == 0) go->AddComponent<BoothSeat>();
+        go->AddComponent<Decoration>();
+        if (i % 5 == 0) go->SetActive(false);
+        out.push_back(go);
+    }
+    return out;
+}
+
+// A search by a base class among many components, as the autopilot makes
+// several of each frame.
+void BM_FindObjectsOfTypeAmongMany(benchmark::State& state) {
+    Engine engine;
+    std::vector<std::vector<char>> spacers;
+    ScatteredObjects(static_cast<int>(state.range(0)), spacers);
+    engine.Step(kFrame);
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found += FindObjectsOfType<Seat>().size();
+        benchmark::DoNotOptimize(FindObjectOfType<BoothSeat>());
+    }
+    benchmark::DoNotOptimize(found);
+}
+BENCHMARK(BM_FindObjectsOfTypeAmongMany)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+template <int N>
+struct NumberedSystem : System {};
+
+// Finding a system by class among a dozen, as every camera and input query does.
+void BM_SystemLookup(benchmark::State& state) {
+    Engine engine;
+    engine.GetSystem<NumberedSystem<0>>();
+    engine.GetSystem<NumberedSystem<1>>();
+    engine.GetSystem<NumberedSystem<2>>();
+    engine.GetSystem<NumberedSystem<3>>();
+    engine.GetSystem<NumberedSystem<4>>();
+    engine.GetSystem<NumberedSystem<5>>();
+    engine.GetSystem<NumberedSystem<6>>();
+    engine.GetSystem<NumberedSystem<7>>();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(&engine.GetSystem<NumberedSystem<3>>());
+        benchmark::DoNotOptimize(&engine.GetSystem<NumberedSystem<6>>());
+        benchmark::DoNotOptimize(engine.FindSystem<NumberedSystem<1>>());
+    }
+}
+BENCHMARK(BM_SystemLookup);
+
+// A frame while a full-screen ad shows: game time stands still, yet every
+// component updates, routines wait on game time and on frames, and the ad
+// simulator is pumped.
+Routine EveryFrame() {
+    for (;;) co_await NextFrame();
+}
+void BM_FrameWithGameTimeStopped(benchmark::State& state) {
+    Engine engine;
+    std::vector<std::vector<char>> spacers;
+    const auto objects = ScatteredObjects(static_cast<int>(state.range(0)), spacers);
+    for (std::size_t i = 0; i < objects.size(); i += 2) {
+        auto* host = objects[i]->GetComponent<Ticking>();
+        if (!host->IsActiveAndEnabled()) continue;
+        host->StartCoroutine(Waiting(0.5 + 0.01 * static_cast<double>(i % 100)));
+        if (i % 10 == 0) host->StartCoroutine(EveryFrame());
+    }
+    SimulatedMediationSdk sdk;
+    sdk.InitializeSdk();
+    engine.Step(kFrame);
+    Time::timeScale = 0.0f;
+    for (auto _ : state) engine.Step(kFrame);
+    Time::timeScale = 1.0f;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FrameWithGameTimeStopped)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -50,10 +50,12 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
     entry->id = ++in.nextRoutineId;
     entry->owner = this;
     entry->ownerKey = this;
+    entry->index = in.routines.size();
     ++in.routineOwners[this];
     entry->stack.push_back(routine.Release());
     auto* raw = entry.get();
     in.routines.push_back(std::move(entry));
+    in.routineIds.push_back(raw->id);
     RoutineHandle handle{raw->id};
     in.ResumeEntry(*raw, true, RoutineWait::Kind::None);
     return handle;

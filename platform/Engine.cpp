@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -52,6 +53,9 @@ Engine::~Engine() {
     for (auto& entry : in_->routines)
         for (auto h : entry->stack) h.destroy();
     in_->routines.clear();
+    in_->routineIds.clear();
+    // A system torn down finds no system, not one already freed.
+    systemByKey_.clear();
     systems_.clear();
     in_->objects.clear();
     TaskScheduler::Reset();
@@ -68,6 +72,12 @@ Engine& Engine::Current() {
 
 Engine* Engine::TryCurrent() {
     return current;
+}
+
+std::size_t Engine::NextSystemKey() {
+    // Keys are handed out on first use, which may be on another thread.
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 Engine::BuildScope::BuildScope() {
@@ -312,6 +322,20 @@ void Engine::Internals::UpdateRuns(const Component* c) {
     if (c->lateSlot_ >= 0) lateList.runs[static_cast<std::size_t>(c->lateSlot_)] = runs;
 }
 
+void Engine::Internals::RefreshFindFlags(const Component* c) {
+    if (c->typeSlot_ < 0) return;
+    const GameObject* go = c->gameObject;
+    uint8_t flags = 0;
+    if (!c->IsDestroyRequested() && !go->IsTemplate() && !go->IsDestroyRequested())
+        flags = kFindable | (go->ActiveInHierarchy() ? kActiveFind : 0);
+    byType[static_cast<std::size_t>(c->type_->index)].runs[static_cast<std::size_t>(c->typeSlot_)] =
+        flags;
+}
+
+void Engine::Internals::RefreshFindFlags(const GameObject* object) {
+    for (const auto& c : object->components_) RefreshFindFlags(c.get());
+}
+
 void Engine::Internals::BodiesChangedUnder(GameObject* root) {
     std::vector<Transform*>& stack = bodyWalk;
     stack.assign(1, root->transform);
@@ -359,6 +383,7 @@ void Engine::Internals::DeactivateComponent(Component* c) {
 void Engine::Internals::DestroyNow(GameObject* object) {
     Ref<GameObject> self(object);
     object->destroyRequested_ = true;
+    RefreshFindFlags(object);
     auto children = object->transform->Children();
     for (Transform* child : children)
         if (child->gameObject) DestroyNow(child->gameObject);
@@ -391,6 +416,7 @@ void Engine::Internals::DestroyNow(GameObject* object) {
 
 void Engine::Internals::DestroyComponentNow(Component* c) {
     c->destroyRequested_ = true;
+    RefreshFindFlags(c);
     // A body marked for destruction is no longer found, even a disabled one.
     BodyChanged(c);
     DeactivateComponent(c);

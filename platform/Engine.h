@@ -49,17 +49,18 @@ public:
 
     template <class S>
     S& GetSystem() {
-        auto key = std::type_index(typeid(S));
-        auto it = systemIndex_.find(key);
-        if (it != systemIndex_.end()) return static_cast<S&>(*systems_[it->second]);
+        const std::size_t key = SystemKey<S>();
+        if (key < systemByKey_.size() && systemByKey_[key])
+            return static_cast<S&>(*systemByKey_[key]);
         systems_.push_back(std::make_unique<S>());
-        systemIndex_[key] = systems_.size() - 1;
+        if (key >= systemByKey_.size()) systemByKey_.resize(key + 1, nullptr);
+        systemByKey_[key] = systems_.back().get();
         return static_cast<S&>(*systems_.back());
     }
     template <class S>
     S* FindSystem() {
-        auto it = systemIndex_.find(std::type_index(typeid(S)));
-        return it == systemIndex_.end() ? nullptr : static_cast<S*>(systems_[it->second].get());
+        const std::size_t key = SystemKey<S>();
+        return key < systemByKey_.size() ? static_cast<S*>(systemByKey_[key]) : nullptr;
     }
 
     // Application events, delivered to every awoken component of an active object.
@@ -91,8 +92,18 @@ private:
     void Broadcast(const std::function<void(Component&)>& call);
 
     std::unique_ptr<Internals> in_;
+    // A dense, process-wide number per system class, so that finding a
+    // system (asked for many times a frame) is an index, not a map search.
+    static std::size_t NextSystemKey();
+    template <class S>
+    static std::size_t SystemKey() {
+        static const std::size_t key = NextSystemKey();
+        return key;
+    }
+
+    // In creation order, which is the order they are stepped in.
     std::vector<std::unique_ptr<System>> systems_;
-    std::map<std::type_index, std::size_t> systemIndex_;
+    std::vector<System*> systemByKey_;  // by SystemKey; null where not made yet
     double fixedAccumulator_ = 0.0;
     bool inFrame_ = false;
     bool focused_ = true;

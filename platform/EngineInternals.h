@@ -34,8 +34,16 @@ struct Engine::Internals {
     // Components that override a per-frame hook.
     ComponentList updateList, fixedList, lateList;
     // Attached components by concrete class (ComponentType::index), in
-    // attaching order.
+    // attaching order. Here `runs` holds what a search by type asks of each
+    // entry, so a search reads two arrays instead of every component and its
+    // object: kFindable (neither the component nor its object is being
+    // destroyed, and the object is no template) and kActiveFind (the object is
+    // active in the hierarchy). RefreshFindFlags keeps them true.
     std::vector<ComponentList> byType;
+    static constexpr uint8_t kFindable = 1, kActiveFind = 2;
+    // After a component's or its object's destroy, template or active state changed.
+    void RefreshFindFlags(const Component* c);
+    void RefreshFindFlags(const GameObject* object);
     // Classes whose list gained a hole since the last compaction check.
     std::vector<int> typesWithHoles;
     uint64_t nextAttachOrder = 1;
@@ -72,9 +80,12 @@ struct Engine::Internals {
         // holding an older ticket is stale and passed over.
         uint64_t ticket = 0;
         const Component* ownerKey = nullptr;  // the owner's address, for routineOwners
+        std::size_t index = 0;                // its place in `routines`
     };
-    // In start order, so ascending by id.
+    // In start order, so ascending by id; routineIds[i] is routines[i]->id,
+    // kept beside them so a search by id reads one packed array.
     std::vector<std::unique_ptr<RoutineEntry>> routines;
+    std::vector<uint64_t> routineIds;
     uint64_t nextRoutineId = 0;
     RoutineEntry* currentRoutine = nullptr;
     // Set when an entry stops; the next pass frees the stopped ones.
@@ -90,7 +101,8 @@ struct Engine::Internals {
     struct RoutineSlot {
         uint64_t id;
         uint64_t ticket;
-        double wakeAt;  // timed waits only
+        double wakeAt;      // timed waits only
+        std::size_t where;  // the entry's place in `routines` when filed; a hint only
     };
     std::vector<RoutineSlot> gameTimeWakes, realTimeWakes;  // min-heaps by (wakeAt, id)
     std::vector<RoutineSlot> everyFrameWaits;               // next frame, conditions
@@ -143,6 +155,9 @@ struct Engine::Internals {
     // Files a suspended entry under what its innermost routine waits for.
     void ScheduleRoutine(RoutineEntry& entry);
     RoutineEntry* FindRoutine(uint64_t id) const;
+    // The same, looking first where the slot says: entries move only when
+    // stopped ones are freed, so the hint mostly holds.
+    RoutineEntry* FindRoutine(const RoutineSlot& slot) const;
     void FlushDeferred();
     void BuildScene(int buildIndex, LoadSceneMode mode);
 

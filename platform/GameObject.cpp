@@ -62,6 +62,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, const ComponentTyp
     const auto typeIndex = static_cast<std::size_t>(type.index);
     if (typeIndex >= in.byType.size()) in.byType.resize(typeIndex + 1);
     in.byType[typeIndex].Add(c, c->typeSlot_);
+    in.RefreshFindFlags(c);
     if (type.hasUpdate) in.updateList.Add(c, c->updateSlot_);
     if (type.hasFixedUpdate) in.fixedList.Add(c, c->fixedSlot_);
     if (type.hasLateUpdate) in.lateList.Add(c, c->lateSlot_);
@@ -85,6 +86,7 @@ void GameObject::OnParentChanged() {
             stack.pop_back();
             g->sceneHandle_ = p->gameObject->sceneHandle_;
             g->isTemplate_ = p->gameObject->isTemplate_;
+            Engine::Current().In().RefreshFindFlags(g);
             for (Transform* c : g->transform_.children_) stack.push_back(c->gameObject);
         }
     }
@@ -99,6 +101,7 @@ void GameObject::RefreshActiveInHierarchy() {
     activeInHierarchy_ = now;
     Ref<GameObject> self(this);
     auto& in = Engine::Current().In();
+    in.RefreshFindFlags(this);
     std::vector<Ref<Component>> comps;
     for (auto& c : components_) comps.emplace_back(c.get());
     if (now) {
@@ -175,6 +178,7 @@ std::vector<Component*> FindComponents(const TypeQuery& query, bool firstOnly) {
     std::erase_if(learned.undecided, [&](int index) {
         const auto i = static_cast<std::size_t>(index);
         if (i >= byType.size()) return false;
+        if (byType[i].holes == byType[i].items.size()) return false;  // none alive
         const auto& list = byType[i].items;
         const auto sample =
             std::find_if(list.begin(), list.end(), [](const Component* c) { return c != nullptr; });
@@ -184,15 +188,15 @@ std::vector<Component*> FindComponents(const TypeQuery& query, bool firstOnly) {
                                index);
         return true;
     });
+    using In = Engine::Internals;
+    const uint8_t wanted = query.includeInactive ? In::kFindable : In::kFindable | In::kActiveFind;
     for (const int index : learned.yes) {
         const auto i = static_cast<std::size_t>(index);
         if (i >= byType.size()) break;
-        for (Component* c : byType[i].items) {
-            if (!c) continue;
-            const GameObject* go = c->gameObject;
-            if (c->IsDestroyRequested() || go->IsTemplate() || go->IsDestroyRequested() ||
-                (!query.includeInactive && !go->ActiveInHierarchy()))
-                continue;
+        const auto& list = byType[i];
+        for (std::size_t k = 0; k < list.items.size(); ++k) {
+            if ((list.runs[k] & wanted) != wanted) continue;
+            Component* c = list.items[k];
             if (firstOnly) {
                 if (out.empty())
                     out.push_back(c);

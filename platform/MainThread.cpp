@@ -2,9 +2,9 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -12,7 +12,9 @@ namespace {
 struct Queue {
     std::mutex mutex;
     std::condition_variable posted;
-    std::deque<std::function<void()>> actions;
+    // A vector, not a deque: an empty one costs no allocation, and the frame
+    // loop drains once a frame whether anything was posted or not.
+    std::vector<std::function<void()>> actions;
     std::thread::id mainThread{};
 };
 
@@ -32,7 +34,7 @@ void MainThread::Post(std::function<void()> action) {
 
 int MainThread::Drain() {
     auto& q = TheQueue();
-    std::deque<std::function<void()>> batch;
+    std::vector<std::function<void()>> batch;
     {
         std::lock_guard lock(q.mutex);
         if (q.mainThread == std::thread::id{}) q.mainThread = std::this_thread::get_id();

@@ -149,21 +149,25 @@ void TakeAll(std::vector<Slot>& list, std::vector<Slot>& due) {
 }  // namespace
 
 Engine::Internals::RoutineEntry* Engine::Internals::FindRoutine(uint64_t id) const {
-    auto it = std::lower_bound(
-        routines.begin(), routines.end(), id,
-        [](const std::unique_ptr<RoutineEntry>& e, uint64_t key) { return e->id < key; });
-    return it != routines.end() && (*it)->id == id ? it->get() : nullptr;
+    const auto it = std::lower_bound(routineIds.begin(), routineIds.end(), id);
+    return it != routineIds.end() && *it == id ? routines[it - routineIds.begin()].get() : nullptr;
+}
+
+Engine::Internals::RoutineEntry* Engine::Internals::FindRoutine(const RoutineSlot& slot) const {
+    if (slot.where < routineIds.size() && routineIds[slot.where] == slot.id)
+        return routines[slot.where].get();
+    return FindRoutine(slot.id);
 }
 
 void Engine::Internals::ScheduleRoutine(RoutineEntry& entry) {
     const RoutineWait& wait = entry.stack.back().promise().wait;
-    const Slot slot{entry.id, ++entry.ticket, wait.resumeAt};
+    const Slot slot{entry.id, ++entry.ticket, wait.resumeAt, entry.index};
     auto wake = [this, &slot](std::vector<Slot>& heap) {
         // Stopped entries leave their wakes behind; past twice the live
         // entries they are swept, so a heap never outgrows what runs.
         if (heap.size() > 2 * routines.size() + 32) {
             std::erase_if(heap, [this](const Slot& s) {
-                const RoutineEntry* e = FindRoutine(s.id);
+                const RoutineEntry* e = FindRoutine(s);
                 return !e || e->ticket != s.ticket;
             });
             std::make_heap(heap.begin(), heap.end(), WakesLater);
@@ -210,7 +214,7 @@ void Engine::Internals::RunRoutines(RoutineWait::Kind phase) {
     // Entries started or filed again during the pass land in the member
     // lists, not in `due`, so each is visited at most once, as before.
     for (const Slot& slot : due) {
-        RoutineEntry* e = FindRoutine(slot.id);
+        RoutineEntry* e = FindRoutine(slot);
         if (!e || e->ticket != slot.ticket || e->stopped || e->running) continue;
         ResumeEntry(*e, false, phase);
     }
@@ -218,13 +222,25 @@ void Engine::Internals::RunRoutines(RoutineWait::Kind phase) {
     if (due.capacity() > dueRoutines.capacity()) dueRoutines.swap(due);
     if (currentRoutine || !routinesStopped) return;  // never free frames while one is on the stack
     routinesStopped = false;
-    std::erase_if(routines, [this](const std::unique_ptr<RoutineEntry>& e) {
-        if (!e->stopped || e->running) return false;
-        for (auto h : e->stack) h.destroy();
-        if (auto it = routineOwners.find(e->ownerKey); it != routineOwners.end() && --it->second <= 0)
-            routineOwners.erase(it);
-        return true;
-    });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < routines.size(); ++i) {
+        std::unique_ptr<RoutineEntry>& e = routines[i];
+        if (e->stopped && !e->running) {
+            for (auto h : e->stack) h.destroy();
+            if (auto it = routineOwners.find(e->ownerKey);
+                it != routineOwners.end() && --it->second <= 0)
+                routineOwners.erase(it);
+            continue;
+        }
+        if (kept != i) {
+            e->index = kept;
+            routines[kept] = std::move(e);
+            routineIds[kept] = routineIds[i];
+        }
+        ++kept;
+    }
+    routines.resize(kept);
+    routineIds.resize(kept);
 }
 
 void Engine::Internals::StopRoutinesOf(const Component* c) {

@@ -25,11 +25,19 @@ std::vector<SimulatedMediationSdk*>& Live() {
 class SimulatorPump : public System {
 public:
     void Update() override {
-        // A callback may replace the slot's simulator; tick a snapshot.
-        const std::vector<SimulatedMediationSdk*> live = Live();
+        // A callback may replace the slot's simulator; tick a snapshot. The
+        // scratch is taken, not borrowed, in case a callback steps a frame.
+        std::vector<SimulatedMediationSdk*> live;
+        live.swap(scratch_);
+        live.assign(Live().begin(), Live().end());
         for (SimulatedMediationSdk* sdk : live)
             if (std::find(Live().begin(), Live().end(), sdk) != Live().end()) sdk->Tick();
+        live.clear();
+        if (live.capacity() > scratch_.capacity()) scratch_.swap(live);
     }
+
+private:
+    std::vector<SimulatedMediationSdk*> scratch_;  // kept for its capacity
 };
 
 constexpr int kNoFillCode = 204;

@@ -26,6 +26,10 @@ struct TimerState {
     // until the frame loop's first turn.
     double due = 0.0;
     double reached = -1.0;
+    // On frames only: a tick is running. A tick that stops its own timer
+    // sets `stopped` before it returns, so the frame loop waits on this too,
+    // or it would read the tick's writes half done.
+    bool ticking = false;
 };
 
 // The timers on frames, for the frame loop to wait on.
@@ -93,9 +97,11 @@ std::thread StartOnFrames(std::shared_ptr<TimerState> state, double period, doub
         for (;;) {
             state->wake.wait(lock, [&] { return state->stopped || state->due <= state->reached; });
             if (state->stopped) return;
+            state->ticking = true;
             lock.unlock();
             RunTick(tick);
             lock.lock();
+            state->ticking = false;
             state->due += period;
             // As on the host: a long jump gives one tick now, not a burst.
             if (state->due < state->reached) state->due = state->reached;
@@ -126,7 +132,8 @@ void CatchUpFrameTimers() {
         state->reached = now;
         if (state->due > now) continue;  // nothing due: its thread sleeps on
         state->wake.notify_all();
-        state->wake.wait(lock, [&] { return state->stopped || state->due > now; });
+        state->wake.wait(lock,
+                         [&] { return !state->ticking && (state->stopped || state->due > now); });
     }
 }
 

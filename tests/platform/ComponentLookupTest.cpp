@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@ namespace {
 
 using engine::Engine;
 using engine::GameObject;
+using engine::Transform;
 
 class Named : public engine::Component {
 public:
@@ -186,6 +188,109 @@ TEST_F(ComponentLookupTest, FindByTypeSkipsInactiveTemplatesAndWhatIsGoing) {
               (std::vector<std::string>{"child", "kept", "late"}));
     GameObject* copy = engine::Instantiate(prefab);
     EXPECT_EQ(engine::FindObjectsOfType<Table>().back(), copy->GetComponent<Table>());
+}
+
+// The searches keep, beside each component, whether it can be found; every
+// change of destroy, template or active state must reach those flags. A long
+// seeded walk of such changes is checked against a plain search of the world
+// after each step, and from the hooks that run while objects change state.
+std::vector<Named*> PlainSearch(bool includeInactive) {
+    std::vector<Named*> out;
+    for (GameObject* go : engine::detail::LiveObjects()) {
+        if (!includeInactive && !go->ActiveInHierarchy()) continue;
+        for (const auto& c : go->Components())
+            if (auto* n = dynamic_cast<Named*>(c.get()); n && !c->IsDestroyRequested())
+                out.push_back(n);
+    }
+    return out;
+}
+
+int searchMismatches = 0;
+void CheckSearches() {
+    for (bool inactive : {false, true})
+        if (engine::FindObjectsOfType<Named>(inactive) != PlainSearch(inactive)) ++searchMismatches;
+    const auto active = PlainSearch(false);
+    if (engine::FindObjectOfType<Named>() != (active.empty() ? nullptr : active.front()))
+        ++searchMismatches;
+}
+
+class Checker final : public Named {
+public:
+    void OnEnable() override { CheckSearches(); }
+    void OnDisable() override { CheckSearches(); }
+    void OnDestroy() override { CheckSearches(); }
+};
+
+TEST_F(ComponentLookupTest, FindByTypeFollowsEveryChangeOfState) {
+    searchMismatches = 0;
+    std::mt19937 random(7);
+    auto pick = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    std::vector<engine::Ref<GameObject>> objects;
+    GameObject* prefab = GameObject::CreateTemplate("prefab");
+    Labelled<Table>(prefab, "prefab");
+    prefab->AddComponent<Checker>();
+    auto live = [&objects] {
+        std::erase_if(objects, [](const engine::Ref<GameObject>& r) { return !r; });
+        return !objects.empty();
+    };
+    auto bury = [](GameObject* go) {
+        for (Transform* t = go->transform; t; t = t->Parent())
+            if (t->gameObject->IsDestroyRequested()) return true;
+        return false;
+    };
+    for (int step = 0; step < 1500; ++step) {
+        std::size_t op = pick(10);
+        // A bounded world: past a few dozen objects, makes become destroys.
+        if (live() && objects.size() > 40 && (op == 0 || op == 7)) op = 6;
+        if (op == 0 || !live()) {
+            GameObject* go = GameObject::Create("o" + std::to_string(step));
+            Labelled<Table>(go, "t");
+            if (pick(2)) go->AddComponent<Checker>();
+            objects.emplace_back(go);
+            continue;
+        }
+        GameObject* go = objects[pick(objects.size())].Get();
+        GameObject* other = objects[pick(objects.size())].Get();
+        switch (op) {
+            case 1:
+                go->SetActive(!go->ActiveSelf());
+                break;
+            case 2: {
+                // Never under its own subtree.
+                bool cycle = false;
+                for (Transform* t = other->transform; t; t = t->Parent())
+                    cycle |= t == go->transform;
+                if (!cycle && !bury(other)) go->transform->SetParent(other->transform);
+                break;
+            }
+            case 3:
+                go->transform->SetParent(pick(4) == 0 ? prefab->transform : nullptr);
+                break;
+            case 4:
+                if (pick(2))
+                    Labelled<Plant>(go, "p");
+                else
+                    go->AddComponent<Checker>();
+                break;
+            case 5:
+                if (!go->Components().empty())
+                    engine::Destroy(go->Components()[pick(go->Components().size())].get());
+                break;
+            case 6:
+                engine::Destroy(go);
+                break;
+            case 7:
+                if (go->transform->Children().empty() || pick(2))
+                    objects.emplace_back(
+                        engine::Instantiate(go->transform->Children().empty() ? go : prefab));
+                break;
+            default:
+                engine.Step(1.0f / 60.0f);
+                break;
+        }
+        CheckSearches();
+    }
+    EXPECT_EQ(searchMismatches, 0);
 }
 
 }  // namespace

@@ -144,5 +144,27 @@ TEST(PeriodicTimerTest, FollowingFramesTheTicksComeWithTheFrames) {
     Clock::UseSystem();
 }
 
+// A tick that stops its own timer still runs to its end before the frame
+// that made it due returns, so that frame reads everything the tick wrote.
+TEST(PeriodicTimerTest, FollowingFramesATickThatStopsItsOwnTimerEndsWithItsFrame) {
+    Clock::FollowFrames();
+    {
+        Engine engine;
+        constexpr int kWrites = 2000;
+        for (int round = 0; round < 40; ++round) {
+            std::atomic<int> written{0};
+            PeriodicTimer timer;
+            timer.Start(1.0 / 60.0, [&] {
+                timer.Stop();
+                // Work after the stop: what the frame loop must not outrun.
+                for (int i = 1; i <= kWrites; ++i) written.store(i);
+            });
+            engine.StepFrames(3);
+            ASSERT_EQ(written.load(), kWrites) << "round " << round;
+        }
+    }
+    Clock::UseSystem();
+}
+
 }  // namespace
 }  // namespace engine

@@ -241,6 +241,40 @@ TEST_F(RoutineTest, LongWaitsStoppedInBulkLeaveTheRestOnTime) {
     EXPECT_EQ(ticks, 10);
 }
 
+// A handle keeps naming its own routine while the routines around it are
+// freed and others started: stopping by handle stops that one alone.
+TEST_F(RoutineTest, HandlesStopTheirOwnRoutineAfterOthersAreFreed) {
+    constexpr std::size_t kCount = 80;
+    std::vector<int> resumes(kCount, 0);
+    auto counting = [&resumes](std::size_t i) -> Routine {
+        for (;;) {
+            co_await engine::NextFrame();
+            ++resumes[i];
+        }
+    };
+    std::vector<engine::RoutineHandle> handles;
+    std::vector<bool> stopped(kCount, false);
+    auto stop = [&](std::size_t i) {
+        host->StopCoroutine(handles[i]);
+        stopped[i] = true;
+    };
+    for (std::size_t i = 0; i < kCount / 2; ++i)
+        handles.push_back(host->StartCoroutine(counting(i)));
+    // Every third goes and is freed; new ones come after the survivors.
+    for (std::size_t i = 0; i < kCount / 2; i += 3) stop(i);
+    engine.Step(0.01f);
+    for (std::size_t i = kCount / 2; i < kCount; ++i)
+        handles.push_back(host->StartCoroutine(counting(i)));
+    for (std::size_t i = 1; i < kCount; i += 3) {
+        stop(i);
+        engine.Step(0.01f);
+    }
+    const std::vector<int> before = resumes;
+    engine.Step(0.01f);
+    for (std::size_t i = 0; i < kCount; ++i)
+        EXPECT_EQ(resumes[i] - before[i], stopped[i] ? 0 : 1) << "routine " << i;
+}
+
 TEST_F(RoutineTest, InvokeAndInvokeRepeatingByName) {
     int once = 0, repeated = 0;
     host->Invoke(
