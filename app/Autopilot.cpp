@@ -99,12 +99,13 @@ void Autopilot::Tick() {
     TapOfflineBonus();
     engine::Joystick* stick = engine::FindObjectOfType<engine::Joystick>();
     engine::GameObject* playerObject = engine::GameObject::FindWithTag("Player");
-    if (!stick || !playerObject || !playerObject->GetComponent<v2::Player>()) return;
+    auto* player = playerObject ? playerObject->GetComponent<v2::Player>() : nullptr;
+    if (!stick || !player) return;
     const engine::Vector3 at = playerObject->transform->Position();
 
     if (engine::Time::time >= nextPlan_) {
         nextPlan_ = engine::Time::time + kPlanEverySeconds;
-        Plan(at);
+        Plan(player, at);
     }
     if (!hasTarget_) {
         stick->SetDirection({0.0f, 0.0f});
@@ -121,10 +122,9 @@ void Autopilot::Tick() {
     stick->SetDirection({dx / distance * push, dz / distance * push});
 }
 
-void Autopilot::Plan(engine::Vector3 from) {
+void Autopilot::Plan(v2::Player* player, engine::Vector3 from) {
     hasTarget_ = false;
     goal_ = "idle";
-    auto* player = engine::GameObject::FindWithTag("Player")->GetComponent<v2::Player>();
     const Score* wallet = engine::FindObjectOfType<Score>(true);
     const int money = wallet ? wallet->score : 0;
     auto go = [this](engine::Vector3 where, float radius, const char* goal) {

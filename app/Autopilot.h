@@ -11,6 +11,10 @@
 #include "app/TutorialAutopilot.h"
 #include "platform/Math.h"
 
+namespace v2 {
+class Player;
+}
+
 namespace app {
 
 // Plays the gameplay scene like a new player, for tests and demonstrations,
@@ -30,7 +34,7 @@ public:
     const std::string& Goal() const { return goal_; }
 
 private:
-    void Plan(engine::Vector3 from);
+    void Plan(v2::Player* player, engine::Vector3 from);
     // A consent banner on screen gets "Accept all" after a seeded pause.
     void TapConsentBanner();
     std::optional<double> consentTapAt_;  // real seconds since start-up

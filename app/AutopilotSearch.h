@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "app/LandAutopilot.h"
@@ -17,14 +18,18 @@ inline float FlatDistance(engine::Vector3 a, engine::Vector3 b) {
 }
 
 // The item nearest to `from` among those `keep` accepts in the land the
-// player stands in; null when none is.
+// player stands in; null when none is. `keep` is a plain test without side
+// effects: it runs first, as it turns most items away for less than finding
+// their land, and the lands are read only once an item passes it.
 template <class T, class Pred>
 T* Nearest(const std::vector<T*>& items, engine::Vector3 from, Pred keep) {
     T* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
-    const LandFilter lands = LandFilter::ForPlayer();
+    std::optional<LandFilter> lands;
     for (T* item : items) {
-        if (!lands.Keeps(item->transform) || !keep(item)) continue;
+        if (!keep(item)) continue;
+        if (!lands) lands = LandFilter::ForPlayer();
+        if (!lands->Keeps(item->transform)) continue;
         const float d = FlatDistance(from, item->transform->Position());
         if (d < bestDistance) {
             bestDistance = d;

@@ -63,10 +63,14 @@ bool AdTapDue() {
 template <class Manager>
 void TapOnScreenButton(const Manager* manager, float shownX) {
     if (!manager || !manager->onScreenButtonRect) return;
+    // The buttons first: the holder's place costs more to read, and mostly
+    // neither button is up.
+    const bool freeUp = Pressable(manager->onScreenButtonFirst);
+    if (!freeUp && !Pressable(manager->onScreenButton)) return;
     if (std::abs(manager->onScreenButtonRect->AnchoredPosition().x - shownX) > 0.5f) return;
-    if (Pressable(manager->onScreenButtonFirst))
+    if (freeUp)
         Tap(manager->onScreenButtonFirst.Get());
-    else if (Pressable(manager->onScreenButton) && AdTapDue<Manager>())
+    else if (AdTapDue<Manager>())
         Tap(manager->onScreenButton.Get());
 }
 

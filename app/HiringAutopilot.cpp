@@ -168,8 +168,10 @@ bool PlanStation(engine::Vector3 from, int money, HiringGoal& out) {
     // Each land's station sells that land's levels: only the rows of the player's land.
     const LandType here = LandFilter::ForPlayer().PlayerLand();
     for (UpgradeItemHolder* row : engine::FindObjectsOfType<UpgradeItemHolder>(true)) {
-        if (row->IsAtLastLevel() || row->gameObject->IsTemplate()) continue;
+        // The land first: reading a row's level costs more than its land.
+        if (row->gameObject->IsTemplate()) continue;
         if (row->land && row->land->landType != here) continue;
+        if (row->IsAtLastLevel()) continue;
         const int price = row->NextPrice();
         if (CoversUpgrade(money, price) && price < cheapestPrice) {
             cheapest = row;

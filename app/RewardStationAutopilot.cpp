@@ -64,8 +64,11 @@ bool PlanWheel(engine::Vector3 from, engine::Vector3& where) {
 }
 
 void TapWheel() {
-    auto* wheel = engine::FindObjectOfType<WheelOfFortuneManager>();
-    if (!wheel || !WheelOfFortuneManager::isWheelActive) {
+    // The flag first: the wheel is shown seldom, and finding it costs a search.
+    auto* wheel = WheelOfFortuneManager::isWheelActive
+                      ? engine::FindObjectOfType<WheelOfFortuneManager>()
+                      : nullptr;
+    if (!wheel) {
         claimedThisVisit = false;
         askedThisVisit = false;
         adAsked.Reset();

@@ -5,6 +5,8 @@
 
 #include "platform/Math.h"
 
+class Tutorial;
+
 namespace engine {
 class Component;
 class GameObject;
@@ -29,7 +31,7 @@ public:
 private:
     void Tap(const engine::GameObject* object);
     // The close button of a panel the tutorial is done with, or null.
-    engine::GameObject* PanelToClose() const;
+    engine::GameObject* PanelToClose(const Tutorial* tutorial) const;
     std::optional<engine::Vector2> fingerDown_;
     // The step that was current when the last highlight was tapped.
     std::string tappedStep_;
