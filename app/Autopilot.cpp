@@ -30,6 +30,11 @@
 #include "platform/input/Joystick.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "rewards/BoostManager.h"
+#include "rewards/GoldenBurgerBoostManager.h"
+#include "rewards/OfflineBonus.h"
+#include "rewards/SpeedBoostManager.h"
+#include "rewards/quests/DailyQuestUIManager.h"
 #include "sdk/adapters/vendors/ConsentPlatformSimulator.h"
 
 namespace app {
@@ -90,14 +95,14 @@ void Autopilot::Tick() {
     if (!engine::Engine::TryCurrent()) return;
     TapConsentBanner();
     sdkPopups_.Tick();
-    TapBoostCollect();
+    TapBoostCollect(boosts_.Get());
     kiosks_.Tick();
     tutorial_.Tick();
-    TapOnScreenBoosts();
-    TapDailyQuests();
+    TapOnScreenBoosts(goldBoost_, speedBoost_);
+    TapDailyQuests(quests_.Get());
     TapWheel();
-    TapOfflineBonus();
-    engine::Joystick* stick = engine::FindObjectOfType<engine::Joystick>();
+    TapOfflineBonus(offline_.Get());
+    engine::Joystick* stick = stick_.Get();
     engine::GameObject* playerObject = engine::GameObject::FindWithTag("Player");
     auto* player = playerObject ? playerObject->GetComponent<v2::Player>() : nullptr;
     if (!stick || !player) return;

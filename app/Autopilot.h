@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AdAutopilot.h"
+#include "app/AutopilotSearch.h"
 #include "app/KioskAutopilot.h"
 #include "app/LandSwitchAutopilot.h"
 #include "app/PopupAutopilot.h"
@@ -11,6 +12,15 @@
 #include "app/TutorialAutopilot.h"
 #include "platform/Math.h"
 
+class BoostManager;
+class DailyQuestUIManager;
+class GoldenBurgerBoostManager;
+class OfflineBonus;
+class SpeedBoostManager;
+
+namespace engine {
+class Joystick;
+}
 namespace v2 {
 class Player;
 }
@@ -49,6 +59,13 @@ private:
     RewardedAdLeg adLeg_;
     PopupPadLeg popupPads_;
     TutorialAutopilot tutorial_;
+    // The scene's managers it looks at every frame, ad frames too.
+    autopilot::Held<engine::Joystick> stick_;
+    autopilot::Held<BoostManager> boosts_;
+    autopilot::Held<GoldenBurgerBoostManager> goldBoost_;
+    autopilot::Held<SpeedBoostManager> speedBoost_;
+    autopilot::Held<DailyQuestUIManager> quests_;
+    autopilot::Held<OfflineBonus> offline_;
 };
 
 }  // namespace app

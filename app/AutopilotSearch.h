@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "app/LandAutopilot.h"
+#include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/Ref.h"
 #include "platform/Transform.h"
 
 // Where the autopilots head next: distances on the floor, ignoring height.
@@ -38,5 +40,32 @@ T* Nearest(const std::vector<T*>& items, engine::Vector3 from, Pred keep) {
     }
     return best;
 }
+
+// What FindObjectOfType<T> answers, kept between frames for a class the
+// scene holds one of: the kept one is answered while it still would be found
+// (alive, not being destroyed, active unless inactive ones count), and the
+// scene is searched again once it is not (its scene unloaded, it switched
+// off). One made later never hides it: a search names the one made first.
+template <class T>
+class Held {
+public:
+    explicit Held(bool includeInactive = false) : includeInactive_(includeInactive) {}
+
+    T* Get() {
+        if (!Found(held_.Get())) held_ = engine::FindObjectOfType<T>(includeInactive_);
+        return held_.Get();
+    }
+
+private:
+    bool Found(const T* t) const {
+        if (!t || t->IsDestroyRequested()) return false;
+        const engine::GameObject* go = t->gameObject;
+        return !go->IsDestroyRequested() && !go->IsTemplate() &&
+               (includeInactive_ || go->ActiveInHierarchy());
+    }
+
+    engine::Ref<T> held_;
+    bool includeInactive_;
+};
 
 }  // namespace app::autopilot

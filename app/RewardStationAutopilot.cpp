@@ -105,7 +105,10 @@ void TapWheel() {
 }
 
 void TapOfflineBonus() {
-    auto* offline = engine::FindObjectOfType<OfflineBonus>();
+    TapOfflineBonus(engine::FindObjectOfType<OfflineBonus>());
+}
+
+void TapOfflineBonus(const OfflineBonus* offline) {
     if (!offline || !offline->offlineBonusPanel || !offline->offlineBonusPanel->ActiveInHierarchy())
         return;
     for (auto* button : offline->offlineBonusPanel->GetComponentsInChildren<engine::Button>())

@@ -2,6 +2,8 @@
 
 #include "platform/Math.h"
 
+class OfflineBonus;
+
 namespace app {
 
 // The wheel's pad while a spin it can take is ready (the free spin, or a
@@ -12,7 +14,9 @@ bool PlanWheel(engine::Vector3 from, engine::Vector3& where);
 // it. The stick is hidden meanwhile, so this works through the buttons alone.
 void TapWheel();
 
-// Takes the offline panel's plain earnings.
+// Takes the offline panel's plain earnings; given the scene's offline bonus
+// (or null), or finding it.
+void TapOfflineBonus(const OfflineBonus* offline);
 void TapOfflineBonus();
 
 // Forgets the wheel visit in progress.

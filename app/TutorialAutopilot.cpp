@@ -10,9 +10,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
-#include "presentation/tutorial/Tutorial.h"
 #include "presentation/profile/LeaderboardManager.h"
 #include "presentation/profile/ProfileManager.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "presentation/tutorial/TutorialButtonAnimation.h"
 #include "presentation/tutorial/TutorialProgress.h"
 #include "presentation/tutorial/TutorialStateMachine.h"
@@ -151,7 +151,7 @@ void TutorialAutopilot::Tick() {
         return;
     }
     // Nothing below changes the scene before its tap, so one look finds the tutorial for all.
-    const Tutorial* tutorial = engine::FindObjectOfType<Tutorial>();
+    const Tutorial* tutorial = tutorial_.Get();
     if (engine::Button* button = HighlightedButton()) {
         tappedStep_ = tutorial ? std::string(tutorial->CurrentStepName()) : std::string();
         Tap(button->gameObject);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/AutopilotSearch.h"
 #include "platform/Math.h"
 
 class Tutorial;
@@ -35,6 +36,7 @@ private:
     std::optional<engine::Vector2> fingerDown_;
     // The step that was current when the last highlight was tapped.
     std::string tappedStep_;
+    autopilot::Held<Tutorial> tutorial_;
 };
 
 // The tutorial shows places on the world map now, or is about to: nothing
