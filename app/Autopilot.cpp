@@ -103,7 +103,7 @@ void Autopilot::Tick() {
     TapWheel();
     TapOfflineBonus(offline_.Get());
     engine::Joystick* stick = stick_.Get();
-    engine::GameObject* playerObject = engine::GameObject::FindWithTag("Player");
+    engine::GameObject* playerObject = playerObject_.Get();
     auto* player = playerObject ? playerObject->GetComponent<v2::Player>() : nullptr;
     if (!stick || !player) return;
     const engine::Vector3 at = playerObject->transform->Position();
@@ -158,7 +158,9 @@ void Autopilot::Plan(v2::Player* player, engine::Vector3 from) {
     }
 
     // 0c. Now and then, a rewarded ad on a pad it cannot pay for; serving comes first.
-    if (engine::Vector3 pad; !CanServe(player) && adLeg_.Plan(from, money, pad)) {
+    // The ad leg changes nothing when it finds no pad, so the answer holds for 0d.
+    const bool canServe = CanServe(player);
+    if (engine::Vector3 pad; !canServe && adLeg_.Plan(from, money, pad)) {
         go(pad, 0.3f, "rewarded");
         return;
     }
@@ -167,7 +169,7 @@ void Autopilot::Plan(v2::Player* player, engine::Vector3 from) {
     // visit, so before the purchases that always find something; serving
     // comes first. Not during the lessons: ad spins come often, and their
     // visits would keep the player from what a lesson waits for.
-    if (engine::Vector3 pad; !CanServe(player) && !TutorialRunning() && PlanWheel(from, pad) &&
+    if (engine::Vector3 pad; !canServe && !TutorialRunning() && PlanWheel(from, pad) &&
                              LandFilter::ForPlayer().Keeps(pad)) {
         go(pad, 0.3f, "wheel");
         return;

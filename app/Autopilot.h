@@ -61,6 +61,7 @@ private:
     TutorialAutopilot tutorial_;
     // The scene's managers it looks at every frame, ad frames too.
     autopilot::Held<engine::Joystick> stick_;
+    autopilot::HeldWithTag playerObject_{"Player"};
     autopilot::Held<BoostManager> boosts_;
     autopilot::Held<GoldenBurgerBoostManager> goldBoost_;
     autopilot::Held<SpeedBoostManager> speedBoost_;

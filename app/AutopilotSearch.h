@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/LandAutopilot.h"
@@ -66,6 +68,26 @@ private:
 
     engine::Ref<T> held_;
     bool includeInactive_;
+};
+
+// What GameObject::FindWithTag answers, kept between frames for a tag one
+// object carries: looked up again once that one is gone, being destroyed,
+// switched off or tagged otherwise.
+class HeldWithTag {
+public:
+    explicit HeldWithTag(std::string tag) : tag_(std::move(tag)) {}
+
+    engine::GameObject* Get() {
+        const engine::GameObject* go = held_.Get();
+        if (!go || go->IsDestroyRequested() || go->IsTemplate() || !go->ActiveInHierarchy() ||
+            go->tag != tag_)
+            held_ = engine::GameObject::FindWithTag(tag_);
+        return held_.Get();
+    }
+
+private:
+    engine::Ref<engine::GameObject> held_;
+    std::string tag_;
 };
 
 }  // namespace app::autopilot

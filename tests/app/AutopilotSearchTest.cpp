@@ -122,4 +122,32 @@ TEST_F(HeldTest, ASceneLoadedAnewGivesItsOwnManager) {
     EXPECT_EQ(after, engine::FindObjectOfType<Manager>());
 }
 
+// The kept tagged object answers what FindWithTag would.
+TEST(HeldWithTagTest, AnswersWhatTheSearchWouldAfterEachChange) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::GameObject* first)> apply;
+        bool secondFound;  // else the first still is
+    };
+    const Case cases[] = {
+        {"Nothing", [](engine::GameObject*) {}, false},
+        {"Retagged", [](engine::GameObject* first) { first->tag = "Untagged"; }, true},
+        {"SwitchedOff", [](engine::GameObject* first) { first->SetActive(false); }, true},
+        {"Destroyed", [](engine::GameObject* first) { engine::Destroy(first); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine engine;
+        engine::GameObject* first = engine::GameObject::Create("first");
+        engine::GameObject* second = engine::GameObject::Create("second");
+        first->tag = second->tag = "Player";
+        app::autopilot::HeldWithTag held("Player");
+        ASSERT_EQ(held.Get(), first);
+        c.apply(first);
+        engine.Step(kFrame);
+        EXPECT_EQ(engine::GameObject::FindWithTag("Player"), c.secondFound ? second : first);
+        EXPECT_EQ(held.Get(), engine::GameObject::FindWithTag("Player"));
+    }
+}
+
 }  // namespace
