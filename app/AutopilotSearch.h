@@ -21,19 +21,28 @@ inline float FlatDistance(engine::Vector3 a, engine::Vector3 b) {
     return std::sqrt(dx * dx + dz * dz);
 }
 
+// Which of an item's two tests runs first; both run only when the first passes.
+enum class AskFirst { Test, Land };
+
 // The item nearest to `from` among those `keep` accepts in the land the
 // player stands in; null when none is. `keep` is a plain test without side
-// effects: it runs first, as it turns most items away for less than finding
-// their land, and the lands are read only once an item passes it.
+// effects. By default it runs first, as it turns most items away for less
+// than finding their land, and the lands are read only once an item passes
+// it; a test that costs more than that asks for the land first.
 template <class T, class Pred>
-T* Nearest(const std::vector<T*>& items, engine::Vector3 from, Pred keep) {
+T* Nearest(const std::vector<T*>& items, engine::Vector3 from, Pred keep,
+           AskFirst first = AskFirst::Test) {
     T* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
     std::optional<LandFilter> lands;
-    for (T* item : items) {
-        if (!keep(item)) continue;
+    const auto inLand = [&lands](const T* item) {
         if (!lands) lands = LandFilter::ForPlayer();
-        if (!lands->Keeps(item->transform)) continue;
+        return lands->Keeps(item->transform);
+    };
+    for (T* item : items) {
+        const bool kept =
+            first == AskFirst::Test ? keep(item) && inLand(item) : inLand(item) && keep(item);
+        if (!kept) continue;
         const float d = FlatDistance(from, item->transform->Position());
         if (d < bestDistance) {
             bestDistance = d;

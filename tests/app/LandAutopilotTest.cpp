@@ -109,11 +109,18 @@ TEST_F(LandFilterTest, TheNearestTargetPassesBothItsTestAndTheLand) {
         {"NoneAccepted", {}, nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto* found = app::autopilot::Nearest(items, {30, 0, 0}, [&c](engine::GameObject* item) {
-            return std::find(c.accepted.begin(), c.accepted.end(), item) != c.accepted.end();
-        });
-        EXPECT_EQ(found, c.found);
+        for (const auto first : {app::autopilot::AskFirst::Test, app::autopilot::AskFirst::Land}) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (first == app::autopilot::AskFirst::Land ? " land first" : ""));
+            auto* found = app::autopilot::Nearest(
+                items, {30, 0, 0},
+                [&c](engine::GameObject* item) {
+                    return std::find(c.accepted.begin(), c.accepted.end(), item) !=
+                           c.accepted.end();
+                },
+                first);
+            EXPECT_EQ(found, c.found);
+        }
     }
 }
 
