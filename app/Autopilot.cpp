@@ -34,6 +34,7 @@
 #include "rewards/GoldenBurgerBoostManager.h"
 #include "rewards/OfflineBonus.h"
 #include "rewards/SpeedBoostManager.h"
+#include "rewards/WheelOfFortuneManager.h"
 #include "rewards/quests/DailyQuestUIManager.h"
 #include "sdk/adapters/vendors/ConsentPlatformSimulator.h"
 
@@ -100,7 +101,7 @@ void Autopilot::Tick() {
     tutorial_.Tick();
     TapOnScreenBoosts(goldBoost_, speedBoost_);
     TapDailyQuests(quests_.Get());
-    TapWheel();
+    TapWheel(wheel_);
     TapOfflineBonus(offline_.Get());
     engine::Joystick* stick = stick_.Get();
     engine::GameObject* playerObject = playerObject_.Get();

@@ -17,6 +17,7 @@ class DailyQuestUIManager;
 class GoldenBurgerBoostManager;
 class OfflineBonus;
 class SpeedBoostManager;
+class WheelOfFortuneManager;
 
 namespace engine {
 class Joystick;
@@ -67,6 +68,7 @@ private:
     autopilot::Held<SpeedBoostManager> speedBoost_;
     autopilot::Held<DailyQuestUIManager> quests_;
     autopilot::Held<OfflineBonus> offline_;
+    autopilot::Held<WheelOfFortuneManager> wheel_;
 };
 
 }  // namespace app

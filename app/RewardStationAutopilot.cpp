@@ -63,11 +63,9 @@ bool PlanWheel(engine::Vector3 from, engine::Vector3& where) {
     return true;
 }
 
-void TapWheel() {
-    // The flag first: the wheel is shown seldom, and finding it costs a search.
-    auto* wheel = WheelOfFortuneManager::isWheelActive
-                      ? engine::FindObjectOfType<WheelOfFortuneManager>()
-                      : nullptr;
+void TapWheel(autopilot::Held<WheelOfFortuneManager>& found) {
+    // The flag first: the wheel is shown seldom.
+    auto* wheel = WheelOfFortuneManager::isWheelActive ? found.Get() : nullptr;
     if (!wheel) {
         claimedThisVisit = false;
         askedThisVisit = false;
