@@ -126,13 +126,15 @@ bool TutorialAutopilot::PlanMapStation(engine::Vector3& where) {
 
 engine::GameObject* TutorialAutopilot::PanelToClose(const Tutorial* tutorial) const {
     if (!tutorial) return nullptr;
-    const std::string_view step = tutorial->CurrentStepName();
-    const auto* board = CurrentStep<tutorial::LeaderboardUIState>(tutorial);
+    // The panel first: it is mostly shut, and then the step need not be asked.
     engine::GameObject* boardClose = OpenPanelClose(tutorial->leaderboardPanel.Get());
-    if (board && board->state == LeaderboardOnboarding::OPEN_LEADERBOARD_FINISHED && boardClose)
-        return boardClose;
+    if (boardClose) {
+        const auto* board = CurrentStep<tutorial::LeaderboardUIState>(tutorial);
+        if (board && board->state == LeaderboardOnboarding::OPEN_LEADERBOARD_FINISHED)
+            return boardClose;
+    }
     // A panel a tutorial tap opened, once that step is over.
-    if (tappedStep_.empty() || step == tappedStep_) return nullptr;
+    if (tappedStep_.empty() || tutorial->CurrentStepName() == tappedStep_) return nullptr;
     if (boardClose) return boardClose;
     const auto* profile = engine::FindObjectOfType<ProfileManager>();
     return profile ? OpenPanelClose(profile->profilePanel.Get()) : nullptr;
