@@ -1,6 +1,7 @@
 #include "ads/RewardedAdButtonBase.h"
 
 #include <exception>
+#include <utility>
 
 #include "ads/AdManager.h"
 #include "ads/Tracker.h"
@@ -133,8 +134,8 @@ void RewardedAdButtonBase::TrackCompletedEvent() {
 }
 
 void RewardedAdButtonBase::TrackEvent(const std::string& eventName) const {
-    if (const std::optional<Params> parameters = EventParameters())
-        Tracker::I()->Track(eventName, *parameters);
+    if (std::optional<Params> parameters = EventParameters())
+        Tracker::I()->Track(eventName, std::move(*parameters));
     else
         Tracker::I()->Track(eventName);
 }

@@ -1,6 +1,7 @@
 #include "ads/Tracker.h"
 
 #include <limits>
+#include <utility>
 
 #include "ads/AdManager.h"
 #include "core/Score.h"
@@ -175,9 +176,9 @@ void Tracker::Track(const std::string& eventName, PlatformType platformType, int
           Params::New().Set("platform_type", EnumName(platformType)).Set("count", count));
 }
 
-void Tracker::Track(const std::string& eventName, const Params& parameters) {
+void Tracker::Track(const std::string& eventName, Params parameters) {
     Log(eventName);
-    Tarvelon::Event(eventName, kLevel, parameters, "");
+    Tarvelon::Event(eventName, kLevel, std::move(parameters), "");
 }
 
 void Tracker::TrackCounted(const std::string& eventName, PlatformType platformType) {
@@ -199,7 +200,7 @@ void Tracker::TrackDecorationChange(const std::string& eventName, PlatformType p
 void Tracker::TrackUpgrade(const std::string& logName, const std::string& upgradeKey,
                            Params parameters) {
     Log(logName);
-    Track(upgradeKey, parameters);
+    Track(upgradeKey, std::move(parameters));
     if (PlayerStats* s = playerStats.Get()) s->TrackUpgrade();
 }
 

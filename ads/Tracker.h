@@ -35,8 +35,8 @@ public:
     void Track(const std::string& eventName, PlatformType platformType);
     // With "platform_type" and "count".
     void Track(const std::string& eventName, PlatformType platformType, int count);
-    // With the caller's parameter set.
-    void Track(const std::string& eventName, const Params& parameters);
+    // With the caller's parameter set, handed on to the SDK without a copy.
+    void Track(const std::string& eventName, Params parameters);
     // Listener of the map's land switch: sends "land_switch" with "land_type",
     // then gives the player the new land and empties its tray.
     void TrackLandSwitch(LandType land);

@@ -30,6 +30,12 @@
 #include "platform/input/Joystick.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "rewards/BoostManager.h"
+#include "rewards/GoldenBurgerBoostManager.h"
+#include "rewards/OfflineBonus.h"
+#include "rewards/SpeedBoostManager.h"
+#include "rewards/WheelOfFortuneManager.h"
+#include "rewards/quests/DailyQuestUIManager.h"
 #include "sdk/adapters/vendors/ConsentPlatformSimulator.h"
 
 namespace app {
@@ -90,21 +96,22 @@ void Autopilot::Tick() {
     if (!engine::Engine::TryCurrent()) return;
     TapConsentBanner();
     sdkPopups_.Tick();
-    TapBoostCollect();
+    TapBoostCollect(boosts_.Get());
     kiosks_.Tick();
     tutorial_.Tick();
-    TapOnScreenBoosts();
-    TapDailyQuests();
-    TapWheel();
-    TapOfflineBonus();
-    engine::Joystick* stick = engine::FindObjectOfType<engine::Joystick>();
-    engine::GameObject* playerObject = engine::GameObject::FindWithTag("Player");
-    if (!stick || !playerObject || !playerObject->GetComponent<v2::Player>()) return;
+    TapOnScreenBoosts(goldBoost_, speedBoost_);
+    TapDailyQuests(quests_.Get());
+    TapWheel(wheel_);
+    TapOfflineBonus(offline_.Get());
+    engine::Joystick* stick = stick_.Get();
+    engine::GameObject* playerObject = playerObject_.Get();
+    auto* player = playerObject ? playerObject->GetComponent<v2::Player>() : nullptr;
+    if (!stick || !player) return;
     const engine::Vector3 at = playerObject->transform->Position();
 
     if (engine::Time::time >= nextPlan_) {
         nextPlan_ = engine::Time::time + kPlanEverySeconds;
-        Plan(at);
+        Plan(player, at);
     }
     if (!hasTarget_) {
         stick->SetDirection({0.0f, 0.0f});
@@ -121,10 +128,9 @@ void Autopilot::Tick() {
     stick->SetDirection({dx / distance * push, dz / distance * push});
 }
 
-void Autopilot::Plan(engine::Vector3 from) {
+void Autopilot::Plan(v2::Player* player, engine::Vector3 from) {
     hasTarget_ = false;
     goal_ = "idle";
-    auto* player = engine::GameObject::FindWithTag("Player")->GetComponent<v2::Player>();
     const Score* wallet = engine::FindObjectOfType<Score>(true);
     const int money = wallet ? wallet->score : 0;
     auto go = [this](engine::Vector3 where, float radius, const char* goal) {
@@ -153,7 +159,9 @@ void Autopilot::Plan(engine::Vector3 from) {
     }
 
     // 0c. Now and then, a rewarded ad on a pad it cannot pay for; serving comes first.
-    if (engine::Vector3 pad; !CanServe(player) && adLeg_.Plan(from, money, pad)) {
+    // The ad leg changes nothing when it finds no pad, so the answer holds for 0d.
+    const bool canServe = CanServe(player);
+    if (engine::Vector3 pad; !canServe && adLeg_.Plan(from, money, pad)) {
         go(pad, 0.3f, "rewarded");
         return;
     }
@@ -162,7 +170,7 @@ void Autopilot::Plan(engine::Vector3 from) {
     // visit, so before the purchases that always find something; serving
     // comes first. Not during the lessons: ad spins come often, and their
     // visits would keep the player from what a lesson waits for.
-    if (engine::Vector3 pad; !CanServe(player) && !TutorialRunning() && PlanWheel(from, pad) &&
+    if (engine::Vector3 pad; !canServe && !TutorialRunning() && PlanWheel(from, pad) &&
                              LandFilter::ForPlayer().Keeps(pad)) {
         go(pad, 0.3f, "wheel");
         return;

@@ -4,12 +4,27 @@
 #include <string>
 
 #include "app/AdAutopilot.h"
+#include "app/AutopilotSearch.h"
 #include "app/KioskAutopilot.h"
 #include "app/LandSwitchAutopilot.h"
 #include "app/PopupAutopilot.h"
 #include "app/SdkPopupAutopilot.h"
 #include "app/TutorialAutopilot.h"
 #include "platform/Math.h"
+
+class BoostManager;
+class DailyQuestUIManager;
+class GoldenBurgerBoostManager;
+class OfflineBonus;
+class SpeedBoostManager;
+class WheelOfFortuneManager;
+
+namespace engine {
+class Joystick;
+}
+namespace v2 {
+class Player;
+}
 
 namespace app {
 
@@ -30,7 +45,7 @@ public:
     const std::string& Goal() const { return goal_; }
 
 private:
-    void Plan(engine::Vector3 from);
+    void Plan(v2::Player* player, engine::Vector3 from);
     // A consent banner on screen gets "Accept all" after a seeded pause.
     void TapConsentBanner();
     std::optional<double> consentTapAt_;  // real seconds since start-up
@@ -45,6 +60,15 @@ private:
     RewardedAdLeg adLeg_;
     PopupPadLeg popupPads_;
     TutorialAutopilot tutorial_;
+    // The scene's managers it looks at every frame, ad frames too.
+    autopilot::Held<engine::Joystick> stick_;
+    autopilot::HeldWithTag playerObject_{"Player"};
+    autopilot::Held<BoostManager> boosts_;
+    autopilot::Held<GoldenBurgerBoostManager> goldBoost_;
+    autopilot::Held<SpeedBoostManager> speedBoost_;
+    autopilot::Held<DailyQuestUIManager> quests_;
+    autopilot::Held<OfflineBonus> offline_;
+    autopilot::Held<WheelOfFortuneManager> wheel_;
 };
 
 }  // namespace app

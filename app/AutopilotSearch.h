@@ -2,10 +2,15 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/LandAutopilot.h"
+#include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/Ref.h"
 #include "platform/Transform.h"
 
 // Where the autopilots head next: distances on the floor, ignoring height.
@@ -16,15 +21,28 @@ inline float FlatDistance(engine::Vector3 a, engine::Vector3 b) {
     return std::sqrt(dx * dx + dz * dz);
 }
 
+// Which of an item's two tests runs first; both run only when the first passes.
+enum class AskFirst { Test, Land };
+
 // The item nearest to `from` among those `keep` accepts in the land the
-// player stands in; null when none is.
+// player stands in; null when none is. `keep` is a plain test without side
+// effects. By default it runs first, as it turns most items away for less
+// than finding their land, and the lands are read only once an item passes
+// it; a test that costs more than that asks for the land first.
 template <class T, class Pred>
-T* Nearest(const std::vector<T*>& items, engine::Vector3 from, Pred keep) {
+T* Nearest(const std::vector<T*>& items, engine::Vector3 from, Pred keep,
+           AskFirst first = AskFirst::Test) {
     T* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
-    const LandFilter lands = LandFilter::ForPlayer();
+    std::optional<LandFilter> lands;
+    const auto inLand = [&lands](const T* item) {
+        if (!lands) lands = LandFilter::ForPlayer();
+        return lands->Keeps(item->transform);
+    };
     for (T* item : items) {
-        if (!lands.Keeps(item->transform) || !keep(item)) continue;
+        const bool kept =
+            first == AskFirst::Test ? keep(item) && inLand(item) : inLand(item) && keep(item);
+        if (!kept) continue;
         const float d = FlatDistance(from, item->transform->Position());
         if (d < bestDistance) {
             bestDistance = d;
@@ -33,5 +51,52 @@ T* Nearest(const std::vector<T*>& items, engine::Vector3 from, Pred keep) {
     }
     return best;
 }
+
+// What FindObjectOfType<T> answers, kept between frames for a class the
+// scene holds one of: the kept one is answered while it still would be found
+// (alive, not being destroyed, active unless inactive ones count), and the
+// scene is searched again once it is not (its scene unloaded, it switched
+// off). One made later never hides it: a search names the one made first.
+template <class T>
+class Held {
+public:
+    explicit Held(bool includeInactive = false) : includeInactive_(includeInactive) {}
+
+    T* Get() {
+        if (!Found(held_.Get())) held_ = engine::FindObjectOfType<T>(includeInactive_);
+        return held_.Get();
+    }
+
+private:
+    bool Found(const T* t) const {
+        if (!t || t->IsDestroyRequested()) return false;
+        const engine::GameObject* go = t->gameObject;
+        return !go->IsDestroyRequested() && !go->IsTemplate() &&
+               (includeInactive_ || go->ActiveInHierarchy());
+    }
+
+    engine::Ref<T> held_;
+    bool includeInactive_;
+};
+
+// What GameObject::FindWithTag answers, kept between frames for a tag one
+// object carries: looked up again once that one is gone, being destroyed,
+// switched off or tagged otherwise.
+class HeldWithTag {
+public:
+    explicit HeldWithTag(std::string tag) : tag_(std::move(tag)) {}
+
+    engine::GameObject* Get() {
+        const engine::GameObject* go = held_.Get();
+        if (!go || go->IsDestroyRequested() || go->IsTemplate() || !go->ActiveInHierarchy() ||
+            go->tag != tag_)
+            held_ = engine::GameObject::FindWithTag(tag_);
+        return held_.Get();
+    }
+
+private:
+    engine::Ref<engine::GameObject> held_;
+    std::string tag_;
+};
 
 }  // namespace app::autopilot

@@ -63,10 +63,14 @@ bool AdTapDue() {
 template <class Manager>
 void TapOnScreenButton(const Manager* manager, float shownX) {
     if (!manager || !manager->onScreenButtonRect) return;
+    // The buttons first: the holder's place costs more to read, and mostly
+    // neither button is up.
+    const bool freeUp = Pressable(manager->onScreenButtonFirst);
+    if (!freeUp && !Pressable(manager->onScreenButton)) return;
     if (std::abs(manager->onScreenButtonRect->AnchoredPosition().x - shownX) > 0.5f) return;
-    if (Pressable(manager->onScreenButtonFirst))
+    if (freeUp)
         Tap(manager->onScreenButtonFirst.Get());
-    else if (Pressable(manager->onScreenButton) && AdTapDue<Manager>())
+    else if (AdTapDue<Manager>())
         Tap(manager->onScreenButton.Get());
 }
 
@@ -94,7 +98,10 @@ bool PlanBoostPickup(engine::Vector3 from, engine::Vector3& where) {
 }
 
 void TapBoostCollect() {
-    const BoostManager* hub = engine::FindObjectOfType<BoostManager>();
+    TapBoostCollect(engine::FindObjectOfType<BoostManager>());
+}
+
+void TapBoostCollect(const BoostManager* hub) {
     if (!hub || !hub->boostPanelMid || !hub->boostPanelMid->ActiveInHierarchy()) return;
     engine::Button* button = nullptr;
     if (Usable(hub->firstCollectButtonMid))
@@ -106,10 +113,16 @@ void TapBoostCollect() {
 }
 
 void TapOnScreenBoosts() {
-    TapOnScreenButton(engine::FindObjectOfType<GoldenBurgerBoostManager>(),
-                      GoldenBurgerBoostManager::ButtonShownX);
-    TapOnScreenButton(engine::FindObjectOfType<SpeedBoostManager>(),
-                      SpeedBoostManager::ButtonShownX);
+    autopilot::Held<GoldenBurgerBoostManager> gold;
+    autopilot::Held<SpeedBoostManager> speed;
+    TapOnScreenBoosts(gold, speed);
+}
+
+void TapOnScreenBoosts(autopilot::Held<GoldenBurgerBoostManager>& gold,
+                       autopilot::Held<SpeedBoostManager>& speed) {
+    // Each found just before its tap, as the first tap may change the scene.
+    TapOnScreenButton(gold.Get(), GoldenBurgerBoostManager::ButtonShownX);
+    TapOnScreenButton(speed.Get(), SpeedBoostManager::ButtonShownX);
 }
 
 }  // namespace app

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "app/AutopilotSearch.h"
 #include "platform/Math.h"
+
+class BoostManager;
+class GoldenBurgerBoostManager;
+class SpeedBoostManager;
 
 namespace app {
 
@@ -9,11 +14,15 @@ namespace app {
 // interactable); pickups it cannot take are left alone.
 bool PlanBoostPickup(engine::Vector3 from, engine::Vector3& where);
 
-// While the boost panel is open with a usable collect button, taps it.
+// While the boost panel is open with a usable collect button, taps it; the
+// overload is given the scene's boost manager (or null), the other finds it.
+void TapBoostCollect(const BoostManager* hub);
 void TapBoostCollect();
 
 // Taps a Gold Rush or VIP Day button resting on screen that is free (first
-// use) or interactable.
+// use) or interactable; with the two managers kept by the caller, or found.
+void TapOnScreenBoosts(autopilot::Held<GoldenBurgerBoostManager>& gold,
+                       autopilot::Held<SpeedBoostManager>& speed);
 void TapOnScreenBoosts();
 
 }  // namespace app

@@ -43,8 +43,8 @@ bool Standing(const engine::Component* pad, engine::Vector3 from) {
     return FlatDistance(from, pad->transform->Position()) <= kOnPad;
 }
 
-bool PlanReception(engine::Vector3 from, int money, HiringGoal& out) {
-    const auto desks = engine::FindObjectsOfType<Reception>();
+bool PlanReception(const std::vector<Reception*>& desks, engine::Vector3 from, int money,
+                   HiringGoal& out) {
     if (Reception* desk = autopilot::Nearest(desks, from, [money](Reception* d) {
             return !d->IsUnlocked() && d->price > 0 && money >= d->price;
         })) {
@@ -94,10 +94,12 @@ ReceptionUpgradeItemHolder* CheapestWaiterUpgrade(const Reception* desk, int mon
 
 // Waiter upgrades in a desk's upgrade tab: the tab is chosen, then the row's
 // money button pressed, once the desk's panel is open.
-bool PlanWaiterUpgrade(engine::Vector3 from, int money, HiringGoal& out) {
-    const auto desks = engine::FindObjectsOfType<Reception>();
+bool PlanWaiterUpgrade(const std::vector<Reception*>& desks, engine::Vector3 from, int money,
+                       HiringGoal& out) {
+    // A desk's rows cost more to read than its land.
     Reception* desk = autopilot::Nearest(
-        desks, from, [money](Reception* d) { return CheapestWaiterUpgrade(d, money) != nullptr; });
+        desks, from, [money](Reception* d) { return CheapestWaiterUpgrade(d, money) != nullptr; },
+        autopilot::AskFirst::Land);
     if (!desk) return false;
     if (Standing(desk, from) && desk->isPlayerColliding) {
         if (desk->upgradePanel && !desk->upgradePanel->ActiveInHierarchy())
@@ -129,8 +131,7 @@ AdRowAttempt adRowAttempt;
 
 // A hire on a desk's ad-only row while an ad is ready; it stays at the desk
 // until the ad's result is in.
-bool PlanAdRowHire(engine::Vector3 from, HiringGoal& out) {
-    const auto desks = engine::FindObjectsOfType<Reception>();
+bool PlanAdRowHire(const std::vector<Reception*>& desks, engine::Vector3 from, HiringGoal& out) {
     for (Reception* d : desks)
         if (d->isPlayerColliding && OffersAdRow(d))
             if (WaiterButtonProperties* row =
@@ -168,8 +169,10 @@ bool PlanStation(engine::Vector3 from, int money, HiringGoal& out) {
     // Each land's station sells that land's levels: only the rows of the player's land.
     const LandType here = LandFilter::ForPlayer().PlayerLand();
     for (UpgradeItemHolder* row : engine::FindObjectsOfType<UpgradeItemHolder>(true)) {
-        if (row->IsAtLastLevel() || row->gameObject->IsTemplate()) continue;
+        // The land first: reading a row's level costs more than its land.
+        if (row->gameObject->IsTemplate()) continue;
         if (row->land && row->land->landType != here) continue;
+        if (row->IsAtLastLevel()) continue;
         const int price = row->NextPrice();
         if (CoversUpgrade(money, price) && price < cheapestPrice) {
             cheapest = row;
@@ -208,8 +211,11 @@ int NextWaiterPrice(const Reception* desk) {
 }
 
 bool PlanHiring(engine::Vector3 from, int money, HiringGoal& out) {
-    return PlanReception(from, money, out) || PlanAdRowHire(from, out) ||
-           PlanStation(from, money, out) || PlanWaiterUpgrade(from, money, out) ||
+    // Each leg presses a button only on the way to answering true, so the
+    // desks stay as found for every leg that runs.
+    const auto desks = engine::FindObjectsOfType<Reception>();
+    return PlanReception(desks, from, money, out) || PlanAdRowHire(desks, from, out) ||
+           PlanStation(from, money, out) || PlanWaiterUpgrade(desks, from, money, out) ||
            PlanIdleMachines(from, money, out);
 }
 

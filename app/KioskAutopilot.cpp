@@ -94,11 +94,12 @@ void KioskAutopilot::CloseMap() {
 }
 
 void KioskAutopilot::Tick() {
-    if (TutorialHoldsMap()) return;
     if (!MapTransition::isMapOn) {
-        step_ = Step::Idle;
+        // A tutorial holding the map keeps the step; an idle one has nothing to keep.
+        if (step_ != Step::Idle && !TutorialHoldsMap()) step_ = Step::Idle;
         return;
     }
+    if (TutorialHoldsMap()) return;
     const Score* wallet = engine::FindObjectOfType<Score>(true);
     const int money = wallet ? wallet->score : 0;
     const double now = engine::Time::time;

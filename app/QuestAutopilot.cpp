@@ -44,7 +44,10 @@ bool HireButtonReady(const BonusWaiter* waiter) {
 }  // namespace
 
 void TapDailyQuests() {
-    DailyQuestUIManager* panel = engine::FindObjectOfType<DailyQuestUIManager>();
+    TapDailyQuests(engine::FindObjectOfType<DailyQuestUIManager>());
+}
+
+void TapDailyQuests(DailyQuestUIManager* panel) {
     if (!panel) return;
     if (!panel->IsOpen()) {
         if (Shown(panel->dailyQuestButtonBadge)) Press(panel->dailyQuestButton.Get());

@@ -63,9 +63,10 @@ bool PlanWheel(engine::Vector3 from, engine::Vector3& where) {
     return true;
 }
 
-void TapWheel() {
-    auto* wheel = engine::FindObjectOfType<WheelOfFortuneManager>();
-    if (!wheel || !WheelOfFortuneManager::isWheelActive) {
+void TapWheel(autopilot::Held<WheelOfFortuneManager>& found) {
+    // The flag first: the wheel is shown seldom.
+    auto* wheel = WheelOfFortuneManager::isWheelActive ? found.Get() : nullptr;
+    if (!wheel) {
         claimedThisVisit = false;
         askedThisVisit = false;
         adAsked.Reset();
@@ -102,7 +103,10 @@ void TapWheel() {
 }
 
 void TapOfflineBonus() {
-    auto* offline = engine::FindObjectOfType<OfflineBonus>();
+    TapOfflineBonus(engine::FindObjectOfType<OfflineBonus>());
+}
+
+void TapOfflineBonus(const OfflineBonus* offline) {
     if (!offline || !offline->offlineBonusPanel || !offline->offlineBonusPanel->ActiveInHierarchy())
         return;
     for (auto* button : offline->offlineBonusPanel->GetComponentsInChildren<engine::Button>())

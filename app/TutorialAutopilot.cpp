@@ -10,9 +10,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
-#include "presentation/tutorial/Tutorial.h"
 #include "presentation/profile/LeaderboardManager.h"
 #include "presentation/profile/ProfileManager.h"
+#include "presentation/tutorial/Tutorial.h"
 #include "presentation/tutorial/TutorialButtonAnimation.h"
 #include "presentation/tutorial/TutorialProgress.h"
 #include "presentation/tutorial/TutorialStateMachine.h"
@@ -48,8 +48,7 @@ engine::Button* HighlightedButton() {
 }
 
 // The quest panel is open while the step waits for it to close.
-engine::Button* QuestPanelClose() {
-    const Tutorial* tutorial = engine::FindObjectOfType<Tutorial>();
+engine::Button* QuestPanelClose(const Tutorial* tutorial) {
     if (!tutorial || tutorial->CurrentStepName() != "DailyQuestUIState") return nullptr;
     const engine::GameObject* panel = tutorial->dailyQuestsPanel.Get();
     const engine::GameObject* close = tutorial->dailyQuestsCloseButton.Get();
@@ -78,10 +77,19 @@ engine::GameObject* OpenPanelClose(const engine::GameObject* panel) {
     return Tappable(button) ? button->gameObject : nullptr;
 }
 
+// The tutorial shows places on the map, or its step is about to.
+bool HoldsMap(const Tutorial* tutorial) {
+    if (Tutorial::shouldMapScrollPaused || AnyHighlightRuns()) return true;
+    // A click has just brought the map: the step holds it from its next update.
+    const auto* land = CurrentStep<tutorial::LandUIState>(tutorial);
+    const auto* kiosk = CurrentStep<tutorial::KioskUIState>(tutorial);
+    return (land && land->state == LandOnboarding::ON_MAP) ||
+           (kiosk && kiosk->state == KioskOnboarding::ON_MAP);
+}
+
 // The world map is open for nothing: closed with the map button, as a player would.
-engine::Button* IdleMapButton() {
-    if (!MapTransition::isMapOn || TutorialHoldsMap()) return nullptr;
-    const Tutorial* tutorial = engine::FindObjectOfType<Tutorial>();
+engine::Button* IdleMapButton(const Tutorial* tutorial) {
+    if (!MapTransition::isMapOn || HoldsMap(tutorial)) return nullptr;
     const engine::GameObject* map = tutorial ? tutorial->mapUIButton.Get() : nullptr;
     auto* button = map ? map->GetComponent<engine::Button>() : nullptr;
     return Tappable(button) ? button : nullptr;
@@ -98,13 +106,7 @@ bool TutorialRunning() {
 }
 
 bool TutorialHoldsMap() {
-    if (Tutorial::shouldMapScrollPaused || AnyHighlightRuns()) return true;
-    // A click has just brought the map: the step holds it from its next update.
-    const Tutorial* tutorial = engine::FindObjectOfType<Tutorial>();
-    const auto* land = CurrentStep<tutorial::LandUIState>(tutorial);
-    const auto* kiosk = CurrentStep<tutorial::KioskUIState>(tutorial);
-    return (land && land->state == LandOnboarding::ON_MAP) ||
-           (kiosk && kiosk->state == KioskOnboarding::ON_MAP);
+    return HoldsMap(engine::FindObjectOfType<Tutorial>());
 }
 
 bool TutorialAutopilot::PlanMapStation(engine::Vector3& where) {
@@ -122,16 +124,17 @@ bool TutorialAutopilot::PlanMapStation(engine::Vector3& where) {
     return true;
 }
 
-engine::GameObject* TutorialAutopilot::PanelToClose() const {
-    const Tutorial* tutorial = engine::FindObjectOfType<Tutorial>();
+engine::GameObject* TutorialAutopilot::PanelToClose(const Tutorial* tutorial) const {
     if (!tutorial) return nullptr;
-    const std::string_view step = tutorial->CurrentStepName();
-    const auto* board = CurrentStep<tutorial::LeaderboardUIState>(tutorial);
+    // The panel first: it is mostly shut, and then the step need not be asked.
     engine::GameObject* boardClose = OpenPanelClose(tutorial->leaderboardPanel.Get());
-    if (board && board->state == LeaderboardOnboarding::OPEN_LEADERBOARD_FINISHED && boardClose)
-        return boardClose;
+    if (boardClose) {
+        const auto* board = CurrentStep<tutorial::LeaderboardUIState>(tutorial);
+        if (board && board->state == LeaderboardOnboarding::OPEN_LEADERBOARD_FINISHED)
+            return boardClose;
+    }
     // A panel a tutorial tap opened, once that step is over.
-    if (tappedStep_.empty() || step == tappedStep_) return nullptr;
+    if (tappedStep_.empty() || tutorial->CurrentStepName() == tappedStep_) return nullptr;
     if (boardClose) return boardClose;
     const auto* profile = engine::FindObjectOfType<ProfileManager>();
     return profile ? OpenPanelClose(profile->profilePanel.Get()) : nullptr;
@@ -149,21 +152,22 @@ void TutorialAutopilot::Tick() {
         fingerDown_.reset();
         return;
     }
+    // Nothing below changes the scene before its tap, so one look finds the tutorial for all.
+    const Tutorial* tutorial = tutorial_.Get();
     if (engine::Button* button = HighlightedButton()) {
-        const Tutorial* tutorial = engine::FindObjectOfType<Tutorial>();
         tappedStep_ = tutorial ? std::string(tutorial->CurrentStepName()) : std::string();
         Tap(button->gameObject);
         return;
     }
-    if (engine::Button* close = QuestPanelClose()) {
+    if (engine::Button* close = QuestPanelClose(tutorial)) {
         Tap(close->gameObject);
         return;
     }
-    if (engine::GameObject* close = PanelToClose()) {
+    if (engine::GameObject* close = PanelToClose(tutorial)) {
         Tap(close);
         return;
     }
-    if (engine::Button* map = IdleMapButton()) Tap(map->gameObject);
+    if (engine::Button* map = IdleMapButton(tutorial)) Tap(map->gameObject);
 }
 
 bool AcceptsPlayer(const engine::Component* tileOrPad) {

@@ -3,7 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "app/AutopilotSearch.h"
 #include "platform/Math.h"
+
+class Tutorial;
 
 namespace engine {
 class Component;
@@ -29,10 +32,11 @@ public:
 private:
     void Tap(const engine::GameObject* object);
     // The close button of a panel the tutorial is done with, or null.
-    engine::GameObject* PanelToClose() const;
+    engine::GameObject* PanelToClose(const Tutorial* tutorial) const;
     std::optional<engine::Vector2> fingerDown_;
     // The step that was current when the last highlight was tapped.
     std::string tappedStep_;
+    autopilot::Held<Tutorial> tutorial_;
 };
 
 // The tutorial shows places on the world map now, or is about to: nothing

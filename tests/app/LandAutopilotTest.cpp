@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,6 +87,41 @@ TEST_F(LandFilterTest, TheNearestTargetIsTakenOnlyInThePlayersLand) {
     auto* found =
         app::autopilot::Nearest(items, {30, 0, 0}, [](engine::GameObject*) { return true; });
     EXPECT_EQ(found, far);
+}
+
+TEST_F(LandFilterTest, TheNearestTargetPassesBothItsTestAndTheLand) {
+    Root(LandType::BurgerLand, {0, 0, 0});
+    Root(LandType::BBQLand, {70, 0, 0});
+    PlayerAt({30, 0, 0});
+    engine::GameObject* homeFar = At({-20, 0, 0});
+    engine::GameObject* homeNear = At({20, 0, 0});
+    engine::GameObject* bbqNear = At({40, 0, 0});
+    const std::vector<engine::GameObject*> items{homeFar, homeNear, bbqNear};
+    struct Case {
+        const char* name;
+        std::vector<engine::GameObject*> accepted;
+        engine::GameObject* found;
+    };
+    const Case cases[] = {
+        {"AllAccepted", {homeFar, homeNear, bbqNear}, homeNear},
+        {"NearestHomeOneRejected", {homeFar, bbqNear}, homeFar},
+        {"OnlyTheOtherLandsAccepted", {bbqNear}, nullptr},
+        {"NoneAccepted", {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        for (const auto first : {app::autopilot::AskFirst::Test, app::autopilot::AskFirst::Land}) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (first == app::autopilot::AskFirst::Land ? " land first" : ""));
+            auto* found = app::autopilot::Nearest(
+                items, {30, 0, 0},
+                [&c](engine::GameObject* item) {
+                    return std::find(c.accepted.begin(), c.accepted.end(), item) !=
+                           c.accepted.end();
+                },
+                first);
+            EXPECT_EQ(found, c.found);
+        }
+    }
 }
 
 // Which bought land the autopilot grows next, and the switch itself, in the

@@ -1,0 +1,128 @@
+// What the autopilot pays to plan over a grown restaurant: choosing the
+// nearest pay tile when three lands are bought and nearly every tile is
+// already unlocked, and finding the scene's managers it looks at each frame
+// among thousands of objects.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "app/AutopilotSearch.h"
+#include "growth/Land.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class Tile : public Component {
+public:
+    bool unlocked = true;
+};
+
+class Scenery : public Component {};
+
+// The managers, one each, as the gameplay scene holds them.
+class ManagerA : public Component {};
+class ManagerB : public Component {};
+class ManagerC : public Component {};
+class ManagerD : public Component {};
+class ManagerE : public Component {};
+class ManagerF : public Component {};
+
+// Three lands side by side, each with rows of platforms whose tiles sit
+// two levels below the land root; one tile in fifty is still for sale.
+std::vector<Tile*> BuildLands(int tilesPerLand) {
+    const LandType lands[] = {LandType::BurgerLand, LandType::BBQLand, LandType::WineLand};
+    std::vector<Tile*> tiles;
+    for (int l = 0; l < 3; ++l) {
+        GameObject* root = GameObject::Create("land");
+        root->transform->SetPosition({70.0f * static_cast<float>(l), 0, 0});
+        root->AddComponent<Land>()->landType = lands[l];
+        for (int p = 0; p < tilesPerLand / 10; ++p) {
+            GameObject* platform = GameObject::Create("platform", root->transform);
+            platform->AddComponent<Scenery>();
+            for (int t = 0; t < 10; ++t) {
+                GameObject* go = GameObject::Create("tile", platform->transform);
+                go->transform->SetPosition({70.0f * static_cast<float>(l) + static_cast<float>(t),
+                                            0, static_cast<float>(p)});
+                auto* tile = go->AddComponent<Tile>();
+                tile->unlocked = (p * 10 + t) % 50 != 7;
+                tiles.push_back(tile);
+            }
+        }
+    }
+    GameObject* player = GameObject::Create("player");
+    player->tag = "Player";
+    player->transform->SetPosition({5, 0, 5});
+    return tiles;
+}
+
+// The nearest tile for sale in the player's land.
+void BM_NearestTileForSale(benchmark::State& state) {
+    Engine engine;
+    const std::vector<Tile*> tiles = BuildLands(static_cast<int>(state.range(0)));
+    engine.Step(kFrame);
+    for (auto _ : state) {
+        Tile* found =
+            app::autopilot::Nearest(tiles, {5, 0, 5}, [](Tile* t) { return !t->unlocked; });
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long long>(tiles.size()));
+}
+BENCHMARK(BM_NearestTileForSale)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+void BuildCrowdedScene(int objects) {
+    for (int i = 0; i < objects; ++i) GameObject::Create("prop")->AddComponent<Scenery>();
+    GameObject::Create("a")->AddComponent<ManagerA>();
+    GameObject::Create("b")->AddComponent<ManagerB>();
+    GameObject::Create("c")->AddComponent<ManagerC>();
+    GameObject::Create("d")->AddComponent<ManagerD>();
+    GameObject::Create("e")->AddComponent<ManagerE>();
+    GameObject::Create("f")->AddComponent<ManagerF>();
+}
+
+// A frame's lookups of six managers, searched for each time.
+void BM_FrameManagerLookupsSearched(benchmark::State& state) {
+    Engine engine;
+    BuildCrowdedScene(static_cast<int>(state.range(0)));
+    engine.Step(kFrame);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FindObjectOfType<ManagerA>());
+        benchmark::DoNotOptimize(FindObjectOfType<ManagerB>());
+        benchmark::DoNotOptimize(FindObjectOfType<ManagerC>());
+        benchmark::DoNotOptimize(FindObjectOfType<ManagerD>());
+        benchmark::DoNotOptimize(FindObjectOfType<ManagerE>());
+        benchmark::DoNotOptimize(FindObjectOfType<ManagerF>());
+    }
+}
+BENCHMARK(BM_FrameManagerLookupsSearched)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// The same lookups, kept between frames.
+void BM_FrameManagerLookupsKept(benchmark::State& state) {
+    Engine engine;
+    BuildCrowdedScene(static_cast<int>(state.range(0)));
+    engine.Step(kFrame);
+    app::autopilot::Held<ManagerA> a;
+    app::autopilot::Held<ManagerB> b;
+    app::autopilot::Held<ManagerC> c;
+    app::autopilot::Held<ManagerD> d;
+    app::autopilot::Held<ManagerE> e;
+    app::autopilot::Held<ManagerF> f;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(a.Get());
+        benchmark::DoNotOptimize(b.Get());
+        benchmark::DoNotOptimize(c.Get());
+        benchmark::DoNotOptimize(d.Get());
+        benchmark::DoNotOptimize(e.Get());
+        benchmark::DoNotOptimize(f.Get());
+    }
+}
+BENCHMARK(BM_FrameManagerLookupsKept)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/AutopilotSearch.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/SceneManager.h"
+#include "platform/Transform.h"
+
+namespace {
+
+class Manager : public engine::Component {};
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A kept manager answers what a search of the scene would, whatever happened
+// to it since it was kept.
+class HeldTest : public ::testing::Test {
+protected:
+    void TearDown() override { engine::SceneManager::ClearRegistry(); }
+
+    static Manager* Make(const std::string& name, engine::Transform* parent = nullptr) {
+        return engine::GameObject::Create(name, parent)->AddComponent<Manager>();
+    }
+
+    engine::Engine engine;
+};
+
+struct Scene {
+    engine::GameObject* holder;  // the first manager's parent
+    Manager* first;
+    Manager* second;
+};
+
+struct Change {
+    const char* name;
+    std::function<void(Scene&)> apply;
+    bool stepAfter;  // let the frame end, freeing what was destroyed
+    // The one found afterwards: 0 none, 1 first, 2 second, 3 a new one.
+    int activeOnly;
+    int inactiveToo;
+};
+
+TEST_F(HeldTest, AnswersWhatTheSearchWouldAfterEachChange) {
+    Manager* made = nullptr;
+    const Change changes[] = {
+        {"Nothing", [](Scene&) {}, true, 1, 1},
+        {"DestroyedAndFreed", [](Scene& s) { engine::Destroy(s.first->gameObject); }, true, 2, 2},
+        // A destroy takes effect when the frame ends.
+        {"AskedToBeDestroyed", [](Scene& s) { engine::Destroy(s.first->gameObject); }, false, 1, 1},
+        {"ComponentRemoved", [](Scene& s) { engine::Destroy(s.first); }, true, 2, 2},
+        {"SwitchedOff", [](Scene& s) { s.first->gameObject->SetActive(false); }, true, 2, 1},
+        {"ParentSwitchedOff", [](Scene& s) { s.holder->SetActive(false); }, true, 2, 1},
+        {"OneMadeLater", [&made](Scene&) { made = Make("later"); }, true, 1, 1},
+        {"AllGoneThenOneMade",
+         [&made](Scene& s) {
+             engine::DestroyImmediate(s.first->gameObject);
+             engine::DestroyImmediate(s.second->gameObject);
+             made = Make("replacement");
+         },
+         true, 3, 3},
+        {"AllSwitchedOff",
+         [](Scene& s) {
+             s.first->gameObject->SetActive(false);
+             s.second->gameObject->SetActive(false);
+         },
+         true, 0, 1},
+    };
+    for (const Change& change : changes) {
+        for (const bool includeInactive : {false, true}) {
+            SCOPED_TRACE(std::string(change.name) + (includeInactive ? " inactive too" : ""));
+            std::vector<engine::GameObject*> roots;
+            for (engine::GameObject* go : engine::detail::LiveObjects())
+                if (!go->transform->Parent()) roots.push_back(go);
+            for (engine::GameObject* go : roots) engine::DestroyImmediate(go);
+            made = nullptr;
+            Scene scene{engine::GameObject::Create("holder"), nullptr, nullptr};
+            scene.first = Make("first", scene.holder->transform);
+            scene.second = Make("second");
+            app::autopilot::Held<Manager> held(includeInactive);
+            ASSERT_EQ(held.Get(), scene.first);
+
+            change.apply(scene);
+            if (change.stepAfter) engine.Step(kFrame);
+
+            Manager* const byNumber[] = {nullptr, scene.first, scene.second, made};
+            const int expected = includeInactive ? change.inactiveToo : change.activeOnly;
+            Manager* searched = engine::FindObjectOfType<Manager>(includeInactive);
+            EXPECT_EQ(searched, byNumber[expected]);
+            EXPECT_EQ(held.Get(), searched);
+        }
+    }
+}
+
+TEST_F(HeldTest, SwitchedBackOnItIsFoundAgain) {
+    Manager* only = Make("only");
+    app::autopilot::Held<Manager> held;
+    ASSERT_EQ(held.Get(), only);
+    only->gameObject->SetActive(false);
+    EXPECT_EQ(held.Get(), nullptr);
+    only->gameObject->SetActive(true);
+    EXPECT_EQ(held.Get(), only);
+}
+
+TEST_F(HeldTest, ASceneLoadedAnewGivesItsOwnManager) {
+    engine::SceneManager::Register(0, "Level", [](const engine::Scene&) { Make("manager"); });
+    engine::SceneManager::LoadScene(0);
+    engine.Step(kFrame);
+    app::autopilot::Held<Manager> held;
+    Manager* before = held.Get();
+    ASSERT_NE(before, nullptr);
+    const engine::ObjectId beforeId = before->Id();
+
+    engine::SceneManager::LoadScene(0);
+    engine.Step(kFrame);
+    Manager* after = held.Get();
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after->Id(), beforeId);
+    EXPECT_EQ(after, engine::FindObjectOfType<Manager>());
+}
+
+// The kept tagged object answers what FindWithTag would.
+TEST(HeldWithTagTest, AnswersWhatTheSearchWouldAfterEachChange) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::GameObject* first)> apply;
+        bool secondFound;  // else the first still is
+    };
+    const Case cases[] = {
+        {"Nothing", [](engine::GameObject*) {}, false},
+        {"Retagged", [](engine::GameObject* first) { first->tag = "Untagged"; }, true},
+        {"SwitchedOff", [](engine::GameObject* first) { first->SetActive(false); }, true},
+        {"Destroyed", [](engine::GameObject* first) { engine::Destroy(first); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine engine;
+        engine::GameObject* first = engine::GameObject::Create("first");
+        engine::GameObject* second = engine::GameObject::Create("second");
+        first->tag = second->tag = "Player";
+        app::autopilot::HeldWithTag held("Player");
+        ASSERT_EQ(held.Get(), first);
+        c.apply(first);
+        engine.Step(kFrame);
+        EXPECT_EQ(engine::GameObject::FindWithTag("Player"), c.secondFound ? second : first);
+        EXPECT_EQ(held.Get(), engine::GameObject::FindWithTag("Player"));
+    }
+}
+
+}  // namespace
