@@ -21,6 +21,7 @@
 #include "sdk/TarvelonCore.h"
 #include "sdk/TarvelonLog.h"
 #include "sdk/Utils.h"
+#include "sdk/requests/JsonFields.h"
 
 namespace {
 
@@ -382,43 +383,8 @@ struct TarvelonRequestQueue::ParseCache {
 
 namespace {
 
-// Strict UTF-8 (no overlong forms, surrogates or code points past U+10FFFF):
-// a text that passes is written and read back unchanged.
-bool IsUtf8(std::string_view text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        int more;
-        unsigned char low = 0x80, high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            more = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            more = 2;
-            if (c == 0xE0) low = 0xA0;
-            if (c == 0xED) high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            more = 3;
-            if (c == 0xF0) low = 0x90;
-            if (c == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (end - p <= more) return false;
-        if (p[1] < low || p[1] > high) return false;
-        for (int i = 2; i <= more; ++i)
-            if (p[i] < 0x80 || p[i] > 0xBF) return false;
-        p += more + 1;
-    }
-    return true;
-}
-
 bool ReadsBackUnchanged(const TarvelonRequest& request) {
-    return IsUtf8(request.url) && IsUtf8(request.data);
+    return sdkjson::IsUtf8(request.url) && sdkjson::IsUtf8(request.data);
 }
 
 }  // namespace
@@ -511,7 +477,9 @@ std::string TarvelonRequestQueue::SnapshotJson() {
 namespace {
 
 std::string JsonString(const std::string& text) {
-    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string json;
+    sdkjson::AppendString(json, text);
+    return json;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -95,6 +96,14 @@ void ReadRecord(const nlohmann::json& json, const char* recordName, R& record,
     RecordReader reader{json};
     members(record, reader);
 }
+
+// Strict UTF-8 (no overlong forms, surrogates or code points past U+10FFFF):
+// a text that passes is written and read back unchanged.
+bool IsUtf8(std::string_view text);
+
+// Appends `text` as a JSON string, byte for byte as Dump below writes it,
+// without building a JSON value for it.
+void AppendString(std::string& out, std::string_view text);
 
 // Compact text; bytes that are not UTF-8 become U+FFFD instead of throwing.
 inline std::string Dump(const nlohmann::json& json) {
