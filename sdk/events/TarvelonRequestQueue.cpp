@@ -644,12 +644,18 @@ TarvelonRequestQueue::Stored TarvelonRequestQueue::ReadStored(ParseCache* cache)
     const bool snapshotKnown =
         cache != nullptr && text && cache->snapshot && cache->snapshot->text == *text;
     bool snapshotClean = true;
+    bool snapshotEntriesPending = false;
+    const auto takeSnapshotEntries = [&] {
+        if (snapshotEntriesPending) byId = cache->snapshot->byId;
+        snapshotEntriesPending = false;
+    };
     [&] {
         if (!text) return;
         if (TarvelonLog::Writes())
             TarvelonLog::Log(kStateTag, "QUEUE <- " + TarvelonLog::Shorten(*text, kLoggedBytes));
         if (snapshotKnown) {
-            byId = cache->snapshot->byId;
+            // Its entries are copied only where no known journal supersedes them.
+            snapshotEntriesPending = true;
             stored.nextId = cache->snapshot->nextId;
             return;
         }
@@ -726,11 +732,13 @@ TarvelonRequestQueue::Stored TarvelonRequestQueue::ReadStored(ParseCache* cache)
         const bool journalKnown = snapshotKnown && cache->journal &&
                                   std::string_view(*journal).starts_with(cache->journal->text);
         if (journalKnown) {
+            snapshotEntriesPending = false;
             byId = cache->journal->byId;
             stored.nextId = cache->journal->nextId;
             number = cache->journal->nextLineNumber;
             rest = std::string_view(*journal).substr(cache->journal->text.size());
         }
+        takeSnapshotEntries();
         const bool journalGrew = !journalKnown || !rest.empty();
         for (; !rest.empty(); ++number) {
             const std::size_t end = rest.find('\n');
@@ -795,6 +803,7 @@ TarvelonRequestQueue::Stored TarvelonRequestQueue::ReadStored(ParseCache* cache)
         }
     }
 
+    takeSnapshotEntries();
     const std::int64_t now = Utils::Timestamp();
     for (auto& [id, request] : byId) {
         request.journalId = id;

@@ -1,15 +1,39 @@
 #include "sdk/requests/JsonFields.h"
 
-#include <algorithm>
-#include <iterator>
-#include <utility>
+#include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace sdkjson {
+namespace {
+
+// For each byte, what follows the backslash of its escape: the letter of a
+// named escape, 'u' for \u00XX, 0 for a byte written as it is.
+constexpr std::array<char, 256> kEscapes = [] {
+    std::array<char, 256> escapes{};
+    for (int c = 0; c < 0x20; ++c) escapes[static_cast<std::size_t>(c)] = 'u';
+    escapes['"'] = '"';
+    escapes['\\'] = '\\';
+    escapes['\b'] = 'b';
+    escapes['\f'] = 'f';
+    escapes['\n'] = 'n';
+    escapes['\r'] = 'r';
+    escapes['\t'] = 't';
+    return escapes;
+}();
+
+}  // namespace
 
 bool IsUtf8(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();
     while (p < end) {
+        // Record texts are mostly ASCII: eight such bytes are passed at once.
+        std::uint64_t eight;
+        if (end - p >= 8 && (std::memcpy(&eight, p, 8), (eight & 0x8080808080808080ull) == 0)) {
+            p += 8;
+            continue;
+        }
         const unsigned char c = *p;
         if (c < 0x80) {
             ++p;
@@ -46,30 +70,34 @@ void AppendString(std::string& out, std::string_view text) {
         return;
     }
     static constexpr char kHex[] = "0123456789abcdef";
-    // The escapes JSON names; any other control byte is written as \u00XX.
-    static constexpr std::pair<unsigned char, char> kNamedEscapes[] = {
-        {'"', '"'}, {'\\', '\\'}, {'\b', 'b'}, {'\f', 'f'}, {'\n', 'n'}, {'\r', 'r'}, {'\t', 't'}};
-    out.reserve(out.size() + text.size() + 2);
-    out += '"';
-    std::size_t plain = 0;  // start of the run not yet copied
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
-        out.append(text, plain, i - plain);
-        plain = i + 1;
-        const auto named = std::find_if(std::begin(kNamedEscapes), std::end(kNamedEscapes),
-                                        [c](const auto& e) { return e.first == c; });
-        out += '\\';
-        if (named != std::end(kNamedEscapes)) {
-            out += named->second;
-        } else {
-            out += "u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
+    // Measured first, then written through a pointer: the text is kept by
+    // some callers, so it gets no room it does not use.
+    std::size_t length = text.size() + 2;
+    for (const char byte : text) {
+        const char escape = kEscapes[static_cast<unsigned char>(byte)];
+        length += escape == 0 ? 0 : escape == 'u' ? 5 : 1;
+    }
+    const std::size_t start = out.size();
+    out.resize(start + length);
+    char* p = out.data() + start;
+    *p++ = '"';
+    for (const char byte : text) {
+        const auto c = static_cast<unsigned char>(byte);
+        const char escape = kEscapes[c];
+        if (escape == 0) {
+            *p++ = byte;
+            continue;
+        }
+        *p++ = '\\';
+        *p++ = escape;
+        if (escape == 'u') {
+            *p++ = '0';
+            *p++ = '0';
+            *p++ = kHex[c >> 4];
+            *p++ = kHex[c & 15];
         }
     }
-    out.append(text, plain, text.size() - plain);
-    out += '"';
+    *p = '"';
 }
 
 }  // namespace sdkjson

@@ -502,6 +502,20 @@ TEST_F(TarvelonRequestQueueTest, EachRebuildReadsWhatTheStoreHoldsNow) {
              WriteRaw(journalName, journal.substr(0, journal.size() - 3));
          },
          "Dropped a damaged queue journal line"},
+        {"the journal's first line was damaged from outside",
+         [&] {
+             queueAndPark(1);
+             std::string journal = ReadRaw(journalName).value_or("");
+             journal[3] = journal[3] == '0' ? '1' : '0';
+             WriteRaw(journalName, journal);
+         },
+         "QUEUE journal does not follow the snapshot"},
+        {"the journal alone was removed",
+         [&] {
+             queueAndPark(1);
+             std::filesystem::remove(engine::Files::PathFor(journalName));
+         },
+         nullptr},
         {"the snapshot was replaced and the journal removed",
          [&] {
              WriteQueueFile({Entry(url, Record(100)), Entry(url, Record(101))});
