@@ -67,9 +67,42 @@ bool TarvelonRequestQueue::IsDue(const TarvelonRequest& request, std::int64_t no
     return engine::SaturatingSub(nowMs, request.lastTryTS) > BackoffDelayMs(request.tryCount);
 }
 
-std::string TarvelonRequestQueue::KeyOf(const TarvelonRequest& request) {
-    return request.url + '\n' + request.data;
+namespace {
+
+// A request's identity: its URL and record text, compared as the one text
+// "url\nrecord" (the record carries its creation time and event order, so
+// two records never share it). It views a request that stays in place while
+// the identity is kept.
+struct Identity {
+    std::string_view url, data;
+    explicit Identity(const TarvelonRequest& request) : url(request.url), data(request.data) {}
+};
+
+// Orders identities as their texts would order, without joining them.
+int Compare(const Identity& a, const Identity& b) {
+    // Equal URL lengths put the separators at the same place: the usual case.
+    if (a.url.size() == b.url.size()) {
+        const int urls = a.url.compare(b.url);
+        return urls != 0 ? urls : a.data.compare(b.data);
+    }
+    const std::string_view as[] = {a.url, "\n", a.data}, bs[] = {b.url, "\n", b.data};
+    std::size_t ai = 0, ao = 0, bi = 0, bo = 0;
+    for (;;) {
+        while (ai < 3 && ao == as[ai].size()) ++ai, ao = 0;
+        while (bi < 3 && bo == bs[bi].size()) ++bi, bo = 0;
+        if (ai == 3 || bi == 3) return (ai == 3 ? 0 : 1) - (bi == 3 ? 0 : 1);
+        const std::size_t n = std::min(as[ai].size() - ao, bs[bi].size() - bo);
+        if (const int c = as[ai].substr(ao, n).compare(bs[bi].substr(bo, n)); c != 0) return c;
+        ao += n;
+        bo += n;
+    }
 }
+
+struct IdentityLess {
+    bool operator()(const Identity& a, const Identity& b) const { return Compare(a, b) < 0; }
+};
+
+}  // namespace
 
 void TarvelonRequestQueue::AddToQueue(TarvelonRequest request) {
     JournalAdd(_queue.emplace_back(std::move(request)));
@@ -264,13 +297,19 @@ std::string Hex(std::uint64_t value) {
 
 constexpr std::size_t kChecksumWidth = 16;
 
-// "<checksum> <payload>\n"; the payload holds no newline (JSON dumps escape them).
+// Appends "<checksum> <payload>\n"; the payload holds no newline (JSON dumps
+// escape them).
+void AppendLine(std::string& out, std::string_view payload) {
+    out += Hex(Checksum(payload));
+    out += ' ';
+    out += payload;
+    out += '\n';
+}
+
 std::string EncodeLine(std::string_view payload) {
-    std::string line = Hex(Checksum(payload));
+    std::string line;
     line.reserve(kChecksumWidth + payload.size() + 2);
-    line += ' ';
-    line += payload;
-    line += '\n';
+    AppendLine(line, payload);
     return line;
 }
 
@@ -390,7 +429,7 @@ bool ReadsBackUnchanged(const TarvelonRequest& request) {
 }  // namespace
 
 std::uint64_t TarvelonRequestQueue::JournalLine(const std::string& payload) {
-    pendingLines_ += EncodeLine(payload);
+    AppendLine(pendingLines_, payload);
     return ++changes_;
 }
 
@@ -410,7 +449,13 @@ std::uint64_t TarvelonRequestQueue::JournalAdd(TarvelonRequest& request) {
             parseCache_->pendingUnknown = true;
         }
     }
-    std::string payload = "+ " + std::to_string(request.journalId) + " ";
+    std::string payload;
+    // Room for the entry with its record escaped, which mostly adds a
+    // backslash to each of the record's quotes.
+    payload.reserve(request.url.size() + request.data.size() + request.data.size() / 4 + 160);
+    payload += "+ ";
+    payload += std::to_string(request.journalId);
+    payload += ' ';
     AppendEntryJson(payload, request);
     return JournalLine(payload);
 }
@@ -831,43 +876,44 @@ void TarvelonRequestQueue::RebuildQueue() {
     fileRead_ = true;
     // Appending goes on only where the store and memory agree on every id.
     bool compact = stored.journalExists ? !stored.journalFollows : compactNeeded_;
-    std::map<std::uint64_t, std::string> storedKeys;
+    std::map<std::uint64_t, Identity> storedKeys;
     for (const TarvelonRequest& request : stored.entries)
-        storedKeys.emplace(request.journalId, KeyOf(request));
+        storedKeys.emplace(request.journalId, Identity(request));
 
     // Entries queued or on the wire stay where they are.
-    std::set<std::string> keys;
+    std::set<Identity, IdentityLess> keys;
     std::vector<TarvelonRequest*> unnamed;
     const auto keep = [&](TarvelonRequest& request) {
-        keys.insert(KeyOf(request));
+        keys.insert(Identity(request));
         if (request.journalId == 0)
             unnamed.push_back(&request);
         else if (const auto it = storedKeys.find(request.journalId);
-                 it == storedKeys.end() || it->second != KeyOf(request))
+                 it == storedKeys.end() || Compare(it->second, Identity(request)) != 0)
             compact = true;
     };
     for (const Shared& request : inFlight_) keep(*request);
     for (TarvelonRequest& request : _queue) keep(request);
 
     std::vector<TarvelonRequest> rebuilt;
-    for (TarvelonRequest& request : stored.entries) {
-        if (!keys.insert(KeyOf(request)).second) continue;
-        request.tryCount = 0;
-        rebuilt.push_back(std::move(request));
-    }
+    // Room for all, so that the identities kept below, which view the moved
+    // entries, stay valid.
+    rebuilt.reserve(stored.entries.size() + parked_.size() + _failedQueue.size());
+    const auto moveIn = [&](TarvelonRequest& request) {
+        if (keys.contains(Identity(request))) return false;
+        keys.insert(Identity(rebuilt.emplace_back(std::move(request))));
+        return true;
+    };
+    for (TarvelonRequest& request : stored.entries)
+        if (moveIn(request)) rebuilt.back().tryCount = 0;
     // What memory holds beyond the store (a write failed, or the store was
     // replaced from outside) stays, behind the store's entries.
     for (TarvelonRequest& request : parked_) {
-        if (!keys.insert(KeyOf(request)).second) continue;
-        request.tryCount = 0;
-        rebuilt.push_back(std::move(request));
+        if (!moveIn(request)) continue;
+        rebuilt.back().tryCount = 0;
         compact = true;
     }
-    for (TarvelonRequest& request : _failedQueue) {
-        if (!keys.insert(KeyOf(request)).second) continue;
-        rebuilt.push_back(std::move(request));
-        compact = true;
-    }
+    for (TarvelonRequest& request : _failedQueue)
+        if (moveIn(request)) compact = true;
     parked_.clear();
     _failedQueue = std::move(rebuilt);
     if (snapshotPath_.empty()) return;

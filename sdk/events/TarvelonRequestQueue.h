@@ -120,10 +120,6 @@ private:
     bool OpenJournal(bool truncateToHeader);
     void CloseJournal();
 
-    // A request's identity: its URL and record text (the record carries its
-    // creation time and event order, so two records never share it).
-    static std::string KeyOf(const TarvelonRequest& request);
-
     std::deque<TarvelonRequest> _queue;
     std::vector<TarvelonRequest> _failedQueue;
     std::vector<Shared> inFlight_;
