@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/JsonRead.h"
+#include "platform/JsonWrite.h"
 
 // Reading and writing record members by their JSON names. An absent or null
 // member keeps the field's default; a member of the wrong type, or a number
@@ -97,17 +98,12 @@ void ReadRecord(const nlohmann::json& json, const char* recordName, R& record,
     members(record, reader);
 }
 
-// Strict UTF-8 (no overlong forms, surrogates or code points past U+10FFFF):
-// a text that passes is written and read back unchanged.
-bool IsUtf8(std::string_view text);
-
-// Appends `text` as a JSON string, byte for byte as Dump below writes it,
-// without building a JSON value for it.
-void AppendString(std::string& out, std::string_view text);
+using engine::json::AppendString;
+using engine::json::IsUtf8;
 
 // Compact text; bytes that are not UTF-8 become U+FFFD instead of throwing.
 inline std::string Dump(const nlohmann::json& json) {
-    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return engine::json::Dump(json);
 }
 
 }  // namespace sdkjson

@@ -1,10 +1,13 @@
-#include "sdk/requests/JsonFields.h"
+#include "platform/JsonWrite.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
-namespace sdkjson {
+namespace engine::json {
+
 namespace {
 
 // For each byte, what follows the backslash of its escape: the letter of a
@@ -66,7 +69,8 @@ bool IsUtf8(std::string_view text) {
 void AppendString(std::string& out, std::string_view text) {
     // Bytes that are not UTF-8 are nlohmann's to replace, exactly as it does.
     if (!IsUtf8(text)) {
-        out += Dump(nlohmann::json(std::string(text)));
+        out += nlohmann::json(std::string(text))
+                   .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         return;
     }
     static constexpr char kHex[] = "0123456789abcdef";
@@ -100,4 +104,72 @@ void AppendString(std::string& out, std::string_view text) {
     *p = '"';
 }
 
-}  // namespace sdkjson
+void AppendDump(std::string& out, const nlohmann::json& value) {
+    using Type = nlohmann::json::value_t;
+    switch (value.type()) {
+        case Type::object: {
+            out += '{';
+            bool first = true;
+            for (auto it = value.begin(); it != value.end(); ++it) {
+                if (!first) out += ',';
+                first = false;
+                AppendString(out, it.key());
+                out += ':';
+                AppendDump(out, it.value());
+            }
+            out += '}';
+            return;
+        }
+        case Type::array: {
+            out += '[';
+            bool first = true;
+            for (const nlohmann::json& element : value) {
+                if (!first) out += ',';
+                first = false;
+                AppendDump(out, element);
+            }
+            out += ']';
+            return;
+        }
+        case Type::string:
+            AppendString(out, value.get_ref<const std::string&>());
+            return;
+        case Type::boolean:
+            out += value.get<bool>() ? "true" : "false";
+            return;
+        case Type::null:
+            out += "null";
+            return;
+        case Type::number_integer:
+        case Type::number_unsigned: {
+            char digits[24];
+            const auto end =
+                value.type() == Type::number_integer
+                    ? std::to_chars(digits, digits + sizeof digits, value.get<std::int64_t>()).ptr
+                    : std::to_chars(digits, digits + sizeof digits, value.get<std::uint64_t>()).ptr;
+            out.append(digits, end);
+            return;
+        }
+        case Type::number_float: {
+            const double number = value.get<double>();
+            if (!std::isfinite(number)) {
+                out += "null";
+                return;
+            }
+            // nlohmann's own shortest form, as its serialiser writes it.
+            char digits[64];
+            out.append(digits, nlohmann::detail::to_chars(digits, digits + sizeof digits, number));
+            return;
+        }
+        default:  // binary and discarded values: nlohmann's forms
+            out += value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+}
+
+std::string Dump(const nlohmann::json& value) {
+    std::string out;
+    AppendDump(out, value);
+    return out;
+}
+
+}  // namespace engine::json
