@@ -568,7 +568,7 @@ bool TarvelonRequestQueue::OpenJournal(bool create) {
     return true;
 }
 
-void TarvelonRequestQueue::SeedParseCache(const std::string* snapshot, const std::string& header) {
+void TarvelonRequestQueue::SeedParseCache(std::string* snapshot, const std::string& header) {
     ParseCache& cache = *parseCache_;
     cache.Dropped();
     cache.snapshot.reset();
@@ -582,7 +582,7 @@ void TarvelonRequestQueue::SeedParseCache(const std::string* snapshot, const std
         TarvelonRequest& copy = byId[++id] = *request;
         copy.journalId = 0;
     }
-    cache.snapshot = ParseCache::Snapshot{*snapshot, byId, id + 1, header};
+    cache.snapshot = ParseCache::Snapshot{std::move(*snapshot), byId, id + 1, header};
     cache.journal = ParseCache::Journal{header, std::move(byId), id + 1, 2};
 }
 
@@ -605,7 +605,7 @@ void TarvelonRequestQueue::Compact() {
         liveBytes_ += size;
     }
     escaped_->byId = std::move(renumbered);
-    const std::string snapshot = SnapshotJson();
+    std::string snapshot = SnapshotJson();
     const std::string header = EncodeLine(HeaderPayload(snapshot));
     // The snapshot first: a kill between the two leaves a journal that names
     // the old snapshot, which the next start ignores.
@@ -683,7 +683,8 @@ TarvelonRequestQueue::Stored TarvelonRequestQueue::ReadStored(ParseCache* cache)
     Stored stored;
     ParseCache::ById byId;
     const std::optional<std::string> text = Utils::ReadFromFile(QUEUE_DATA_FILE);
-    std::string snapshotText = text.value_or("");
+    // A view: the text is long, and only its checksum is needed past here.
+    std::string_view snapshotText = text ? std::string_view(*text) : std::string_view();
     // A damaged snapshot starts the store empty, whatever journal follows it.
     bool snapshotDamaged = false;
     const bool snapshotKnown =
@@ -715,7 +716,7 @@ TarvelonRequestQueue::Stored TarvelonRequestQueue::ReadStored(ParseCache* cache)
             TarvelonLog::LogError(kStateTag,
                                   std::string("Failed to deserialize queue data: ") + e.what());
             Utils::SaveToFile(QUEUE_DATA_FILE, "");
-            snapshotText.clear();
+            snapshotText = {};
             snapshotDamaged = true;
             return;
         }
