@@ -6,7 +6,10 @@
 #include <string>
 
 #include "TemporaryDataFolder.h"
+#include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "platform/crypto/Crypto.h"
+#include "sdk/TarvelonData.h"
 #include "sdk/events/TarvelonRequestQueue.h"
 
 namespace {
@@ -65,5 +68,29 @@ void BM_FocusLossAndGainWithAThousandStored(benchmark::State& state) {
     state.counters["stored at end"] = static_cast<double>(queue.UnsentCount());
 }
 BENCHMARK(BM_FocusLossAndGainWithAThousandStored)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// What each post does besides the queue: its record wrapped for the wire,
+// and the body signed with the run's one key.
+void BM_WrapOneRecordForTheWire(benchmark::State& state) {
+    TarvelonData wrapped = TarvelonData::Wrap(EventRequest(7).data, 1798300000000);
+    for (auto _ : state) benchmark::DoNotOptimize(wrapped.ToJsonString());
+}
+BENCHMARK(BM_WrapOneRecordForTheWire)->Unit(benchmark::kMicrosecond);
+
+void BM_SignOneRequestBody(benchmark::State& state) {
+    const std::string body = TarvelonData::Wrap(EventRequest(7).data, 1798300000000).ToJsonString();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::Crypto::HmacSha256Hex("the-run's-signing-key", body));
+}
+BENCHMARK(BM_SignOneRequestBody)->Unit(benchmark::kMicrosecond);
+
+// A line below the default sink's minimum, as a component logs every frame.
+void BM_DropOneLogLine(benchmark::State& state) {
+    const engine::LogLevel before = engine::Log::MinimumLevel();
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    for (auto _ : state) engine::Log::Info("IDLE UPDATE");
+    engine::Log::SetMinimumLevel(before);
+}
+BENCHMARK(BM_DropOneLogLine);
 
 }  // namespace

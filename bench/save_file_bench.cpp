@@ -10,6 +10,8 @@
 #include "TemporaryDataFolder.h"
 #include "platform/Application.h"
 #include "platform/DateTime.h"
+#include "platform/Files.h"
+#include "platform/JsonWrite.h"
 #include "platform/SaveFile.h"
 
 using bench::TemporaryDataFolder;
@@ -127,5 +129,32 @@ void BM_Change500KeysInMemory(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Change500KeysInMemory)->Unit(benchmark::kMicrosecond);
+
+// Serialising the file's object alone, the way each write does, beside
+// nlohmann's own dump of it (the same text): the part of a write that is not
+// the disk's.
+nlohmann::json SavedObject(TemporaryDataFolder&) {
+    {
+        engine::SaveFile save("bench.json");
+        Fill(save);
+    }
+    return nlohmann::json::parse(engine::Files::ReadAllText("bench.json").value_or("{}"));
+}
+
+void BM_Serialise500Keys(benchmark::State& state) {
+    TemporaryDataFolder folder;
+    const nlohmann::json object = SavedObject(folder);
+    for (auto _ : state) benchmark::DoNotOptimize(engine::json::Dump(object));
+}
+BENCHMARK(BM_Serialise500Keys)->Unit(benchmark::kMicrosecond);
+
+void BM_Serialise500KeysWithNlohmannDump(benchmark::State& state) {
+    TemporaryDataFolder folder;
+    const nlohmann::json object = SavedObject(folder);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+BENCHMARK(BM_Serialise500KeysWithNlohmannDump)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

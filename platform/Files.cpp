@@ -305,14 +305,6 @@ std::optional<std::string> Files::ReadPath(const std::string& fullPath, std::str
 }
 
 bool Files::ReplacePath(const std::string& fullPath, std::string_view text) {
-    const fs::path target(fullPath);
-    std::error_code error;
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
-    if (error) {
-        Log::Error("Files: cannot create the folder of " + fullPath + ": " + error.message());
-        return false;
-    }
-
     const SystemCalls calls = CurrentCalls();
     BeforeRenameHook hook;
     {
@@ -320,8 +312,22 @@ bool Files::ReplacePath(const std::string& fullPath, std::string_view text) {
         hook = Hook();
     }
 
-    std::string temporary = fullPath + std::string(TemporaryMarker) + "XXXXXX";
-    const int fd = calls.createTemporary(temporary.data());
+    const std::string pattern = fullPath + std::string(TemporaryMarker) + "XXXXXX";
+    std::string temporary = pattern;
+    int fd = calls.createTemporary(temporary.data());
+    // The folder is made only when it is missing: looking for it before
+    // every write would cost a lookup per save.
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        const fs::path target(fullPath);
+        std::error_code error;
+        if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
+        if (error) {
+            Log::Error("Files: cannot create the folder of " + fullPath + ": " + error.message());
+            return false;
+        }
+        temporary = pattern;
+        fd = calls.createTemporary(temporary.data());
+    }
     if (fd < 0) {
         Log::Error("Files: cannot create a temporary file for " + fullPath + ": " + ErrnoText());
         return false;

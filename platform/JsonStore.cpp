@@ -8,6 +8,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/JsonWrite.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -101,7 +102,7 @@ bool JsonStore::Write() {
     if (damagedInPlace_) return false;
     // Invalid UTF-8 in a text would make the dump throw; replacing the bad
     // bytes keeps the rest of the document.
-    std::string text = root_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string text = json::Dump(root_);
     // An equal text over the very file it made last time changes nothing.
     if (lastStamp_.size >= 0 && text == lastWritten_ && StampOf(path_) == lastStamp_) return true;
     lastStamp_ = {};

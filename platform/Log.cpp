@@ -34,6 +34,9 @@ void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message);
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 
 void Log::Write(LogLevel level, std::string_view message) {
+    // A line the default sink would drop costs no lock and no copy: some
+    // callers log every frame at a level a run leaves unprinted.
+    if (!Enabled(level)) return;
     std::lock_guard lock(SinkMutex());
     CurrentSink()(level, std::string(message));
 }

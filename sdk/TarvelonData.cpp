@@ -34,8 +34,17 @@ TarvelonData TarvelonData::Wrap(std::string recordJson, std::int64_t currentSess
 }
 
 std::string TarvelonData::ToJsonString() const {
-    nlohmann::json json = *this;
-    return sdkjson::Dump(json);
+    // Every post writes one, around a record text that only needs escaping:
+    // written directly, in the members' sorted order as nlohmann dumps them.
+    std::string json;
+    json.reserve(data.size() + data.size() / 8 + 96);
+    json += "{\"current_session_id\":";
+    json += std::to_string(current_session_id);
+    json += ",\"data\":";
+    sdkjson::AppendString(json, data);
+    json += is_fail ? ",\"is_fail\":true" : ",\"is_fail\":false";
+    json += is_offline ? ",\"is_offline\":true}" : ",\"is_offline\":false}";
+    return json;
 }
 
 void to_json(nlohmann::json& json, const TarvelonData& data) {

@@ -1,12 +1,14 @@
 #include "platform/crypto/Crypto.h"
 
+#include <openssl/core_names.h>
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
+#include <openssl/params.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 
 namespace engine {
@@ -78,21 +80,62 @@ std::optional<std::string> Decode64(std::string_view text, const char* alphabet,
     throw std::runtime_error(std::string("Crypto: ") + what);
 }
 
+// Looking the algorithm up in the provider tables, and setting a key up,
+// cost more than signing a short request body: the algorithm is fetched
+// once, and each thread keeps a context under the last key it used (the
+// requests of a run share one key).
+EVP_MAC* HmacAlgorithm() {
+    static const std::unique_ptr<EVP_MAC, decltype(&EVP_MAC_free)> mac(
+        EVP_MAC_fetch(nullptr, "HMAC", nullptr), &EVP_MAC_free);
+    return mac.get();
+}
+
+struct KeyedHmac {
+    std::string key;
+    // Absent until the first use and after a failure.
+    std::unique_ptr<EVP_MAC_CTX, decltype(&EVP_MAC_CTX_free)> context{nullptr, &EVP_MAC_CTX_free};
+};
+
+KeyedHmac& ThreadsHmac() {
+    thread_local KeyedHmac keyed;
+    return keyed;
+}
+
 }  // namespace
 
 std::string Crypto::HmacSha256(std::string_view key, std::string_view data) {
     std::string digest(EVP_MAX_MD_SIZE, '\0');
-    unsigned int length = 0;
-    // HMAC() takes a null key for "no key"; an empty key must still be a key.
+    std::size_t length = 0;
+    // A null key means "the key set before"; an empty key must still be a key.
     static const unsigned char emptyKey = 0;
-    const void* keyBytes = key.empty() ? &emptyKey : static_cast<const void*>(key.data());
+    const auto* keyBytes =
+        key.empty() ? &emptyKey : reinterpret_cast<const unsigned char*>(key.data());
     static const unsigned char emptyData = 0;
     const unsigned char* dataBytes =
         data.empty() ? &emptyData : reinterpret_cast<const unsigned char*>(data.data());
-    if (!HMAC(EVP_sha256(), keyBytes, static_cast<int>(key.size()), dataBytes, data.size(),
-              reinterpret_cast<unsigned char*>(digest.data()), &length)) {
+    KeyedHmac& keyed = ThreadsHmac();
+    // Re-initialising with no key starts a new message under the key set last.
+    const bool sameKey = keyed.context && keyed.key == key;
+    if (!sameKey) {
+        keyed.key.clear();
+        keyed.context.reset(HmacAlgorithm() ? EVP_MAC_CTX_new(HmacAlgorithm()) : nullptr);
+        if (!keyed.context) Fail("HMAC-SHA256 failed");
+    }
+    char digestName[] = "SHA256";
+    const OSSL_PARAM params[] = {
+        OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digestName, 0),
+        OSSL_PARAM_construct_end()};
+    const bool ok =
+        (sameKey ? EVP_MAC_init(keyed.context.get(), nullptr, 0, nullptr)
+                 : EVP_MAC_init(keyed.context.get(), keyBytes, key.size(), params)) &&
+        EVP_MAC_update(keyed.context.get(), dataBytes, data.size()) &&
+        EVP_MAC_final(keyed.context.get(), reinterpret_cast<unsigned char*>(digest.data()), &length,
+                      digest.size());
+    if (!ok) {
+        keyed.context.reset();
         Fail("HMAC-SHA256 failed");
     }
+    if (!sameKey) keyed.key = key;
     digest.resize(length);
     return digest;
 }

@@ -21,6 +21,7 @@
 #include "sdk/TarvelonCore.h"
 #include "sdk/TarvelonLog.h"
 #include "sdk/Utils.h"
+#include "sdk/requests/JsonFields.h"
 
 namespace {
 
@@ -66,9 +67,42 @@ bool TarvelonRequestQueue::IsDue(const TarvelonRequest& request, std::int64_t no
     return engine::SaturatingSub(nowMs, request.lastTryTS) > BackoffDelayMs(request.tryCount);
 }
 
-std::string TarvelonRequestQueue::KeyOf(const TarvelonRequest& request) {
-    return request.url + '\n' + request.data;
+namespace {
+
+// A request's identity: its URL and record text, compared as the one text
+// "url\nrecord" (the record carries its creation time and event order, so
+// two records never share it). It views a request that stays in place while
+// the identity is kept.
+struct Identity {
+    std::string_view url, data;
+    explicit Identity(const TarvelonRequest& request) : url(request.url), data(request.data) {}
+};
+
+// Orders identities as their texts would order, without joining them.
+int Compare(const Identity& a, const Identity& b) {
+    // Equal URL lengths put the separators at the same place: the usual case.
+    if (a.url.size() == b.url.size()) {
+        const int urls = a.url.compare(b.url);
+        return urls != 0 ? urls : a.data.compare(b.data);
+    }
+    const std::string_view as[] = {a.url, "\n", a.data}, bs[] = {b.url, "\n", b.data};
+    std::size_t ai = 0, ao = 0, bi = 0, bo = 0;
+    for (;;) {
+        while (ai < 3 && ao == as[ai].size()) ++ai, ao = 0;
+        while (bi < 3 && bo == bs[bi].size()) ++bi, bo = 0;
+        if (ai == 3 || bi == 3) return (ai == 3 ? 0 : 1) - (bi == 3 ? 0 : 1);
+        const std::size_t n = std::min(as[ai].size() - ao, bs[bi].size() - bo);
+        if (const int c = as[ai].substr(ao, n).compare(bs[bi].substr(bo, n)); c != 0) return c;
+        ao += n;
+        bo += n;
+    }
 }
+
+struct IdentityLess {
+    bool operator()(const Identity& a, const Identity& b) const { return Compare(a, b) < 0; }
+};
+
+}  // namespace
 
 void TarvelonRequestQueue::AddToQueue(TarvelonRequest request) {
     JournalAdd(_queue.emplace_back(std::move(request)));
@@ -263,13 +297,19 @@ std::string Hex(std::uint64_t value) {
 
 constexpr std::size_t kChecksumWidth = 16;
 
-// "<checksum> <payload>\n"; the payload holds no newline (JSON dumps escape them).
+// Appends "<checksum> <payload>\n"; the payload holds no newline (JSON dumps
+// escape them).
+void AppendLine(std::string& out, std::string_view payload) {
+    out += Hex(Checksum(payload));
+    out += ' ';
+    out += payload;
+    out += '\n';
+}
+
 std::string EncodeLine(std::string_view payload) {
-    std::string line = Hex(Checksum(payload));
+    std::string line;
     line.reserve(kChecksumWidth + payload.size() + 2);
-    line += ' ';
-    line += payload;
-    line += '\n';
+    AppendLine(line, payload);
     return line;
 }
 
@@ -382,49 +422,14 @@ struct TarvelonRequestQueue::ParseCache {
 
 namespace {
 
-// Strict UTF-8 (no overlong forms, surrogates or code points past U+10FFFF):
-// a text that passes is written and read back unchanged.
-bool IsUtf8(std::string_view text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        int more;
-        unsigned char low = 0x80, high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            more = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            more = 2;
-            if (c == 0xE0) low = 0xA0;
-            if (c == 0xED) high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            more = 3;
-            if (c == 0xF0) low = 0x90;
-            if (c == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (end - p <= more) return false;
-        if (p[1] < low || p[1] > high) return false;
-        for (int i = 2; i <= more; ++i)
-            if (p[i] < 0x80 || p[i] > 0xBF) return false;
-        p += more + 1;
-    }
-    return true;
-}
-
 bool ReadsBackUnchanged(const TarvelonRequest& request) {
-    return IsUtf8(request.url) && IsUtf8(request.data);
+    return sdkjson::IsUtf8(request.url) && sdkjson::IsUtf8(request.data);
 }
 
 }  // namespace
 
 std::uint64_t TarvelonRequestQueue::JournalLine(const std::string& payload) {
-    pendingLines_ += EncodeLine(payload);
+    AppendLine(pendingLines_, payload);
     return ++changes_;
 }
 
@@ -444,7 +449,13 @@ std::uint64_t TarvelonRequestQueue::JournalAdd(TarvelonRequest& request) {
             parseCache_->pendingUnknown = true;
         }
     }
-    std::string payload = "+ " + std::to_string(request.journalId) + " ";
+    std::string payload;
+    // Room for the entry with its record escaped, which mostly adds a
+    // backslash to each of the record's quotes.
+    payload.reserve(request.url.size() + request.data.size() + request.data.size() / 4 + 160);
+    payload += "+ ";
+    payload += std::to_string(request.journalId);
+    payload += ' ';
     AppendEntryJson(payload, request);
     return JournalLine(payload);
 }
@@ -511,7 +522,9 @@ std::string TarvelonRequestQueue::SnapshotJson() {
 namespace {
 
 std::string JsonString(const std::string& text) {
-    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string json;
+    sdkjson::AppendString(json, text);
+    return json;
 }
 
 }  // namespace
@@ -555,7 +568,7 @@ bool TarvelonRequestQueue::OpenJournal(bool create) {
     return true;
 }
 
-void TarvelonRequestQueue::SeedParseCache(const std::string* snapshot, const std::string& header) {
+void TarvelonRequestQueue::SeedParseCache(std::string* snapshot, const std::string& header) {
     ParseCache& cache = *parseCache_;
     cache.Dropped();
     cache.snapshot.reset();
@@ -569,7 +582,7 @@ void TarvelonRequestQueue::SeedParseCache(const std::string* snapshot, const std
         TarvelonRequest& copy = byId[++id] = *request;
         copy.journalId = 0;
     }
-    cache.snapshot = ParseCache::Snapshot{*snapshot, byId, id + 1, header};
+    cache.snapshot = ParseCache::Snapshot{std::move(*snapshot), byId, id + 1, header};
     cache.journal = ParseCache::Journal{header, std::move(byId), id + 1, 2};
 }
 
@@ -592,7 +605,7 @@ void TarvelonRequestQueue::Compact() {
         liveBytes_ += size;
     }
     escaped_->byId = std::move(renumbered);
-    const std::string snapshot = SnapshotJson();
+    std::string snapshot = SnapshotJson();
     const std::string header = EncodeLine(HeaderPayload(snapshot));
     // The snapshot first: a kill between the two leaves a journal that names
     // the old snapshot, which the next start ignores.
@@ -670,18 +683,25 @@ TarvelonRequestQueue::Stored TarvelonRequestQueue::ReadStored(ParseCache* cache)
     Stored stored;
     ParseCache::ById byId;
     const std::optional<std::string> text = Utils::ReadFromFile(QUEUE_DATA_FILE);
-    std::string snapshotText = text.value_or("");
+    // A view: the text is long, and only its checksum is needed past here.
+    std::string_view snapshotText = text ? std::string_view(*text) : std::string_view();
     // A damaged snapshot starts the store empty, whatever journal follows it.
     bool snapshotDamaged = false;
     const bool snapshotKnown =
         cache != nullptr && text && cache->snapshot && cache->snapshot->text == *text;
     bool snapshotClean = true;
+    bool snapshotEntriesPending = false;
+    const auto takeSnapshotEntries = [&] {
+        if (snapshotEntriesPending) byId = cache->snapshot->byId;
+        snapshotEntriesPending = false;
+    };
     [&] {
         if (!text) return;
         if (TarvelonLog::Writes())
             TarvelonLog::Log(kStateTag, "QUEUE <- " + TarvelonLog::Shorten(*text, kLoggedBytes));
         if (snapshotKnown) {
-            byId = cache->snapshot->byId;
+            // Its entries are copied only where no known journal supersedes them.
+            snapshotEntriesPending = true;
             stored.nextId = cache->snapshot->nextId;
             return;
         }
@@ -696,7 +716,7 @@ TarvelonRequestQueue::Stored TarvelonRequestQueue::ReadStored(ParseCache* cache)
             TarvelonLog::LogError(kStateTag,
                                   std::string("Failed to deserialize queue data: ") + e.what());
             Utils::SaveToFile(QUEUE_DATA_FILE, "");
-            snapshotText.clear();
+            snapshotText = {};
             snapshotDamaged = true;
             return;
         }
@@ -758,11 +778,13 @@ TarvelonRequestQueue::Stored TarvelonRequestQueue::ReadStored(ParseCache* cache)
         const bool journalKnown = snapshotKnown && cache->journal &&
                                   std::string_view(*journal).starts_with(cache->journal->text);
         if (journalKnown) {
+            snapshotEntriesPending = false;
             byId = cache->journal->byId;
             stored.nextId = cache->journal->nextId;
             number = cache->journal->nextLineNumber;
             rest = std::string_view(*journal).substr(cache->journal->text.size());
         }
+        takeSnapshotEntries();
         const bool journalGrew = !journalKnown || !rest.empty();
         for (; !rest.empty(); ++number) {
             const std::size_t end = rest.find('\n');
@@ -827,6 +849,7 @@ TarvelonRequestQueue::Stored TarvelonRequestQueue::ReadStored(ParseCache* cache)
         }
     }
 
+    takeSnapshotEntries();
     const std::int64_t now = Utils::Timestamp();
     for (auto& [id, request] : byId) {
         request.journalId = id;
@@ -854,43 +877,44 @@ void TarvelonRequestQueue::RebuildQueue() {
     fileRead_ = true;
     // Appending goes on only where the store and memory agree on every id.
     bool compact = stored.journalExists ? !stored.journalFollows : compactNeeded_;
-    std::map<std::uint64_t, std::string> storedKeys;
+    std::map<std::uint64_t, Identity> storedKeys;
     for (const TarvelonRequest& request : stored.entries)
-        storedKeys.emplace(request.journalId, KeyOf(request));
+        storedKeys.emplace(request.journalId, Identity(request));
 
     // Entries queued or on the wire stay where they are.
-    std::set<std::string> keys;
+    std::set<Identity, IdentityLess> keys;
     std::vector<TarvelonRequest*> unnamed;
     const auto keep = [&](TarvelonRequest& request) {
-        keys.insert(KeyOf(request));
+        keys.insert(Identity(request));
         if (request.journalId == 0)
             unnamed.push_back(&request);
         else if (const auto it = storedKeys.find(request.journalId);
-                 it == storedKeys.end() || it->second != KeyOf(request))
+                 it == storedKeys.end() || Compare(it->second, Identity(request)) != 0)
             compact = true;
     };
     for (const Shared& request : inFlight_) keep(*request);
     for (TarvelonRequest& request : _queue) keep(request);
 
     std::vector<TarvelonRequest> rebuilt;
-    for (TarvelonRequest& request : stored.entries) {
-        if (!keys.insert(KeyOf(request)).second) continue;
-        request.tryCount = 0;
-        rebuilt.push_back(std::move(request));
-    }
+    // Room for all, so that the identities kept below, which view the moved
+    // entries, stay valid.
+    rebuilt.reserve(stored.entries.size() + parked_.size() + _failedQueue.size());
+    const auto moveIn = [&](TarvelonRequest& request) {
+        if (keys.contains(Identity(request))) return false;
+        keys.insert(Identity(rebuilt.emplace_back(std::move(request))));
+        return true;
+    };
+    for (TarvelonRequest& request : stored.entries)
+        if (moveIn(request)) rebuilt.back().tryCount = 0;
     // What memory holds beyond the store (a write failed, or the store was
     // replaced from outside) stays, behind the store's entries.
     for (TarvelonRequest& request : parked_) {
-        if (!keys.insert(KeyOf(request)).second) continue;
-        request.tryCount = 0;
-        rebuilt.push_back(std::move(request));
+        if (!moveIn(request)) continue;
+        rebuilt.back().tryCount = 0;
         compact = true;
     }
-    for (TarvelonRequest& request : _failedQueue) {
-        if (!keys.insert(KeyOf(request)).second) continue;
-        rebuilt.push_back(std::move(request));
-        compact = true;
-    }
+    for (TarvelonRequest& request : _failedQueue)
+        if (moveIn(request)) compact = true;
     parked_.clear();
     _failedQueue = std::move(rebuilt);
     if (snapshotPath_.empty()) return;

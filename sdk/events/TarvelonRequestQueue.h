@@ -115,14 +115,11 @@ private:
     // Folds everything into a new snapshot and starts an empty journal.
     void Compact();
     // After a compaction: what reading the store back would give is what
-    // memory holds (none when `snapshot`, the text written, is null).
-    void SeedParseCache(const std::string* snapshot, const std::string& header);
+    // memory holds (none when `snapshot`, the text written, is null; the
+    // cache takes it).
+    void SeedParseCache(std::string* snapshot, const std::string& header);
     bool OpenJournal(bool truncateToHeader);
     void CloseJournal();
-
-    // A request's identity: its URL and record text (the record carries its
-    // creation time and event order, so two records never share it).
-    static std::string KeyOf(const TarvelonRequest& request);
 
     std::deque<TarvelonRequest> _queue;
     std::vector<TarvelonRequest> _failedQueue;

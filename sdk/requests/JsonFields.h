@@ -2,10 +2,12 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/JsonRead.h"
+#include "platform/JsonWrite.h"
 
 // Reading and writing record members by their JSON names. An absent or null
 // member keeps the field's default; a member of the wrong type, or a number
@@ -96,9 +98,12 @@ void ReadRecord(const nlohmann::json& json, const char* recordName, R& record,
     members(record, reader);
 }
 
+using engine::json::AppendString;
+using engine::json::IsUtf8;
+
 // Compact text; bytes that are not UTF-8 become U+FFFD instead of throwing.
 inline std::string Dump(const nlohmann::json& json) {
-    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return engine::json::Dump(json);
 }
 
 }  // namespace sdkjson

@@ -6,6 +6,8 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -56,6 +58,37 @@ TEST(CryptoTest, HmacSha256MatchesTheRfc4231Vectors) {
     // Test case 5 is defined on the first 128 bits only.
     EXPECT_EQ(Crypto::HmacSha256Hex(Bytes(20, '\x0c'), "Test With Truncation").substr(0, 32),
               "a3b6167473100ee06e0c796c2955552b");
+}
+
+// Signing keeps a context under the last key: a new key, an old one again, an
+// empty one or one that extends the last must each sign with their own.
+TEST(CryptoTest, HmacSha256ChangesKeysBetweenCallsAndThreads) {
+    struct Case {
+        std::string key;
+        std::string data;
+        std::string hex;
+    };
+    const std::vector<Case> cases = {
+        {"key", "The quick brown fox jumps over the lazy dog",
+         "f7bc83f430538424b13298e6aa6fb143ef4d59a14946175997479dbc2d1a3cd8"},
+        {"", "", "b613679a0814d9ec772f95d778c35fc5ff1697c493715653c6c712144292c5ad"},
+        {"keyk", "The quick brown fox jumps over the lazy dog",
+         "926c20574e87416144c8937724894c27a91e276fc93d8f9275662bccf2b5960a"},
+        {"key", "", "5d5d139563c95b5967b9bd9a8c9b233a9dedb45072794cd232dc1b74832607d0"},
+    };
+    // Each key twice in a row, then the keys in turn, then from a new thread.
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < cases.size(); ++i) order.insert(order.end(), {i, i});
+    for (std::size_t i = cases.size(); i-- > 0;) order.push_back(i);
+    for (const std::size_t i : order) {
+        SCOPED_TRACE("key '" + cases[i].key + "'");
+        EXPECT_EQ(Crypto::HmacSha256Hex(cases[i].key, cases[i].data), cases[i].hex);
+    }
+    std::vector<std::string> fromThread;
+    std::thread([&] {
+        for (const Case& c : cases) fromThread.push_back(Crypto::HmacSha256Hex(c.key, c.data));
+    }).join();
+    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(fromThread[i], cases[i].hex);
 }
 
 TEST(CryptoTest, OneChangedByteChangesTheSignature) {

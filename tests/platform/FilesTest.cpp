@@ -227,6 +227,9 @@ TEST_F(FilesSystemCallsTest, ReplaceRenamesAtOnceAndSyncsFileAndFolderLaterInOne
                                                      "close temporary", "rename"};
         std::vector<std::string> expected = oneReplace;
         expected.insert(expected.end(), oneReplace.begin(), oneReplace.end());
+        // The folder is made when the first temporary cannot be created in it.
+        if (name.find('/') != std::string::npos)
+            expected.insert(expected.begin(), "create temporary");
         EXPECT_EQ(recorded.CallerCalls(), expected) << "nothing synced on the caller's thread";
 
         Files::FlushToDisk();
@@ -254,6 +257,24 @@ TEST_F(FilesTest, WritingRecreatesAMissingDataFolder) {
     fs::remove_all(dir);
     ASSERT_TRUE(Files::WriteAllText("CACHED_OPEN_RESPONSE", "{}"));
     EXPECT_EQ(ReadRaw("CACHED_OPEN_RESPONSE"), "{}");
+}
+
+// A folder that was there at one write and went before the next is made
+// again; one that cannot be made (a file holds its name) fails the write,
+// reported, with no temporary left behind.
+TEST_F(FilesTest, AFolderGoneBetweenWritesIsMadeAgainOrTheWriteFails) {
+    ASSERT_TRUE(Files::WriteAllText("sub/inner/file.json", "first"));
+    fs::remove_all(fs::path(dir) / "sub");
+    ASSERT_TRUE(Files::WriteAllText("sub/inner/file.json", "second"));
+    EXPECT_EQ(ReadRaw("sub/inner/file.json"), "second");
+
+    fs::remove_all(fs::path(dir) / "sub");
+    ASSERT_TRUE(Files::WriteAllText("sub", "a file where the folder was"));
+    LogCapture log;
+    EXPECT_FALSE(Files::WriteAllText("sub/inner/file.json", "third"));
+    EXPECT_TRUE(log.Contains("cannot create the folder of"));
+    EXPECT_EQ(ReadRaw("sub"), "a file where the folder was");
+    EXPECT_TRUE(EntriesContaining(std::string(Files::TemporaryMarker)).empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -62,6 +63,42 @@ TEST_F(LogTest, AnEndedCaptureRestoresTheDefaultSinksLevel) {
     EXPECT_TRUE(Log::Enabled(LogLevel::Warning));
     Log::SetSink([](LogLevel, const std::string&) {});
     EXPECT_TRUE(Log::Enabled(LogLevel::Info)) << "a sink set by hand takes every line";
+}
+
+// The default sink prints exactly the lines at or above the minimum, in its
+// own format; a line below it leaves stderr untouched.
+TEST_F(LogTest, DefaultSinkPrintsOnlyLinesAtOrAboveTheMinimum) {
+    struct Case {
+        const char* name;
+        LogLevel minimum;
+        LogLevel level;
+        const char* printed;
+    };
+    const std::vector<Case> cases = {
+        {"info at info", LogLevel::Info, LogLevel::Info, "[info] a line\n"},
+        {"info below warning", LogLevel::Warning, LogLevel::Info, ""},
+        {"warning at warning", LogLevel::Warning, LogLevel::Warning, "[warning] a line\n"},
+        {"warning below error", LogLevel::Error, LogLevel::Warning, ""},
+        {"error above info", LogLevel::Info, LogLevel::Error, "[error] a line\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::SetMinimumLevel(c.minimum);
+        ::testing::internal::CaptureStderr();
+        Log::Write(c.level, "a line");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.printed);
+    }
+}
+
+// A sink set by hand takes lines the default one would drop, and the level
+// raised while it is in place does not hide them from it.
+TEST_F(LogTest, ASinkSetByHandTakesLinesBelowTheMinimum) {
+    Log::SetMinimumLevel(LogLevel::Error);
+    std::vector<std::string> taken;
+    Log::SetSink([&](LogLevel, const std::string& text) { taken.push_back(text); });
+    Log::Info("idle");
+    Log::Warning("warned");
+    EXPECT_EQ(taken, (std::vector<std::string>{"idle", "warned"}));
 }
 
 }  // namespace

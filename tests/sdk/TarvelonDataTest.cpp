@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,34 @@ TEST_F(TarvelonDataTest, EnvelopeIsFilledFromTheCore) {
     EXPECT_TRUE(a.at("value_string8").is_null());
     EXPECT_EQ(a.at("value_int8"), 0);
     EXPECT_TRUE(a.at("custom_data").is_null());
+}
+
+// What a peer receives is the text nlohmann would dump for the wrapper,
+// byte for byte, whatever the record holds.
+TEST_F(TarvelonDataTest, TransportWrapperTextIsNlohmannsDump) {
+    struct Case {
+        const char* name;
+        std::string data;
+        std::int64_t session;
+        bool offline, fail;
+    };
+    const std::vector<Case> cases = {
+        {"a record", R"({"type":"level_start","name":"caf\u00e9 \"x\""})", 1767225600123, false,
+         false},
+        {"offline and failed", "{}", 0, true, true},
+        {"offline only", "line\nbreak\ttab", -5, true, false},
+        {"failed only", "", 9223372036854775807LL, false, true},
+        {"not UTF-8", "bad \xc3 byte \x01", 42, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TarvelonData wrapped = TarvelonData::Wrap(c.data, c.session);
+        wrapped.is_offline = c.offline;
+        wrapped.is_fail = c.fail;
+        const json asJson = wrapped;
+        EXPECT_EQ(wrapped.ToJsonString(),
+                  asJson.dump(-1, ' ', false, json::error_handler_t::replace));
+    }
 }
 
 TEST_F(TarvelonDataTest, TransportWrapperAndQueuedRequestKeepTheirNames) {

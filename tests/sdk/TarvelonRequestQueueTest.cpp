@@ -502,6 +502,20 @@ TEST_F(TarvelonRequestQueueTest, EachRebuildReadsWhatTheStoreHoldsNow) {
              WriteRaw(journalName, journal.substr(0, journal.size() - 3));
          },
          "Dropped a damaged queue journal line"},
+        {"the journal's first line was damaged from outside",
+         [&] {
+             queueAndPark(1);
+             std::string journal = ReadRaw(journalName).value_or("");
+             journal[3] = journal[3] == '0' ? '1' : '0';
+             WriteRaw(journalName, journal);
+         },
+         "QUEUE journal does not follow the snapshot"},
+        {"the journal alone was removed",
+         [&] {
+             queueAndPark(1);
+             std::filesystem::remove(engine::Files::PathFor(journalName));
+         },
+         nullptr},
         {"the snapshot was replaced and the journal removed",
          [&] {
              WriteQueueFile({Entry(url, Record(100)), Entry(url, Record(101))});
@@ -540,6 +554,32 @@ TEST_F(TarvelonRequestQueueTest, EachRebuildReadsWhatTheStoreHoldsNow) {
         queue.SaveQueues();
     }
     EXPECT_EQ(StoredRecords().front(), Record(102)) << "the outside store leads";
+}
+
+// A rebuild holds each identity (URL and record) once, whichever list holds
+// it: the store's own repeats, the failed list's and the queue's copies of
+// stored entries. Records short enough to live inside their strings show
+// that an entry moved into the rebuilt list is still recognised after.
+TEST_F(TarvelonRequestQueueTest, ARebuildHoldsEachRequestOnce) {
+    const std::string url = backend.server.Url("/v3/event");
+    const std::string journalName =
+        std::string(TarvelonRequestQueue::QUEUE_DATA_FILE) + TarvelonRequestQueue::JournalSuffix;
+    TarvelonRequestQueue queue;
+    queue.RebuildQueue();
+    for (const char* record : {"a", "b"}) queue.AddToQueue(TarvelonRequest::Create(url, record));
+    queue.SaveQueues();
+    queue.RebuildQueue();
+
+    WriteQueueFile({Entry(url, "b"), Entry(url, "c"), Entry(url, "c"), Entry(url + "/x", "c")});
+    std::filesystem::remove(engine::Files::PathFor(journalName));
+    queue.AddToQueue(TarvelonRequest::Create(url, "b"));  // waits in the queue, not yet parked
+    queue.RebuildQueue();
+    std::vector<std::string> rebuilt;
+    for (const TarvelonRequest& request : queue.FailedQueue())
+        rebuilt.push_back(request.url.substr(url.size()) + ":" + request.data);
+    EXPECT_EQ(rebuilt, (std::vector<std::string>{":c", "/x:c", ":a"}));
+    ASSERT_EQ(queue.Queue().size(), 1u);
+    EXPECT_EQ(queue.Queue().front().data, "b");
 }
 
 // The store's texts are exactly nlohmann's compact dumps of the entries,
