@@ -21,5 +21,11 @@ public:
     virtual void Start() = 0;
     virtual void Update();
     // Replaces the current state without calling Start or Exit.
-    void SetState(std::shared_ptr<IState> newState) { state = std::move(newState); }
+    void SetState(std::shared_ptr<IState> newState);
+
+private:
+    // True while the current state's Update runs.
+    bool updating_ = false;
+    // The state SetState replaced during that Update, kept alive until it returns.
+    std::shared_ptr<IState> retired_;
 };

@@ -9,7 +9,7 @@ MovementStateMachine::MovementStateMachine(Player* p, CameraTutorial* cam)
     : player(p), camTutorial(cam) {}
 
 void MovementStateMachine::Start() {
-    state = std::make_shared<movement::IdleState>(player, camTutorial.Get());
+    SetState(std::make_shared<movement::IdleState>(player, camTutorial.Get()));
     state->Start();
 }
 

@@ -7,7 +7,7 @@ namespace v2 {
 OrderStateMachine::OrderStateMachine(Player* p) : player(p) {}
 
 void OrderStateMachine::Start() {
-    state = std::make_shared<order::IdleState>(player);
+    SetState(std::make_shared<order::IdleState>(player));
     state->Start();
 }
 

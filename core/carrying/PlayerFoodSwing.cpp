@@ -8,18 +8,6 @@
 #include "platform/Time.h"
 #include "platform/Transform.h"
 
-namespace {
-
-std::vector<engine::Transform*> StackOf(const v2::Player* player) {
-    std::vector<engine::Transform*> out;
-    if (!player || !player->tray) return out;
-    for (engine::Transform* child : player->tray->transform->Children())
-        if (!child->gameObject->IsDestroyRequested()) out.push_back(child);
-    return out;
-}
-
-}  // namespace
-
 float PlayerFoodSwing::Amplitude(int count) {
     if (count <= 0) return 0.0f;
     if (count <= 2) return 0.15f;
@@ -29,6 +17,15 @@ float PlayerFoodSwing::Amplitude(int count) {
     if (count <= 30) return 1.2f;
     if (count <= 50) return 4.0f;
     return static_cast<float>(10 - (90 - count) / 90);
+}
+
+const std::vector<engine::Transform*>& PlayerFoodSwing::Stack() {
+    stack_.clear();
+    const v2::Player* p = player.Get();
+    if (!p || !p->tray) return stack_;
+    for (engine::Transform* child : p->tray->transform->Children())
+        if (!child->gameObject->IsDestroyRequested()) stack_.push_back(child);
+    return stack_;
 }
 
 void PlayerFoodSwing::Start() {
@@ -48,7 +45,7 @@ engine::Routine PlayerFoodSwing::DelayedPass(bool straightenOnly) {
 }
 
 void PlayerFoodSwing::SwayPass() {
-    const std::vector<engine::Transform*> stack = StackOf(player.Get());
+    const std::vector<engine::Transform*>& stack = Stack();
     if (stack.empty()) return;
     stack_sway::Pass(
         stack, curve, Amplitude(static_cast<int>(stack.size())),
@@ -58,7 +55,7 @@ void PlayerFoodSwing::SwayPass() {
 
 void PlayerFoodSwing::StraightenPass() {
     const float dt = engine::Time::deltaTime;
-    for (engine::Transform* item : StackOf(player.Get())) {
+    for (engine::Transform* item : Stack()) {
         plateSwingLerp = 0.0f;
         if (plateBackSwingLerp < 1.0f) plateBackSwingLerp += plateSwingBackLerpRatio * dt;
         stack_sway::Blend(item, 2.0f * plateBackSwingLerp, 0.0f);

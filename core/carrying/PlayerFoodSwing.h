@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/AnimationCurve.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -46,4 +48,8 @@ private:
     engine::Routine DelayedPass(bool straightenOnly);
     void SwayPass();
     void StraightenPass();
+    // The carried items of the current pass; kept so a pass (one per fixed
+    // step) allocates nothing.
+    const std::vector<engine::Transform*>& Stack();
+    std::vector<engine::Transform*> stack_;
 };

@@ -63,7 +63,13 @@ std::vector<engine::Ref<engine::GameObject>>& Server::GetFoodOnTray() {
 }
 
 bool Server::IsTrayEmpty() const {
-    return LiveChildren(tray.Get()).empty();
+    // Asked every frame while serving: answered without collecting the children.
+    const engine::GameObject* t = tray.Get();
+    if (!t) return true;
+    const std::vector<engine::Transform*>& children = t->transform->Children();
+    return std::none_of(children.begin(), children.end(), [](const engine::Transform* child) {
+        return !child->gameObject->IsDestroyRequested();
+    });
 }
 
 void Server::AddFoodOnTray(engine::GameObject* food) {

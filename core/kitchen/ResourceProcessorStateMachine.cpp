@@ -3,6 +3,6 @@
 #include "core/kitchen/ResourceProcessorStates.h"
 
 void ResourceProcessorStateMachine::Start() {
-    state = std::make_shared<resource::IdleState>(r, p, rp, stack);
+    SetState(std::make_shared<resource::IdleState>(r, p, rp, stack));
     state->Start();
 }

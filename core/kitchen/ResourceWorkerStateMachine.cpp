@@ -3,6 +3,6 @@
 #include "core/kitchen/ResourceWorkerStates.h"
 
 void ResourceWorkerStateMachine::Start() {
-    state = std::make_shared<resource::worker::IdleState>(rw, p);
+    SetState(std::make_shared<resource::worker::IdleState>(rw, p));
     state->Start();
 }

@@ -8,6 +8,6 @@ CustomerStateMachine::CustomerStateMachine(CustomerBase* customer, PlatformBase*
     : c(customer), p(platform) {}
 
 void CustomerStateMachine::Start() {
-    state = std::make_shared<v2::customer::IdleState>(c.Get(), p.Get(), 120.0f);
+    SetState(std::make_shared<v2::customer::IdleState>(c.Get(), p.Get(), 120.0f));
     state->Start();
 }

@@ -168,7 +168,7 @@ TableBase* PlatformBase::GetAvailableTable() const {
 
 CustomerBase* PlatformBase::GetAvailableCustomer() const {
     for (const auto& c : customers)
-        if (c && c->IsAvailable()) return c.Get();
+        if (CustomerBase* customer = c.Get(); customer && customer->IsAvailable()) return customer;
     return nullptr;
 }
 

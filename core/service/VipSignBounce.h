@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/service/SignTilt.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/tween/TweenHandle.h"
@@ -18,4 +19,5 @@ public:
 
 private:
     bool shrinking_ = false;
+    SignTilt parentTilt_;
 };

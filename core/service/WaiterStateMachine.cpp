@@ -8,6 +8,6 @@ WaiterStateMachine::WaiterStateMachine(WaiterBase* waiter, PlatformBase* platfor
     : w(waiter), p(platform) {}
 
 void WaiterStateMachine::Start() {
-    state = std::make_shared<v2::waiter::IdleState>(w.Get(), p.Get());
+    SetState(std::make_shared<v2::waiter::IdleState>(w.Get(), p.Get()));
     state->Start();
 }

@@ -86,11 +86,14 @@ void ReceptionSliderLimit::SetRectPositionWhenActive(PlatformType type) {
 
 void ReceptionSliderLimit::LateUpdate() {
     if (!rect) return;
+    // Each read of the anchored position walks the parents' rects; setting
+    // the slider quietly moves nothing of the list, so one read serves.
+    const engine::Vector2 anchored = rect->AnchoredPosition();
     if (activeWaitersCount > VisibleRows) {
-        const float y = std::clamp(ListY(), minValue, maxValue);
-        if (slider) slider->SetValueWithoutNotify(ListY());
-        SetListY(y);
+        const float y = std::clamp(anchored.y, minValue, maxValue);
+        if (slider) slider->SetValueWithoutNotify(anchored.y);
+        rect->SetAnchoredPosition({anchored.x, y});
     } else {
-        SetListY(minValue);
+        rect->SetAnchoredPosition({anchored.x, minValue});
     }
 }

@@ -3,7 +3,7 @@
 #include "rewards/BoostManager.h"
 
 void TutorialStateMachine::Start() {
-    state = initState;
+    SetState(initState);
     if (initState) initState->Start();
 }
 

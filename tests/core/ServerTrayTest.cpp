@@ -173,6 +173,34 @@ TEST_F(ServerTrayTest, ABoxLeavesTheTrayDetached) {
     EXPECT_EQ(carrier->RemoveResourceOnTray(kind), nullptr);
 }
 
+// Asks the carrier, while its own object is being destroyed, whether the tray
+// is empty.
+class TrayProbe : public engine::Component {
+public:
+    void OnDestroy() override { answers->push_back(carrier->IsTrayEmpty()); }
+    Server* carrier = nullptr;
+    std::vector<bool>* answers = nullptr;
+};
+
+// An item being destroyed still hangs under the tray until its destruction
+// ends, but no longer counts as carried; one not yet reached still does.
+TEST_F(ServerTrayTest, ItemsOnTheirWayOutNoLongerCount) {
+    std::vector<bool> answers;
+    for (const char* name : {"A", "B"}) {
+        engine::GameObject* item = engine::GameObject::Create(name, carrier->tray->transform);
+        auto* probe = item->AddComponent<TrayProbe>();
+        probe->carrier = carrier;
+        probe->answers = &answers;
+        engine::Destroy(item);
+    }
+    EXPECT_FALSE(carrier->IsTrayEmpty());
+    Frames(1);
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(carrier->IsTrayEmpty());
+    carrier->tray = nullptr;
+    EXPECT_TRUE(carrier->IsTrayEmpty());
+}
+
 TEST_F(ServerTrayTest, GoldenFoodSwapGetsTheFoodsOutOfSight) {
     engine::GameObject* a = Carry(carrier, "Burger");
     engine::GameObject* b = Carry(carrier, "Fries");

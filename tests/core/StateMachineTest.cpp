@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,90 @@ TEST(StateMachineSetStateTest, StoresWithoutCallingStartOrExit) {
     machine.SetState(replacement);
     EXPECT_EQ(machine.state, replacement);
     EXPECT_EQ(journal, (std::vector<std::string>{"first.Start"}));
+}
+
+// A state whose Update runs a hook the test owns, so the hook may replace the
+// state while it runs and still be callable.
+class HookState : public IState {
+public:
+    HookState(std::string name, std::vector<std::string>& journal,
+              std::function<std::shared_ptr<IState>()>& hook)
+        : name(std::move(name)), journal(journal), hook(hook) {}
+    void Start() override { journal.push_back(name + ".Start"); }
+    void Exit() override { journal.push_back(name + ".Exit"); }
+    std::shared_ptr<IState> Update() override { return hook(); }
+
+    std::string name;
+    std::vector<std::string>& journal;
+    std::function<std::shared_ptr<IState>()>& hook;
+};
+
+class HookMachine : public StateMachine {
+public:
+    void Start() override {}
+};
+
+struct ReplacedCase {
+    const char* name;
+    bool answerSuccessor;  // else the state stays (answers null)
+    const char* current;   // the state current after the Update
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const ReplacedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StateMachineReplacedTest : public ::testing::TestWithParam<ReplacedCase> {};
+
+// Something the state's own Update sets off may replace it: it stays alive
+// until that Update returns, and goes once nothing holds it any more.
+TEST_P(StateMachineReplacedTest, AStateReplacedDuringItsUpdateLivesUntilItReturns) {
+    const ReplacedCase& c = GetParam();
+    std::vector<std::string> journal;
+    std::function<std::shared_ptr<IState>()> hook;
+    HookMachine machine;
+    auto first = std::make_shared<HookState>("first", journal, hook);
+    std::weak_ptr<IState> firstWatch = first;
+    machine.SetState(std::move(first));
+    std::weak_ptr<IState> replacementWatch;
+    bool aliveAfterReplacement = false;
+    hook = [&]() -> std::shared_ptr<IState> {
+        auto replacement = std::make_shared<HookState>("replacement", journal, hook);
+        replacementWatch = replacement;
+        machine.SetState(replacement);
+        machine.SetState(replacement);  // a second replacement changes nothing more
+        aliveAfterReplacement = !firstWatch.expired();
+        if (!c.answerSuccessor) return nullptr;
+        return std::make_shared<HookState>("successor", journal, hook);
+    };
+    machine.Update();
+    EXPECT_TRUE(aliveAfterReplacement);
+    EXPECT_TRUE(firstWatch.expired());
+    ASSERT_NE(machine.state, nullptr);
+    EXPECT_EQ(static_cast<HookState*>(machine.state.get())->name, c.current);
+    EXPECT_EQ(replacementWatch.expired(), std::string(c.current) != "replacement");
+    EXPECT_EQ(journal, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, StateMachineReplacedTest,
+    ::testing::Values(ReplacedCase{"StayingKeepsTheReplacement", false, "replacement", {}},
+                      ReplacedCase{"ASuccessorFollowsTheReplacedState",
+                                   true,
+                                   "successor",
+                                   {"first.Exit", "successor.Start"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// With nothing replaced, a later replacement frees the old state at once.
+TEST(StateMachineSetStateTest, AReplacementOutsideAnUpdateReleasesTheOldState) {
+    std::vector<std::string> journal;
+    ScriptedMachine machine(journal, {""});
+    machine.Start();
+    machine.Update();
+    std::weak_ptr<IState> old = machine.state;
+    machine.SetState(std::make_shared<ScriptedState>("other", journal, std::deque<std::string>{}));
+    EXPECT_TRUE(old.expired());
 }
 
 }  // namespace

@@ -1,0 +1,161 @@
+// The frame a grown restaurant's service pays in game code: many customers
+// that walk in, sit, order under a turning bubble, eat and leave, and waiters
+// that idle, take orders, fetch food and serve, on one platform.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "bench/TemporaryDataFolder.h"
+#include "core/GameManager.h"
+#include "core/PricingSettings.h"
+#include "core/SaveManager.h"
+#include "core/Score.h"
+#include "core/UpgradeManager.h"
+#include "core/VipSettings.h"
+#include "core/carrying/BurgerSpawner.h"
+#include "core/carrying/Money.h"
+#include "core/carrying/MoneySpawner.h"
+#include "core/carrying/Player.h"
+#include "core/service/Customer.h"
+#include "core/service/Platform.h"
+#include "core/service/Table.h"
+#include "core/service/Waiter.h"
+#include "growth/Land.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Transform.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/WalkableArea.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Animator.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+GameObject* At(const char* name, Vector3 position, Transform* parent = nullptr) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform->SetPosition(position);
+    return go;
+}
+
+GameObject* CustomerTemplate(const std::shared_ptr<PricingSettings>& pricing) {
+    GameObject* t = GameObject::CreateTemplate("Customer");
+    t->AddComponent<NavMeshAgent>();
+    t->AddComponent<CapsuleCollider>();
+    t->AddComponent<Animator>();
+    GameObject* bubble = GameObject::Create("OrderBubble", t->transform);
+    bubble->AddComponent<SpriteRenderer>();
+    auto* c = t->AddComponent<Customer>();
+    c->orderSprite = bubble;
+    c->orderSprites = {"burger"};
+    c->pricingSettings = pricing;
+    return t;
+}
+
+GameObject* WaiterTemplate() {
+    GameObject* t = GameObject::CreateTemplate("Waiter");
+    t->AddComponent<NavMeshAgent>();
+    t->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* body = t->AddComponent<BoxCollider>();
+    body->center = {0.0f, 1.0f, 0.0f};
+    body->size = {1.0f, 2.0f, 1.0f};
+    t->AddComponent<Waiter>()->tray = GameObject::Create("Tray", t->transform);
+    return t;
+}
+
+// A platform with `tables` tables in rows, a burger station and `waiters`
+// waiters, run for a simulated minute so that every stage of service is busy.
+struct Restaurant {
+    bench::TemporaryDataFolder folder;
+    Engine engine;
+    std::shared_ptr<PricingSettings> pricing = std::make_shared<PricingSettings>();
+    std::shared_ptr<VipSettings> vip = std::make_shared<VipSettings>();
+
+    Restaurant(int tables, int waiters) {
+        GameObject* managers = GameObject::Create("Managers");
+        managers->tag = "Managers";
+        managers->AddComponent<SaveManager>();
+        managers->AddComponent<Score>();
+        managers->AddComponent<UpgradeManager>();
+        managers->AddComponent<GameManager>();
+        auto* spawner = managers->AddComponent<MoneySpawner>();
+        spawner->moneyPrefab = MoneyTemplate("Money", MoneyType::DOLLAR);
+        spawner->vipMoneyPrefab = MoneyTemplate("GoldMoney", MoneyType::GOLD);
+
+        GameObject* land = GameObject::Create("BurgerLand");
+        land->AddComponent<Land>()->landType = LandType::BurgerLand;
+        land->AddComponent<WalkableArea>()->size = {120.0f, 0.0f, 120.0f};
+
+        GameObject* playerObject = At("Player", {0.0f, 0.0f, -50.0f});
+        playerObject->tag = "Player";
+        playerObject->AddComponent<Rigidbody>()->isKinematic = true;
+        playerObject->AddComponent<SphereCollider>()->radius = 0.5f;
+        playerObject->AddComponent<v2::Player>()->tray =
+            GameObject::Create("Tray", playerObject->transform);
+
+        GameObject* burger = GameObject::CreateTemplate("Burger");
+        burger->tag = "Burger";
+        auto* platform =
+            GameObject::Create("BurgerPlatform", land->transform)->AddComponent<Platform>();
+        platform->land = land->GetComponent<Land>();
+        platform->foods = {burger};
+        platform->customerPrefab = CustomerTemplate(pricing);
+        vip->canVipEnter = false;
+        platform->vipSettings = vip;
+        platform->waiterPrefab = WaiterTemplate();
+        platform->customerSpawnPosition = At("Spawn", {-30.0f, 0.0f, 30.0f});
+        platform->exitPosition = At("Exit", {-32.0f, 0.0f, 32.0f});
+        platform->waiterSpawnPosition = At("WaiterSpawn", {30.0f, 0.0f, 0.0f});
+
+        GameObject* station = At("BurgerStation", {20.0f, 0.0f, -10.0f});
+        station->AddComponent<BoxCollider>()->isTrigger = true;
+        station->AddComponent<BurgerSpawner>()->burgerPrefab = burger;
+        GameObject* pickup = GameObject::Create("WaiterPickupPoint", station->transform);
+        pickup->transform->SetLocalPosition({0.0f, 0.0f, -1.0f});
+        platform->waiterFoodPickupPoints = {pickup};
+
+        for (int i = 0; i < tables; ++i) {
+            GameObject* object = At("Table", {-20.0f + 4.0f * static_cast<float>(i % 10), 0.0f,
+                                              -20.0f + 4.0f * static_cast<float>(i / 10)});
+            auto* table = object->AddComponent<Table>();
+            table->platformType = PlatformType::Burger;
+            GameObject* sit = GameObject::Create("Sit", object->transform);
+            sit->transform->SetLocalPosition({0.0f, 0.0f, -1.0f});
+            table->sitPosition = sit;
+        }
+        engine.Step(kFrame);
+        for (int i = 0; i < waiters; ++i) platform->InstantiateWaiter();
+        for (int i = 0; i < 60 * 60; ++i) engine.Step(kFrame);
+    }
+
+    static GameObject* MoneyTemplate(const char* name, MoneyType type) {
+        GameObject* t = GameObject::CreateTemplate(name);
+        t->tag = "Money";
+        t->AddComponent<SphereCollider>()->isTrigger = true;
+        t->AddComponent<Money>()->moneyType = type;
+        return t;
+    }
+};
+
+// The actors' progress lines are left out: their cost is the logger's, not
+// the game code's this measures.
+void BM_ServiceFrame(benchmark::State& state) {
+    const LogLevel level = Log::MinimumLevel();
+    Log::SetMinimumLevel(LogLevel::Error);
+    Restaurant restaurant(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) restaurant.engine.Step(kFrame);
+    state.SetItemsProcessed(state.iterations() * (state.range(0) + state.range(1)));
+    Log::SetMinimumLevel(level);
+}
+BENCHMARK(BM_ServiceFrame)->Args({20, 4})->Args({60, 12})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
