@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -42,17 +43,12 @@ T* Create(engine::Ref<T>& store, bool surviveSceneLoads) {
 
 // The accessor both singleton bases share; `SurviveSceneLoads` says whether
 // an instance it makes itself outlives scene loads.
-//
-// Main thread only, like the scene objects it answers: the payer's thread of
-// the ad SDK and the network threads hand their work to the main thread before
-// any game code runs. A lock here could not make a search of the scene or the
-// creation of an object safe from another thread anyway, and taking it on
-// every access cost more than many callers' own work.
 template <class T, bool SurviveSceneLoads>
 class Accessor : public engine::Component {
 public:
     static T* I() {
         static_assert(NamedSingletonType<T>, "a singleton type declares its TypeName");
+        std::lock_guard<std::recursive_mutex> lock(m_Lock);
         if (T* t = Live(m_Instance)) return t;
         m_Instance = engine::FindObjectOfType<T>();
         if (T* t = Live(m_Instance)) return t;
@@ -60,13 +56,17 @@ public:
     }
 
     // Forgets the cached instance, so the next access searches again.
-    static void Init() { m_Instance.Reset(); }
+    static void Init() {
+        std::lock_guard<std::recursive_mutex> lock(m_Lock);
+        m_Instance.Reset();
+    }
 
 protected:
     Accessor() = default;
     Accessor(const Accessor& other) = default;
 
 private:
+    static inline std::recursive_mutex m_Lock;
     static inline engine::Ref<T> m_Instance;
 };
 
@@ -75,7 +75,7 @@ private:
 // Base of the scene-wide manager components. `I()` answers the one instance:
 // the cached one while the engine keeps it, else the first active T in the
 // loaded scenes, else a new object made for it. Never null while an engine
-// runs. Creation hooks may use the accessor: they see the new instance.
+// runs. The lock is re-entrant so creation hooks may use the accessor.
 template <class T>
 class Singleton : public singleton_detail::Accessor<T, false> {
 protected:
