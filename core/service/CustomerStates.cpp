@@ -226,7 +226,7 @@ std::shared_ptr<IState> OrderState::Update() {
     if (!c) return nullptr;
     if (engine::GameObject* bubble = c->GetOrderSpriteGO()) {
         const engine::Quaternion q = c->transform->Rotation();
-        bubbleTilt_.Apply(*bubble->transform, q.y, q.z);
+        bubble->transform->SetEulerAngles({30.0f, q.y, q.z});
     }
     if (shouldGoToNextState) return std::make_shared<EatState>(c.Get(), p.Get(), t.Get());
     if (c->state != CustomerState::WANTS_TO_ORDER) return nullptr;

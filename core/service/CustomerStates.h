@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "core/IState.h"
-#include "core/service/SignTilt.h"
 #include "platform/Event.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
@@ -90,7 +89,6 @@ private:
     void OnGoldenFoodEnded();
     engine::EventHandle goldenStartedHandle_;
     engine::EventHandle goldenEndedHandle_;
-    SignTilt bubbleTilt_;
 };
 
 class EatState : public BaseState {

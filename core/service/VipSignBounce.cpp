@@ -28,7 +28,7 @@ void VipSignBounce::Start() {
 
 void VipSignBounce::Update() {
     const engine::Quaternion q = transform->Rotation();
-    if (engine::Transform* parent = transform->Parent()) parentTilt_.Apply(*parent, q.y, q.z);
+    if (engine::Transform* parent = transform->Parent()) parent->SetEulerAngles({30.0f, q.y, q.z});
     if (shrinking_ || !vipCustomer || vipCustomer->state != CustomerState::WANTS_TO_ORDER) return;
     // Once: the sign goes when its customer orders.
     shrinking_ = true;

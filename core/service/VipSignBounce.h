@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/service/SignTilt.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/tween/TweenHandle.h"
@@ -19,5 +18,4 @@ public:
 
 private:
     bool shrinking_ = false;
-    SignTilt parentTilt_;
 };

@@ -5,7 +5,6 @@
 #include <ostream>
 #include <string>
 
-#include "core/service/SignTilt.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
@@ -52,23 +51,26 @@ protected:
     engine::Engine engine;
 };
 
-// The kept turn never leaves the sign other than turning it anew would: the
-// tilted sign and a twin turned every time end with the very same rotation.
-TEST_P(SignTiltTest, MatchesTurningEveryTime) {
+// The order bubble and the VIP sign holder are tilted to {30, y, z} every
+// frame; the transform skips a turn that would write the bits it already
+// holds. Whatever happened since the last turn, the sign ends as a twin that
+// went through the same events and was turned only once.
+TEST_P(SignTiltTest, MatchesTurningOnce) {
     const TiltCase& c = GetParam();
     Rig tilted("tilted");
     Rig twin("twin");
-    SignTilt tilt;
     constexpr float y1 = 0.25f;
     constexpr float z1 = -0.5f;
-    tilt.Apply(*tilted.sign->transform, y1, z1);
-    twin.sign->transform->SetEulerAngles({30.0f, y1, z1});
+    tilted.sign->transform->SetEulerAngles({30.0f, y1, z1});
+    tilted.sign->transform->SetEulerAngles({30.0f, y1, z1});
+    Rig fresh("fresh");
+    fresh.sign->transform->SetEulerAngles({30.0f, y1, z1});
     ASSERT_TRUE(
-        SameBits(tilted.sign->transform->LocalRotation(), twin.sign->transform->LocalRotation()));
+        SameBits(tilted.sign->transform->LocalRotation(), fresh.sign->transform->LocalRotation()));
 
     c.between(tilted);
     c.between(twin);
-    tilt.Apply(*tilted.sign->transform, c.y2, c.z2);
+    tilted.sign->transform->SetEulerAngles({30.0f, c.y2, c.z2});
     twin.sign->transform->SetEulerAngles({30.0f, c.y2, c.z2});
     EXPECT_TRUE(
         SameBits(tilted.sign->transform->LocalRotation(), twin.sign->transform->LocalRotation()));
