@@ -27,10 +27,6 @@ bool SameBits(const T& x, const T& y) {
     return std::memcmp(&x, &y, sizeof(T)) == 0;
 }
 
-uint64_t StampOf(const Transform* t) {
-    return t ? t->WorldStamp() : 0;
-}
-
 }  // namespace
 
 NavMeshAgent::NavMeshAgent(const NavMeshAgent& other)
@@ -143,7 +139,8 @@ void NavMeshAgent::Plan() {
 }
 
 // Turns toward `facing`; each part is the same pure function of the same bits
-// as the last time when its inputs hold, so it is taken from the memo.
+// as the last time when its inputs hold, so it is taken from the memo. Setting
+// a rotation the transform already holds is skipped by the transform itself.
 void NavMeshAgent::Turn(Vector3 facing, float maxDegrees) {
     TurnMemo& m = turn_;
     if (!m.looked || !SameBits(facing, m.facing)) {
@@ -154,22 +151,12 @@ void NavMeshAgent::Turn(Vector3 facing, float maxDegrees) {
     }
     const Quaternion from = transform->Rotation();
     if (!m.turned || !SameBits(from, m.from) || !SameBits(maxDegrees, m.maxDegrees)) {
-        const Quaternion result = Quaternion::RotateTowards(from, m.look, maxDegrees);
-        if (!SameBits(result, m.result)) m.set = false;
-        m.result = result;
+        m.result = Quaternion::RotateTowards(from, m.look, maxDegrees);
         m.from = from;
         m.maxDegrees = maxDegrees;
         m.turned = true;
     }
-    const Transform* parent = transform->Parent();
-    if (m.set && parent == m.parent && StampOf(parent) == m.parentStamp &&
-        SameBits(transform->LocalRotation(), m.local))
-        return;
     transform->SetRotation(m.result);
-    m.local = transform->LocalRotation();
-    m.parent = parent;
-    m.parentStamp = StampOf(parent);
-    m.set = true;
 }
 
 void NavMeshAgent::Step(float dt) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "platform/Component.h"
@@ -88,18 +87,12 @@ private:
     // an agent walking a straight leg faces the same way frame after frame,
     // and once it faces its way the turn gives the rotation it already has.
     struct TurnMemo {
-        bool looked = false, turned = false, set = false;
+        bool looked = false, turned = false;
         Vector3 facing;  // -> look
         Quaternion look;
         Quaternion from;  // with look and maxDegrees -> result
         float maxDegrees = 0.0f;
         Quaternion result;
-        // After SetRotation(result): the local rotation it left, under this
-        // parent at this world stamp. While all hold, setting it again would
-        // write the same bits.
-        Quaternion local;
-        const Transform* parent = nullptr;
-        uint64_t parentStamp = 0;
     };
     TurnMemo turn_;
 };
