@@ -397,4 +397,68 @@ void BM_FrameWithGameTimeStopped(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithGameTimeStopped)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
+// --- Physics of a grown floor -------------------------------------------------
+
+// A grown floor as the physics sees it: rows of still tables and seat zones,
+// a few signs that bob in place, kinematic customers of which half walk their
+// rounds while the rest stand in their zones, and one dynamic body resting on
+// a table, so the pushes run every step.
+void BM_PhysicsStepGrownFloor(benchmark::State& state) {
+    Engine engine;
+    const int count = static_cast<int>(state.range(0));
+    std::vector<Transform*> signs, walkers;
+    for (int i = 0; i < count; ++i) {
+        const Vector3 at{4.0f * static_cast<float>(i % 12), 0.5f,
+                         4.0f * static_cast<float>(i / 12)};
+        GameObject* table = GameObject::Create("table");
+        table->transform->SetPosition(at);
+        table->AddComponent<BoxCollider>()->size = {1.5f, 1.0f, 1.5f};
+        GameObject* seat = GameObject::Create("seat");
+        seat->transform->SetPosition(at + Vector3{1.5f, 0.0f, 0.0f});
+        auto* zone = seat->AddComponent<BoxCollider>();
+        zone->size = {1.0f, 1.0f, 1.0f};
+        zone->isTrigger = true;
+        seat->AddComponent<StayListener>();
+        if (i % 8 == 0) {
+            GameObject* sign = GameObject::Create("sign");
+            sign->transform->SetPosition(at + Vector3{0.0f, 1.5f, 1.5f});
+            sign->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.1f};
+            signs.push_back(sign->transform);
+        }
+        if (i % 4 == 0) {
+            GameObject* customer = GameObject::Create("customer");
+            customer->transform->SetPosition(at + Vector3{1.5f, 0.0f, 0.0f});
+            customer->AddComponent<Rigidbody>()->isKinematic = true;
+            customer->AddComponent<StayListener>();
+            auto* feet = customer->AddComponent<BoxCollider>();
+            feet->size = {0.5f, 1.0f, 0.5f};
+            feet->isTrigger = true;
+            if (i % 8 == 0) walkers.push_back(customer->transform);
+        }
+    }
+    GameObject* crate = GameObject::Create("crate");
+    crate->transform->SetPosition({0.0f, 1.2f, 0.0f});
+    crate->AddComponent<Rigidbody>()->constraints = RigidbodyConstraints::FreezeRotation;
+    crate->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+    engine.Step(kFrame);
+    auto& physics = engine.GetSystem<PhysicsSystem>();
+    float t = 0.0f;
+    for (auto _ : state) {
+        t += Time::fixedDeltaTime;
+        for (Transform* sign : signs) {
+            const Vector3 p = sign->Position();
+            sign->SetPosition({p.x, 2.0f + 0.05f * std::sin(t * 3.0f), p.z});
+        }
+        for (std::size_t i = 0; i < walkers.size(); ++i) {
+            const Vector3 p = walkers[i]->Position();
+            walkers[i]->SetPosition(
+                {p.x, p.y,
+                 p.z + 0.5f * std::sin(t + static_cast<float>(i)) * Time::fixedDeltaTime});
+        }
+        physics.FixedStep();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PhysicsStepGrownFloor)->Arg(160)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -32,8 +32,6 @@ constexpr float kPenetrationSlop = 1e-5f;
 constexpr float kMinFreeShare = 0.3f;
 constexpr int kMaxGridCells = 1 << 16;
 constexpr int kMaxCellsPerItem = 64;
-constexpr int kMinBodyGridCells = 64;
-constexpr int kBodyGridCellsPerMember = 4;
 
 struct Entry {
     Collider* collider;
@@ -82,29 +80,18 @@ struct GridLayout {
     }
 };
 
-// A uniform grid over the ground plane (x/z) holding entry indices, laid out
-// as one array per cell (counting sort). Entries spanning many cells (floors,
-// long walls) are kept aside and offered to every query.
-//
-// Beside it the grid keeps where each member would sit in the finest layout
-// (cells up to kMaxGridCells), for the pushes of Resolve: those query a grid
-// built before the pass moved anything, so which bodies they meet depends on
-// the cells, and the finest layout is the one the resolution is tuned to.
-// Building that grid for every step cost more than the rest of the step when
-// bodies spread over far-apart lands; testing each member's kept cells
-// against the query's gives the very same set.
+// Where each collider with a body would sit in the finest layout of a grid
+// over the ground plane (cells up to kMaxGridCells), for the pushes of
+// Resolve: those meet the bodies as they stood when the pass began, so which
+// bodies they meet depends on the cells, and the finest layout is the one the
+// resolution is tuned to. Testing each member's kept cells against the
+// query's gives the very set such a grid would, without filling one.
 class Grid {
 public:
     // Holds the entries named by `members`.
     void Build(const std::vector<Entry>& entries, const std::vector<int>& members) {
-        items_.clear();
-        big_.clear();
-        start_.clear();
         fineItems_.clear();
         fine_.nx = fine_.nz = 0;
-        nx_ = nz_ = 0;
-        // Stamps only ever fall behind the query counter, so old ones can stay.
-        if (stamp_.size() < entries.size()) stamp_.resize(entries.size(), 0);
         if (members.empty()) return;
         float sizeSum = 0.0f;
         float minX = INFINITY, minZ = INFINITY, maxX = -INFINITY, maxZ = -INFINITY;
@@ -118,7 +105,6 @@ public:
             maxZ = std::max(maxZ, hi.z);
         }
         if (!std::isfinite(minX + minZ + maxX + maxZ)) {
-            big_ = members;
             for (int m : members) fineItems_.push_back({m, 0, 0, -1, -1, true});
             return;
         }
@@ -131,66 +117,6 @@ public:
             item.big = (item.x1 - item.x0 + 1) * (item.z1 - item.z0 + 1) > kMaxCellsPerItem;
             fineItems_.push_back(item);
         }
-        // Rebuilt up to twice a step, so the cells stay few beside the
-        // members: bodies spread over far-apart lands would otherwise clear
-        // and scan a mostly empty grid of the largest size every time.
-        const long long maxCells = std::min<long long>(
-            kMaxGridCells,
-            std::max<long long>(kMinBodyGridCells,
-                                kBodyGridCellsPerMember * static_cast<long long>(members.size())));
-        layout_.Fit(meanSize, minX, minZ, maxX, maxZ, maxCells);
-        nx_ = layout_.nx;
-        nz_ = layout_.nz;
-        start_.assign(static_cast<std::size_t>(nx_ * nz_) + 1, 0);
-        std::vector<CellRange>& small = small_;
-        small.clear();
-        for (int i : members) {
-            int x0, z0, x1, z1;
-            Range(entries[static_cast<std::size_t>(i)].aabb, &x0, &z0, &x1, &z1);
-            if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCellsPerItem) {
-                big_.push_back(i);
-                continue;
-            }
-            small.push_back({i, x0, z0, x1, z1});
-            for (int z = z0; z <= z1; ++z)
-                for (int x = x0; x <= x1; ++x) ++start_[static_cast<std::size_t>(z * nx_ + x) + 1];
-        }
-        for (std::size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
-        items_.resize(static_cast<std::size_t>(start_.back()));
-        std::vector<int>& fill = fill_;
-        fill.assign(start_.begin(), start_.end() - 1);
-        for (const CellRange& m : small) {
-            for (int z = m.z0; z <= m.z1; ++z)
-                for (int x = m.x0; x <= m.x1; ++x)
-                    items_[static_cast<std::size_t>(
-                        fill[static_cast<std::size_t>(z * nx_ + x)]++)] = m.index;
-        }
-    }
-
-    // Calls f(index) once for every entry whose cells meet `bounds`.
-    template <class F>
-    void Query(const Bounds& bounds, F&& f) {
-        if (++query_ == 0) {
-            std::fill(stamp_.begin(), stamp_.end(), 0);
-            query_ = 1;
-        }
-        auto visit = [&](int i) {
-            auto& s = stamp_[static_cast<std::size_t>(i)];
-            if (s == query_) return;
-            s = query_;
-            f(i);
-        };
-        if (nx_ > 0) {
-            int x0, z0, x1, z1;
-            Range(bounds, &x0, &z0, &x1, &z1);
-            for (int z = z0; z <= z1; ++z)
-                for (int x = x0; x <= x1; ++x) {
-                    std::size_t c = static_cast<std::size_t>(z * nx_ + x);
-                    for (int k = start_[c]; k < start_[c + 1]; ++k)
-                        visit(items_[static_cast<std::size_t>(k)]);
-                }
-        }
-        for (int i : big_) visit(i);
     }
 
     // Calls f(index) once for every member whose cells in the finest layout,
@@ -212,24 +138,43 @@ private:
         bool big;  // spans too many cells: met by every query
     };
 
-    void Range(const Bounds& b, int* x0, int* z0, int* x1, int* z1) const {
-        layout_.Range(b, x0, z0, x1, z1);
-    }
-
-    GridLayout layout_;
-    int nx_ = 0, nz_ = 0;  // layout_'s while it holds members, else 0
-    std::vector<int> start_, items_, big_;
-    // A member held in cells, and which (both passes of Build need them).
-    struct CellRange {
-        int index;
-        int x0, z0, x1, z1;
-    };
-    std::vector<CellRange> small_;  // scratch, kept for its capacity
-    std::vector<int> fill_;         // the same
     GridLayout fine_;
     std::vector<FineItem> fineItems_;
-    std::vector<uint32_t> stamp_;
-    uint32_t query_ = 0;
+};
+
+// The pairs of bodies whose bounds may meet, found by sorting the bounds
+// along x and sweeping: a superset of the pairs whose bounds meet, for a
+// caller that tests them. Bounds holding NaN meet nothing and are left out.
+class BodySweep {
+public:
+    // `bounds[k]` belongs to the k-th body entry; f(k, l) gets each pair
+    // once, with k < l.
+    template <class F>
+    void Pairs(const std::vector<Bounds>& bounds, F&& f) {
+        spans_.clear();
+        for (std::size_t k = 0; k < bounds.size(); ++k) {
+            const Vector3 lo = bounds[k].Min(), hi = bounds[k].Max();
+            if (std::isnan(lo.x + lo.y + lo.z + hi.x + hi.y + hi.z)) continue;
+            spans_.push_back({lo.x, hi.x, static_cast<int>(k)});
+        }
+        std::sort(spans_.begin(), spans_.end(),
+                  [](const Span& x, const Span& y) { return x.lo < y.lo; });
+        for (std::size_t p = 0; p < spans_.size(); ++p)
+            for (std::size_t q = p + 1; q < spans_.size() && spans_[q].lo <= spans_[p].hi; ++q) {
+                const int k = spans_[p].index, l = spans_[q].index;
+                if (!bounds[static_cast<std::size_t>(k)].Intersects(
+                        bounds[static_cast<std::size_t>(l)]))
+                    continue;
+                k < l ? f(k, l) : f(l, k);
+            }
+    }
+
+private:
+    struct Span {
+        float lo, hi;
+        int index;
+    };
+    std::vector<Span> spans_;  // scratch, kept for its capacity
 };
 
 // The static colliders (no body) in a grid kept from step to step: each step
@@ -482,7 +427,7 @@ private:
 };
 
 // Static colliders in their kept grid; colliders with a body in a grid of
-// their own, built whenever they may have moved.
+// their own for the pushes, built whenever they may have moved.
 class Broadphase {
 public:
     explicit Broadphase(StaticGrid::SlotField slotOf) : statics_(slotOf) {}
@@ -492,12 +437,12 @@ public:
         bodies_.clear();
         for (std::size_t i = 0; i < entries.size(); ++i)
             if (entries[i].body) bodies_.push_back(static_cast<int>(i));
-        bodyGrid_.Build(entries, bodies_);
-        bodiesMoved_ = false;
+        bodiesMoved_ = true;
     }
     // Bodies were pushed: their entries' bounds changed.
     void BodiesMoved() { bodiesMoved_ = true; }
-    // Brings the bodies' grid up to date with their entries.
+    // Brings the bodies' grid up to date with their entries; only the pushes
+    // query it, so only they ask.
     void MovedBodies(const std::vector<Entry>& entries) {
         if (!bodiesMoved_) return;
         bodyGrid_.Build(entries, bodies_);
@@ -515,14 +460,13 @@ public:
         statics_.Query(bounds, f, false);
         bodyGrid_.QueryFine(bounds, f);
     }
-    // A superset of the entries whose current bounds meet `bounds`, for a
-    // caller that tests them: the bodies' grid must be up to date. Static
-    // entries whose bounds miss are left out: their bounds hold still through
-    // a step, so the grid's copy of them decides without a look at the entry.
+    // A superset of the static entries whose bounds meet `bounds`, for a
+    // caller that tests them. Those whose bounds miss are left out: their
+    // bounds hold still through a step, so the grid's copy of them decides
+    // without a look at the entry.
     template <class F>
     void QueryTouchingStatics(const Bounds& bounds, F&& f) {
         statics_.Query(bounds, f, true);
-        bodyGrid_.Query(bounds, f);
     }
 
 private:
@@ -645,6 +589,8 @@ struct PhysicsSystem::Impl {
     std::vector<Found> found;
     std::vector<ContactEvent> exits, enters, stays;
     std::vector<int> candidates;
+    std::vector<Bounds> probes;  // of the bodies' entries, in order
+    BodySweep bodySweep;
     bool dispatching = false;
     // Who hears one side of a contact; only Dispatch delivers, never nested.
     std::vector<Ref<Component>> targets;
@@ -833,7 +779,7 @@ void PhysicsSystem::Impl::Resolve(const PhysicsSystem& settings) {
     }
     if (!anyDynamic) return;
     for (int pass = 0; pass < kResolvePasses; ++pass) {
-        if (pass > 0) broadphase.MovedBodies(entries);
+        broadphase.MovedBodies(entries);
         bool moved = false;
         for (int bi : bodies) {
             const std::size_t i = static_cast<std::size_t>(bi);
@@ -878,47 +824,57 @@ void PhysicsSystem::Impl::Resolve(const PhysicsSystem& settings) {
 
 void PhysicsSystem::Impl::FindContacts(const PhysicsSystem& settings) {
     found.clear();
-    broadphase.MovedBodies(entries);
     const float offset = std::max(settings.contactOffset, 0.0f);
-    for (int bi : broadphase.Bodies()) {
-        const std::size_t i = static_cast<std::size_t>(bi);
-        Bounds probe = entries[i].aabb;
+    const std::vector<int>& bodies = broadphase.Bodies();
+    probes.clear();
+    for (int bi : bodies) {
+        Bounds probe = entries[static_cast<std::size_t>(bi)].aabb;
         probe.Expand(offset * 2.0f);
-        // Every pair kept below meets the probe, so statics that miss it can go first.
-        broadphase.QueryTouchingStatics(probe, [&](int jj) {
-            const std::size_t j = static_cast<std::size_t>(jj);
-            const Entry& e = entries[i];
-            const Entry& o = entries[j];
-            // Pairs of two bodies are taken from the earlier side only.
-            if (j == i || o.body == e.body || (o.body && j < i)) return;
-            if (!settings.LayersCollide(e.layer, o.layer)) return;
-            const bool trigger = e.trigger || o.trigger;
-            if (!trigger && !e.dynamic && !o.dynamic) return;
-            const float margin = trigger ? 0.0f : offset;
-            if (!probe.Intersects(o.aabb)) return;
-            const bool selfFirst = i < j;
-            const Entry& a = selfFirst ? e : o;
-            const Entry& b = selfFirst ? o : e;
-            const PairKey key{OrderOf(a.collider), OrderOf(b.collider)};
-            const uint64_t firstOrder = OrderOf(e.collider);
-            const detail::WorldShape* first = e.shape;
-            const detail::WorldShape* second = o.shape;
-            detail::ShapeContact c;
-            auto known =
-                ShapeMemo::WorthKeeping(*first, *second) ? contacts.find(key) : contacts.end();
-            if (known != contacts.end() && known->second.memo.Holds(firstOrder, *first, *second)) {
-                c = known->second.memo.result;
-                first = second = nullptr;
-            } else {
-                c = detail::Contact(*first, *second);
-            }
-            if (c.distance > margin) return;
-            ContactInfo info{c.point, selfFirst ? c.normal : -c.normal, c.distance,
-                             a.velocity - b.velocity};
-            found.push_back(
-                {key, a.collider, b.collider, trigger, info, firstOrder, first, second, c});
-        });
+        probes.push_back(probe);
     }
+    // The pair of the entries i (with a body; its probe) and j.
+    auto consider = [&](std::size_t i, const Bounds& probe, std::size_t j) {
+        const Entry& e = entries[i];
+        const Entry& o = entries[j];
+        if (o.body == e.body) return;
+        if (!settings.LayersCollide(e.layer, o.layer)) return;
+        const bool trigger = e.trigger || o.trigger;
+        if (!trigger && !e.dynamic && !o.dynamic) return;
+        const float margin = trigger ? 0.0f : offset;
+        if (!probe.Intersects(o.aabb)) return;
+        const bool selfFirst = i < j;
+        const Entry& a = selfFirst ? e : o;
+        const Entry& b = selfFirst ? o : e;
+        const PairKey key{OrderOf(a.collider), OrderOf(b.collider)};
+        const uint64_t firstOrder = OrderOf(e.collider);
+        const detail::WorldShape* first = e.shape;
+        const detail::WorldShape* second = o.shape;
+        detail::ShapeContact c;
+        auto known = ShapeMemo::WorthKeeping(*first, *second) ? contacts.find(key) : contacts.end();
+        if (known != contacts.end() && known->second.memo.Holds(firstOrder, *first, *second)) {
+            c = known->second.memo.result;
+            first = second = nullptr;
+        } else {
+            c = detail::Contact(*first, *second);
+        }
+        if (c.distance > margin) return;
+        ContactInfo info{c.point, selfFirst ? c.normal : -c.normal, c.distance,
+                         a.velocity - b.velocity};
+        found.push_back({key, a.collider, b.collider, trigger, info, firstOrder, first, second, c});
+    };
+    // Each pair meets the probe of its body, or of its earlier body when it
+    // has two, so statics that miss a probe can go first. The pairs are
+    // sorted below, so the order they are met in leaves no trace.
+    for (std::size_t k = 0; k < bodies.size(); ++k) {
+        const std::size_t i = static_cast<std::size_t>(bodies[k]);
+        broadphase.QueryTouchingStatics(
+            probes[k], [&](int j) { consider(i, probes[k], static_cast<std::size_t>(j)); });
+    }
+    bodySweep.Pairs(probes, [&](int k, int l) {
+        consider(static_cast<std::size_t>(bodies[static_cast<std::size_t>(k)]),
+                 probes[static_cast<std::size_t>(k)],
+                 static_cast<std::size_t>(bodies[static_cast<std::size_t>(l)]));
+    });
     std::sort(found.begin(), found.end(),
               [](const Found& x, const Found& y) { return x.key < y.key; });
 }

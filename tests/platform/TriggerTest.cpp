@@ -575,6 +575,49 @@ INSTANTIATE_TEST_SUITE_P(
         return CaseName(info.param.name);
     });
 
+// Bodies meet whatever their order along the ground: a long bar among short
+// zones, and two zones walking past all of them in opposite directions, are
+// in contact at each step exactly with those whose extents along x overlap.
+TEST_F(TriggerTest, BodiesMeetEveryBodyTheyOverlapWhereverTheyStand) {
+    struct Zone {
+        const char* name;
+        float x, width, perStep;
+        GameObject* object = nullptr;
+        float At(int step) const { return x + perStep * static_cast<float>(step); }
+    };
+    // The walkers stand 0.03 and 0.06 off the others' 0.1 grid, so no pair
+    // ever just touches.
+    std::vector<Zone> zones{{"bar", 0.0f, 12.0f, 0.0f},    {"left", -9.97f, 1.0f, 0.3f},
+                            {"right", 9.96f, 2.0f, -0.2f}, {"c", -3.0f, 1.0f, 0.0f},
+                            {"d", 2.0f, 2.0f, 0.0f},       {"e", 7.0f, 1.0f, 0.0f},
+                            {"f", -7.5f, 2.0f, 0.0f}};
+    for (Zone& z : zones) {
+        z.object = Make(z.name, {z.x, 0, 0}, Body::Kinematic);
+        Box(z.object, {z.width, 1, 1}, true);
+    }
+    for (int step = 0; step < 60; ++step) {
+        for (Zone& z : zones) z.object->transform->SetPosition({z.At(step), 0, 0});
+        std::vector<std::string> expected, heard;
+        for (std::size_t i = 0; i < zones.size(); ++i)
+            for (std::size_t j = i + 1; j < zones.size(); ++j) {
+                const float gap = std::fabs(zones[i].At(step) - zones[j].At(step));
+                if (gap < (zones[i].width + zones[j].width) * 0.5f) {
+                    expected.push_back(std::string(zones[i].name) + "|" + zones[j].name);
+                    expected.push_back(std::string(zones[j].name) + "|" + zones[i].name);
+                }
+            }
+        for (const std::string& line : StepOnce()) {
+            const auto first = line.find(' '), last = line.rfind(' ');
+            const std::string kind = line.substr(first + 1, last - first - 1);
+            if (kind == "TriggerEnter" || kind == "TriggerStay")
+                heard.push_back(line.substr(0, first) + "|" + line.substr(last + 1));
+        }
+        std::sort(expected.begin(), expected.end());
+        std::sort(heard.begin(), heard.end());
+        EXPECT_EQ(heard, expected) << "step " << step;
+    }
+}
+
 }  // namespace
 
 // A collider's body follows every change of the hierarchy above it and of
