@@ -17,10 +17,11 @@ namespace engine {
 class Rigidbody;
 
 namespace detail {
-// A world shape with its bounds, derived together.
+// A world shape with its bounds, derived together. The bounds come first:
+// the physics step reads them for every collider, the shape far less often.
 struct ShapeAndBounds {
-    WorldShape shape;
     Bounds aabb;
+    WorldShape shape;
 };
 
 // A collider's world shape as last derived, with what it was derived from:
@@ -51,9 +52,10 @@ public:
     }
 
 private:
-    bool valid_ = false;
+    // What every step reads lies together, ahead of the shape.
     uint64_t stamp_ = 0;
     Key key_{};
+    bool valid_ = false;
     ShapeAndBounds shape_;
 };
 }  // namespace detail

@@ -187,30 +187,37 @@ public:
     using SlotField = int& (*)(Collider*);
     explicit StaticGrid(SlotField slotOf) : slotOf_(slotOf) {}
 
-    void Update(const std::vector<Entry>& entries) {
+    // A step's statics are noted one by one between Begin and End, in entry
+    // order, while the gathering has each collider at hand.
+    void Begin() {
         ++step_;
-        bool relayout = false;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const Entry& e = entries[i];
-            if (e.body) continue;
-            int& slot = SlotOf(e.collider);
-            if (slot < 0 || slot >= static_cast<int>(slots_.size()) ||
-                slots_[static_cast<std::size_t>(slot)].collider != e.collider) {
-                slot = NewSlot(e.collider);
-                slots_[static_cast<std::size_t>(slot)].aabb = e.aabb;
-                if (!Insert(slot)) relayout = true;
-            } else if (!SameBounds(slots_[static_cast<std::size_t>(slot)].aabb, e.aabb)) {
-                if (!Move(slot, e.aabb)) relayout = true;
-            }
-            Slot& s = slots_[static_cast<std::size_t>(slot)];
-            s.entry = static_cast<int>(i);
-            s.seen = step_;
+        relayout_ = false;
+        noted_ = 0;
+    }
+    void Note(std::size_t i, const Entry& e) {
+        int& slot = SlotOf(e.collider);
+        if (slot < 0 || slot >= static_cast<int>(slots_.size()) ||
+            slots_[static_cast<std::size_t>(slot)].collider != e.collider) {
+            slot = NewSlot(e.collider);
+            slots_[static_cast<std::size_t>(slot)].aabb = e.aabb;
+            if (!Insert(slot)) relayout_ = true;
+        } else if (!SameBounds(slots_[static_cast<std::size_t>(slot)].aabb, e.aabb)) {
+            if (!Move(slot, e.aabb)) relayout_ = true;
         }
+        Slot& s = slots_[static_cast<std::size_t>(slot)];
+        s.entry = static_cast<int>(i);
+        s.seen = step_;
+        ++noted_;
+    }
+    void End() {
         // Gone from the static set without being removed: it has a body now.
         // Its own field may keep the stale slot, which no longer names it.
-        for (std::size_t k = 0; k < slots_.size(); ++k)
-            if (slots_[k].collider && slots_[k].seen != step_) Release(static_cast<int>(k));
-        if (relayout) Layout();
+        // Each noted static holds a slot of its own, so while as many were
+        // noted as slots are held, every one was seen.
+        if (noted_ != live_)
+            for (std::size_t k = 0; k < slots_.size(); ++k)
+                if (slots_[k].collider && slots_[k].seen != step_) Release(static_cast<int>(k));
+        if (relayout_) Layout();
     }
 
     void Forget(Collider* collider) {
@@ -241,13 +248,10 @@ public:
             Range(bounds, &x0, &z0, &x1, &z1);
             for (int z = z0; z <= z1; ++z)
                 for (int x = x0; x <= x1; ++x) {
-                    const std::size_t c = static_cast<std::size_t>(z * nx_ + x);
-                    if (!occupied_[c]) continue;
-                    for (int slot : cells_[c]) visit(slot);
+                    EachInCell(static_cast<std::size_t>(z * nx_ + x), visit);
                 }
         } else {
-            for (const auto& cell : cells_)
-                for (int slot : cell) visit(slot);
+            for (std::size_t c = 0; c < cells_.size(); ++c) EachInCell(c, visit);
         }
         for (int slot : big_) visit(slot);
     }
@@ -283,6 +287,7 @@ private:
         }
         slots_[static_cast<std::size_t>(slot)] = Slot{};
         slots_[static_cast<std::size_t>(slot)].collider = collider;
+        ++live_;
         return slot;
     }
 
@@ -290,6 +295,7 @@ private:
         Take(slot);
         slots_[static_cast<std::size_t>(slot)].collider = nullptr;
         free_.push_back(slot);
+        --live_;
     }
 
     // Scenery that bobs or turns in place mostly keeps its cells, which then
@@ -322,9 +328,7 @@ private:
                 s.x0 = x0, s.z0 = z0, s.x1 = x1, s.z1 = z1;
                 for (int z = z0; z <= z1; ++z)
                     for (int x = x0; x <= x1; ++x) {
-                        const std::size_t c = static_cast<std::size_t>(z * nx_ + x);
-                        cells_[c].push_back(slot);
-                        occupied_[c] = 1;
+                        Push(static_cast<std::size_t>(z * nx_ + x), slot);
                     }
                 return Inside(s.aabb);
             }
@@ -346,11 +350,53 @@ private:
             return;
         }
         for (int z = s.z0; z <= s.z1; ++z)
-            for (int x = s.x0; x <= s.x1; ++x) {
-                const std::size_t c = static_cast<std::size_t>(z * nx_ + x);
-                drop(cells_[c]);
-                occupied_[c] = !cells_[c].empty();
-            }
+            for (int x = s.x0; x <= s.x1; ++x) Drop(static_cast<std::size_t>(z * nx_ + x), slot);
+    }
+
+    // A cell's slots are its first few, then the rest in its overflow list;
+    // the lists behave as one: a slot taken out is replaced by the last.
+    template <class F>
+    void EachInCell(std::size_t c, F&& f) const {
+        const Cell& cell = cells_[c];
+        const int held = std::min(cell.count, Cell::kHeld);
+        for (int k = 0; k < held; ++k) f(cell.slots[k]);
+        if (cell.count > Cell::kHeld)
+            for (int slot : overflow_[static_cast<std::size_t>(cell.overflow)]) f(slot);
+    }
+    void Push(std::size_t c, int slot) {
+        Cell& cell = cells_[c];
+        if (cell.count < Cell::kHeld) {
+            cell.slots[cell.count++] = slot;
+            return;
+        }
+        if (cell.overflow < 0) {
+            cell.overflow = static_cast<int>(overflow_.size());
+            overflow_.emplace_back();
+        }
+        overflow_[static_cast<std::size_t>(cell.overflow)].push_back(slot);
+        ++cell.count;
+    }
+    void Drop(std::size_t c, int slot) {
+        Cell& cell = cells_[c];
+        int* found = nullptr;
+        const int held = std::min(cell.count, Cell::kHeld);
+        for (int k = 0; k < held && !found; ++k)
+            if (cell.slots[k] == slot) found = &cell.slots[k];
+        std::vector<int>* more = cell.count > Cell::kHeld
+                                     ? &overflow_[static_cast<std::size_t>(cell.overflow)]
+                                     : nullptr;
+        if (!found && more) {
+            auto it = std::find(more->begin(), more->end(), slot);
+            if (it != more->end()) found = &*it;
+        }
+        if (!found) return;
+        if (more) {
+            *found = more->back();
+            more->pop_back();
+        } else {
+            *found = cell.slots[cell.count - 1];
+        }
+        --cell.count;
     }
 
     bool Inside(const Bounds& b) const {
@@ -362,7 +408,7 @@ private:
     // around them, and puts every collider in again.
     void Layout() {
         cells_.clear();
-        occupied_.clear();
+        overflow_.clear();
         big_.clear();
         nx_ = nz_ = 0;
         float sizeSum = 0.0f;
@@ -393,7 +439,6 @@ private:
                 cell_ *= 2.0f;
             }
             cells_.resize(static_cast<std::size_t>(nx_ * nz_));
-            occupied_.assign(cells_.size(), 0);
         }
         for (std::size_t k = 0; k < slots_.size(); ++k)
             if (slots_[k].collider) Insert(static_cast<int>(k));
@@ -415,15 +460,24 @@ private:
     SlotField slotOf_;
     std::vector<Slot> slots_;
     std::vector<int> free_;
-    std::vector<std::vector<int>> cells_;  // slots
-    // Whether each cell holds any: most are empty, and this is read without
-    // touching the lists, which lie far apart.
-    std::vector<uint8_t> occupied_;
+    // A cell holds its first few slots itself: a query reads them with the
+    // cell, without a look at a list elsewhere; most cells hold none or few.
+    struct Cell {
+        static constexpr int kHeld = 6;
+        int count = 0;
+        int overflow = -1;  // in overflow_, once more than kHeld came
+        int slots[kHeld] = {};
+    };
+    std::vector<Cell> cells_;
+    std::vector<std::vector<int>> overflow_;
     std::vector<int> big_;  // slots spanning too many cells, or off the grid
     float cell_ = 1.0f, minX_ = 0.0f, minZ_ = 0.0f, maxX_ = 0.0f, maxZ_ = 0.0f;
     int nx_ = 0, nz_ = 0;
     uint32_t step_ = 0;
     uint32_t query_ = 0;
+    std::size_t live_ = 0;   // slots naming a collider
+    std::size_t noted_ = 0;  // statics noted this step
+    bool relayout_ = false;
 };
 
 // Static colliders in their kept grid; colliders with a body in a grid of
@@ -432,11 +486,19 @@ class Broadphase {
 public:
     explicit Broadphase(StaticGrid::SlotField slotOf) : statics_(slotOf) {}
 
-    void Update(const std::vector<Entry>& entries) {
-        statics_.Update(entries);
+    // The step's entries are noted in order between Begin and End.
+    void Begin() {
+        statics_.Begin();
         bodies_.clear();
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].body) bodies_.push_back(static_cast<int>(i));
+    }
+    void Note(std::size_t i, const Entry& e) {
+        if (e.body)
+            bodies_.push_back(static_cast<int>(i));
+        else
+            statics_.Note(i, e);
+    }
+    void End() {
+        statics_.End();
         bodiesMoved_ = true;
     }
     // Bodies were pushed: their entries' bounds changed.
@@ -725,7 +787,6 @@ void PhysicsSystem::FixedStep() {
     // No callbacks run before Dispatch, so the lists hold still until then.
     for (Rigidbody* body : s.bodies) Integrate(body, dt, gravity);
     s.GatherEntries();
-    s.broadphase.Update(s.entries);
     s.Resolve(*this);
     s.FindContacts(*this);
     s.Diff();
@@ -737,13 +798,16 @@ void PhysicsSystem::Impl::GatherEntries() {
     entries.clear();
     entries.reserve(colliders.size());
     ++step;
+    broadphase.Begin();
     for (Collider* c : colliders) {
         Rigidbody* body = c->AttachedRigidbody();
         const detail::ShapeAndBounds& shape = c->CurrentShape();
         if (body) StepEntriesOf(body, step).push_back(entries.size());
         entries.push_back({c, body, &shape.shape, shape.aabb, c->gameObject->layer, c->isTrigger,
                            body && !body->isKinematic, BodyVelocity(body)});
+        broadphase.Note(entries.size() - 1, entries.back());
     }
+    broadphase.End();
 }
 
 void PhysicsSystem::Impl::RefreshBody(std::vector<Entry>& entries, const Rigidbody* body) {

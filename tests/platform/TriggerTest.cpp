@@ -575,6 +575,49 @@ INSTANTIATE_TEST_SUITE_P(
         return CaseName(info.param.name);
     });
 
+// Many zones stacked on one spot share their cells: a sensor among them is in
+// contact with each until that one leaves, whichever goes first, and with
+// each again once it comes back.
+TEST_F(TriggerTest, StackedZonesAreMetUntilEachLeavesWhicheverGoesFirst) {
+    for (int i = 0; i < 20; ++i) {
+        GameObject* crate = GameObject::Create("crate");
+        crate->transform->SetPosition({-10.25f + static_cast<float>(i), 0, 6});
+        crate->AddComponent<BoxCollider>();
+    }
+    std::vector<GameObject*> zones;
+    for (int i = 0; i < 12; ++i) {
+        zones.push_back(Make("zone" + std::to_string(i), {0, 0, 0}));
+        Box(zones.back(), {1, 1, 1}, true);
+    }
+    GameObject* sensor = Make("sensor", {0, 0, 0}, Body::Kinematic);
+    Ball(sensor, true)->radius = 0.2f;
+    std::vector<bool> home(zones.size(), true);
+    auto check = [&](const char* when) {
+        const Journal heard = StepOnce();
+        for (std::size_t i = 0; i < zones.size(); ++i) {
+            const std::string other = " " + zones[i]->name;
+            const bool met = std::any_of(heard.begin(), heard.end(), [&](const std::string& h) {
+                return h.rfind("sensor Trigger", 0) == 0 && h.size() > other.size() &&
+                       h.compare(h.size() - other.size(), other.size(), other) == 0 &&
+                       h.find("Exit") == std::string::npos;
+            });
+            EXPECT_EQ(met, home[i]) << when << ", " << zones[i]->name;
+        }
+    };
+    check("all stacked");
+    // The last ones in first, then from the front, then the rest: out and back.
+    for (std::size_t i : {11u, 0u, 7u, 1u, 10u, 5u}) {
+        zones[i]->transform->SetPosition({30, 0, 30});
+        home[i] = false;
+        check("moved away");
+    }
+    for (std::size_t i : {0u, 10u, 11u}) {
+        zones[i]->transform->SetPosition({0, 0, 0});
+        home[i] = true;
+        check("came back");
+    }
+}
+
 // Bodies meet whatever their order along the ground: a long bar among short
 // zones, and two zones walking past all of them in opposite directions, are
 // in contact at each step exactly with those whose extents along x overlap.
