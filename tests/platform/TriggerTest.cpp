@@ -575,6 +575,26 @@ INSTANTIATE_TEST_SUITE_P(
         return CaseName(info.param.name);
     });
 
+// A static collider that gains a body leaves the statics at once: a zone
+// with a body keeps meeting it as one contact, heard once a step by each.
+TEST_F(TriggerTest, AColliderThatGainsABodyIsMetOnceAStep) {
+    GameObject* zone = Make("zone", {0, 0, 0}, Body::Kinematic);
+    Box(zone, {2, 2, 2}, true);
+    GameObject* hand = Make("hand", {0, 0, 0});
+    GameObject* tray = Make("tray", {0, 0, 0});
+    tray->transform->SetParent(hand->transform);
+    Ball(tray)->radius = 0.2f;
+    EXPECT_EQ(StepOnce(), (Journal{"zone TriggerEnter tray", "tray TriggerEnter zone"}));
+    hand->AddComponent<Rigidbody>()->isKinematic = true;
+    for (int step = 0; step < 4; ++step) {
+        Journal heard = StepOnce();
+        std::sort(heard.begin(), heard.end());
+        EXPECT_EQ(heard, (Journal{"hand TriggerStay zone", "tray TriggerStay zone",
+                                  "zone TriggerStay tray"}))
+            << "step " << step;
+    }
+}
+
 // Many zones stacked on one spot share their cells: a sensor among them is in
 // contact with each until that one leaves, whichever goes first, and with
 // each again once it comes back.
