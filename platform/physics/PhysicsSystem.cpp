@@ -799,7 +799,22 @@ void PhysicsSystem::Impl::GatherEntries() {
     entries.reserve(colliders.size());
     ++step;
     broadphase.Begin();
-    for (Collider* c : colliders) {
+    // The colliders, their transforms and objects lie far apart and are
+    // rarely still in the cache from the last step: each is asked for a few
+    // steps of the loop ahead, the transform once its collider has come.
+    constexpr std::size_t kAhead = 4;
+    auto fetch = [](const void* p, std::size_t bytes) {
+        const char* at = static_cast<const char*>(p);
+        for (std::size_t k = 0; k < bytes; k += 64) __builtin_prefetch(at + k);
+    };
+    for (std::size_t n = 0; n < colliders.size(); ++n) {
+        if (n + 2 * kAhead < colliders.size()) fetch(colliders[n + 2 * kAhead], 256);
+        if (n + kAhead < colliders.size()) {
+            const Collider* next = colliders[n + kAhead];
+            fetch(next->transform, sizeof(Transform));
+            fetch(&next->gameObject->layer, sizeof(int));
+        }
+        Collider* c = colliders[n];
         Rigidbody* body = c->AttachedRigidbody();
         const detail::ShapeAndBounds& shape = c->CurrentShape();
         if (body) StepEntriesOf(body, step).push_back(entries.size());
