@@ -47,6 +47,15 @@ struct Entry {
     Vector3 velocity;
 };
 
+// The cell of `n` along one axis holding `v`: the floor of its distance from
+// the origin in cells, the first below 0 (or for NaN), the last beyond. From
+// 0 on truncating gives the floor, without its cost.
+int CellOf(float v, float origin, float cell, int n) {
+    const float c = (v - origin) / cell;
+    if (!(c >= 0.0f)) return 0;
+    return std::min(static_cast<int>(std::min(c, 1e9f)), n - 1);
+}
+
 // Cells of a uniform grid over the ground plane (x/z).
 struct GridLayout {
     float cell = 1.0f, minX = 0.0f, minZ = 0.0f;
@@ -68,15 +77,10 @@ struct GridLayout {
     }
     void Range(const Bounds& b, int* x0, int* z0, int* x1, int* z1) const {
         Vector3 lo = b.Min(), hi = b.Max();
-        auto cellOf = [this](float v, float origin, int n) {
-            float c = std::floor((v - origin) / cell);
-            if (!(c >= 0.0f)) return 0;
-            return std::min(static_cast<int>(c), n - 1);
-        };
-        *x0 = cellOf(lo.x, minX, nx);
-        *x1 = cellOf(hi.x, minX, nx);
-        *z0 = cellOf(lo.z, minZ, nz);
-        *z1 = cellOf(hi.z, minZ, nz);
+        *x0 = CellOf(lo.x, minX, cell, nx);
+        *x1 = CellOf(hi.x, minX, cell, nx);
+        *z0 = CellOf(lo.z, minZ, cell, nz);
+        *z1 = CellOf(hi.z, minZ, cell, nz);
     }
 };
 
@@ -446,15 +450,10 @@ private:
 
     void Range(const Bounds& b, int* x0, int* z0, int* x1, int* z1) const {
         Vector3 lo = b.Min(), hi = b.Max();
-        auto cellOf = [this](float v, float origin, int n) {
-            float c = std::floor((v - origin) / cell_);
-            if (!(c >= 0.0f)) return 0;
-            return std::min(static_cast<int>(std::min(c, 1e9f)), n - 1);
-        };
-        *x0 = cellOf(lo.x, minX_, nx_);
-        *x1 = cellOf(hi.x, minX_, nx_);
-        *z0 = cellOf(lo.z, minZ_, nz_);
-        *z1 = cellOf(hi.z, minZ_, nz_);
+        *x0 = CellOf(lo.x, minX_, cell_, nx_);
+        *x1 = CellOf(hi.x, minX_, cell_, nx_);
+        *z0 = CellOf(lo.z, minZ_, cell_, nz_);
+        *z1 = CellOf(hi.z, minZ_, cell_, nz_);
     }
 
     SlotField slotOf_;
