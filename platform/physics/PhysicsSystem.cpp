@@ -198,6 +198,14 @@ public:
         relayout_ = false;
         noted_ = 0;
     }
+    // Asks for the slot `collider` names, ahead of its Note.
+    void Prefetch(Collider* collider) const {
+        const int slot = SlotOf(collider);
+        if (slot < 0 || slot >= static_cast<int>(slots_.size())) return;
+        const Slot* at = &slots_[static_cast<std::size_t>(slot)];
+        __builtin_prefetch(at);
+        __builtin_prefetch(reinterpret_cast<const char*>(at + 1) - 1);
+    }
     void Note(std::size_t i, const Entry& e) {
         int& slot = SlotOf(e.collider);
         if (slot < 0 || slot >= static_cast<int>(slots_.size()) ||
@@ -510,6 +518,7 @@ public:
         bodiesMoved_ = false;
     }
     void Forget(Collider* collider) { statics_.Forget(collider); }
+    void Prefetch(Collider* collider) const { statics_.Prefetch(collider); }
     // The entries with a body, in order, as of the last Update.
     const std::vector<int>& Bodies() const { return bodies_; }
 
@@ -800,7 +809,8 @@ void PhysicsSystem::Impl::GatherEntries() {
     broadphase.Begin();
     // The colliders, their transforms and objects lie far apart and are
     // rarely still in the cache from the last step: each is asked for a few
-    // steps of the loop ahead, the transform once its collider has come.
+    // steps of the loop ahead, the transform and the grid slot once its
+    // collider has come.
     constexpr std::size_t kAhead = 4;
     auto fetch = [](const void* p, std::size_t bytes) {
         const char* at = static_cast<const char*>(p);
@@ -809,9 +819,10 @@ void PhysicsSystem::Impl::GatherEntries() {
     for (std::size_t n = 0; n < colliders.size(); ++n) {
         if (n + 2 * kAhead < colliders.size()) fetch(colliders[n + 2 * kAhead], 256);
         if (n + kAhead < colliders.size()) {
-            const Collider* next = colliders[n + kAhead];
+            Collider* next = colliders[n + kAhead];
             fetch(next->transform, sizeof(Transform));
             fetch(&next->gameObject->layer, sizeof(int));
+            broadphase.Prefetch(next);
         }
         Collider* c = colliders[n];
         Rigidbody* body = c->AttachedRigidbody();
