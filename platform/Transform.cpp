@@ -12,10 +12,21 @@ uint64_t lastWorldStamp = 0;
 
 Transform::Transform(GameObject* owner) : gameObject(owner), worldStamp_(++lastWorldStamp) {}
 
+// A position is derived only after the parent's (see ComputePosition), and a
+// rotation only after the parent's whole placement, so a stale position here
+// means stale positions and rotations everywhere below.
 void Transform::MarkWorldChanged() {
-    if (worldStale_) return;
-    worldStale_ = true;
-    worldStamp_ = ++lastWorldStamp;
+    if (positionStale_) return;
+    positionStale_ = true;
+    MarkOwnTurnOrScaleChanged();
+}
+
+void Transform::MarkOwnTurnOrScaleChanged() {
+    if (!worldStale_) {
+        worldStale_ = true;
+        worldStamp_ = ++lastWorldStamp;
+    }
+    // Even below a stale rotation a child may have derived its position since.
     for (Transform* child : children_) child->MarkWorldChanged();
 }
 
@@ -24,7 +35,7 @@ void Transform::MarkWorldChanged() {
 void Transform::ComputeWorld() const {
     if (parent_) {
         parent_->RefreshWorld();
-        worldPosition_ = parent_->TransformPoint(localPosition_);
+        if (positionStale_) worldPosition_ = parent_->TransformPoint(localPosition_);
         worldRotation_ = (parent_->worldRotation_ * localRotation_).Normalized();
         worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
     } else {
@@ -33,10 +44,23 @@ void Transform::ComputeWorld() const {
         worldScale_ = localScale_;
     }
     worldStale_ = false;
+    positionStale_ = false;
+}
+
+void Transform::ComputePosition() const {
+    if (parent_) {
+        // Kept fresh above so that a change there reaches this one.
+        if (parent_->positionStale_) parent_->ComputePosition();
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+    } else {
+        worldPosition_ = localPosition_;
+    }
+    positionStale_ = false;
 }
 
 void Transform::SetPosition(Vector3 world) {
-    Assign(localPosition_, parent_ ? parent_->InverseTransformPoint(world) : world);
+    Assign(localPosition_, parent_ ? parent_->InverseTransformPoint(world) : world,
+           &Transform::MarkWorldChanged);
 }
 
 void Transform::SetRotation(Quaternion world) {
@@ -47,7 +71,8 @@ void Transform::SetRotation(Quaternion world) {
         std::memcmp(&localRotation_, &rotationGiven_, sizeof localRotation_) == 0)
         return;
     world = world.Normalized();
-    Assign(localRotation_, parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world);
+    Assign(localRotation_, parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world,
+           &Transform::MarkOwnTurnOrScaleChanged);
     rotationKnown_ = true;
     rotationAsked_ = asked;
     rotationGiven_ = localRotation_;
@@ -80,7 +105,8 @@ void Transform::Translate(Vector3 delta, bool worldSpace) {
 }
 
 void Transform::Rotate(Vector3 eulerDegrees, bool worldSpace) {
-    Quaternion q = Quaternion::Euler(eulerDegrees);
+    // Game code turns by the same angles every frame of a steady frame rate.
+    Quaternion q = EulerOf(eulerDegrees);
     if (worldSpace)
         SetRotation(q * Rotation());
     else

@@ -1,6 +1,7 @@
 #include "platform/tween/TweenCore.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace engine::detail {
@@ -166,6 +167,12 @@ void TweenCore::Release() {
     ease.custom = nullptr;
 }
 
+void TweenCore::ForgetTimelineMarks() {
+    for (SequenceCore* s = IsSequence() ? static_cast<SequenceCore*>(this) : parent; s;
+         s = s->parent)
+        s->marksKnown_ = false;
+}
+
 // ---- SequenceCore ----
 
 void SequenceCore::Insert(Item item) {
@@ -174,6 +181,21 @@ void SequenceCore::Insert(Item item) {
     double end = item.start + (item.tween ? item.tween->Total() : 0.0);
     items.insert(at, std::move(item));
     duration = std::max(duration, end);
+    ForgetTimelineMarks();
+}
+
+const std::vector<double>& SequenceCore::Marks() {
+    if (!marksKnown_) {
+        marks_.clear();
+        for (const Item& item : items) {
+            marks_.push_back(item.start);
+            marks_.push_back(item.tween ? item.start + item.tween->Total() : item.start);
+        }
+        std::sort(marks_.begin(), marks_.end());
+        marks_.erase(std::unique(marks_.begin(), marks_.end()), marks_.end());
+        marksKnown_ = true;
+    }
+    return marks_;
 }
 
 bool SequenceCore::StillNeeds(const Item& item) const {
@@ -193,6 +215,7 @@ void SequenceCore::Release() {
         }
     }
     items.clear();
+    marksKnown_ = false;
 }
 
 void SequenceCore::BeginCycle() {
@@ -227,14 +250,14 @@ void SequenceCore::MovePlayhead(double to, bool silent) {
     // callback it crosses, so events keep timeline order even when one frame
     // (or a Complete) spans many of them.
     while (position != to) {
-        const bool back = to < position;
+        const std::vector<double>& marks = Marks();
         double next = to;
-        for (const Item& item : items) {
-            const double end = item.tween ? item.start + item.tween->Total() : item.start;
-            for (double mark : {item.start, end}) {
-                if (!back && mark > position && mark < next) next = mark;
-                if (back && mark < position && mark > next) next = mark;
-            }
+        if (to > position) {  // the first mark past the playhead, if short of `to`
+            auto after = std::upper_bound(marks.begin(), marks.end(), position);
+            if (after != marks.end() && *after < next) next = *after;
+        } else {  // the last mark before it, if beyond `to`
+            auto before = std::lower_bound(marks.begin(), marks.end(), position);
+            if (before != marks.begin() && *std::prev(before) > next) next = *std::prev(before);
         }
         MoveStraight(next, silent);
         if (Dead()) return;
@@ -254,7 +277,8 @@ void SequenceCore::MoveStraight(double to, bool silent) {
                 double total = t.Total();
                 double local = to - item.start;
                 if (local >= total - kTimeEpsilon) local = total;
-                t.Goto(local, {.silent = silent});
+                // Already there (a finished tween, most often): Goto would do nothing.
+                if (!(t.placed && local == t.time)) t.Goto(local, {.silent = silent});
             } else if (!silent && item.start > from && item.callback) {
                 item.callback();
             }
