@@ -25,8 +25,10 @@ void Transform::MarkOwnTurnOrScaleChanged() {
     if (!worldStale_) {
         worldStale_ = true;
         worldStamp_ = ++lastWorldStamp;
+    } else if (!childPositionAsked_) {
+        return;  // every child is stale already
     }
-    // Even below a stale rotation a child may have derived its position since.
+    childPositionAsked_ = false;
     for (Transform* child : children_) child->MarkWorldChanged();
 }
 
@@ -51,6 +53,7 @@ void Transform::ComputePosition() const {
     if (parent_) {
         // Kept fresh above so that a change there reaches this one.
         if (parent_->positionStale_) parent_->ComputePosition();
+        parent_->childPositionAsked_ = true;
         worldPosition_ = parent_->TransformPoint(localPosition_);
     } else {
         worldPosition_ = localPosition_;

@@ -138,6 +138,9 @@ private:
     // `positionStale_` (which implies `worldStale_`).
     mutable bool worldStale_ = true;
     mutable bool positionStale_ = true;
+    // A child derived its position while this rotation was stale, so the
+    // next change here must reach the children even though it is stale.
+    mutable bool childPositionAsked_ = false;
     mutable Vector3 worldPosition_{};
     mutable Quaternion worldRotation_{};
     mutable Vector3 worldScale_{1, 1, 1};
