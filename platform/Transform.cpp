@@ -1,6 +1,7 @@
 #include "platform/Transform.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/GameObject.h"
 
@@ -8,7 +9,17 @@ namespace engine {
 
 namespace {
 uint64_t lastWorldStamp = 0;
+
+// Bit for bit, field by field: an argument that arrives in registers and is
+// copied out for memcmp stalls the wide load that reads it back.
+bool SameBits(const Quaternion& a, const Quaternion& b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z) &&
+           std::bit_cast<uint32_t>(a.w) == std::bit_cast<uint32_t>(b.w);
 }
+
+}  // namespace
 
 Transform::Transform(GameObject* owner) : gameObject(owner), worldStamp_(++lastWorldStamp) {}
 
@@ -69,9 +80,8 @@ void Transform::SetPosition(Vector3 world) {
 void Transform::SetRotation(Quaternion world) {
     const Quaternion asked = world;
     const uint64_t parentStamp = parent_ ? parent_->WorldStamp() : 0;
-    if (rotationKnown_ && parentStamp == rotationParentStamp_ &&
-        std::memcmp(&asked, &rotationAsked_, sizeof asked) == 0 &&
-        std::memcmp(&localRotation_, &rotationGiven_, sizeof localRotation_) == 0)
+    if (rotationKnown_ && parentStamp == rotationParentStamp_ && SameBits(asked, rotationAsked_) &&
+        SameBits(localRotation_, rotationGiven_))
         return;
     world = world.Normalized();
     Assign(localRotation_, parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world,
