@@ -6,17 +6,21 @@
 
 namespace engine::detail {
 
-Quaternion Algebra<Quaternion>::Offset(Quaternion v, Quaternion change, long long n) {
+Algebra<Quaternion>::Turn Algebra<Quaternion>::TurnOf(Quaternion change) {
     // change^n as one turn of n times the angle about the same axis.
     Quaternion c =
         change.w < 0.0f ? Quaternion{-change.x, -change.y, -change.z, -change.w} : change;
     float w = Mathf::Clamp(c.w, -1.0f, 1.0f);
     float halfAngle = std::acos(w);
     float s = std::sin(halfAngle);
-    if (s < 1e-6f) return v;
-    Vector3 axis{c.x / s, c.y / s, c.z / s};
-    float degrees = 2.0f * halfAngle * Mathf::Rad2Deg * static_cast<float>(n);
-    return (Quaternion::AngleAxis(std::fmod(degrees, 720.0f), axis) * v).Normalized();
+    if (s < 1e-6f) return {};
+    return {false, {c.x / s, c.y / s, c.z / s}, halfAngle};
+}
+
+Quaternion Algebra<Quaternion>::Offset(Quaternion v, const Turn& turn, long long n) {
+    if (turn.none) return v;
+    float degrees = 2.0f * turn.halfAngle * Mathf::Rad2Deg * static_cast<float>(n);
+    return (Quaternion::AngleAxis(std::fmod(degrees, 720.0f), turn.axis) * v).Normalized();
 }
 
 double TweenCore::Total() const {
