@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -211,5 +212,34 @@ void BM_SameFacingSetEveryFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(seated.size()));
 }
 BENCHMARK(BM_SameFacingSetEveryFrame)->Unit(benchmark::kMicrosecond);
+
+// Spinning coins and turning walkers under a still three-deep floor: each
+// frame turns every object by the same small angles and then asks where it and
+// the trail hanging below it stand, as spins, trails and agents do.
+void BM_TurnedObjectsAskedWhereTheyStand(benchmark::State& state) {
+    Engine engine;
+    Transform* floor = GameObject::Create("floor")->transform;
+    for (int depth = 0; depth < 2; ++depth) {
+        floor = GameObject::Create("shelf", floor)->transform;
+        floor->SetLocalPosition({1, 0.5f, 0});
+        floor->SetLocalRotation(Quaternion::Euler(0, 20, 0));
+    }
+    std::vector<Transform*> spinning, trails;
+    for (int i = 0; i < 500; ++i) {
+        Transform* coin = GameObject::Create("coin", floor)->transform;
+        coin->SetLocalPosition({static_cast<float>(i % 25) * 0.5f, 0, static_cast<float>(i / 25)});
+        spinning.push_back(coin);
+        trails.push_back(GameObject::Create("trail", coin)->transform);
+    }
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < spinning.size(); ++i) {
+            spinning[i]->Rotate({0, 3.0f, i % 2 ? 1.5f : 0.0f});
+            benchmark::DoNotOptimize(spinning[i]->Position());
+            benchmark::DoNotOptimize(trails[i]->Position());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(spinning.size()));
+}
+BENCHMARK(BM_TurnedObjectsAskedWhereTheyStand)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -159,4 +159,30 @@ void BM_NestedSequencesWithTargetsSixtyFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_NestedSequencesWithTargetsSixtyFrames)->Unit(benchmark::kMillisecond);
 
+// Waiting customers' order bubbles and the stacks beside them: endless
+// two-step pops (a sequence of two scales) on objects with a child icon, and
+// endless single-axis bobs, 60 frames per iteration.
+void BM_LoopingPopsAndBobsSixtyFrames(benchmark::State& state) {
+    engine::Engine engine;
+    for (int i = 0; i < kTweens / 2; ++i) {
+        Transform* bubble = GameObject::Create("bubble")->transform;
+        GameObject::Create("icon", bubble);
+        Sequence::Create()
+            .Append(Tween::Scale(bubble, 0.6f, 1.0f))
+            .Append(Tween::Scale(bubble, 0.5f, 1.0f))
+            .SetLoops(-1)
+            .SetTarget(bubble);
+        Transform* arrow =
+            GameObject::Create("arrow", GameObject::Create("holder")->transform)->transform;
+        Tween::MoveY(arrow, 0.5f, 0.8f)
+            .SetRelative()
+            .SetEase(Ease::Linear)
+            .SetLoops(-1, LoopType::Yoyo);
+    }
+    engine.Step(kFrame);
+    for (auto _ : state) engine.StepFrames(kFrames, kFrame);
+    state.SetItemsProcessed(state.iterations() * kTweens * kFrames);
+}
+BENCHMARK(BM_LoopingPopsAndBobsSixtyFrames)->Unit(benchmark::kMillisecond);
+
 }  // namespace

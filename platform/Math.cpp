@@ -36,21 +36,30 @@ std::string Vector3::ToString() const {
     return buf;
 }
 
-Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-    Quaternion qx = AngleAxis(xDeg, Vector3::right());
-    Quaternion qy = AngleAxis(yDeg, Vector3::up());
-    Quaternion qz = AngleAxis(zDeg, Vector3::forward());
-    return qy * qx * qz;
-}
+namespace {
 
-Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
-    Vector3 n = axis.Normalized();
+// AngleAxis about an axis already of unit length.
+Quaternion TurnAbout(float degrees, Vector3 n) {
     float half = degrees * Mathf::Deg2Rad * 0.5f;
     // sin(±0) is ±0 and cos(±0) is 1 exactly; Euler turns about zero on most
     // of its axes.
     if (half == 0.0f) return {n.x * half, n.y * half, n.z * half, 1.0f};
     float s = std::sin(half);
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+}
+
+}  // namespace
+
+Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
+    // The unit axes normalise to their own bits, so the step is left out.
+    Quaternion qx = TurnAbout(xDeg, Vector3::right());
+    Quaternion qy = TurnAbout(yDeg, Vector3::up());
+    Quaternion qz = TurnAbout(zDeg, Vector3::forward());
+    return qy * qx * qz;
+}
+
+Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
+    return TurnAbout(degrees, axis.Normalized());
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {

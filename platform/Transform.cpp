@@ -1,6 +1,7 @@
 #include "platform/Transform.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/GameObject.h"
 
@@ -8,14 +9,37 @@ namespace engine {
 
 namespace {
 uint64_t lastWorldStamp = 0;
+
+// Bit for bit, field by field: an argument that arrives in registers and is
+// copied out for memcmp stalls the wide load that reads it back.
+bool SameBits(const Quaternion& a, const Quaternion& b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z) &&
+           std::bit_cast<uint32_t>(a.w) == std::bit_cast<uint32_t>(b.w);
 }
+
+}  // namespace
 
 Transform::Transform(GameObject* owner) : gameObject(owner), worldStamp_(++lastWorldStamp) {}
 
+// A position is derived only after the parent's (see ComputePosition), and a
+// rotation only after the parent's whole placement, so a stale position here
+// means stale positions and rotations everywhere below.
 void Transform::MarkWorldChanged() {
-    if (worldStale_) return;
-    worldStale_ = true;
-    worldStamp_ = ++lastWorldStamp;
+    if (positionStale_) return;
+    positionStale_ = true;
+    MarkOwnTurnOrScaleChanged();
+}
+
+void Transform::MarkOwnTurnOrScaleChanged() {
+    if (!worldStale_) {
+        worldStale_ = true;
+        worldStamp_ = ++lastWorldStamp;
+    } else if (!childPositionAsked_) {
+        return;  // every child is stale already
+    }
+    childPositionAsked_ = false;
     for (Transform* child : children_) child->MarkWorldChanged();
 }
 
@@ -24,7 +48,7 @@ void Transform::MarkWorldChanged() {
 void Transform::ComputeWorld() const {
     if (parent_) {
         parent_->RefreshWorld();
-        worldPosition_ = parent_->TransformPoint(localPosition_);
+        if (positionStale_) worldPosition_ = parent_->TransformPoint(localPosition_);
         worldRotation_ = (parent_->worldRotation_ * localRotation_).Normalized();
         worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
     } else {
@@ -33,21 +57,35 @@ void Transform::ComputeWorld() const {
         worldScale_ = localScale_;
     }
     worldStale_ = false;
+    positionStale_ = false;
+}
+
+void Transform::ComputePosition() const {
+    if (parent_) {
+        // Kept fresh above so that a change there reaches this one.
+        if (parent_->positionStale_) parent_->ComputePosition();
+        parent_->childPositionAsked_ = true;
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+    } else {
+        worldPosition_ = localPosition_;
+    }
+    positionStale_ = false;
 }
 
 void Transform::SetPosition(Vector3 world) {
-    Assign(localPosition_, parent_ ? parent_->InverseTransformPoint(world) : world);
+    Assign(localPosition_, parent_ ? parent_->InverseTransformPoint(world) : world,
+           &Transform::MarkWorldChanged);
 }
 
 void Transform::SetRotation(Quaternion world) {
     const Quaternion asked = world;
     const uint64_t parentStamp = parent_ ? parent_->WorldStamp() : 0;
-    if (rotationKnown_ && parentStamp == rotationParentStamp_ &&
-        std::memcmp(&asked, &rotationAsked_, sizeof asked) == 0 &&
-        std::memcmp(&localRotation_, &rotationGiven_, sizeof localRotation_) == 0)
+    if (rotationKnown_ && parentStamp == rotationParentStamp_ && SameBits(asked, rotationAsked_) &&
+        SameBits(localRotation_, rotationGiven_))
         return;
     world = world.Normalized();
-    Assign(localRotation_, parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world);
+    Assign(localRotation_, parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world,
+           &Transform::MarkOwnTurnOrScaleChanged);
     rotationKnown_ = true;
     rotationAsked_ = asked;
     rotationGiven_ = localRotation_;
@@ -80,7 +118,8 @@ void Transform::Translate(Vector3 delta, bool worldSpace) {
 }
 
 void Transform::Rotate(Vector3 eulerDegrees, bool worldSpace) {
-    Quaternion q = Quaternion::Euler(eulerDegrees);
+    // Game code turns by the same angles every frame of a steady frame rate.
+    Quaternion q = EulerOf(eulerDegrees);
     if (worldSpace)
         SetRotation(q * Rotation());
     else

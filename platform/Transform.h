@@ -16,7 +16,9 @@ class GameObject;
 // an optional parent, and the ordered list of children. World position,
 // rotation and scale are derived from the parent chain when first asked after
 // a change and kept until the next change here or above, so scenery that
-// stands still costs nothing to ask again.
+// stands still costs nothing to ask again. The world position is kept apart:
+// a turn or a new scale of the object itself leaves it as it is, and asking
+// for it derives nothing else.
 class Transform final : public Object {
 public:
     GameObject* const gameObject;
@@ -26,12 +28,14 @@ public:
     Transform& operator=(const Transform&) = delete;
 
     Vector3 Position() const {
-        RefreshWorld();
+        if (positionStale_) ComputePosition();
         return worldPosition_;
     }
     void SetPosition(Vector3 world);
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 local) { Assign(localPosition_, local); }
+    void SetLocalPosition(Vector3 local) {
+        Assign(localPosition_, local, &Transform::MarkWorldChanged);
+    }
 
     Quaternion Rotation() const {
         RefreshWorld();
@@ -39,14 +43,16 @@ public:
     }
     void SetRotation(Quaternion world);
     Quaternion LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion local) { Assign(localRotation_, local.Normalized()); }
+    void SetLocalRotation(Quaternion local) {
+        Assign(localRotation_, local.Normalized(), &Transform::MarkOwnTurnOrScaleChanged);
+    }
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(EulerOf(e)); }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(EulerOf(e)); }
 
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { Assign(localScale_, s); }
+    void SetLocalScale(Vector3 s) { Assign(localScale_, s, &Transform::MarkOwnTurnOrScaleChanged); }
     // World scale, ignoring the skew a rotated non-uniform parent would add.
     Vector3 LossyScale() const {
         RefreshWorld();
@@ -97,20 +103,27 @@ private:
     // This transform's and its descendants' world values are stale. A stale
     // transform's descendants are all stale, so the walk stops at one.
     void MarkWorldChanged();
+    // Only this transform's own rotation or scale changed: its world position
+    // depends on its local position and the ancestors alone, so it is kept,
+    // while the descendants are stale as after any change.
+    void MarkOwnTurnOrScaleChanged();
     // Writing the very bits a local value holds leaves every derived world
     // value as it is, so the subtree keeps them (and its stamps): game code
     // and tweens often write back what is already there, and a moving parent
     // would otherwise mark a whole subtree again.
     template <class V>
-    void Assign(V& field, const V& value) {
+    void Assign(V& field, const V& value, void (Transform::*mark)()) {
         if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
         field = value;
-        MarkWorldChanged();
+        (this->*mark)();
     }
     void RefreshWorld() const {
         if (worldStale_) ComputeWorld();
     }
     void ComputeWorld() const;
+    // The world position alone: it needs no rotation or scale of this
+    // transform or any above, which stay stale until asked.
+    void ComputePosition() const;
     // Quaternion::Euler(e), remembered for the last angles asked: game code
     // sets the same angles frame after frame.
     Quaternion EulerOf(Vector3 e);
@@ -121,7 +134,13 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 
+    // Stale world rotation and scale; stale position too when
+    // `positionStale_` (which implies `worldStale_`).
     mutable bool worldStale_ = true;
+    mutable bool positionStale_ = true;
+    // A child derived its position while this rotation was stale, so the
+    // next change here must reach the children even though it is stale.
+    mutable bool childPositionAsked_ = false;
     mutable Vector3 worldPosition_{};
     mutable Quaternion worldRotation_{};
     mutable Vector3 worldScale_{1, 1, 1};

@@ -78,7 +78,8 @@ void ParticleSystem::Update() {
             emitFor -= cycleTime_ - double(duration);
             cycleTime_ = double(duration);
             emitting_ = false;
-        } else if (loop && duration > 0) {
+        } else if (loop && duration > 0 && cycleTime_ >= double(duration)) {
+            // Below one cycle the remainder is the value itself.
             cycleTime_ = std::fmod(cycleTime_, double(duration));
         }
         emitDebt_ += std::max(0.0, emitFor) * double(emissionRate);

@@ -35,6 +35,11 @@ public:
 
 private:
     std::vector<Point> points_;
+    // The first point's time and the last point's position, kept beside the
+    // list while it holds any: a frame that fades and lays nothing reads no
+    // point.
+    double oldestTime_ = 0.0;
+    Vector3 newest_;
 };
 
 }  // namespace engine

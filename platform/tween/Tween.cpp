@@ -134,16 +134,17 @@ bool Present(const Transform* t) {
 using GetVector = Vector3 (Transform::*)() const;
 using SetVector = void (Transform::*)(Vector3);
 
-std::shared_ptr<TweenCore> VectorOf(Transform* t, GetVector get, SetVector set, Vector3 to) {
-    return ValueOf<Vector3>([t, get] { return (t->*get)(); }, [t, set](Vector3 v) { (t->*set)(v); },
-                            to);
+// The accessors are template arguments so that each frame's call inlines them.
+template <GetVector get, SetVector set>
+std::shared_ptr<TweenCore> VectorOf(Transform* t, Vector3 to) {
+    return ValueOf<Vector3>([t] { return (t->*get)(); }, [t](Vector3 v) { (t->*set)(v); }, to);
 }
 
 // One axis alone, so tweens of the other axes can run at the same time.
-std::shared_ptr<TweenCore> AxisOf(Transform* t, GetVector get, SetVector set, float Vector3::*axis,
-                                  float to) {
-    return ValueOf<float>([t, get, axis] { return (t->*get)().*axis; },
-                          [t, get, set, axis](float x) {
+template <GetVector get, SetVector set, float Vector3::*axis>
+std::shared_ptr<TweenCore> AxisOf(Transform* t, float to) {
+    return ValueOf<float>([t] { return (t->*get)().*axis; },
+                          [t](float x) {
                               Vector3 v = (t->*get)();
                               v.*axis = x;
                               (t->*set)(v);
@@ -190,6 +191,7 @@ std::shared_ptr<TweenCore> RotationOf(Transform* t, Vector3 euler, RotateMode mo
 // differently, so it does not skip the tweens while game time stands still.
 TweenCore* Edited(TweenCore* core) {
     if (!core) return nullptr;
+    core->ForgetTimelineMarks();
     if (Engine* engine = Engine::TryCurrent())
         if (auto* system = engine->FindSystem<TweenSystem>()) system->NoteChange();
     return core;
@@ -380,51 +382,51 @@ TweenHandle Start(std::shared_ptr<TweenCore> core, float duration, const Object*
 
 TweenHandle Move(Transform* t, Vector3 to, float duration) {
     if (!Present(t)) return {};
-    return Start(VectorOf(t, &Transform::Position, &Transform::SetPosition, to), duration, t);
+    return Start(VectorOf<&Transform::Position, &Transform::SetPosition>(t, to), duration, t);
 }
 
 TweenHandle MoveX(Transform* t, float to, float duration) {
     if (!Present(t)) return {};
-    return Start(AxisOf(t, &Transform::Position, &Transform::SetPosition, &Vector3::x, to),
+    return Start(AxisOf<&Transform::Position, &Transform::SetPosition, &Vector3::x>(t, to),
                  duration, t);
 }
 
 TweenHandle MoveY(Transform* t, float to, float duration) {
     if (!Present(t)) return {};
-    return Start(AxisOf(t, &Transform::Position, &Transform::SetPosition, &Vector3::y, to),
+    return Start(AxisOf<&Transform::Position, &Transform::SetPosition, &Vector3::y>(t, to),
                  duration, t);
 }
 
 TweenHandle MoveZ(Transform* t, float to, float duration) {
     if (!Present(t)) return {};
-    return Start(AxisOf(t, &Transform::Position, &Transform::SetPosition, &Vector3::z, to),
+    return Start(AxisOf<&Transform::Position, &Transform::SetPosition, &Vector3::z>(t, to),
                  duration, t);
 }
 
 TweenHandle MoveLocal(Transform* t, Vector3 to, float duration) {
     if (!Present(t)) return {};
-    return Start(VectorOf(t, &Transform::LocalPosition, &Transform::SetLocalPosition, to), duration,
+    return Start(VectorOf<&Transform::LocalPosition, &Transform::SetLocalPosition>(t, to), duration,
                  t);
 }
 
 TweenHandle MoveLocalX(Transform* t, float to, float duration) {
     if (!Present(t)) return {};
     return Start(
-        AxisOf(t, &Transform::LocalPosition, &Transform::SetLocalPosition, &Vector3::x, to),
+        AxisOf<&Transform::LocalPosition, &Transform::SetLocalPosition, &Vector3::x>(t, to),
         duration, t);
 }
 
 TweenHandle MoveLocalY(Transform* t, float to, float duration) {
     if (!Present(t)) return {};
     return Start(
-        AxisOf(t, &Transform::LocalPosition, &Transform::SetLocalPosition, &Vector3::y, to),
+        AxisOf<&Transform::LocalPosition, &Transform::SetLocalPosition, &Vector3::y>(t, to),
         duration, t);
 }
 
 TweenHandle MoveLocalZ(Transform* t, float to, float duration) {
     if (!Present(t)) return {};
     return Start(
-        AxisOf(t, &Transform::LocalPosition, &Transform::SetLocalPosition, &Vector3::z, to),
+        AxisOf<&Transform::LocalPosition, &Transform::SetLocalPosition, &Vector3::z>(t, to),
         duration, t);
 }
 
@@ -441,7 +443,7 @@ TweenHandle Jump(Transform* t, Vector3 to, float power, int jumps, float duratio
 
 TweenHandle Scale(Transform* t, Vector3 to, float duration) {
     if (!Present(t)) return {};
-    return Start(VectorOf(t, &Transform::LocalScale, &Transform::SetLocalScale, to), duration, t);
+    return Start(VectorOf<&Transform::LocalScale, &Transform::SetLocalScale>(t, to), duration, t);
 }
 
 TweenHandle Scale(Transform* t, float to, float duration) {
@@ -450,19 +452,19 @@ TweenHandle Scale(Transform* t, float to, float duration) {
 
 TweenHandle ScaleX(Transform* t, float to, float duration) {
     if (!Present(t)) return {};
-    return Start(AxisOf(t, &Transform::LocalScale, &Transform::SetLocalScale, &Vector3::x, to),
+    return Start(AxisOf<&Transform::LocalScale, &Transform::SetLocalScale, &Vector3::x>(t, to),
                  duration, t);
 }
 
 TweenHandle ScaleY(Transform* t, float to, float duration) {
     if (!Present(t)) return {};
-    return Start(AxisOf(t, &Transform::LocalScale, &Transform::SetLocalScale, &Vector3::y, to),
+    return Start(AxisOf<&Transform::LocalScale, &Transform::SetLocalScale, &Vector3::y>(t, to),
                  duration, t);
 }
 
 TweenHandle ScaleZ(Transform* t, float to, float duration) {
     if (!Present(t)) return {};
-    return Start(AxisOf(t, &Transform::LocalScale, &Transform::SetLocalScale, &Vector3::z, to),
+    return Start(AxisOf<&Transform::LocalScale, &Transform::SetLocalScale, &Vector3::z>(t, to),
                  duration, t);
 }
 

@@ -1,21 +1,26 @@
 #include "platform/tween/TweenCore.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace engine::detail {
 
-Quaternion Algebra<Quaternion>::Offset(Quaternion v, Quaternion change, long long n) {
+Algebra<Quaternion>::Turn Algebra<Quaternion>::TurnOf(Quaternion change) {
     // change^n as one turn of n times the angle about the same axis.
     Quaternion c =
         change.w < 0.0f ? Quaternion{-change.x, -change.y, -change.z, -change.w} : change;
     float w = Mathf::Clamp(c.w, -1.0f, 1.0f);
     float halfAngle = std::acos(w);
     float s = std::sin(halfAngle);
-    if (s < 1e-6f) return v;
-    Vector3 axis{c.x / s, c.y / s, c.z / s};
-    float degrees = 2.0f * halfAngle * Mathf::Rad2Deg * static_cast<float>(n);
-    return (Quaternion::AngleAxis(std::fmod(degrees, 720.0f), axis) * v).Normalized();
+    if (s < 1e-6f) return {};
+    return {false, {c.x / s, c.y / s, c.z / s}, halfAngle};
+}
+
+Quaternion Algebra<Quaternion>::Offset(Quaternion v, const Turn& turn, long long n) {
+    if (turn.none) return v;
+    float degrees = 2.0f * turn.halfAngle * Mathf::Rad2Deg * static_cast<float>(n);
+    return (Quaternion::AngleAxis(std::fmod(degrees, 720.0f), turn.axis) * v).Normalized();
 }
 
 double TweenCore::Total() const {
@@ -166,6 +171,12 @@ void TweenCore::Release() {
     ease.custom = nullptr;
 }
 
+void TweenCore::ForgetTimelineMarks() {
+    for (SequenceCore* s = IsSequence() ? static_cast<SequenceCore*>(this) : parent; s;
+         s = s->parent)
+        s->marksKnown_ = false;
+}
+
 // ---- SequenceCore ----
 
 void SequenceCore::Insert(Item item) {
@@ -174,6 +185,21 @@ void SequenceCore::Insert(Item item) {
     double end = item.start + (item.tween ? item.tween->Total() : 0.0);
     items.insert(at, std::move(item));
     duration = std::max(duration, end);
+    ForgetTimelineMarks();
+}
+
+const std::vector<double>& SequenceCore::Marks() {
+    if (!marksKnown_) {
+        marks_.clear();
+        for (const Item& item : items) {
+            marks_.push_back(item.start);
+            marks_.push_back(item.tween ? item.start + item.tween->Total() : item.start);
+        }
+        std::sort(marks_.begin(), marks_.end());
+        marks_.erase(std::unique(marks_.begin(), marks_.end()), marks_.end());
+        marksKnown_ = true;
+    }
+    return marks_;
 }
 
 bool SequenceCore::StillNeeds(const Item& item) const {
@@ -193,6 +219,7 @@ void SequenceCore::Release() {
         }
     }
     items.clear();
+    marksKnown_ = false;
 }
 
 void SequenceCore::BeginCycle() {
@@ -227,14 +254,14 @@ void SequenceCore::MovePlayhead(double to, bool silent) {
     // callback it crosses, so events keep timeline order even when one frame
     // (or a Complete) spans many of them.
     while (position != to) {
-        const bool back = to < position;
+        const std::vector<double>& marks = Marks();
         double next = to;
-        for (const Item& item : items) {
-            const double end = item.tween ? item.start + item.tween->Total() : item.start;
-            for (double mark : {item.start, end}) {
-                if (!back && mark > position && mark < next) next = mark;
-                if (back && mark < position && mark > next) next = mark;
-            }
+        if (to > position) {  // the first mark past the playhead, if short of `to`
+            auto after = std::upper_bound(marks.begin(), marks.end(), position);
+            if (after != marks.end() && *after < next) next = *after;
+        } else {  // the last mark before it, if beyond `to`
+            auto before = std::lower_bound(marks.begin(), marks.end(), position);
+            if (before != marks.begin() && *std::prev(before) > next) next = *std::prev(before);
         }
         MoveStraight(next, silent);
         if (Dead()) return;
@@ -254,7 +281,8 @@ void SequenceCore::MoveStraight(double to, bool silent) {
                 double total = t.Total();
                 double local = to - item.start;
                 if (local >= total - kTimeEpsilon) local = total;
-                t.Goto(local, {.silent = silent});
+                // Already there (a finished tween, most often): Goto would do nothing.
+                if (!(t.placed && local == t.time)) t.Goto(local, {.silent = silent});
             } else if (!silent && item.start > from && item.callback) {
                 item.callback();
             }

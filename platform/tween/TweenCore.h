@@ -98,6 +98,10 @@ public:
     void CompleteNow();
     // Frees callbacks and captured state once nobody can run them.
     virtual void Release();
+    // A setting that places this tween on its sequences' timelines (delay,
+    // loops, a nested sequence's items) may have changed: the sequences
+    // above forget the marks they keep.
+    void ForgetTimelineMarks();
 
 protected:
     // Reads the start values.
@@ -192,7 +196,17 @@ struct Algebra<Quaternion> {
         if (t >= 1.0f) return b;
         return Quaternion::Slerp(a, b, t);
     }
-    static Quaternion Offset(Quaternion v, Quaternion change, long long n);
+    // What Offset derives from the change alone: its axis and half angle.
+    struct Turn {
+        bool none = true;  // too small a turn to have an axis
+        Vector3 axis;
+        float halfAngle = 0.0f;
+    };
+    static Turn TurnOf(Quaternion change);
+    static Quaternion Offset(Quaternion v, const Turn& turn, long long n);
+    static Quaternion Offset(Quaternion v, Quaternion change, long long n) {
+        return Offset(v, TurnOf(change), n);
+    }
 };
 
 // Blends between a tween's two ends; most value types keep nothing between frames.
@@ -224,6 +238,32 @@ private:
     SlerpArc arc_;
 };
 
+// Moves a value on by `n` loops' change; most value types keep nothing.
+template <class T>
+struct Stepper {
+    T operator()(const T& v, const T& change, long long n) {
+        return Algebra<T>::Offset(v, change, n);
+    }
+};
+
+// A rotation keeps the turn of its change, the same every loop.
+template <>
+struct Stepper<Quaternion> {
+    Quaternion operator()(const Quaternion& v, const Quaternion& change, long long n) {
+        if (!known_ || std::memcmp(&change, &change_, sizeof change) != 0) {
+            turn_ = Algebra<Quaternion>::TurnOf(change);
+            change_ = change;
+            known_ = true;
+        }
+        return Algebra<Quaternion>::Offset(v, turn_, n);
+    }
+
+private:
+    bool known_ = false;
+    Quaternion change_;  // the change `turn_` was derived from
+    Algebra<Quaternion>::Turn turn_;
+};
+
 // A tween of one value through a getter and a setter.
 template <class T>
 class ValueCore : public TweenCore {
@@ -248,6 +288,7 @@ protected:
     mutable long long offsetLoop_ = 0;
     mutable T offsetStart_{}, offsetEnd_{};
     mutable Mixer<T> mix_;
+    mutable Stepper<T> step_;
 
     void Begin() override {
         if (TargetLost() || !getter) return;
@@ -266,8 +307,8 @@ protected:
     virtual T Compute(float e, long long n) const {
         if (loopType == LoopType::Incremental && n > 0) {
             if (n != offsetLoop_) {
-                offsetStart_ = Algebra<T>::Offset(start_, change_, n);
-                offsetEnd_ = Algebra<T>::Offset(end_, change_, n);
+                offsetStart_ = step_(start_, change_, n);
+                offsetEnd_ = step_(end_, change_, n);
                 offsetLoop_ = n;
             }
             return mix_(offsetStart_, offsetEnd_, e);
@@ -311,6 +352,15 @@ protected:
     void Render(long long cycle, double within, bool silent) override;
     void MovePlayhead(double to, bool silent);
     void MoveStraight(double to, bool silent);
+
+private:
+    friend class TweenCore;
+    // Every start and end of a nested tween and every callback's time,
+    // sorted and without repeats: where a move of the playhead is cut. Kept
+    // until an item or a nested tween's timing changes.
+    const std::vector<double>& Marks();
+    std::vector<double> marks_;
+    bool marksKnown_ = false;
 };
 
 // Whether a tween must die because a target is gone, `lost(core)` telling

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -264,6 +265,127 @@ TEST(TransformTest, OnlyADifferentValueCountsAsAChange) {
         if (!row.changes) {
             EXPECT_TRUE(after.x == before.x && after.y == before.y && after.z == before.z)
                 << row.what;
+        }
+    }
+}
+
+// A turn or a new scale of an object keeps its world position, and asking for
+// a position derives nothing else; every reported value must still equal, bit
+// for bit, what a tree built afresh from the same local values reports, after
+// any mix of turns, scalings and moves here and above, read or not between.
+TEST(TransformTest, AKeptPositionMatchesAFreshTreeAfterTurnsAndMoves) {
+    engine::Engine engine;
+    struct Chain {
+        engine::Transform* at[3];
+    };
+    const auto grow = [](const char* name) {
+        Chain c{};
+        engine::Transform* parent = nullptr;
+        for (auto*& t : c.at) {
+            t = GameObject::Create(name, parent)->transform;
+            parent = t;
+        }
+        return c;
+    };
+    Chain kept = grow("kept");
+    kept.at[0]->SetPosition({3, 0, -2});
+    kept.at[0]->SetRotation(Quaternion::Euler(0, 30, 0));
+    kept.at[1]->SetLocalPosition({1, 2, 0.5f});
+    kept.at[1]->SetLocalScale({2, 1, 0.5f});
+    kept.at[2]->SetLocalPosition({0.25f, -1, 3});
+    const auto sameBits = [](const auto& a, const auto& b) {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    };
+    // A copy holds the very local values and has derived nothing yet.
+    const auto check = [&](const std::string& what) {
+        Chain fresh{};
+        fresh.at[0] = engine::Instantiate(kept.at[0]->gameObject, nullptr)->transform;
+        for (int i = 1; i < 3; ++i) fresh.at[i] = fresh.at[i - 1]->GetChild(0);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(sameBits(kept.at[i]->Position(), fresh.at[i]->Position()))
+                << what << ", position of " << i;
+            EXPECT_TRUE(sameBits(kept.at[i]->Rotation(), fresh.at[i]->Rotation()))
+                << what << ", rotation of " << i;
+            EXPECT_TRUE(sameBits(kept.at[i]->LossyScale(), fresh.at[i]->LossyScale()))
+                << what << ", scale of " << i;
+        }
+        engine::DestroyImmediate(fresh.at[0]->gameObject);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    engine::Transform** t = kept.at;
+    const Step steps[] = {
+        {"the middle turns",
+         [t] {
+             t[1]->Rotate({0, 40, 0});
+         }},
+        {"the middle grows",
+         [t] {
+             t[1]->SetLocalScale(t[1]->LocalScale() + Vector3{0.5f, 0, 0});
+         }},
+        {"the leaf turns", [t] { t[2]->SetLocalRotation(Quaternion::Euler(10, 0, 5)); }},
+        {"the leaf turns, then moves",
+         [t] {
+             t[2]->SetRotation(Quaternion::Euler(0, 0, 90));
+             t[2]->SetLocalPosition({1, 1, 1});
+         }},
+        {"the middle turns, then the top moves",
+         [t] {
+             t[1]->SetLocalRotation(Quaternion::Euler(0, 70, 0));
+             t[0]->SetPosition({-1, 4, 0});
+         }},
+        {"the top turns, then the middle moves",
+         [t] {
+             t[0]->Rotate({0, 15, 0});
+             t[1]->SetLocalPosition({0, 0, 2});
+         }},
+        {"the top grows, then the leaf moves in the world",
+         [t] {
+             t[0]->SetLocalScale(t[0]->LocalScale() + Vector3{0, 0.25f, 0});
+             t[2]->SetPosition({5, 5, 5});
+         }},
+        // Positions asked for below a change, then another change above.
+        {"the middle turns, the leaf is found, the middle moves",
+         [t] {
+             t[1]->Rotate({0, 25, 0});
+             t[2]->Position();
+             t[1]->SetLocalPosition(t[1]->LocalPosition() + Vector3{0.5f, 0, 0});
+         }},
+        {"the top moves, the leaf is found, the top moves again",
+         [t] {
+             t[0]->SetPosition(t[0]->Position() + Vector3{0, 0, 1});
+             t[2]->Position();
+             t[0]->SetPosition(t[0]->Position() + Vector3{1, 0, 0});
+         }},
+        {"the top turns, the leaf is found, the middle grows",
+         [t] {
+             t[0]->Rotate({0, 5, 0});
+             t[2]->Position();
+             t[1]->SetLocalScale(t[1]->LocalScale() * 0.9f);
+             t[2]->Position();
+             t[0]->Rotate({0, 5, 0});
+         }},
+        {"the leaf looks somewhere",
+         [t] {
+             t[2]->LookAt({0, 0, 0});
+         }},
+    };
+    // How much is asked between the steps: nothing, the positions alone (which
+    // leave rotations stale), or everything.
+    for (int asked = 0; asked < 3; ++asked) {
+        for (const Step& step : steps) {
+            const uint64_t stamp = t[2]->WorldStamp();
+            if (asked >= 1)
+                for (auto* each : kept.at) each->Position();
+            step.change();
+            if (asked >= 1)
+                for (auto* each : kept.at) each->Position();
+            if (asked == 2)
+                for (auto* each : kept.at) each->Rotation();
+            EXPECT_NE(t[2]->WorldStamp(), stamp) << step.what;
+            check(std::string(step.what) + ", asked " + std::to_string(asked));
         }
     }
 }

@@ -476,4 +476,27 @@ TEST_F(TweenSequenceTest, ANestedTweensNewLengthMovesWhereAFrameIsCut) {
     }
 }
 
+// A nested sequence that has not begun may still grow while the one holding
+// it plays; its new end is where a long frame is cut from then on.
+TEST_F(TweenSequenceTest, ANestedSequenceGrownAfterItsHolderBeganMovesItsCut) {
+    for (bool grown : {false, true}) {
+        std::vector<std::string> ends;
+        float a = 0.0f, b = 0.0f;
+        // "inner" starts at 0.1 and ends at 0.14, or at 0.24 once grown; "long" ends at 0.25.
+        Sequence inner = Sequence::Create().Append(Linear(b, 1.0f, 0.04f));
+        inner.OnComplete([&] { ends.push_back("inner"); });
+        Sequence outer =
+            Sequence::Create()
+                .Append(Linear(a, 1.0f, 0.25f).OnComplete([&] { ends.push_back("long"); }))
+                .Insert(0.1f, inner);
+        engine.Step(1.0f / 60.0f);
+        if (grown) inner.AppendInterval(0.1f);
+        engine.Step(0.3f);  // one frame across every end
+        EXPECT_EQ(ends, (std::vector<std::string>{"inner", "long"}))
+            << (grown ? "grown" : "as built");
+        outer.Kill();
+        engine.Step(1.0f / 60.0f);
+    }
+}
+
 }  // namespace
