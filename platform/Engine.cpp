@@ -195,24 +195,37 @@ void Engine::RunFixedStep() {
     Time::inFixedTimeStep = false;
 }
 
-void Engine::RunUpdates(int which) {
-    auto& list = which == kUpdate  ? in_->updateList
-                 : which == kFixed ? in_->fixedList
-                                   : in_->lateList;
+namespace {
+
+// Components lie apart in the heap, so a pass mostly waits for each one to
+// load before its hook can run. Asking for one a few places ahead overlaps
+// that wait with the hooks running now.
+constexpr std::size_t kPrefetchAhead = 4;
+
+template <class Hook>
+void RunHooks(Engine::Internals::ComponentList& list, Hook hook) {
     // Components added during the pass are not started yet, so a snapshot of
     // the count is enough; destroyed ones leave null holes. The list may grow
     // during the pass, so it is indexed afresh each time.
     const std::size_t count = list.items.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (const std::size_t ahead = i + kPrefetchAhead;
+            ahead < list.items.size() && list.runs[ahead])
+            __builtin_prefetch(list.items[ahead]);
         if (!list.runs[i]) continue;
-        Component* c = list.items[i];
-        if (which == kUpdate)
-            c->Update();
-        else if (which == kFixed)
-            c->FixedUpdate();
-        else
-            c->LateUpdate();
+        hook(list.items[i]);
     }
+}
+
+}  // namespace
+
+void Engine::RunUpdates(int which) {
+    if (which == kUpdate)
+        RunHooks(in_->updateList, [](Component* c) { c->Update(); });
+    else if (which == kFixed)
+        RunHooks(in_->fixedList, [](Component* c) { c->FixedUpdate(); });
+    else
+        RunHooks(in_->lateList, [](Component* c) { c->LateUpdate(); });
 }
 
 void Engine::ProcessPendingStarts() {
@@ -270,7 +283,10 @@ void Engine::ProcessDestroys() {
     std::erase_if(in_->typesWithHoles, [&](int type) {
         auto& list = in_->byType[static_cast<std::size_t>(type)];
         compact(list, &Component::typeSlot_);
-        return list.holes == 0;
+        if (list.holes > 0) return false;
+        // Compacted: a walk now costs no more than the compaction did.
+        if (!list.inObjectOrder) list.inObjectOrder = Internals::ListInObjectOrder(list);
+        return true;
     });
 }
 

@@ -25,6 +25,11 @@ struct Engine::Internals {
         // and running), so a pass passes over the rest without touching them.
         std::vector<uint8_t> runs;
         std::size_t holes = 0;
+        // For the lists by class: the items are in object creation order,
+        // then attaching order, so a search of this class alone needs no
+        // sort, and one for the first match stops at it. Kept by Attach;
+        // compaction looks again once it was lost.
+        bool inObjectOrder = true;
         void Add(Component* c, int& slot) {
             slot = static_cast<int>(items.size());
             items.push_back(c);
@@ -40,6 +45,10 @@ struct Engine::Internals {
     // destroyed, and the object is no template) and kActiveFind (the object is
     // active in the hierarchy). RefreshFindFlags keeps them true.
     std::vector<ComponentList> byType;
+    // The order of search results: object creation order, then attaching order.
+    static bool InObjectOrder(const Component* x, const Component* y);
+    // Whether `list` holds its live items in that order.
+    static bool ListInObjectOrder(const ComponentList& list);
     static constexpr uint8_t kFindable = 1, kActiveFind = 2;
     // After a component's or its object's destroy, template or active state changed.
     void RefreshFindFlags(const Component* c);

@@ -126,16 +126,19 @@ namespace {
 
 using Slot = Engine::Internals::RoutineSlot;
 
-// Min-heap order: the earliest wake on top, ties by start order.
-bool WakesLater(const Slot& x, const Slot& y) {
-    return x.wakeAt != y.wakeAt ? x.wakeAt > y.wakeAt : x.id > y.id;
-}
+// Min-heap order: the earliest wake on top, ties by start order. A type, not
+// a function, so the heap algorithms inline the comparison.
+struct WakesLater {
+    bool operator()(const Slot& x, const Slot& y) const {
+        return x.wakeAt != y.wakeAt ? x.wakeAt > y.wakeAt : x.id > y.id;
+    }
+};
 
 // Moves every wake due by `now` from `heap` to `due`, with the tolerance the
 // wait itself uses.
 void TakeDue(std::vector<Slot>& heap, double now, std::vector<Slot>& due) {
     while (!heap.empty() && now + 1e-9 >= heap.front().wakeAt) {
-        std::pop_heap(heap.begin(), heap.end(), WakesLater);
+        std::pop_heap(heap.begin(), heap.end(), WakesLater{});
         due.push_back(heap.back());
         heap.pop_back();
     }
@@ -170,10 +173,10 @@ void Engine::Internals::ScheduleRoutine(RoutineEntry& entry) {
                 const RoutineEntry* e = FindRoutine(s);
                 return !e || e->ticket != s.ticket;
             });
-            std::make_heap(heap.begin(), heap.end(), WakesLater);
+            std::make_heap(heap.begin(), heap.end(), WakesLater{});
         }
         heap.push_back(slot);
-        std::push_heap(heap.begin(), heap.end(), WakesLater);
+        std::push_heap(heap.begin(), heap.end(), WakesLater{});
     };
     using K = RoutineWait::Kind;
     switch (wait.kind) {
