@@ -280,14 +280,16 @@ void Engine::ProcessDestroys() {
     compact(in_->updateList, &Component::updateSlot_);
     compact(in_->fixedList, &Component::fixedSlot_);
     compact(in_->lateList, &Component::lateSlot_);
-    std::erase_if(in_->typesWithHoles, [&](int type) {
+    // Only a class that gained a hole since the last look can have become due.
+    for (const int type : in_->typesWithHoles) {
         auto& list = in_->byType[static_cast<std::size_t>(type)];
+        list.holesNoted = false;
         compact(list, &Component::typeSlot_);
-        if (list.holes > 0) return false;
         // Compacted: a walk now costs no more than the compaction did.
-        if (!list.inObjectOrder) list.inObjectOrder = Internals::ListInObjectOrder(list);
-        return true;
-    });
+        if (list.holes == 0 && !list.inObjectOrder)
+            list.inObjectOrder = Internals::ListInObjectOrder(list);
+    }
+    in_->typesWithHoles.clear();
 }
 
 void Engine::Broadcast(const std::function<void(Component&)>& call) {
@@ -458,8 +460,11 @@ void Engine::Internals::ForgetComponent(Component* c) {
     const int type = c->type_->index;
     ComponentList& ofType = byType[static_cast<std::size_t>(type)];
     forget(ofType, c->typeSlot_);
-    // A class stays listed until its list is compacted, so only its first hole names it.
-    if (ofType.holes == 1) typesWithHoles.push_back(type);
+    // Listed once until the next look, however many holes it gains meanwhile.
+    if (!ofType.holesNoted) {
+        ofType.holesNoted = true;
+        typesWithHoles.push_back(type);
+    }
 }
 
 void Engine::Internals::FlushDeferred() {

@@ -2,6 +2,8 @@
 
 // Private state of the engine, shared by its source files only.
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -30,6 +32,8 @@ struct Engine::Internals {
         // sort, and one for the first match stops at it. Kept by Attach;
         // compaction looks again once it was lost.
         bool inObjectOrder = true;
+        // Listed in typesWithHoles, for the lists by class.
+        bool holesNoted = false;
         void Add(Component* c, int& slot) {
             slot = static_cast<int>(items.size());
             items.push_back(c);
@@ -53,7 +57,8 @@ struct Engine::Internals {
     // After a component's or its object's destroy, template or active state changed.
     void RefreshFindFlags(const Component* c);
     void RefreshFindFlags(const GameObject* object);
-    // Classes whose list gained a hole since the last compaction check.
+    // Classes whose list gained a hole since the last compaction check, each
+    // once (ComponentList::holesNoted).
     std::vector<int> typesWithHoles;
     uint64_t nextAttachOrder = 1;
 
@@ -97,8 +102,15 @@ struct Engine::Internals {
     std::vector<uint64_t> routineIds;
     uint64_t nextRoutineId = 0;
     RoutineEntry* currentRoutine = nullptr;
-    // Set when an entry stops; the next pass frees the stopped ones.
+    // Set when an entry stops; the next pass frees the stopped ones, looking
+    // from the lowest place in `routines` that one of them had.
     bool routinesStopped = false;
+    std::size_t firstStopped = SIZE_MAX;
+    void NoteStopped(RoutineEntry& entry) {
+        entry.stopped = true;
+        routinesStopped = true;
+        firstStopped = std::min(firstStopped, entry.index);
+    }
     // How many entries (stopped ones too, until freed) each component owns,
     // so stopping the routines of one that has none looks at no entry.
     std::unordered_map<const Component*, int> routineOwners;

@@ -252,9 +252,14 @@ std::vector<Component*> FindComponents(const TypeQuery& query, bool firstOnly) {
         if (i >= byType.size()) break;
         const auto& list = byType[i];
         const std::size_t had = out.size();
-        for (std::size_t k = 0; k < list.items.size(); ++k) {
-            if ((list.runs[k] & wanted) != wanted) continue;
-            Component* c = list.items[k];
+        // Read through plain pointers: the compiler cannot tell that filling
+        // `out` leaves the list alone, and would reload it at every entry.
+        const std::size_t size = list.items.size();
+        const uint8_t* const runs = list.runs.data();
+        Component* const* const items = list.items.data();
+        for (std::size_t k = 0; k < size; ++k) {
+            if ((runs[k] & wanted) != wanted) continue;
+            Component* c = items[k];
             if (firstOnly) {
                 if (out.empty())
                     out.push_back(c);

@@ -117,7 +117,7 @@ void Engine::Internals::ResumeEntry(RoutineEntry& entry, bool first, RoutineWait
     currentRoutine = previous;
     if (entry.stack.empty()) entry.stopped = true;
     if (entry.stopped)
-        routinesStopped = true;
+        NoteStopped(entry);
     else
         ScheduleRoutine(entry);
 }
@@ -225,8 +225,10 @@ void Engine::Internals::RunRoutines(RoutineWait::Kind phase) {
     if (due.capacity() > dueRoutines.capacity()) dueRoutines.swap(due);
     if (currentRoutine || !routinesStopped) return;  // never free frames while one is on the stack
     routinesStopped = false;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < routines.size(); ++i) {
+    // Every stopped entry lies at or after firstStopped.
+    std::size_t kept = std::min(firstStopped, routines.size());
+    firstStopped = SIZE_MAX;
+    for (std::size_t i = kept; i < routines.size(); ++i) {
         std::unique_ptr<RoutineEntry>& e = routines[i];
         if (e->stopped && !e->running) {
             for (auto h : e->stack) h.destroy();
@@ -235,6 +237,7 @@ void Engine::Internals::RunRoutines(RoutineWait::Kind phase) {
                 routineOwners.erase(it);
             continue;
         }
+        if (e->stopped) firstStopped = std::min(firstStopped, kept);  // running: freed later
         if (kept != i) {
             e->index = kept;
             routines[kept] = std::move(e);
@@ -250,10 +253,7 @@ void Engine::Internals::StopRoutinesOf(const Component* c) {
     // An entry outlives its owner only stopped: owners stop theirs before they go.
     if (!routineOwners.contains(c)) return;
     for (auto& e : routines)
-        if (e->owner.Get() == c || !e->owner) {
-            e->stopped = true;
-            routinesStopped = true;
-        }
+        if (e->owner.Get() == c || !e->owner) NoteStopped(*e);
 }
 
 }  // namespace engine
