@@ -293,7 +293,10 @@ void Engine::ProcessDestroys() {
 }
 
 void Engine::Broadcast(const std::function<void(Component&)>& call) {
+    // The scratch is taken, not borrowed: a handler may broadcast in turn.
     std::vector<Ref<Component>> targets;
+    targets.swap(in_->broadcastTargets);
+    targets.clear();
     for (auto& go : in_->objects) {
         if (!go || !go->ActiveInHierarchy()) continue;
         for (auto& c : go->components_)
@@ -301,6 +304,8 @@ void Engine::Broadcast(const std::function<void(Component&)>& call) {
     }
     for (auto& ref : targets)
         if (Component* c = ref.Get()) call(*c);
+    targets.clear();
+    if (targets.capacity() > in_->broadcastTargets.capacity()) in_->broadcastTargets.swap(targets);
 }
 
 void Engine::SetApplicationFocus(bool focused) {

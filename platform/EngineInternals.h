@@ -79,6 +79,9 @@ struct Engine::Internals {
     void BodiesChangedUnder(GameObject* root);
     std::vector<Transform*> bodyWalk;  // its scratch, kept for its capacity
 
+    // Broadcast's list of the components it calls, kept for its capacity.
+    std::vector<Ref<Component>> broadcastTargets;
+
     int buildDepth = 0;
     // Open DispatchScopes: handlers, clicks and builders running now.
     int dispatchDepth = 0;
