@@ -1,7 +1,6 @@
 #include "platform/ui/EventSystem.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "platform/Dispatch.h"
 #include "platform/GameObject.h"
@@ -20,20 +19,12 @@ namespace {
 void CollectHits(GameObject* object, Canvas* root, Vector2 screen,
                  std::vector<UiRaycastResult>& drawOrder) {
     if (!object->ActiveInHierarchy()) return;
-    // A click walks every active widget: most hold no graphic and need no
-    // list of them, and the groups above an object answer once for all of
-    // its graphics.
-    if (object->GetComponent<Graphic>()) {
-        std::optional<bool> groupsAllow;
-        for (Graphic* g : object->GetComponents<Graphic>()) {
-            if (!g->raycastTarget || !g->IsActiveAndEnabled()) continue;
-            RectTransform* rt = g->GetRectTransform();
-            if (!rt) continue;
-            if (!groupsAllow) groupsAllow = CanvasGroup::AllowsRaycasts(object);
-            if (!*groupsAllow) continue;
-            if (rt->ContainsScreenPoint(screen, root->worldCamera.Get()))
-                drawOrder.push_back({object, g, root});
-        }
+    for (Graphic* g : object->GetComponents<Graphic>()) {
+        if (!g->raycastTarget || !g->IsActiveAndEnabled()) continue;
+        RectTransform* rt = g->GetRectTransform();
+        if (!rt || !CanvasGroup::AllowsRaycasts(object)) continue;
+        if (rt->ContainsScreenPoint(screen, root->worldCamera.Get()))
+            drawOrder.push_back({object, g, root});
     }
     for (Transform* child : object->transform->Children())
         CollectHits(child->gameObject, root, screen, drawOrder);
