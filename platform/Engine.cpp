@@ -209,9 +209,8 @@ void RunHooks(Engine::Internals::ComponentList& list, Hook hook) {
     // during the pass, so it is indexed afresh each time.
     const std::size_t count = list.items.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (const std::size_t ahead = i + kPrefetchAhead;
-            ahead < list.items.size() && list.runs[ahead])
-            __builtin_prefetch(list.items[ahead]);
+        // A hole is a null pointer, which a prefetch passes over harmlessly.
+        if (i + kPrefetchAhead < count) __builtin_prefetch(list.items[i + kPrefetchAhead]);
         if (!list.runs[i]) continue;
         hook(list.items[i]);
     }
