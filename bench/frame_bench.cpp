@@ -335,17 +335,22 @@ std::vector<GameObject*> ScatteredObjects(int count, std::vector<std::vector<cha
 
 // A search by a base class among many components, as the autopilot makes
 // several of each frame.
-void BM_FindObjectsOfTypeAmongMany(benchmark::State& state) {
+template <class Search>
+void SearchAmongMany(benchmark::State& state, Search search) {
     Engine engine;
     std::vector<std::vector<char>> spacers;
     ScatteredObjects(static_cast<int>(state.range(0)), spacers);
     engine.Step(kFrame);
     std::size_t found = 0;
-    for (auto _ : state) {
-        found += FindObjectsOfType<Seat>().size();
-        benchmark::DoNotOptimize(FindObjectOfType<BoothSeat>());
-    }
+    for (auto _ : state) found += search();
     benchmark::DoNotOptimize(found);
+}
+
+void BM_FindObjectsOfTypeAmongMany(benchmark::State& state) {
+    SearchAmongMany(state, [] {
+        benchmark::DoNotOptimize(FindObjectOfType<BoothSeat>());
+        return FindObjectsOfType<Seat>().size();
+    });
 }
 BENCHMARK(BM_FindObjectsOfTypeAmongMany)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
@@ -460,5 +465,48 @@ void BM_PhysicsStepGrownFloor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_PhysicsStepGrownFloor)->Arg(160)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// ---- Update dispatch and single-class searches ----
+namespace {
+
+// A frame with game time running over many scattered components that each do
+// a little in Update and LateUpdate, as the grown restaurant's actors do: the
+// cost is mostly the dispatch itself.
+class TickingLate : public Component {
+public:
+    void Update() override { ++ticks; }
+    void LateUpdate() override { --ticks; }
+    int ticks = 0;
+};
+
+void BM_FrameDispatchingScatteredUpdates(benchmark::State& state) {
+    Engine engine;
+    // Kilobytes apart, so that the components do not fit in the nearer
+    // caches together, as in a long session's heap.
+    std::vector<std::vector<char>> spacers;
+    for (int i = 0; i < state.range(0); ++i) {
+        GameObject* go = GameObject::Create("actor");
+        go->AddComponent<Ticking>();
+        spacers.emplace_back(static_cast<std::size_t>(2048 + (i * 613) % 4096));
+        if (i % 3 == 0) go->AddComponent<TickingLate>();
+        if (i % 5 == 0) go->SetActive(false);
+    }
+    engine.Step(kFrame);
+    for (auto _ : state) engine.Step(kFrame);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FrameDispatchingScatteredUpdates)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// The first component of one common class, and all of them, as the autopilot
+// asks for the tutorial's and the reception's each frame.
+void BM_FindObjectOfOneClassAmongMany(benchmark::State& state) {
+    SearchAmongMany(state, [] {
+        benchmark::DoNotOptimize(FindObjectOfType<Decoration>());
+        return FindObjectsOfType<PlainSeat>().size();
+    });
+}
+BENCHMARK(BM_FindObjectOfOneClassAmongMany)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

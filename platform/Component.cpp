@@ -63,10 +63,7 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
 
 void Component::StopCoroutine(RoutineHandle& handle) {
     auto& in = Engine::Current().In();
-    if (auto* e = in.FindRoutine(handle.id); e && e->owner.Get() == this) {
-        e->stopped = true;
-        in.routinesStopped = true;
-    }
+    if (auto* e = in.FindRoutine(handle.id); e && e->owner.Get() == this) in.NoteStopped(*e);
     handle = {};
 }
 

@@ -195,24 +195,36 @@ void Engine::RunFixedStep() {
     Time::inFixedTimeStep = false;
 }
 
-void Engine::RunUpdates(int which) {
-    auto& list = which == kUpdate  ? in_->updateList
-                 : which == kFixed ? in_->fixedList
-                                   : in_->lateList;
+namespace {
+
+// Components lie apart in the heap, so a pass mostly waits for each one to
+// load before its hook can run. Asking for one a few places ahead overlaps
+// that wait with the hooks running now.
+constexpr std::size_t kPrefetchAhead = 4;
+
+template <class Hook>
+void RunHooks(Engine::Internals::ComponentList& list, Hook hook) {
     // Components added during the pass are not started yet, so a snapshot of
     // the count is enough; destroyed ones leave null holes. The list may grow
     // during the pass, so it is indexed afresh each time.
     const std::size_t count = list.items.size();
     for (std::size_t i = 0; i < count; ++i) {
+        // A hole is a null pointer, which a prefetch passes over harmlessly.
+        if (i + kPrefetchAhead < count) __builtin_prefetch(list.items[i + kPrefetchAhead]);
         if (!list.runs[i]) continue;
-        Component* c = list.items[i];
-        if (which == kUpdate)
-            c->Update();
-        else if (which == kFixed)
-            c->FixedUpdate();
-        else
-            c->LateUpdate();
+        hook(list.items[i]);
     }
+}
+
+}  // namespace
+
+void Engine::RunUpdates(int which) {
+    if (which == kUpdate)
+        RunHooks(in_->updateList, [](Component* c) { c->Update(); });
+    else if (which == kFixed)
+        RunHooks(in_->fixedList, [](Component* c) { c->FixedUpdate(); });
+    else
+        RunHooks(in_->lateList, [](Component* c) { c->LateUpdate(); });
 }
 
 void Engine::ProcessPendingStarts() {
@@ -267,15 +279,23 @@ void Engine::ProcessDestroys() {
     compact(in_->updateList, &Component::updateSlot_);
     compact(in_->fixedList, &Component::fixedSlot_);
     compact(in_->lateList, &Component::lateSlot_);
-    std::erase_if(in_->typesWithHoles, [&](int type) {
+    // Only a class that gained a hole since the last look can have become due.
+    for (const int type : in_->typesWithHoles) {
         auto& list = in_->byType[static_cast<std::size_t>(type)];
+        list.holesNoted = false;
         compact(list, &Component::typeSlot_);
-        return list.holes == 0;
-    });
+        // Compacted: a walk now costs no more than the compaction did.
+        if (list.holes == 0 && !list.inObjectOrder)
+            list.inObjectOrder = Internals::ListInObjectOrder(list);
+    }
+    in_->typesWithHoles.clear();
 }
 
 void Engine::Broadcast(const std::function<void(Component&)>& call) {
+    // The scratch is taken, not borrowed: a handler may broadcast in turn.
     std::vector<Ref<Component>> targets;
+    targets.swap(in_->broadcastTargets);
+    targets.clear();
     for (auto& go : in_->objects) {
         if (!go || !go->ActiveInHierarchy()) continue;
         for (auto& c : go->components_)
@@ -283,6 +303,8 @@ void Engine::Broadcast(const std::function<void(Component&)>& call) {
     }
     for (auto& ref : targets)
         if (Component* c = ref.Get()) call(*c);
+    targets.clear();
+    if (targets.capacity() > in_->broadcastTargets.capacity()) in_->broadcastTargets.swap(targets);
 }
 
 void Engine::SetApplicationFocus(bool focused) {
@@ -442,8 +464,11 @@ void Engine::Internals::ForgetComponent(Component* c) {
     const int type = c->type_->index;
     ComponentList& ofType = byType[static_cast<std::size_t>(type)];
     forget(ofType, c->typeSlot_);
-    // A class stays listed until its list is compacted, so only its first hole names it.
-    if (ofType.holes == 1) typesWithHoles.push_back(type);
+    // Listed once until the next look, however many holes it gains meanwhile.
+    if (!ofType.holesNoted) {
+        ofType.holesNoted = true;
+        typesWithHoles.push_back(type);
+    }
 }
 
 void Engine::Internals::FlushDeferred() {

@@ -2,6 +2,8 @@
 
 // Private state of the engine, shared by its source files only.
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -25,6 +27,13 @@ struct Engine::Internals {
         // and running), so a pass passes over the rest without touching them.
         std::vector<uint8_t> runs;
         std::size_t holes = 0;
+        // For the lists by class: the items are in object creation order,
+        // then attaching order, so a search of this class alone needs no
+        // sort, and one for the first match stops at it. Kept by Attach;
+        // compaction looks again once it was lost.
+        bool inObjectOrder = true;
+        // Listed in typesWithHoles, for the lists by class.
+        bool holesNoted = false;
         void Add(Component* c, int& slot) {
             slot = static_cast<int>(items.size());
             items.push_back(c);
@@ -40,11 +49,16 @@ struct Engine::Internals {
     // destroyed, and the object is no template) and kActiveFind (the object is
     // active in the hierarchy). RefreshFindFlags keeps them true.
     std::vector<ComponentList> byType;
+    // The order of search results: object creation order, then attaching order.
+    static bool InObjectOrder(const Component* x, const Component* y);
+    // Whether `list` holds its live items in that order.
+    static bool ListInObjectOrder(const ComponentList& list);
     static constexpr uint8_t kFindable = 1, kActiveFind = 2;
     // After a component's or its object's destroy, template or active state changed.
     void RefreshFindFlags(const Component* c);
     void RefreshFindFlags(const GameObject* object);
-    // Classes whose list gained a hole since the last compaction check.
+    // Classes whose list gained a hole since the last compaction check, each
+    // once (ComponentList::holesNoted).
     std::vector<int> typesWithHoles;
     uint64_t nextAttachOrder = 1;
 
@@ -64,6 +78,9 @@ struct Engine::Internals {
     // look again, so a frame of such changes costs no walk of every collider.
     void BodiesChangedUnder(GameObject* root);
     std::vector<Transform*> bodyWalk;  // its scratch, kept for its capacity
+
+    // Broadcast's list of the components it calls, kept for its capacity.
+    std::vector<Ref<Component>> broadcastTargets;
 
     int buildDepth = 0;
     // Open DispatchScopes: handlers, clicks and builders running now.
@@ -88,8 +105,15 @@ struct Engine::Internals {
     std::vector<uint64_t> routineIds;
     uint64_t nextRoutineId = 0;
     RoutineEntry* currentRoutine = nullptr;
-    // Set when an entry stops; the next pass frees the stopped ones.
+    // Set when an entry stops; the next pass frees the stopped ones, looking
+    // from the lowest place in `routines` that one of them had.
     bool routinesStopped = false;
+    std::size_t firstStopped = SIZE_MAX;
+    void NoteStopped(RoutineEntry& entry) {
+        entry.stopped = true;
+        routinesStopped = true;
+        firstStopped = std::min(firstStopped, entry.index);
+    }
     // How many entries (stopped ones too, until freed) each component owns,
     // so stopping the routines of one that has none looks at no entry.
     std::unordered_map<const Component*, int> routineOwners;

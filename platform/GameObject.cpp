@@ -47,6 +47,42 @@ GameObject* GameObject::CreateTemplate(std::string name) {
     return go;
 }
 
+namespace {
+
+// Classes in the order a component of theirs was first attached, so that a
+// search decides each class once, as soon as it can be met, instead of
+// looking at every class known so far. Process-wide, as class indexes are.
+std::vector<int>& ClassesAttached() {
+    static std::vector<int> log;
+    return log;
+}
+
+void NoteClassAttached(int index) {
+    static std::vector<bool> attached;
+    const auto i = static_cast<std::size_t>(index);
+    if (i >= attached.size()) attached.resize(i + 1, false);
+    if (attached[i]) return;
+    attached[i] = true;
+    ClassesAttached().push_back(index);
+}
+
+}  // namespace
+
+bool Engine::Internals::InObjectOrder(const Component* x, const Component* y) {
+    const int sx = x->gameObject->engineSlot_, sy = y->gameObject->engineSlot_;
+    return sx != sy ? sx < sy : x->attachOrder_ < y->attachOrder_;
+}
+
+bool Engine::Internals::ListInObjectOrder(const ComponentList& list) {
+    const Component* last = nullptr;
+    for (const Component* c : list.items) {
+        if (!c) continue;
+        if (last && !InObjectOrder(last, c)) return false;
+        last = c;
+    }
+    return true;
+}
+
 int GameObject::SceneHandle() const {
     return sceneHandle_;
 }
@@ -61,8 +97,25 @@ void GameObject::Attach(std::unique_ptr<Component> component, const ComponentTyp
     c->attachOrder_ = in.nextAttachOrder++;
     const auto typeIndex = static_cast<std::size_t>(type.index);
     if (typeIndex >= in.byType.size()) in.byType.resize(typeIndex + 1);
-    in.byType[typeIndex].Add(c, c->typeSlot_);
+    Engine::Internals::ComponentList& ofType = in.byType[typeIndex];
+    if (ofType.inObjectOrder) {
+        // Against the last live item; past a long run of holes the order is
+        // taken as lost, and the next compaction looks again.
+        constexpr std::size_t kHolesLookedPast = 64;
+        for (std::size_t k = ofType.items.size(), looked = 0; k-- > 0; ++looked) {
+            if (looked > kHolesLookedPast) {
+                ofType.inObjectOrder = false;
+                break;
+            }
+            if (const Component* last = ofType.items[k]) {
+                ofType.inObjectOrder = Engine::Internals::InObjectOrder(last, c);
+                break;
+            }
+        }
+    }
+    ofType.Add(c, c->typeSlot_);
     in.RefreshFindFlags(c);
+    NoteClassAttached(type.index);
     if (type.hasUpdate) in.updateList.Add(c, c->updateSlot_);
     if (type.hasFixedUpdate) in.fixedList.Add(c, c->fixedSlot_);
     if (type.hasLateUpdate) in.lateList.Add(c, c->lateSlot_);
@@ -167,14 +220,14 @@ std::vector<Component*> FindComponents(const TypeQuery& query, bool firstOnly) {
     Engine* e = Engine::TryCurrent();
     if (!e) return out;
     const auto before = [](const Component* x, const Component* y) {
-        const int sx = x->gameObject->engineSlot_, sy = y->gameObject->engineSlot_;
-        return sx != sy ? sx < sy : x->attachOrder_ < y->attachOrder_;
+        return Engine::Internals::InObjectOrder(x, y);
     };
     const auto& byType = e->In().byType;
     // Decide the classes met since the last search, each from a live sample.
     TypeMatches& learned = *query.learned;
-    for (const int count = ComponentTypeCount(); learned.seen < count; ++learned.seen)
-        learned.undecided.push_back(learned.seen);
+    const std::vector<int>& attached = ClassesAttached();
+    for (; learned.seen < static_cast<int>(attached.size()); ++learned.seen)
+        learned.undecided.push_back(attached[static_cast<std::size_t>(learned.seen)]);
     std::erase_if(learned.undecided, [&](int index) {
         const auto i = static_cast<std::size_t>(index);
         if (i >= byType.size()) return false;
@@ -190,25 +243,41 @@ std::vector<Component*> FindComponents(const TypeQuery& query, bool firstOnly) {
     });
     using In = Engine::Internals;
     const uint8_t wanted = query.includeInactive ? In::kFindable : In::kFindable | In::kActiveFind;
+    // Whether `out` may be out of order: it holds items of more than one
+    // class, or of one whose list is not in order.
+    bool mixed = false;
+    const In::ComponentList* only = nullptr;
     for (const int index : learned.yes) {
         const auto i = static_cast<std::size_t>(index);
         if (i >= byType.size()) break;
         const auto& list = byType[i];
-        for (std::size_t k = 0; k < list.items.size(); ++k) {
-            if ((list.runs[k] & wanted) != wanted) continue;
-            Component* c = list.items[k];
+        const std::size_t had = out.size();
+        // Read through plain pointers: the compiler cannot tell that filling
+        // `out` leaves the list alone, and would reload it at every entry.
+        const std::size_t size = list.items.size();
+        const uint8_t* const runs = list.runs.data();
+        Component* const* const items = list.items.data();
+        for (std::size_t k = 0; k < size; ++k) {
+            if ((runs[k] & wanted) != wanted) continue;
+            Component* c = items[k];
             if (firstOnly) {
                 if (out.empty())
                     out.push_back(c);
                 else if (before(c, out.front()))
                     out.front() = c;
-                // Later entries of a class may still sit on earlier objects.
+                // Later entries of a class may still sit on earlier objects,
+                // unless its list is in order.
+                if (list.inObjectOrder) break;
                 continue;
             }
             out.push_back(c);
         }
+        if (firstOnly || out.size() == had) continue;
+        mixed = mixed || only || !list.inObjectOrder;
+        only = &list;
     }
-    if (!std::is_sorted(out.begin(), out.end(), before)) std::sort(out.begin(), out.end(), before);
+    if (mixed && !std::is_sorted(out.begin(), out.end(), before))
+        std::sort(out.begin(), out.end(), before);
     return out;
 }
 

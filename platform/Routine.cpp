@@ -117,7 +117,7 @@ void Engine::Internals::ResumeEntry(RoutineEntry& entry, bool first, RoutineWait
     currentRoutine = previous;
     if (entry.stack.empty()) entry.stopped = true;
     if (entry.stopped)
-        routinesStopped = true;
+        NoteStopped(entry);
     else
         ScheduleRoutine(entry);
 }
@@ -126,16 +126,19 @@ namespace {
 
 using Slot = Engine::Internals::RoutineSlot;
 
-// Min-heap order: the earliest wake on top, ties by start order.
-bool WakesLater(const Slot& x, const Slot& y) {
-    return x.wakeAt != y.wakeAt ? x.wakeAt > y.wakeAt : x.id > y.id;
-}
+// Min-heap order: the earliest wake on top, ties by start order. A type, not
+// a function, so the heap algorithms inline the comparison.
+struct WakesLater {
+    bool operator()(const Slot& x, const Slot& y) const {
+        return x.wakeAt != y.wakeAt ? x.wakeAt > y.wakeAt : x.id > y.id;
+    }
+};
 
 // Moves every wake due by `now` from `heap` to `due`, with the tolerance the
 // wait itself uses.
 void TakeDue(std::vector<Slot>& heap, double now, std::vector<Slot>& due) {
     while (!heap.empty() && now + 1e-9 >= heap.front().wakeAt) {
-        std::pop_heap(heap.begin(), heap.end(), WakesLater);
+        std::pop_heap(heap.begin(), heap.end(), WakesLater{});
         due.push_back(heap.back());
         heap.pop_back();
     }
@@ -170,10 +173,10 @@ void Engine::Internals::ScheduleRoutine(RoutineEntry& entry) {
                 const RoutineEntry* e = FindRoutine(s);
                 return !e || e->ticket != s.ticket;
             });
-            std::make_heap(heap.begin(), heap.end(), WakesLater);
+            std::make_heap(heap.begin(), heap.end(), WakesLater{});
         }
         heap.push_back(slot);
-        std::push_heap(heap.begin(), heap.end(), WakesLater);
+        std::push_heap(heap.begin(), heap.end(), WakesLater{});
     };
     using K = RoutineWait::Kind;
     switch (wait.kind) {
@@ -222,8 +225,10 @@ void Engine::Internals::RunRoutines(RoutineWait::Kind phase) {
     if (due.capacity() > dueRoutines.capacity()) dueRoutines.swap(due);
     if (currentRoutine || !routinesStopped) return;  // never free frames while one is on the stack
     routinesStopped = false;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < routines.size(); ++i) {
+    // Every stopped entry lies at or after firstStopped.
+    std::size_t kept = std::min(firstStopped, routines.size());
+    firstStopped = SIZE_MAX;
+    for (std::size_t i = kept; i < routines.size(); ++i) {
         std::unique_ptr<RoutineEntry>& e = routines[i];
         if (e->stopped && !e->running) {
             for (auto h : e->stack) h.destroy();
@@ -232,6 +237,7 @@ void Engine::Internals::RunRoutines(RoutineWait::Kind phase) {
                 routineOwners.erase(it);
             continue;
         }
+        if (e->stopped) firstStopped = std::min(firstStopped, kept);  // running: freed later
         if (kept != i) {
             e->index = kept;
             routines[kept] = std::move(e);
@@ -247,10 +253,7 @@ void Engine::Internals::StopRoutinesOf(const Component* c) {
     // An entry outlives its owner only stopped: owners stop theirs before they go.
     if (!routineOwners.contains(c)) return;
     for (auto& e : routines)
-        if (e->owner.Get() == c || !e->owner) {
-            e->stopped = true;
-            routinesStopped = true;
-        }
+        if (e->owner.Get() == c || !e->owner) NoteStopped(*e);
 }
 
 }  // namespace engine

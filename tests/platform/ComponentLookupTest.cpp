@@ -126,6 +126,39 @@ TEST_F(ComponentLookupTest, SearchesFindClassesMetAfterTheFirstSearch) {
               (std::vector<std::string>{"shelf", "stool2"}));
 }
 
+// A search of one class may stop at the first match while the class's
+// components were added in object order; one added to an older object, right
+// after the newest or past a long run of destroyed ones, ends that, and the
+// compaction of the class's list must not bring it back.
+class Crate final : public Named {};
+
+TEST(ComponentLookupOrderTest, ASearchOfOneClassFindsComponentsAddedToOlderObjects) {
+    for (const int destroyedLast : {0, 100}) {
+        SCOPED_TRACE(destroyedLast);
+        Engine engine;
+        GameObject* older = GameObject::Create("older");
+        std::vector<GameObject*> kept;
+        for (int i = 0; i < 150; ++i) {
+            kept.push_back(GameObject::Create("kept"));
+            Labelled<Crate>(kept.back(), "kept");
+        }
+        for (int i = 0; i < destroyedLast; ++i)
+            engine::Destroy(Labelled<Crate>(GameObject::Create("gone"), "gone")->gameObject);
+        engine.Step(0.01f);
+        Labelled<Crate>(older, "older");
+        EXPECT_EQ(engine::FindObjectOfType<Crate>()->label, "older");
+        ASSERT_EQ(engine::FindObjectsOfType<Crate>().size(), 151u);
+        EXPECT_EQ(engine::FindObjectsOfType<Crate>().front()->label, "older");
+
+        // Enough destroyed for the list to be compacted; the order stays lost.
+        for (std::size_t i = 0; i < 100; ++i) engine::Destroy(kept[i]);
+        engine.Step(0.01f);
+        EXPECT_EQ(engine::FindObjectOfType<Crate>()->label, "older");
+        EXPECT_EQ(engine::FindObjectsOfType<Crate>().front()->label, "older");
+        EXPECT_EQ(engine::FindObjectsOfType<Crate>().size(), 51u);
+    }
+}
+
 TEST(ComponentLookupAcrossEnginesTest, ANewEngineFindsOnlyItsOwnComponents) {
     std::optional<Engine> engine(std::in_place);
     Labelled<Shelf>(GameObject::Create("old"), "old");
@@ -194,25 +227,30 @@ TEST_F(ComponentLookupTest, FindByTypeSkipsInactiveTemplatesAndWhatIsGoing) {
 // change of destroy, template or active state must reach those flags. A long
 // seeded walk of such changes is checked against a plain search of the world
 // after each step, and from the hooks that run while objects change state.
-std::vector<Named*> PlainSearch(bool includeInactive) {
-    std::vector<Named*> out;
+template <class T>
+std::vector<T*> PlainSearch(bool includeInactive) {
+    std::vector<T*> out;
     for (GameObject* go : engine::detail::LiveObjects()) {
         if (!includeInactive && !go->ActiveInHierarchy()) continue;
         for (const auto& c : go->Components())
-            if (auto* n = dynamic_cast<Named*>(c.get()); n && !c->IsDestroyRequested())
+            if (auto* n = dynamic_cast<T*>(c.get()); n && !c->IsDestroyRequested())
                 out.push_back(n);
     }
     return out;
 }
 
 int searchMismatches = 0;
-void CheckSearches() {
+template <class T>
+void CheckSearchesOf() {
     for (bool inactive : {false, true})
-        if (engine::FindObjectsOfType<Named>(inactive) != PlainSearch(inactive)) ++searchMismatches;
-    const auto active = PlainSearch(false);
-    if (engine::FindObjectOfType<Named>() != (active.empty() ? nullptr : active.front()))
+        if (engine::FindObjectsOfType<T>(inactive) != PlainSearch<T>(inactive)) ++searchMismatches;
+    const auto active = PlainSearch<T>(false);
+    if (engine::FindObjectOfType<T>() != (active.empty() ? nullptr : active.front()))
         ++searchMismatches;
 }
+
+class Checker;
+void CheckSearches();
 
 class Checker final : public Named {
 public:
@@ -220,6 +258,14 @@ public:
     void OnDisable() override { CheckSearches(); }
     void OnDestroy() override { CheckSearches(); }
 };
+
+// By a base (several classes), and by single classes whose components are
+// added to older objects as well as new ones.
+void CheckSearches() {
+    CheckSearchesOf<Named>();
+    CheckSearchesOf<Plant>();
+    CheckSearchesOf<Checker>();
+}
 
 TEST_F(ComponentLookupTest, FindByTypeFollowsEveryChangeOfState) {
     searchMismatches = 0;

@@ -245,4 +245,29 @@ TEST_F(LifecycleTest, ApplicationEventsReachActiveComponents) {
     EXPECT_TRUE(off->seen.empty());
 }
 
+// A handler may raise another application event, as losing focus pauses: the
+// inner event reaches everyone, and the outer one still reaches the rest,
+// each once, after a broadcast to many before them.
+TEST_F(LifecycleTest, ApplicationEventsRaisedFromAHandlerReachEveryoneOnce) {
+    struct Listener : engine::Component {
+        std::vector<std::string> seen;
+        bool pausesOnBlur = false;
+        void OnApplicationFocus(bool f) override {
+            seen.push_back(f ? "focus" : "blur");
+            if (!f && pausesOnBlur) Engine::Current().SetApplicationPause(true);
+        }
+        void OnApplicationPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+    };
+    std::vector<Listener*> crowd;
+    for (int i = 0; i < 200; ++i)
+        crowd.push_back(GameObject::Create("l")->AddComponent<Listener>());
+    engine.SetApplicationFocus(true);
+    crowd[1]->pausesOnBlur = true;
+    engine.SetApplicationFocus(false);
+    EXPECT_EQ(crowd[0]->seen, (std::vector<std::string>{"focus", "blur", "pause"}));
+    EXPECT_EQ(crowd[1]->seen, (std::vector<std::string>{"focus", "blur", "pause"}));
+    EXPECT_EQ(crowd[2]->seen, (std::vector<std::string>{"focus", "pause", "blur"}));
+    EXPECT_EQ(crowd.back()->seen, (std::vector<std::string>{"focus", "pause", "blur"}));
+}
+
 }  // namespace

@@ -275,6 +275,38 @@ TEST_F(RoutineTest, HandlesStopTheirOwnRoutineAfterOthersAreFreed) {
         EXPECT_EQ(resumes[i] - before[i], stopped[i] ? 0 : 1) << "routine " << i;
 }
 
+// A stopped routine's frame, with what it holds, is let go at the end of the
+// routine pass after the stop, wherever the routine stands among the others:
+// late, first, or moved up by the freeing of those before it.
+TEST_F(RoutineTest, StoppedRoutinesLetGoOfWhatTheyHoldWhereverTheyStand) {
+    struct Held {
+        std::vector<std::string>* log;
+        std::string name;
+        ~Held() { log->push_back(name); }
+    };
+    auto holding = [this](std::string name) -> Routine {
+        const Held held{&log, std::move(name)};
+        for (;;) co_await engine::NextFrame();
+    };
+    std::vector<engine::RoutineHandle> handles;
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        handles.push_back(host->StartCoroutine(holding(name)));
+    const struct {
+        std::vector<std::size_t> stop;
+        std::vector<std::string> freed;
+    } rounds[] = {
+        {{3}, {"d"}},
+        {{4, 0}, {"d", "a", "e"}},  // in start order, whatever the order of the stops
+        {{2}, {"d", "a", "e", "c"}},
+        {{1}, {"d", "a", "e", "c", "b"}},
+    };
+    for (const auto& round : rounds) {
+        for (std::size_t i : round.stop) host->StopCoroutine(handles[i]);
+        engine.Step(0.01f);
+        EXPECT_EQ(log, round.freed);
+    }
+}
+
 TEST_F(RoutineTest, InvokeAndInvokeRepeatingByName) {
     int once = 0, repeated = 0;
     host->Invoke(
