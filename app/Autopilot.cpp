@@ -60,10 +60,18 @@ bool Waiting(const CustomerBase* c) {
            const_cast<CustomerBase*>(c)->GetPlayer() != nullptr;
 }
 
-// A waiting customer's food is on the tray.
-bool CanServe(v2::Player* player) {
+// The customers waiting for their order, in the scene's order.
+std::vector<CustomerBase*> WaitingCustomers() {
+    std::vector<CustomerBase*> waiting;
     for (CustomerBase* c : engine::FindObjectsOfType<CustomerBase>())
-        if (Waiting(c) && player->FindFoodOnTray(c->orderedFood.Get()) != nullptr) return true;
+        if (Waiting(c)) waiting.push_back(c);
+    return waiting;
+}
+
+// A waiting customer's food is on the tray.
+bool CanServe(const v2::Player* player, const std::vector<CustomerBase*>& waiting) {
+    for (const CustomerBase* c : waiting)
+        if (player->FindFoodOnTray(c->orderedFood.Get()) != nullptr) return true;
     return false;
 }
 
@@ -76,7 +84,7 @@ Autopilot::Autopilot() {
 }
 
 void Autopilot::TapConsentBanner() {
-    const auto* host = engine::FindObjectOfType<ConsentSimulatorHost>(true);
+    const auto* host = consentHost_.Get();
     engine::GameObject* accept = host ? host->acceptAllButton.Get() : nullptr;
     if (!accept || !accept->ActiveInHierarchy()) {
         consentTapAt_.reset();
@@ -131,8 +139,14 @@ void Autopilot::Tick() {
 void Autopilot::Plan(v2::Player* player, engine::Vector3 from) {
     hasTarget_ = false;
     goal_ = "idle";
-    const Score* wallet = engine::FindObjectOfType<Score>(true);
+    const Score* wallet = wallet_.Get();
     const int money = wallet ? wallet->score : 0;
+    // What the legs below search for, kept while no leg has pressed a button:
+    // a leg that presses answers true and ends the plan, but for the two that
+    // may press and go on, after which the lands and customers are read again.
+    autopilot::KeptLands lands;
+    std::vector<CustomerBase*> waiting;
+    bool pressed = false;
     auto go = [this](engine::Vector3 where, float radius, const char* goal) {
         target_ = where;
         arriveRadius_ = radius;
@@ -141,7 +155,7 @@ void Autopilot::Plan(v2::Player* player, engine::Vector3 from) {
     };
 
     // 0. A boost pickup it can take, before it expires.
-    if (engine::Vector3 pickup; PlanBoostPickup(from, pickup)) {
+    if (engine::Vector3 pickup; PlanBoostPickup(from, boosts_.Get(), pickup)) {
         go(pickup, 0.3f, "boost");
         return;
     }
@@ -153,14 +167,15 @@ void Autopilot::Plan(v2::Player* player, engine::Vector3 from) {
     }
 
     // 0b'. The map pad the tutorial has just revealed, until the map opens.
-    if (engine::Vector3 pad; TutorialAutopilot::PlanMapStation(pad)) {
+    if (engine::Vector3 pad; tutorial_.PlanMapStation(pad)) {
         go(pad, 0.3f, "mapStation");
         return;
     }
 
     // 0c. Now and then, a rewarded ad on a pad it cannot pay for; serving comes first.
     // The ad leg changes nothing when it finds no pad, so the answer holds for 0d.
-    const bool canServe = CanServe(player);
+    waiting = WaitingCustomers();
+    const bool canServe = CanServe(player, waiting);
     if (engine::Vector3 pad; !canServe && adLeg_.Plan(from, money, pad)) {
         go(pad, 0.3f, "rewarded");
         return;
@@ -169,18 +184,23 @@ void Autopilot::Plan(v2::Player* player, engine::Vector3 from) {
     // 0d. The wheel, when a spin it can take is ready in this land: a short
     // visit, so before the purchases that always find something; serving
     // comes first. Not during the lessons: ad spins come often, and their
-    // visits would keep the player from what a lesson waits for.
-    if (engine::Vector3 pad; !canServe && !TutorialRunning() && PlanWheel(from, pad) &&
-                             LandFilter::ForPlayer().Keeps(pad)) {
+    // visits would keep the player from what a lesson waits for. The wheel
+    // is asked first: it is mostly not ready, and the lessons' state is read
+    // from the save.
+    if (engine::Vector3 pad;
+        !canServe && PlanWheel(from, pad) && !TutorialRunning() && lands.Get().Keeps(pad)) {
         go(pad, 0.3f, "wheel");
         return;
     }
 
     // 1. A pay tile it can pay for now: a table, a new platform, an extension.
     const auto tiles = engine::FindObjectsOfType<TableUnlock>();
-    if (TableUnlock* tile = Nearest(tiles, from, [money](TableUnlock* t) {
-            return !t->IsUnlocked() && AcceptsPlayer(t) && t->price > 0 && money >= t->price;
-        })) {
+    if (TableUnlock* tile = Nearest(
+            tiles, from,
+            [money](TableUnlock* t) {
+                return !t->IsUnlocked() && AcceptsPlayer(t) && t->price > 0 && money >= t->price;
+            },
+            lands)) {
         go(tile->transform->Position(), 0.3f, "tile");
         return;
     }
@@ -190,18 +210,24 @@ void Autopilot::Plan(v2::Player* player, engine::Vector3 from) {
         return;
     }
     const auto platforms = engine::FindObjectsOfType<NewPlatformUnlock>();
-    if (NewPlatformUnlock* tile = Nearest(platforms, from, [money](NewPlatformUnlock* t) {
-            return !t->IsUnlocked() && AcceptsPlayer(t) && t->price > 0 && money >= t->price;
-        })) {
+    if (NewPlatformUnlock* tile = Nearest(
+            platforms, from,
+            [money](NewPlatformUnlock* t) {
+                return !t->IsUnlocked() && AcceptsPlayer(t) && t->price > 0 && money >= t->price;
+            },
+            lands)) {
         go(tile->transform->Position(), 0.3f, "platform");
         return;
     }
     const auto pads = engine::FindObjectsOfType<ExtendRestaurant>();
-    if (ExtendRestaurant* pad = Nearest(pads, from, [money](ExtendRestaurant* e) {
-            return e->state == ExtendRestaurantState::INIT &&
-                   !e->gameObject->IsDestroyRequested() && AcceptsPlayer(e) && e->price > 0 &&
-                   money >= e->price;
-        })) {
+    if (ExtendRestaurant* pad = Nearest(
+            pads, from,
+            [money](ExtendRestaurant* e) {
+                return e->state == ExtendRestaurantState::INIT &&
+                       !e->gameObject->IsDestroyRequested() && AcceptsPlayer(e) && e->price > 0 &&
+                       money >= e->price;
+            },
+            lands)) {
         go(pad->transform->Position(), 0.3f, "extend");
         return;
     }
@@ -213,69 +239,80 @@ void Autopilot::Plan(v2::Player* player, engine::Vector3 from) {
     }
 
     // 1b. Receptions, waiters, upgrades and idle machines it can pay for.
-    if (HiringGoal hiring; PlanHiring(from, money, hiring)) {
+    if (HiringGoal hiring; PlanHiring(from, money, lands, hiring)) {
         go(hiring.where, hiring.radius, hiring.goal);
         return;
     }
-    if (DecorationGoal decoration; PlanDecoration(from, money, decoration)) {
+    if (DecorationGoal decoration; PlanDecoration(from, money, lands, decoration)) {
         go(decoration.where, decoration.radius, "decoration");
         return;
     }
 
     // 1c. A bonus waiter to hire for an ad.
-    if (engine::Vector3 stand; PlanBonusWaiterHire(from, stand)) {
+    if (engine::Vector3 stand; PlanBonusWaiterHire(from, stand, &pressed)) {
         go(stand, 1.0f, "bonusWaiter");
         return;
     }
+    const auto lookAgainIfPressed = [&] {
+        if (!pressed) return;
+        pressed = false;
+        lands.Forget();
+        waiting = WaitingCustomers();
+    };
+    lookAgainIfPressed();
 
     // 1e. Nothing left here to buy: on to a bought land that has something,
     // unless food on the tray is for a customer here.
-    if (!CanServe(player) && lands_.SwitchIfIdle(money)) {
+    if (!CanServe(player, waiting) && lands_.SwitchIfIdle(money, &pressed)) {
         goal_ = "land";
         return;
     }
+    lookAgainIfPressed();
 
     // 2. A waiting customer whose food is on the tray.
-    std::vector<CustomerBase*> waiting;
-    for (CustomerBase* c : engine::FindObjectsOfType<CustomerBase>())
-        if (Waiting(c)) waiting.push_back(c);
-    if (CustomerBase* c = Nearest(waiting, from, [player](CustomerBase* w) {
-            return player->FindFoodOnTray(w->orderedFood.Get()) != nullptr;
-        })) {
+    if (CustomerBase* c = Nearest(
+            waiting, from,
+            [player](CustomerBase* w) {
+                return player->FindFoodOnTray(w->orderedFood.Get()) != nullptr;
+            },
+            lands)) {
         go(c->transform->Position(), 1.8f, "serve");
         return;
     }
 
     // 3. Money left for the player.
     const auto coins = engine::FindObjectsOfType<Money>();
-    if (Money* coin = Nearest(coins, from, [](Money* m) {
-            return !m->IsFlying() && (!m->target || m->target->CompareTag("Player"));
-        })) {
+    if (Money* coin = Nearest(
+            coins, from,
+            [](Money* m) {
+                return !m->IsFlying() && (!m->target || m->target->CompareTag("Player"));
+            },
+            lands)) {
         go(coin->transform->Position(), 2.0f, "money");
         return;
     }
 
     // 3b. On resource-based levels: the kitchen's boxes, pickup pads and upgrades.
-    {
-        std::map<std::string, int> orders;
-        for (CustomerBase* c : waiting) ++orders[c->orderedFood->tag];
-        KitchenGoal kitchen;
-        if (PlanKitchen(player, from, money, orders, kitchen)) {
-            go(kitchen.where, kitchen.radius, kitchen.goal);
-            return;
-        }
+    // The kitchen presses only on its way to answering true, so the orders
+    // and lands hold for the stations after it.
+    std::map<std::string, int> wanted;
+    for (CustomerBase* c : waiting) ++wanted[c->orderedFood->tag];
+    if (KitchenGoal kitchen; PlanKitchen(player, from, money, wanted, kitchen)) {
+        go(kitchen.where, kitchen.radius, kitchen.goal);
+        return;
     }
 
     // 4. The station of a food someone waits for and the tray lacks.
-    std::map<std::string, int> wanted;
-    for (CustomerBase* c : waiting) ++wanted[c->orderedFood->tag];
     const auto stations = engine::FindObjectsOfType<FoodSpawnerBase>();
-    if (FoodSpawnerBase* station = Nearest(stations, from, [&](FoodSpawnerBase* s) {
-            const engine::GameObject* food = s->GetPrefab();
-            if (!food) return false;
-            auto it = wanted.find(food->tag);
-            return it != wanted.end() && Carried(player, food->tag) < it->second;
-        })) {
+    if (FoodSpawnerBase* station = Nearest(
+            stations, from,
+            [&](FoodSpawnerBase* s) {
+                const engine::GameObject* food = s->GetPrefab();
+                if (!food) return false;
+                auto it = wanted.find(food->tag);
+                return it != wanted.end() && Carried(player, food->tag) < it->second;
+            },
+            lands)) {
         go(station->transform->Position(), 0.3f, "fetch");
         return;
     }
@@ -286,7 +323,8 @@ void Autopilot::Plan(v2::Player* player, engine::Vector3 from) {
     for (TableBase* t : engine::FindObjectsOfType<TableBase>()) open += t ? 1 : 0;
     if (player->GetFoodOnTray().size() < static_cast<std::size_t>(std::min(open, kSpareFoods)))
         if (FoodSpawnerBase* station = Nearest(
-                stations, from, [](FoodSpawnerBase* s) { return s->GetPrefab() != nullptr; })) {
+                stations, from, [](FoodSpawnerBase* s) { return s->GetPrefab() != nullptr; },
+                lands)) {
             go(station->transform->Position(), 0.3f, "stock");
             return;
         }

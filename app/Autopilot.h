@@ -13,6 +13,8 @@
 #include "platform/Math.h"
 
 class BoostManager;
+class ConsentSimulatorHost;
+class Score;
 class DailyQuestUIManager;
 class GoldenBurgerBoostManager;
 class OfflineBonus;
@@ -49,6 +51,7 @@ private:
     // A consent banner on screen gets "Accept all" after a seeded pause.
     void TapConsentBanner();
     std::optional<double> consentTapAt_;  // real seconds since start-up
+    autopilot::Held<ConsentSimulatorHost> consentHost_{true};
     SdkPopupAutopilot sdkPopups_;
     engine::Vector3 target_{};
     float arriveRadius_ = 0.5f;
@@ -69,6 +72,7 @@ private:
     autopilot::Held<DailyQuestUIManager> quests_;
     autopilot::Held<OfflineBonus> offline_;
     autopilot::Held<WheelOfFortuneManager> wheel_;
+    autopilot::Held<Score> wallet_{true};
 };
 
 }  // namespace app

@@ -24,21 +24,32 @@ inline float FlatDistance(engine::Vector3 a, engine::Vector3 b) {
 // Which of an item's two tests runs first; both run only when the first passes.
 enum class AskFirst { Test, Land };
 
+// The lands as LandFilter::ForPlayer reads them: read when first asked and
+// kept until forgotten, for a run of searches between which nothing moves
+// the player or changes the lands (a plan, up to a press that goes on).
+class KeptLands {
+public:
+    const LandFilter& Get() {
+        if (!lands_) lands_ = LandFilter::ForPlayer();
+        return *lands_;
+    }
+    void Forget() { lands_.reset(); }
+
+private:
+    std::optional<LandFilter> lands_;
+};
+
 // The item nearest to `from` among those `keep` accepts in the land the
 // player stands in; null when none is. `keep` is a plain test without side
 // effects. By default it runs first, as it turns most items away for less
 // than finding their land, and the lands are read only once an item passes
 // it; a test that costs more than that asks for the land first.
 template <class T, class Pred>
-T* Nearest(const std::vector<T*>& items, engine::Vector3 from, Pred keep,
+T* Nearest(const std::vector<T*>& items, engine::Vector3 from, Pred keep, KeptLands& lands,
            AskFirst first = AskFirst::Test) {
     T* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
-    std::optional<LandFilter> lands;
-    const auto inLand = [&lands](const T* item) {
-        if (!lands) lands = LandFilter::ForPlayer();
-        return lands->Keeps(item->transform);
-    };
+    const auto inLand = [&lands](const T* item) { return lands.Get().Keeps(item->transform); };
     for (T* item : items) {
         const bool kept =
             first == AskFirst::Test ? keep(item) && inLand(item) : inLand(item) && keep(item);
@@ -50,6 +61,14 @@ T* Nearest(const std::vector<T*>& items, engine::Vector3 from, Pred keep,
         }
     }
     return best;
+}
+
+// The same, with the lands read afresh.
+template <class T, class Pred>
+T* Nearest(const std::vector<T*>& items, engine::Vector3 from, Pred keep,
+           AskFirst first = AskFirst::Test) {
+    KeptLands lands;
+    return Nearest(items, from, std::move(keep), lands, first);
 }
 
 // What FindObjectOfType<T> answers, kept between frames for a class the

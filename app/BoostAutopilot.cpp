@@ -81,7 +81,10 @@ bool AdButtonUsable(const BoostManager* hub) {
 }  // namespace
 
 bool PlanBoostPickup(engine::Vector3 from, engine::Vector3& where) {
-    const BoostManager* hub = engine::FindObjectOfType<BoostManager>();
+    return PlanBoostPickup(from, engine::FindObjectOfType<BoostManager>(), where);
+}
+
+bool PlanBoostPickup(engine::Vector3 from, const BoostManager* hub, engine::Vector3& where) {
     if (!hub) return false;
     const bool adReady = AdButtonUsable(hub);
     const auto pickups = engine::FindObjectsOfType<BoostSpawnPositionAndLifeTimeManager>();

@@ -11,7 +11,9 @@ namespace app {
 
 // The autopilot's boost leg: the pickup on the floor it can take now (the
 // free first use of its kind is unspent, or the panel's ad button is
-// interactable); pickups it cannot take are left alone.
+// interactable); pickups it cannot take are left alone. The overload is
+// given the scene's boost manager (or null), the other finds it.
+bool PlanBoostPickup(engine::Vector3 from, const BoostManager* hub, engine::Vector3& where);
 bool PlanBoostPickup(engine::Vector3 from, engine::Vector3& where);
 
 // While the boost panel is open with a usable collect button, taps it; the

@@ -64,10 +64,11 @@ void Buy(const Pick& pick) {
 
 }  // namespace
 
-bool PlanDecoration(engine::Vector3 from, int money, DecorationGoal& out) {
+bool PlanDecoration(engine::Vector3 from, int money, autopilot::KeptLands& kept,
+                    DecorationGoal& out) {
     Pick best;
     // Every bought land has its pads: only those of the land the player stands in.
-    const LandFilter lands = LandFilter::ForPlayer();
+    const LandFilter& lands = kept.Get();
     for (ShopPanelOpener* pad : engine::FindObjectsOfType<ShopPanelOpener>()) {
         if (!lands.Keeps(pad->transform)) continue;
         DecorationUIManager* panel =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AutopilotSearch.h"
 #include "platform/Math.h"
 
 namespace app {
@@ -13,7 +14,8 @@ struct DecorationGoal {
     float radius = 0.3f;
 };
 
-// False when no locked decoration is affordable.
-bool PlanDecoration(engine::Vector3 from, int money, DecorationGoal& out);
+// False when no locked decoration is affordable. `lands` are the plan's.
+bool PlanDecoration(engine::Vector3 from, int money, autopilot::KeptLands& lands,
+                    DecorationGoal& out);
 
 }  // namespace app

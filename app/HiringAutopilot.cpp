@@ -44,17 +44,21 @@ bool Standing(const engine::Component* pad, engine::Vector3 from) {
 }
 
 bool PlanReception(const std::vector<Reception*>& desks, engine::Vector3 from, int money,
-                   HiringGoal& out) {
-    if (Reception* desk = autopilot::Nearest(desks, from, [money](Reception* d) {
-            return !d->IsUnlocked() && d->price > 0 && money >= d->price;
-        })) {
+                   autopilot::KeptLands& lands, HiringGoal& out) {
+    if (Reception* desk = autopilot::Nearest(
+            desks, from,
+            [money](Reception* d) { return !d->IsUnlocked() && d->price > 0 && money >= d->price; },
+            lands)) {
         out = {desk->transform->Position(), 0.3f, "reception"};
         return true;
     }
-    Reception* desk = autopilot::Nearest(desks, from, [money](Reception* d) {
-        const int price = NextWaiterPrice(d);
-        return price >= 0 && money >= price;
-    });
+    Reception* desk = autopilot::Nearest(
+        desks, from,
+        [money](Reception* d) {
+            const int price = NextWaiterPrice(d);
+            return price >= 0 && money >= price;
+        },
+        lands);
     if (!desk) return false;
     if (Standing(desk, from)) {
         const int row = desk->NextHireableRow();
@@ -95,11 +99,11 @@ ReceptionUpgradeItemHolder* CheapestWaiterUpgrade(const Reception* desk, int mon
 // Waiter upgrades in a desk's upgrade tab: the tab is chosen, then the row's
 // money button pressed, once the desk's panel is open.
 bool PlanWaiterUpgrade(const std::vector<Reception*>& desks, engine::Vector3 from, int money,
-                       HiringGoal& out) {
+                       autopilot::KeptLands& lands, HiringGoal& out) {
     // A desk's rows cost more to read than its land.
     Reception* desk = autopilot::Nearest(
         desks, from, [money](Reception* d) { return CheapestWaiterUpgrade(d, money) != nullptr; },
-        autopilot::AskFirst::Land);
+        lands, autopilot::AskFirst::Land);
     if (!desk) return false;
     if (Standing(desk, from) && desk->isPlayerColliding) {
         if (desk->upgradePanel && !desk->upgradePanel->ActiveInHierarchy())
@@ -131,7 +135,8 @@ AdRowAttempt adRowAttempt;
 
 // A hire on a desk's ad-only row while an ad is ready; it stays at the desk
 // until the ad's result is in.
-bool PlanAdRowHire(const std::vector<Reception*>& desks, engine::Vector3 from, HiringGoal& out) {
+bool PlanAdRowHire(const std::vector<Reception*>& desks, engine::Vector3 from,
+                   autopilot::KeptLands& lands, HiringGoal& out) {
     for (Reception* d : desks)
         if (d->isPlayerColliding && OffersAdRow(d))
             if (WaiterButtonProperties* row =
@@ -145,7 +150,8 @@ bool PlanAdRowHire(const std::vector<Reception*>& desks, engine::Vector3 from, H
                 }
     if (engine::Time::time < adRowAttempt.retryAt) return false;
     if (!AdManager::I()->IsRewardedVideoAvailable()) return false;
-    Reception* desk = autopilot::Nearest(desks, from, [](Reception* d) { return OffersAdRow(d); });
+    Reception* desk = autopilot::Nearest(
+        desks, from, [](Reception* d) { return OffersAdRow(d); }, lands);
     if (!desk) return false;
     if (adRowAttempt.desk.Get() != desk) adRowAttempt = {desk, engine::Time::time, 0.0};
     if (engine::Time::time - adRowAttempt.since > kAdRowPatience) {
@@ -163,11 +169,11 @@ bool PlanAdRowHire(const std::vector<Reception*>& desks, engine::Vector3 from, H
     return true;
 }
 
-bool PlanStation(engine::Vector3 from, int money, HiringGoal& out) {
+bool PlanStation(engine::Vector3 from, int money, autopilot::KeptLands& lands, HiringGoal& out) {
     UpgradeItemHolder* cheapest = nullptr;
     int cheapestPrice = std::numeric_limits<int>::max();
     // Each land's station sells that land's levels: only the rows of the player's land.
-    const LandType here = LandFilter::ForPlayer().PlayerLand();
+    const LandType here = lands.Get().PlayerLand();
     for (UpgradeItemHolder* row : engine::FindObjectsOfType<UpgradeItemHolder>(true)) {
         // The land first: reading a row's level costs more than its land.
         if (row->gameObject->IsTemplate()) continue;
@@ -180,20 +186,23 @@ bool PlanStation(engine::Vector3 from, int money, HiringGoal& out) {
         }
     }
     if (!cheapest) return false;
-    ShopUpgrade* station = autopilot::Nearest(engine::FindObjectsOfType<ShopUpgrade>(), from,
-                                              [](ShopUpgrade*) { return true; });
+    ShopUpgrade* station = autopilot::Nearest(
+        engine::FindObjectsOfType<ShopUpgrade>(), from, [](ShopUpgrade*) { return true; }, lands);
     if (!station) return false;
     if (Standing(station, from) && station->panelOpened) Press(cheapest->upgradeButton.Get());
     out = {station->transform->Position(), 0.3f, "upgrade"};
     return true;
 }
 
-bool PlanIdleMachines(engine::Vector3 from, int money, HiringGoal& out) {
-    IdleMachine* machine =
-        autopilot::Nearest(engine::FindObjectsOfType<IdleMachine>(), from, [money](IdleMachine* m) {
+bool PlanIdleMachines(engine::Vector3 from, int money, autopilot::KeptLands& lands,
+                      HiringGoal& out) {
+    IdleMachine* machine = autopilot::Nearest(
+        engine::FindObjectsOfType<IdleMachine>(), from,
+        [money](IdleMachine* m) {
             const bool upgradable = !m->IsAtMaxLevel() && CoversUpgrade(money, m->UpgradeCost());
             return upgradable || (m->maxValue > 0 && m->currentValue >= m->maxValue);
-        });
+        },
+        lands);
     if (!machine) return false;
     if (Standing(machine, from) && machine->upgradePanelOpened && !machine->IsAtMaxLevel() &&
         CoversUpgrade(money, machine->UpgradeCost()))
@@ -210,13 +219,14 @@ int NextWaiterPrice(const Reception* desk) {
     return desk->pricingSettings->WaiterPrices()[static_cast<std::size_t>(row)];
 }
 
-bool PlanHiring(engine::Vector3 from, int money, HiringGoal& out) {
+bool PlanHiring(engine::Vector3 from, int money, autopilot::KeptLands& lands, HiringGoal& out) {
     // Each leg presses a button only on the way to answering true, so the
-    // desks stay as found for every leg that runs.
+    // desks and lands stay as found for every leg that runs.
     const auto desks = engine::FindObjectsOfType<Reception>();
-    return PlanReception(desks, from, money, out) || PlanAdRowHire(desks, from, out) ||
-           PlanStation(from, money, out) || PlanWaiterUpgrade(desks, from, money, out) ||
-           PlanIdleMachines(from, money, out);
+    return PlanReception(desks, from, money, lands, out) ||
+           PlanAdRowHire(desks, from, lands, out) || PlanStation(from, money, lands, out) ||
+           PlanWaiterUpgrade(desks, from, money, lands, out) ||
+           PlanIdleMachines(from, money, lands, out);
 }
 
 void ResetAdRowAttempt() {

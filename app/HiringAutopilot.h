@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AutopilotSearch.h"
 #include "platform/Math.h"
 
 class Reception;
@@ -16,8 +17,8 @@ struct HiringGoal {
     const char* goal = "";
 };
 
-// False when there is nothing to buy or collect.
-bool PlanHiring(engine::Vector3 from, int money, HiringGoal& out);
+// False when there is nothing to buy or collect. `lands` are the plan's.
+bool PlanHiring(engine::Vector3 from, int money, autopilot::KeptLands& lands, HiringGoal& out);
 
 // Forgets the ad-only row being tried and its retry time.
 void ResetAdRowAttempt();

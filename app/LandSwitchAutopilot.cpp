@@ -100,7 +100,7 @@ std::optional<LandType> LandSwitchAutopilot::LandToGrow(LandType current, int mo
     return std::nullopt;
 }
 
-bool LandSwitchAutopilot::SwitchIfIdle(int money) {
+bool LandSwitchAutopilot::SwitchIfIdle(int money, bool* pressed) {
     const double now = engine::Time::time;
     if (now < nextLook_ || now < stayUntil_ || MapTransition::isMapOn || TutorialHoldsMap() ||
         TutorialRunning())
@@ -110,6 +110,7 @@ bool LandSwitchAutopilot::SwitchIfIdle(int money) {
     MapTransition* map = engine::FindObjectOfType<MapTransition>();
     engine::GameObject* mapButton = engine::GameObject::Find("MapButton");
     if (!land || !map || !mapButton) return false;
+    if (pressed) *pressed = true;
     // The map button opens the map with its navigation panel; the land's
     // button there takes the player in and closes it.
     if (!Press(mapButton->GetComponent<engine::Button>()) || !MapTransition::isMapOn) return false;

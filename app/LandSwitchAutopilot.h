@@ -15,8 +15,9 @@ class LandSwitchAutopilot {
 public:
     // Called when the current land offers nothing to buy and nobody waits for
     // the food on the tray: switches now when a bought land has something
-    // affordable. True when it switched.
-    bool SwitchIfIdle(int money);
+    // affordable. True when it switched; `pressed`, when given, is set once
+    // it has pressed a button, switched or not.
+    bool SwitchIfIdle(int money, bool* pressed = nullptr);
 
     // The bought land other than `current` with something `money` pays for
     // now, the lands taken in their order; none when there is none.

@@ -63,13 +63,14 @@ void TapDailyQuests(DailyQuestUIManager* panel) {
     if (!Press(panel->closeButton.Get())) Press(panel->completedPanelCloseButton.Get());
 }
 
-bool PlanBonusWaiterHire(engine::Vector3 from, engine::Vector3& where) {
+bool PlanBonusWaiterHire(engine::Vector3 from, engine::Vector3& where, bool* pressed) {
     const auto waiters = engine::FindObjectsOfType<BonusWaiter>();
     BonusWaiter* waiter =
         autopilot::Nearest(waiters, from, [](BonusWaiter* w) { return HireButtonReady(w); });
     if (!waiter || WaitingForLastHireTap()) return false;
     engine::Button* button = waiter->popupRewardedButton->button.Get();
     if (Press(button)) {
+        if (pressed) *pressed = true;
         nextHireTap = engine::Time::realtimeSinceStartup + kHireTapGapSeconds;
         return false;
     }

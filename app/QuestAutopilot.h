@@ -13,8 +13,9 @@ void TapDailyQuests(DailyQuestUIManager* panel);
 void TapDailyQuests();
 
 // A bonus waiter whose hire button would take a tap now (a rewarded ad is
-// ready): walks to its stand and taps the button once it shows.
-bool PlanBonusWaiterHire(engine::Vector3 from, engine::Vector3& where);
+// ready): walks to its stand and taps the button once it shows. A tap
+// answers false, and sets `pressed` when given.
+bool PlanBonusWaiterHire(engine::Vector3 from, engine::Vector3& where, bool* pressed = nullptr);
 
 // Forgets the gap kept after the last hire tap.
 void ResetBonusWaiterHire();

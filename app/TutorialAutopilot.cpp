@@ -110,7 +110,7 @@ bool TutorialHoldsMap() {
 }
 
 bool TutorialAutopilot::PlanMapStation(engine::Vector3& where) {
-    const Tutorial* tutorial = engine::FindObjectOfType<Tutorial>();
+    const Tutorial* tutorial = tutorial_.Get();
     if (!tutorial || MapTransition::isMapOn ||
         tutorial->CurrentStepName() != "MapStationOnboardingState")
         return false;

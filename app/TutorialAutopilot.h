@@ -27,7 +27,7 @@ public:
     void Tick();
     // The revealed map pad while the map-station step waits for the map to
     // open: the player walks onto it and stays. False otherwise.
-    static bool PlanMapStation(engine::Vector3& where);
+    bool PlanMapStation(engine::Vector3& where);
 
 private:
     void Tap(const engine::GameObject* object);

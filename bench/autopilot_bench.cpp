@@ -1,7 +1,7 @@
 // What the autopilot pays to plan over a grown restaurant: choosing the
 // nearest pay tile when three lands are bought and nearly every tile is
-// already unlocked, and finding the scene's managers it looks at each frame
-// among thousands of objects.
+// already unlocked, a plan's run of such searches, and finding the scene's
+// managers it looks at each frame among thousands of objects.
 
 #include <benchmark/benchmark.h>
 
@@ -76,6 +76,35 @@ void BM_NearestTileForSale(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<long long>(tiles.size()));
 }
 BENCHMARK(BM_NearestTileForSale)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+// A plan's searches: the autopilot asks for the nearest item in the
+// player's land a dozen times over, each search reading the lands afresh.
+constexpr int kSearchesPerPlan = 12;
+
+void BM_PlanSearchesLandsReadEach(benchmark::State& state) {
+    Engine engine;
+    const std::vector<Tile*> tiles = BuildLands(static_cast<int>(state.range(0)));
+    engine.Step(kFrame);
+    for (auto _ : state)
+        for (int i = 0; i < kSearchesPerPlan; ++i)
+            benchmark::DoNotOptimize(
+                app::autopilot::Nearest(tiles, {5, 0, 5}, [](Tile* t) { return !t->unlocked; }));
+}
+BENCHMARK(BM_PlanSearchesLandsReadEach)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The same searches with the lands read once for the plan.
+void BM_PlanSearchesLandsKept(benchmark::State& state) {
+    Engine engine;
+    const std::vector<Tile*> tiles = BuildLands(static_cast<int>(state.range(0)));
+    engine.Step(kFrame);
+    for (auto _ : state) {
+        app::autopilot::KeptLands lands;
+        for (int i = 0; i < kSearchesPerPlan; ++i)
+            benchmark::DoNotOptimize(app::autopilot::Nearest(
+                tiles, {5, 0, 5}, [](Tile* t) { return !t->unlocked; }, lands));
+    }
+}
+BENCHMARK(BM_PlanSearchesLandsKept)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void BuildCrowdedScene(int objects) {
     for (int i = 0; i < objects; ++i) GameObject::Create("prop")->AddComponent<Scenery>();

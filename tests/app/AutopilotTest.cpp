@@ -10,6 +10,7 @@
 #include "ads/AdManager.h"
 #include "app/Autopilot.h"
 #include "app/GameSummary.h"
+#include "app/QuestAutopilot.h"
 #include "core/LevelManager.h"
 #include "core/SaveManager.h"
 #include "core/Score.h"
@@ -101,6 +102,31 @@ TEST_F(AutopilotTest, HiresWaitersBuysUpgradesAndTheNextRunSpawnsEachHireOnce) {
               second["waitersHired"].get<int>() + BonusWaitersAtWork());
     EXPECT_EQ(second["upgradesBought"], first["upgradesBought"]);
     EXPECT_EQ(second["idleMachineLevels"], first["idleMachineLevels"]);
+}
+
+// The bonus waiter's leg answers true while the player walks to the stand,
+// and false once it has tapped the hire button, saying that it pressed:
+// the plan reads the scene again after such a tap.
+TEST_F(AutopilotTest, TheBonusWaiterLegSaysWhenItTappedTheHireButton) {
+    Quit();
+    ResetStatics();
+    Tutorial::skipTutorial = true;
+    Launch().StepSeconds(3.0f);
+    const engine::GameObject* player = engine::GameObject::FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    bool pressed = false;
+    bool walked = false;
+    for (int i = 0; i < 60 * 90 && !pressed; ++i) {
+        const engine::Vector3 from = player->transform->Position();
+        if (engine::Vector3 stand; app::PlanBonusWaiterHire(from, stand, &pressed)) {
+            EXPECT_FALSE(pressed);
+            walked = true;
+            WalkTo(stand, 0.5f, 10.0f);
+        }
+        engine->Step(1.0f / 60.0f);
+    }
+    EXPECT_TRUE(walked);
+    ASSERT_TRUE(pressed);
 }
 
 // Every threshold of the "Onboarding" document at 0, and the debug switch

@@ -124,6 +124,35 @@ TEST_F(LandFilterTest, TheNearestTargetPassesBothItsTestAndTheLand) {
     }
 }
 
+// Kept lands answer for where the player stood when they were first asked,
+// across searches, until forgotten; the lands are read only when a search
+// needs them.
+TEST_F(LandFilterTest, KeptLandsHoldUntilForgotten) {
+    Root(LandType::BurgerLand, {0, 0, 0});
+    Root(LandType::BBQLand, {70, 0, 0});
+    PlayerAt({30, 0, 0});
+    engine::GameObject* home = At({-20, 0, 0});
+    engine::GameObject* bbq = At({75, 0, 0});
+    const std::vector<engine::GameObject*> items{home, bbq};
+    const auto any = [](engine::GameObject*) { return true; };
+    const auto none = [](engine::GameObject*) { return false; };
+
+    app::autopilot::KeptLands kept;
+    // Nothing passed the test, so the lands were not read: the move below counts.
+    EXPECT_EQ(app::autopilot::Nearest(items, {30, 0, 0}, none, kept), nullptr);
+    engine::GameObject::FindWithTag("Player")->transform->SetPosition({60, 0, 0});
+    EXPECT_EQ(app::autopilot::Nearest(items, {60, 0, 0}, any, kept), bbq);
+    EXPECT_EQ(kept.Get().PlayerLand(), LandType::BBQLand);
+
+    // Back home: the kept lands still say the BBQ land, a fresh search says home.
+    engine::GameObject::FindWithTag("Player")->transform->SetPosition({10, 0, 0});
+    EXPECT_EQ(app::autopilot::Nearest(items, {10, 0, 0}, any, kept), bbq);
+    EXPECT_EQ(app::autopilot::Nearest(items, {10, 0, 0}, any), home);
+    kept.Forget();
+    EXPECT_EQ(app::autopilot::Nearest(items, {10, 0, 0}, any, kept), home);
+    EXPECT_EQ(kept.Get().PlayerLand(), LandType::BurgerLand);
+}
+
 // Which bought land the autopilot grows next, and the switch itself, in the
 // single-level game with the BBQ land bought in an earlier run.
 class LandSwitchAutopilotTest : public test::GameRunFixture {
@@ -171,15 +200,20 @@ TEST_F(LandSwitchAutopilotTest, ChoosesABoughtLandWithSomethingItCanPayFor) {
 TEST_F(LandSwitchAutopilotTest, SwitchesThroughTheMapAndStaysAWhile) {
     StartWithBBQBought();
     app::LandSwitchAutopilot pilot;
-    EXPECT_FALSE(pilot.SwitchIfIdle(0)) << "nothing to buy anywhere else";
+    bool pressed = false;
+    EXPECT_FALSE(pilot.SwitchIfIdle(0, &pressed)) << "nothing to buy anywhere else";
+    EXPECT_FALSE(pressed) << "it looked without touching the map";
     engine->StepSeconds(6.0f);
-    ASSERT_TRUE(pilot.SwitchIfIdle(1000));
+    ASSERT_TRUE(pilot.SwitchIfIdle(1000, &pressed));
+    EXPECT_TRUE(pressed);
     EXPECT_EQ(MapTransition::currentLand, LandType::BBQLand);
     EXPECT_FALSE(MapTransition::isMapOn);
     const engine::Vector3 at = engine::GameObject::FindWithTag("Player")->transform->Position();
     EXPECT_NEAR(at.x, MapTransition::I()->bbqSpawnPos.x, 0.01f);
     engine->StepSeconds(10.0f);
-    EXPECT_FALSE(pilot.SwitchIfIdle(1000)) << "too soon to leave again";
+    pressed = false;
+    EXPECT_FALSE(pilot.SwitchIfIdle(1000, &pressed)) << "too soon to leave again";
+    EXPECT_FALSE(pressed);
     EXPECT_EQ(MapTransition::currentLand, LandType::BBQLand);
 }
 
