@@ -23,7 +23,6 @@ SequenceCore* Editable(const std::shared_ptr<TweenCore>& core) {
     }
     if (Engine* engine = Engine::TryCurrent())
         if (auto* system = engine->FindSystem<TweenSystem>()) system->NoteChange();
-    core->ForgetTimelineMarks();
     return static_cast<SequenceCore*>(core.get());
 }
 

@@ -191,7 +191,6 @@ std::shared_ptr<TweenCore> RotationOf(Transform* t, Vector3 euler, RotateMode mo
 // differently, so it does not skip the tweens while game time stands still.
 TweenCore* Edited(TweenCore* core) {
     if (!core) return nullptr;
-    core->ForgetTimelineMarks();
     if (Engine* engine = Engine::TryCurrent())
         if (auto* system = engine->FindSystem<TweenSystem>()) system->NoteChange();
     return core;

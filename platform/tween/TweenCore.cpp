@@ -1,7 +1,6 @@
 #include "platform/tween/TweenCore.h"
 
 #include <algorithm>
-#include <iterator>
 #include <limits>
 
 namespace engine::detail {
@@ -171,12 +170,6 @@ void TweenCore::Release() {
     ease.custom = nullptr;
 }
 
-void TweenCore::ForgetTimelineMarks() {
-    for (SequenceCore* s = IsSequence() ? static_cast<SequenceCore*>(this) : parent; s;
-         s = s->parent)
-        s->marksKnown_ = false;
-}
-
 // ---- SequenceCore ----
 
 void SequenceCore::Insert(Item item) {
@@ -185,21 +178,6 @@ void SequenceCore::Insert(Item item) {
     double end = item.start + (item.tween ? item.tween->Total() : 0.0);
     items.insert(at, std::move(item));
     duration = std::max(duration, end);
-    ForgetTimelineMarks();
-}
-
-const std::vector<double>& SequenceCore::Marks() {
-    if (!marksKnown_) {
-        marks_.clear();
-        for (const Item& item : items) {
-            marks_.push_back(item.start);
-            marks_.push_back(item.tween ? item.start + item.tween->Total() : item.start);
-        }
-        std::sort(marks_.begin(), marks_.end());
-        marks_.erase(std::unique(marks_.begin(), marks_.end()), marks_.end());
-        marksKnown_ = true;
-    }
-    return marks_;
 }
 
 bool SequenceCore::StillNeeds(const Item& item) const {
@@ -219,7 +197,6 @@ void SequenceCore::Release() {
         }
     }
     items.clear();
-    marksKnown_ = false;
 }
 
 void SequenceCore::BeginCycle() {
@@ -254,14 +231,14 @@ void SequenceCore::MovePlayhead(double to, bool silent) {
     // callback it crosses, so events keep timeline order even when one frame
     // (or a Complete) spans many of them.
     while (position != to) {
-        const std::vector<double>& marks = Marks();
+        const bool back = to < position;
         double next = to;
-        if (to > position) {  // the first mark past the playhead, if short of `to`
-            auto after = std::upper_bound(marks.begin(), marks.end(), position);
-            if (after != marks.end() && *after < next) next = *after;
-        } else {  // the last mark before it, if beyond `to`
-            auto before = std::lower_bound(marks.begin(), marks.end(), position);
-            if (before != marks.begin() && *std::prev(before) > next) next = *std::prev(before);
+        for (const Item& item : items) {
+            const double end = item.tween ? item.start + item.tween->Total() : item.start;
+            for (double mark : {item.start, end}) {
+                if (!back && mark > position && mark < next) next = mark;
+                if (back && mark < position && mark > next) next = mark;
+            }
         }
         MoveStraight(next, silent);
         if (Dead()) return;

@@ -98,10 +98,6 @@ public:
     void CompleteNow();
     // Frees callbacks and captured state once nobody can run them.
     virtual void Release();
-    // A setting that places this tween on its sequences' timelines (delay,
-    // loops, a nested sequence's items) may have changed: the sequences
-    // above forget the marks they keep.
-    void ForgetTimelineMarks();
 
 protected:
     // Reads the start values.
@@ -352,15 +348,6 @@ protected:
     void Render(long long cycle, double within, bool silent) override;
     void MovePlayhead(double to, bool silent);
     void MoveStraight(double to, bool silent);
-
-private:
-    friend class TweenCore;
-    // Every start and end of a nested tween and every callback's time,
-    // sorted and without repeats: where a move of the playhead is cut. Kept
-    // until an item or a nested tween's timing changes.
-    const std::vector<double>& Marks();
-    std::vector<double> marks_;
-    bool marksKnown_ = false;
 };
 
 // Whether a tween must die because a target is gone, `lost(core)` telling
