@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameTypes.h"
+#include "core/HeldUpgradeValue.h"
 #include "core/PlayerUpgrades.h"
 #include "core/carrying/Server.h"
 #include "platform/AnimationCurve.h"
@@ -104,6 +105,13 @@ public:
     float GetFasterFoodPickupPercentage() const;
 
 private:
+    struct UpgradeKey {
+        const PlayerUpgrades* table = nullptr;
+        LandType land = LandType::BurgerLand;
+        bool operator==(const UpgradeKey&) const = default;
+    };
+    mutable HeldUpgradeValue<UpgradeKey> extraPickupDistance_;
+    mutable HeldUpgradeValue<UpgradeKey> fasterPickupPercentage_;
     engine::TweenHandle arrowBob;
 };
 

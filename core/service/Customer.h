@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/GameTypes.h"
+#include "core/HeldUpgradeValue.h"
 #include "core/service/CustomerBase.h"
 #include "platform/Event.h"
 
@@ -57,6 +58,12 @@ public:
     int MoneyValue();
 
 private:
+    struct SpeedKey {
+        const CustomerUpgrades* table = nullptr;
+        LandType land = LandType::BurgerLand;
+        bool operator==(const SpeedKey&) const = default;
+    };
+    HeldUpgradeValue<SpeedKey> extraSpeed_;
     engine::EventHandle boostStartedHandle_;
     engine::EventHandle boostEndedHandle_;
 };
