@@ -36,7 +36,11 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "rewards/FoodMaterialChangeToGold.h"
+#include "rewards/GoldenBurgerBoostManager.h"
 
 namespace {
 
@@ -195,5 +199,24 @@ void BM_WalkSpeedReads(benchmark::State& state) {
     Log::SetMinimumLevel(level);
 }
 BENCHMARK(BM_WalkSpeedReads)->Unit(benchmark::kMicrosecond);
+
+// A regild of a golden land's foods, as each food pickup asks for while the
+// boost runs: every food in the scene hears it, most already gold.
+void BM_RegildFoods(benchmark::State& state) {
+    bench::TemporaryDataFolder folder;
+    Engine engine;
+    const auto gold = std::make_shared<Material>("Gold");
+    for (int i = 0; i < state.range(0); ++i) {
+        GameObject* food = GameObject::Create("Burger");
+        food->tag = "Burger";
+        food->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>("Bun"));
+        food->AddComponent<FoodMaterialChangeToGold>()->landType = LandType::BurgerLand;
+    }
+    engine.Step(kFrame);
+    for (auto _ : state)
+        GoldenBurgerBoostManager::onGoldenBurgerActive.Invoke(LandType::BurgerLand, gold, nullptr);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RegildFoods)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
