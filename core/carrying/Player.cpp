@@ -121,7 +121,7 @@ void Player::MoneyPopUpAdd(int value) {
 float Player::GetMoneyPickupDistance() const {
     float extra = 0.0f;
     if (upgrades) {
-        extra = extraPickupDistance_.Get({upgrades.get(), currentLand}, [this] {
+        extra = extraPickupDistance_.Get(upgrades, currentLand, [this] {
             const int level = UpgradeManager::I()->GetPlayerMoneyPickupDistanceLevel(currentLand);
             return upgrades->GetMoneyPickupDistance(level).extraDistance;
         });
@@ -132,7 +132,7 @@ float Player::GetMoneyPickupDistance() const {
 float Player::GetFasterFoodPickupPercentage() const {
     float percentage = 0.0f;
     if (upgrades) {
-        percentage = fasterPickupPercentage_.Get({upgrades.get(), currentLand}, [this] {
+        percentage = fasterPickupPercentage_.Get(upgrades, currentLand, [this] {
             const int level = UpgradeManager::I()->GetPlayerFasterFoodPickupLevel(currentLand);
             return upgrades->GetFasterFoodPickup(level).extraSpeedPercentage;
         });

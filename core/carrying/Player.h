@@ -105,13 +105,8 @@ public:
     float GetFasterFoodPickupPercentage() const;
 
 private:
-    struct UpgradeKey {
-        const PlayerUpgrades* table = nullptr;
-        LandType land = LandType::BurgerLand;
-        bool operator==(const UpgradeKey&) const = default;
-    };
-    mutable HeldUpgradeValue<UpgradeKey> extraPickupDistance_;
-    mutable HeldUpgradeValue<UpgradeKey> fasterPickupPercentage_;
+    mutable HeldUpgradeValue<PlayerUpgrades, LandType> extraPickupDistance_;
+    mutable HeldUpgradeValue<PlayerUpgrades, LandType> fasterPickupPercentage_;
     engine::TweenHandle arrowBob;
 };
 

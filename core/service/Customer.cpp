@@ -56,7 +56,7 @@ void Customer::OnDestroy() {
 
 float Customer::GetExtraWalkSpeed() {
     if (!upgrades) return 0.0f;
-    return extraSpeed_.Get({upgrades.get(), landType}, [this] {
+    return extraSpeed_.Get(upgrades, landType, [this] {
         return upgrades->GetExtraSpeed(UpgradeManager::I()->GetCustomerSpeedUpgradeLevel(landType))
             .extraSpeed;
     });

@@ -58,12 +58,7 @@ public:
     int MoneyValue();
 
 private:
-    struct SpeedKey {
-        const CustomerUpgrades* table = nullptr;
-        LandType land = LandType::BurgerLand;
-        bool operator==(const SpeedKey&) const = default;
-    };
-    HeldUpgradeValue<SpeedKey> extraSpeed_;
+    HeldUpgradeValue<CustomerUpgrades, LandType> extraSpeed_;
     engine::EventHandle boostStartedHandle_;
     engine::EventHandle boostEndedHandle_;
 };

@@ -33,7 +33,7 @@ float Waiter::GetWalkSpeed() const {
     if (upgrades && platform) {
         const LandType landType = GetLandType();
         const PlatformType platformType = platform->platformType;
-        extra = extraSpeed_.Get({upgrades.get(), landType, platformType}, [&] {
+        extra = extraSpeed_.Get(upgrades, {landType, platformType}, [&] {
             const int level =
                 UpgradeManager::I()->GetWaiterSpeedUpgradeLevel(landType, platformType);
             return upgrades->GetExtraSpeed(level).extraSpeed;

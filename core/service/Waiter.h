@@ -33,10 +33,9 @@ public:
 
 private:
     struct SpeedKey {
-        const WaiterUpgrades* table = nullptr;
         LandType land = LandType::BurgerLand;
         PlatformType platform = PlatformType::Burger;
         bool operator==(const SpeedKey&) const = default;
     };
-    mutable HeldUpgradeValue<SpeedKey> extraSpeed_;
+    mutable HeldUpgradeValue<WaiterUpgrades, SpeedKey> extraSpeed_;
 };

@@ -179,6 +179,14 @@ INSTANTIATE_TEST_SUITE_P(
                           w->upgrades->extraSpeedLevels = {{0.5f, 100}};
                       },
                       4.0f},
+        KeptSpeedCase{"ATableInTheFreedOnesPlace",
+                      [](Waiter* w, PlatformBase*) {
+                          // Freed first, so the new table may well take its place in memory.
+                          w->upgrades.reset();
+                          w->upgrades = std::make_shared<WaiterUpgrades>();
+                          w->upgrades->extraSpeedLevels = {{0.5f, 100}};
+                      },
+                      4.0f},
         KeptSpeedCase{"AnotherPlatformType",
                       [](Waiter*, PlatformBase* p) { p->platformType = PlatformType::Pizza; },
                       3.5f},
