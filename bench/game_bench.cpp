@@ -4,16 +4,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "bench/TemporaryDataFolder.h"
+#include "core/CustomerUpgrades.h"
 #include "core/GameManager.h"
 #include "core/PricingSettings.h"
 #include "core/SaveManager.h"
 #include "core/Score.h"
 #include "core/UpgradeManager.h"
 #include "core/VipSettings.h"
+#include "core/WaiterUpgrades.h"
 #include "core/carrying/BurgerSpawner.h"
 #include "core/carrying/Money.h"
 #include "core/carrying/MoneySpawner.h"
@@ -33,7 +36,11 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "rewards/FoodMaterialChangeToGold.h"
+#include "rewards/GoldenBurgerBoostManager.h"
 
 namespace {
 
@@ -47,7 +54,8 @@ GameObject* At(const char* name, Vector3 position, Transform* parent = nullptr) 
     return go;
 }
 
-GameObject* CustomerTemplate(const std::shared_ptr<PricingSettings>& pricing) {
+GameObject* CustomerTemplate(const std::shared_ptr<PricingSettings>& pricing,
+                             const std::shared_ptr<CustomerUpgrades>& upgrades) {
     GameObject* t = GameObject::CreateTemplate("Customer");
     t->AddComponent<NavMeshAgent>();
     t->AddComponent<CapsuleCollider>();
@@ -58,34 +66,46 @@ GameObject* CustomerTemplate(const std::shared_ptr<PricingSettings>& pricing) {
     c->orderSprite = bubble;
     c->orderSprites = {"burger"};
     c->pricingSettings = pricing;
+    c->upgrades = upgrades;
     return t;
 }
 
-GameObject* WaiterTemplate() {
+GameObject* WaiterTemplate(const std::shared_ptr<WaiterUpgrades>& upgrades) {
     GameObject* t = GameObject::CreateTemplate("Waiter");
     t->AddComponent<NavMeshAgent>();
     t->AddComponent<Rigidbody>()->isKinematic = true;
     auto* body = t->AddComponent<BoxCollider>();
     body->center = {0.0f, 1.0f, 0.0f};
     body->size = {1.0f, 2.0f, 1.0f};
-    t->AddComponent<Waiter>()->tray = GameObject::Create("Tray", t->transform);
+    auto* waiter = t->AddComponent<Waiter>();
+    waiter->tray = GameObject::Create("Tray", t->transform);
+    waiter->upgrades = upgrades;
     return t;
 }
 
 // A platform with `tables` tables in rows, a burger station and `waiters`
 // waiters, run for a simulated minute so that every stage of service is busy.
+// The customers and waiters walk with a bought speed upgrade, as in a grown game.
 struct Restaurant {
     bench::TemporaryDataFolder folder;
     Engine engine;
     std::shared_ptr<PricingSettings> pricing = std::make_shared<PricingSettings>();
     std::shared_ptr<VipSettings> vip = std::make_shared<VipSettings>();
+    std::shared_ptr<CustomerUpgrades> customerUpgrades = std::make_shared<CustomerUpgrades>();
+    std::shared_ptr<WaiterUpgrades> waiterUpgrades = std::make_shared<WaiterUpgrades>();
+    Platform* platform = nullptr;
+    std::vector<Waiter*> waiters;
 
-    Restaurant(int tables, int waiters) {
+    Restaurant(int tables, int waiterCount) {
+        customerUpgrades->extraSpeedLevels = {{0.5f, 100}, {1.0f, 200}};
+        waiterUpgrades->extraSpeedLevels = {{0.5f, 100}, {1.0f, 200}};
         GameObject* managers = GameObject::Create("Managers");
         managers->tag = "Managers";
         managers->AddComponent<SaveManager>();
         managers->AddComponent<Score>();
-        managers->AddComponent<UpgradeManager>();
+        auto* levels = managers->AddComponent<UpgradeManager>();
+        levels->IncreaseCustomerSpeedUpgradeLevel(LandType::BurgerLand);
+        levels->IncreaseWaiterSpeedUpgradeLevel(LandType::BurgerLand, PlatformType::Burger);
         managers->AddComponent<GameManager>();
         auto* spawner = managers->AddComponent<MoneySpawner>();
         spawner->moneyPrefab = MoneyTemplate("Money", MoneyType::DOLLAR);
@@ -104,14 +124,13 @@ struct Restaurant {
 
         GameObject* burger = GameObject::CreateTemplate("Burger");
         burger->tag = "Burger";
-        auto* platform =
-            GameObject::Create("BurgerPlatform", land->transform)->AddComponent<Platform>();
+        platform = GameObject::Create("BurgerPlatform", land->transform)->AddComponent<Platform>();
         platform->land = land->GetComponent<Land>();
         platform->foods = {burger};
-        platform->customerPrefab = CustomerTemplate(pricing);
+        platform->customerPrefab = CustomerTemplate(pricing, customerUpgrades);
         vip->canVipEnter = false;
         platform->vipSettings = vip;
-        platform->waiterPrefab = WaiterTemplate();
+        platform->waiterPrefab = WaiterTemplate(waiterUpgrades);
         platform->customerSpawnPosition = At("Spawn", {-30.0f, 0.0f, 30.0f});
         platform->exitPosition = At("Exit", {-32.0f, 0.0f, 32.0f});
         platform->waiterSpawnPosition = At("WaiterSpawn", {30.0f, 0.0f, 0.0f});
@@ -133,7 +152,8 @@ struct Restaurant {
             table->sitPosition = sit;
         }
         engine.Step(kFrame);
-        for (int i = 0; i < waiters; ++i) platform->InstantiateWaiter();
+        for (int i = 0; i < waiterCount; ++i)
+            waiters.push_back(dynamic_cast<Waiter*>(platform->InstantiateWaiter()));
         for (int i = 0; i < 60 * 60; ++i) engine.Step(kFrame);
     }
 
@@ -157,5 +177,46 @@ void BM_ServiceFrame(benchmark::State& state) {
     Log::SetMinimumLevel(level);
 }
 BENCHMARK(BM_ServiceFrame)->Args({20, 4})->Args({60, 12})->Unit(benchmark::kMicrosecond);
+
+// One walk-speed read of every customer and waiter, as each of them makes in
+// every frame: upgrade level and table row, with nothing bought in between.
+void BM_WalkSpeedReads(benchmark::State& state) {
+    const LogLevel level = Log::MinimumLevel();
+    Log::SetMinimumLevel(LogLevel::Error);
+    Restaurant restaurant(60, 12);
+    std::vector<CustomerBase*> customers;
+    for (const auto& c : restaurant.platform->customers)
+        if (c) customers.push_back(c.Get());
+    const std::vector<Waiter*>& waiters = restaurant.waiters;
+    for (auto _ : state) {
+        float sum = 0.0f;
+        for (CustomerBase* c : customers) sum += c->GetWalkSpeed();
+        for (Waiter* w : waiters) sum += w->GetWalkSpeed();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() *
+                            static_cast<std::int64_t>(customers.size() + waiters.size()));
+    Log::SetMinimumLevel(level);
+}
+BENCHMARK(BM_WalkSpeedReads)->Unit(benchmark::kMicrosecond);
+
+// A regild of a golden land's foods, as each food pickup asks for while the
+// boost runs: every food in the scene hears it, most already gold.
+void BM_RegildFoods(benchmark::State& state) {
+    bench::TemporaryDataFolder folder;
+    Engine engine;
+    const auto gold = std::make_shared<Material>("Gold");
+    for (int i = 0; i < state.range(0); ++i) {
+        GameObject* food = GameObject::Create("Burger");
+        food->tag = "Burger";
+        food->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>("Bun"));
+        food->AddComponent<FoodMaterialChangeToGold>()->landType = LandType::BurgerLand;
+    }
+    engine.Step(kFrame);
+    for (auto _ : state)
+        GoldenBurgerBoostManager::onGoldenBurgerActive.Invoke(LandType::BurgerLand, gold, nullptr);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RegildFoods)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

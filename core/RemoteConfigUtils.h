@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -10,8 +12,8 @@
 #include "platform/JsonRead.h"
 #include "sdk/RemoteConfig.h"
 
-// The game's typed reads of the SDK's remote configuration. Every call reads
-// the store again; only the parse of a text already seen is kept.
+// The game's typed reads of the SDK's remote configuration. The scalar reads
+// ask the store every time; the JSON reads keep their parse per store revision.
 class RemoteConfigUtils {
 public:
     // The stored text as a 32-bit integer, else `defaultValue`.
@@ -29,8 +31,9 @@ public:
     }
 
     // The same without a copy, valid until the next read of a value of type T.
-    // Upgrade rows are read per actor per frame: a text seen before is not
-    // parsed again, though the store is still asked every time.
+    // Upgrade rows are read per actor per frame: while the store keeps its
+    // revision, the answer kept for the key is given without asking the store,
+    // and a text seen before is not parsed again.
     template <class T>
     static const std::optional<T>& ParsedRemoteJSONValue(const std::string& key) {
         static const std::optional<T> none;
@@ -38,13 +41,22 @@ public:
             std::string text;
             std::optional<T> value;
             unsigned generation = 0;
+            // The store's revision when the key was last read, and whether it had a text then.
+            std::uint64_t revision = std::numeric_limits<std::uint64_t>::max();
+            bool present = false;
         };
         static std::unordered_map<std::string, Parsed> parsed;
-        std::optional<std::string> text = RemoteConfig::GetInstance().Get(key);
-        if (!text) return none;
+        const RemoteConfig& store = RemoteConfig::GetInstance();
         auto it = parsed.find(key);
+        if (it != parsed.end() && it->second.revision == store.Revision() &&
+            it->second.generation == ReportGeneration())
+            return it->second.present ? it->second.value : none;
+        std::optional<std::string> text = store.Get(key);
         if (it == parsed.end()) it = parsed.emplace(key, Parsed{}).first;
         Parsed& entry = it->second;
+        entry.revision = store.Revision();
+        entry.present = text.has_value();
+        if (!text) return none;
         if (entry.generation != ReportGeneration() || entry.text != *text) {
             entry.value = ParseRemoteJSONValue<T>(key, *text);
             entry.text = std::move(*text);

@@ -20,6 +20,11 @@ std::map<std::string, std::shared_ptr<ScriptableBase>>& Cache() {
     return cache;
 }
 
+unsigned& Revision() {
+    static unsigned revision = 0;
+    return revision;
+}
+
 // Asked on every asset lookup, and the running executable does not move.
 const std::string& ExecutableFolder() {
     static const std::string folder = [] {
@@ -60,6 +65,11 @@ std::string ScriptableBase::AssetsFolder() {
 
 void ScriptableBase::UnloadAll() {
     Cache().clear();
+    ++Revision();
+}
+
+unsigned ScriptableBase::CacheRevision() {
+    return Revision();
 }
 
 std::string ScriptableBase::CacheKey(const std::string& name) {
@@ -73,6 +83,7 @@ std::shared_ptr<ScriptableBase> ScriptableBase::FindCached(const std::string& ca
 
 void ScriptableBase::Remember(const std::string& cacheKey, std::shared_ptr<ScriptableBase> asset) {
     Cache()[cacheKey] = std::move(asset);
+    ++Revision();
 }
 
 std::optional<nlohmann::json> ScriptableBase::ReadAssetDocument(const std::string& name) {

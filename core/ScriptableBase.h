@@ -93,22 +93,21 @@ public:
     template <class A>
     requires std::derived_from<A, ScriptableBase> && std::default_initializable<A>
     static std::shared_ptr<A> Load(std::string name = {}) {
-        if (name.empty()) {
-            static const std::string typeName(A{}.AssetTypeName());
-            name = typeName;
-        }
-        const std::string cacheKey = CacheKey(name);
-        if (auto cached = std::dynamic_pointer_cast<A>(FindCached(cacheKey))) return cached;
-        auto asset = std::make_shared<A>();
-        if (auto document = ReadAssetDocument(name)) {
-            try {
-                document->get_to(*asset);
-            } catch (const nlohmann::json::exception& error) {
-                ReportBadAsset(name, error.what());
-                asset = std::make_shared<A>();
-            }
-        }
-        Remember(cacheKey, asset);
+        if (!name.empty()) return LoadNamed<A>(name);
+        static const std::string typeName(A{}.AssetTypeName());
+        // Some callers ask for a type's own asset every frame: the one answered
+        // last is kept while the loaded assets and the folder stay as they were.
+        struct Kept {
+            std::shared_ptr<A> asset;
+            unsigned revision = 0;
+            std::string folder;
+        };
+        static Kept kept;
+        std::string folder = AssetsFolder();
+        if (kept.asset && kept.revision == CacheRevision() && kept.folder == folder)
+            return kept.asset;
+        std::shared_ptr<A> asset = LoadNamed<A>(typeName);
+        kept = {asset, CacheRevision(), std::move(folder)};
         return asset;
     }
 
@@ -155,6 +154,25 @@ protected:
     }
 
 private:
+    template <class A>
+    static std::shared_ptr<A> LoadNamed(const std::string& name) {
+        const std::string cacheKey = CacheKey(name);
+        if (auto cached = std::dynamic_pointer_cast<A>(FindCached(cacheKey))) return cached;
+        auto asset = std::make_shared<A>();
+        if (auto document = ReadAssetDocument(name)) {
+            try {
+                document->get_to(*asset);
+            } catch (const nlohmann::json::exception& error) {
+                ReportBadAsset(name, error.what());
+                asset = std::make_shared<A>();
+            }
+        }
+        Remember(cacheKey, asset);
+        return asset;
+    }
+
+    // Moves on whenever the loaded assets change (one added, all forgotten).
+    static unsigned CacheRevision();
     static std::string CacheKey(const std::string& name);
     static std::shared_ptr<ScriptableBase> FindCached(const std::string& cacheKey);
     static void Remember(const std::string& cacheKey, std::shared_ptr<ScriptableBase> asset);

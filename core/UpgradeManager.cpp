@@ -20,12 +20,25 @@ void UpgradeManager::Awake() {
     Load();
 }
 
+void UpgradeManager::OnEnable() {
+    ++revision_;
+}
+
+void UpgradeManager::OnDisable() {
+    ++revision_;
+}
+
+void UpgradeManager::OnDestroy() {
+    ++revision_;
+}
+
 std::string UpgradeManager::GetSaveKey(const std::string& key) {
     if (!LevelLoader::IsMultiLevelEnabled()) return key;
     return "level_" + std::to_string(LevelManager::levelIndex) + "_" + key;
 }
 
 void UpgradeManager::Load() {
+    ++revision_;
     engine::SaveFile file;
     auto load = [&](const std::string& key, auto& levels) {
         using Map = std::decay_t<decltype(levels)>;
@@ -78,27 +91,33 @@ int UpgradeManager::GetLevelOrDefault(const LandPlatformLevels& levels, LandType
 }
 
 void UpgradeManager::IncreaseCustomerPaymentUpgradeLevel(LandType land) {
+    ++revision_;
     EnsureDefaultLevel(customerPaymentUpgradeLevels, land);
     customerPaymentUpgradeLevels[land] = NextLevel(customerPaymentUpgradeLevels[land]);
 }
 void UpgradeManager::IncreaseCustomerSpeedUpgradeLevel(LandType land) {
+    ++revision_;
     EnsureDefaultLevel(customerSpeedUpgradeLevels, land);
     customerSpeedUpgradeLevels[land] = NextLevel(customerSpeedUpgradeLevels[land]);
 }
 void UpgradeManager::IncreasePlayerMoneyPickupDistanceLevel(LandType land) {
+    ++revision_;
     EnsureDefaultLevel(playerMoneyPickupDistanceLevels, land);
     playerMoneyPickupDistanceLevels[land] = NextLevel(playerMoneyPickupDistanceLevels[land]);
 }
 void UpgradeManager::IncreasePlayerFasterFoodPickupLevel(LandType land) {
+    ++revision_;
     EnsureDefaultLevel(playerFasterFoodPickupLevels, land);
     playerFasterFoodPickupLevels[land] = NextLevel(playerFasterFoodPickupLevels[land]);
 }
 void UpgradeManager::IncreaseWaiterSpeedUpgradeLevel(LandType land, PlatformType platform) {
+    ++revision_;
     EnsureDefaultLevel(waiterSpeedUpgradeLevels, land, platform);
     int& level = waiterSpeedUpgradeLevels[land][platform];
     level = NextLevel(level);
 }
 void UpgradeManager::IncreaseWaiterMoneyCollectUpgrade(LandType land, PlatformType platform) {
+    ++revision_;
     EnsureDefaultLevel(waiterMoneyCollectUpgradeLevels, land, platform);
     int& level = waiterMoneyCollectUpgradeLevels[land][platform];
     level = NextLevel(level);

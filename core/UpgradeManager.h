@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -58,4 +59,17 @@ public:
                           PlatformType platform) const;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // Moves on with every change to a level and whenever an instance wakes,
+    // is enabled, disabled or destroyed (the accessor may then answer another
+    // one), so a reader that keeps a figure derived from levels knows when
+    // to read again.
+    static std::uint64_t Revision() { return revision_; }
+
+private:
+    // Shared by all instances: a reader cannot tell which one it will be given.
+    static inline std::uint64_t revision_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "ads/BonusWaiterRewardedPopupButton.h"
 #include "core/RemoteConfigUtils.h"
@@ -29,12 +30,15 @@ std::string ShortestNumber(float value) {
     return std::string(buffer, result.ptr);
 }
 
-// "01:15m" for 75 s.
-std::string Countdown(float seconds) {
-    const int minutes = static_cast<int>(std::floor(seconds / 60.0f));
-    const int rest = static_cast<int>(std::floor(std::fmod(seconds, 60.0f)));
+// The whole minutes and the seconds left over: "01:15m" for 75 s.
+std::pair<int, int> CountdownParts(float seconds) {
+    return {static_cast<int>(std::floor(seconds / 60.0f)),
+            static_cast<int>(std::floor(std::fmod(seconds, 60.0f)))};
+}
+
+std::string Countdown(std::pair<int, int> parts) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%02d:%02dm", minutes, rest);
+    std::snprintf(buffer, sizeof buffer, "%02d:%02dm", parts.first, parts.second);
     return buffer;
 }
 
@@ -68,7 +72,14 @@ void BonusWaiter::Update() {
     Waiter::Update();
     if (!activated) return;
     duration = std::max(duration - engine::Time::deltaTime, 0.0f);
-    if (popupText) popupText->text = Countdown(duration);
+    if (!popupText) return;
+    // The label changes once a second: the text is built only then.
+    const std::pair<int, int> parts = CountdownParts(duration);
+    if (parts != shownCountdown_ || popupText->text != shownText_) {
+        shownText_ = Countdown(parts);
+        shownCountdown_ = parts;
+        popupText->text = shownText_;
+    }
 }
 
 void BonusWaiter::Activate(bool playSound, bool saveActivateTime) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -74,4 +75,8 @@ public:
 private:
     engine::Routine Load();
     void ShowHireOffer(float minutes);
+
+    // The countdown last written to the label (minutes, seconds) and its text.
+    std::pair<int, int> shownCountdown_{-1, -1};
+    std::string shownText_;
 };

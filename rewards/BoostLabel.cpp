@@ -6,8 +6,8 @@
 
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
-#include "platform/tween/Sequence.h"
 #include "platform/tween/ComponentTweens.h"
+#include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
 
@@ -37,10 +37,37 @@ void SlideBoostButtonIn(engine::RectTransform* holder, engine::Sequence& slide) 
                 .SetTarget(holder);
 }
 
-std::string BoostTimeText(float seconds) {
+namespace {
+
+struct MinutesAndSeconds {
+    int minutes;
+    int seconds;
+};
+
+MinutesAndSeconds Split(float seconds) {
     const float left = std::max(seconds, 0.0f);
+    return {static_cast<int>(std::floor(left / 60.0f)),
+            static_cast<int>(std::floor(std::fmod(left, 60.0f)))};
+}
+
+std::string Format(MinutesAndSeconds time) {
     char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(std::floor(left / 60.0f)),
-                  static_cast<int>(std::floor(std::fmod(left, 60.0f))));
+    std::snprintf(text, sizeof text, "%02d:%02d", time.minutes, time.seconds);
     return text;
+}
+
+}  // namespace
+
+std::string BoostTimeText(float seconds) {
+    return Format(Split(seconds));
+}
+
+const std::string& BoostTimeLabel::Text(float seconds) {
+    const MinutesAndSeconds time = Split(seconds);
+    if (time.minutes != minutes_ || time.seconds != seconds_) {
+        text_ = Format(time);
+        minutes_ = time.minutes;
+        seconds_ = time.seconds;
+    }
+    return text_;
 }

@@ -20,3 +20,15 @@ void SlideBoostButtonIn(engine::RectTransform* holder, engine::Sequence& slide);
 
 // A boost's time left as "mm:ss", whole minutes and whole seconds.
 std::string BoostTimeText(float seconds);
+
+// BoostTimeText for a label shown every frame: the text is built again only
+// when the minute or second it shows changes.
+class BoostTimeLabel {
+public:
+    const std::string& Text(float seconds);
+
+private:
+    int minutes_ = -1;
+    int seconds_ = -1;
+    std::string text_;
+};

@@ -45,9 +45,17 @@ void FoodMaterialChangeToGold::ChangeFoodMaterialToGold(
         }
     }
     if (meshRenderer && goldMat) {
-        const std::size_t slots = std::max<std::size_t>(meshRenderer->MaterialCount(), 1);
-        meshRenderer->SetSharedMaterials(
-            std::vector<std::shared_ptr<engine::Material>>(slots, goldMat));
+        const auto& current = meshRenderer->SharedMaterials();
+        const std::size_t slots = std::max<std::size_t>(current.size(), 1);
+        // Every food hears each regild; one that already shares the gold in
+        // every slot (an own copy is never the shared material) keeps it.
+        const bool gilded =
+            current.size() == slots &&
+            std::all_of(current.begin(), current.end(),
+                        [&goldMat](const auto& material) { return material == goldMat; });
+        if (!gilded)
+            meshRenderer->SetSharedMaterials(
+                std::vector<std::shared_ptr<engine::Material>>(slots, goldMat));
     }
 }
 

@@ -116,7 +116,7 @@ void MagnetBoostManager::Update() {
 }
 
 void MagnetBoostManager::ShowTimeLeft() {
-    if (onScreenButtonText) onScreenButtonText->text = BoostTimeText(magnetBoostRemainingTime);
+    if (onScreenButtonText) onScreenButtonText->text = timeLabel_.Text(magnetBoostRemainingTime);
 }
 
 void MagnetBoostManager::BoostCombo() {

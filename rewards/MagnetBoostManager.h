@@ -8,6 +8,7 @@
 #include "platform/Ref.h"
 #include "platform/Transform.h"
 #include "platform/tween/Sequence.h"
+#include "rewards/BoostLabel.h"
 #include "rewards/BoostSettings.h"
 
 namespace engine {
@@ -76,4 +77,5 @@ private:
     std::vector<engine::EventHandle> handles;
     engine::Sequence buttonSlide;
     engine::TweenHandle imagePulse;
+    BoostTimeLabel timeLabel_;
 };

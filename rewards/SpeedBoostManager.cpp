@@ -240,7 +240,7 @@ void SpeedBoostManager::Update() {
 }
 
 void SpeedBoostManager::ShowTimeLeft() {
-    const std::string text = BoostTimeText(speedBoostRemainingTime);
+    const std::string& text = timeLabel_.Text(speedBoostRemainingTime);
     if (onScreenButtonText) onScreenButtonText->text = text;
     if (onScreenButtonFirstText && onScreenButtonFirst &&
         onScreenButtonFirst->gameObject->ActiveSelf())

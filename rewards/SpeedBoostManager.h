@@ -12,6 +12,7 @@
 #include "platform/Routine.h"
 #include "platform/Transform.h"
 #include "platform/tween/Sequence.h"
+#include "rewards/BoostLabel.h"
 #include "rewards/BoostSettings.h"
 
 class Platform;
@@ -148,4 +149,5 @@ private:
     std::vector<engine::EventHandle> handles;
     engine::Sequence buttonSlide;
     engine::Sequence burst;
+    BoostTimeLabel timeLabel_;
 };

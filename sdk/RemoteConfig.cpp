@@ -259,6 +259,7 @@ bool RemoteConfig::Init(const std::string& json) {
         }
         variables[key.get<std::string>()] = ValueText((*values)[index]);
     }
+    ++revision_;
     return true;
 }
 
@@ -271,11 +272,13 @@ bool RemoteConfig::LoadFlatObject(const std::string& jsonText) {
         return false;
     }
     for (const auto& [key, value] : document.items()) variables[key] = ValueText(value);
+    ++revision_;
     return true;
 }
 
 void RemoteConfig::SetValue(const std::string& key, std::string value) {
     variables[key] = std::move(value);
+    ++revision_;
 }
 
 const std::string* RemoteConfig::Find(const std::string& key) const {
@@ -327,6 +330,7 @@ bool RemoteConfig::GetBool(const std::string& key, bool def) const {
 
 void RemoteConfig::Clear() {
     variables.clear();
+    ++revision_;
     userTag = kUntagged;
     _firstOpen = false;
 }

@@ -48,6 +48,10 @@ public:
     // "true" or "false" in any letter case with surrounding blanks; else `def`.
     bool GetBool(const std::string& key, bool def) const;
 
+    // Moves on with every change to the stored values, so a reader may keep
+    // what it derived from them while it reads the same revision.
+    std::uint64_t Revision() const { return revision_; }
+
     const std::string& GetTag() const { return userTag; }
     void SetTag(std::string tag) { userTag = std::move(tag); }
     bool IsFirstOpen() const { return _firstOpen; }
@@ -68,6 +72,7 @@ private:
     std::unordered_map<std::string, std::optional<std::string>> variables;
     std::string userTag = kUntagged;
     bool _firstOpen = false;
+    std::uint64_t revision_ = 0;
 };
 
 // A remote key of the SDK core with its type and default.

@@ -121,8 +121,10 @@ void Player::MoneyPopUpAdd(int value) {
 float Player::GetMoneyPickupDistance() const {
     float extra = 0.0f;
     if (upgrades) {
-        const int level = UpgradeManager::I()->GetPlayerMoneyPickupDistanceLevel(currentLand);
-        extra = upgrades->GetMoneyPickupDistance(level).extraDistance;
+        extra = extraPickupDistance_.Get(upgrades, currentLand, [this] {
+            const int level = UpgradeManager::I()->GetPlayerMoneyPickupDistanceLevel(currentLand);
+            return upgrades->GetMoneyPickupDistance(level).extraDistance;
+        });
     }
     return (extra + BasePickupDistance) * magnetBoostMultiplier;
 }
@@ -130,8 +132,10 @@ float Player::GetMoneyPickupDistance() const {
 float Player::GetFasterFoodPickupPercentage() const {
     float percentage = 0.0f;
     if (upgrades) {
-        const int level = UpgradeManager::I()->GetPlayerFasterFoodPickupLevel(currentLand);
-        percentage = upgrades->GetFasterFoodPickup(level).extraSpeedPercentage;
+        percentage = fasterPickupPercentage_.Get(upgrades, currentLand, [this] {
+            const int level = UpgradeManager::I()->GetPlayerFasterFoodPickupLevel(currentLand);
+            return upgrades->GetFasterFoodPickup(level).extraSpeedPercentage;
+        });
     }
     return foodPickUpSpeedBoostMultiplier + percentage / 100.0f;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameTypes.h"
+#include "core/HeldUpgradeValue.h"
 #include "core/PlayerUpgrades.h"
 #include "core/carrying/Server.h"
 #include "platform/AnimationCurve.h"
@@ -104,6 +105,8 @@ public:
     float GetFasterFoodPickupPercentage() const;
 
 private:
+    mutable HeldUpgradeValue<PlayerUpgrades, LandType> extraPickupDistance_;
+    mutable HeldUpgradeValue<PlayerUpgrades, LandType> fasterPickupPercentage_;
     engine::TweenHandle arrowBob;
 };
 

@@ -56,8 +56,10 @@ void Customer::OnDestroy() {
 
 float Customer::GetExtraWalkSpeed() {
     if (!upgrades) return 0.0f;
-    return upgrades->GetExtraSpeed(UpgradeManager::I()->GetCustomerSpeedUpgradeLevel(landType))
-        .extraSpeed;
+    return extraSpeed_.Get(upgrades, landType, [this] {
+        return upgrades->GetExtraSpeed(UpgradeManager::I()->GetCustomerSpeedUpgradeLevel(landType))
+            .extraSpeed;
+    });
 }
 
 float Customer::GetSpeedBoostWalkSpeed() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/GameTypes.h"
+#include "core/HeldUpgradeValue.h"
 #include "core/service/CustomerBase.h"
 #include "platform/Event.h"
 
@@ -57,6 +58,7 @@ public:
     int MoneyValue();
 
 private:
+    HeldUpgradeValue<CustomerUpgrades, LandType> extraSpeed_;
     engine::EventHandle boostStartedHandle_;
     engine::EventHandle boostEndedHandle_;
 };

@@ -31,9 +31,13 @@ void Waiter::Update() {
 float Waiter::GetWalkSpeed() const {
     float extra = 0.0f;
     if (upgrades && platform) {
-        const int level =
-            UpgradeManager::I()->GetWaiterSpeedUpgradeLevel(GetLandType(), platform->platformType);
-        extra = upgrades->GetExtraSpeed(level).extraSpeed;
+        const LandType landType = GetLandType();
+        const PlatformType platformType = platform->platformType;
+        extra = extraSpeed_.Get(upgrades, {landType, platformType}, [&] {
+            const int level =
+                UpgradeManager::I()->GetWaiterSpeedUpgradeLevel(landType, platformType);
+            return upgrades->GetExtraSpeed(level).extraSpeed;
+        });
     }
     return (baseSpeed + extra) * speedBoostMultiplier;
 }

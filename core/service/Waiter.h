@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/HeldUpgradeValue.h"
 #include "core/service/WaiterBase.h"
 
 class Land;
@@ -29,4 +30,12 @@ public:
     float GetWalkSpeed() const;
     // Adds the money's value to the wallet at once and to the label; returns it.
     int WaiterCollectMoneyOnCollision(engine::Collider* money, MoneyValuePopup* label);
+
+private:
+    struct SpeedKey {
+        LandType land = LandType::BurgerLand;
+        PlatformType platform = PlatformType::Burger;
+        bool operator==(const SpeedKey&) const = default;
+    };
+    mutable HeldUpgradeValue<WaiterUpgrades, SpeedKey> extraSpeed_;
 };

@@ -175,6 +175,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayerDistanceTest,
                                                         5.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Both player figures are kept between reads: a land switch, a purchase, a
+// remote row and another table must each show at the next read.
+TEST_F(PlayerTest, KeptPickupFiguresFollowTheLandTheLevelsAndTheRows) {
+    auto upgrades = std::make_shared<PlayerUpgrades>();
+    upgrades->moneyPickupDistanceLevels = {{1.5f, 100}, {3.0f, 200}};
+    upgrades->fasterFoodPickupLevels = {{20.0f, 100}, {40.0f, 200}};
+    player->upgrades = upgrades;
+    UpgradeManager::I()->IncreasePlayerMoneyPickupDistanceLevel(LandType::BurgerLand);
+    UpgradeManager::I()->IncreasePlayerFasterFoodPickupLevel(LandType::BurgerLand);
+    EXPECT_FLOAT_EQ(player->GetMoneyPickupDistance(), 6.5f);
+    EXPECT_FLOAT_EQ(player->GetFasterFoodPickupPercentage(), 1.2f);
+
+    player->currentLand = LandType::BBQLand;
+    EXPECT_FLOAT_EQ(player->GetMoneyPickupDistance(), 5.0f);
+    EXPECT_FLOAT_EQ(player->GetFasterFoodPickupPercentage(), 1.0f);
+
+    UpgradeManager::I()->IncreasePlayerMoneyPickupDistanceLevel(LandType::BBQLand);
+    UpgradeManager::I()->IncreasePlayerFasterFoodPickupLevel(LandType::BBQLand);
+    EXPECT_FLOAT_EQ(player->GetMoneyPickupDistance(), 6.5f);
+    EXPECT_FLOAT_EQ(player->GetFasterFoodPickupPercentage(), 1.2f);
+
+    RemoteConfig::GetInstance().SetValue("PlayerUpgrades.ExtraMoneyPickupDistance",
+                                         R"({"value": [{"extraDistance": 2.0}]})");
+    RemoteConfig::GetInstance().SetValue("PlayerUpgrades.FasterFoodPickup",
+                                         R"({"value": [{"extraSpeedPercentage": 50.0}]})");
+    EXPECT_FLOAT_EQ(player->GetMoneyPickupDistance(), 7.0f);
+    EXPECT_FLOAT_EQ(player->GetFasterFoodPickupPercentage(), 1.5f);
+
+    RemoteConfig::GetInstance().Clear();
+    player->upgrades = std::make_shared<PlayerUpgrades>();
+    EXPECT_FLOAT_EQ(player->GetMoneyPickupDistance(), 5.0f);
+    EXPECT_FLOAT_EQ(player->GetFasterFoodPickupPercentage(), 1.0f);
+}
+
 TEST_F(PlayerTest, FasterFoodPickupAddsTheUpgradePercentageToTheBoost) {
     auto upgrades = std::make_shared<PlayerUpgrades>();
     upgrades->fasterFoodPickupLevels = {{20.0f, 100}};

@@ -199,4 +199,46 @@ TEST_F(RemoteConfigUtilsTest, AKeptParseFollowsTheStoredText) {
     EXPECT_EQ(log.Count("Remote document 'Row'"), 2);
 }
 
+// A read of an absent key is kept too: every way a text reaches the store
+// must be seen at the next read.
+struct ArrivalCase {
+    const char* name;
+    void (*arrive)();
+};
+
+void PrintTo(const ArrivalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RemoteConfigUtilsArrivalTest : public RemoteConfigUtilsTest,
+                                     public ::testing::WithParamInterface<ArrivalCase> {};
+
+TEST_P(RemoteConfigUtilsArrivalTest, AKeyReadAsAbsentIsSeenOnceItArrives) {
+    EXPECT_FALSE(RemoteConfigUtils::GetRemoteJSONValue<PayRow>("Row"));
+    GetParam().arrive();
+    const auto row = RemoteConfigUtils::GetRemoteJSONValue<PayRow>("Row");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->customerPay, 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, RemoteConfigUtilsArrivalTest,
+    ::testing::Values(ArrivalCase{"SetValue",
+                                  [] {
+                                      RemoteConfig::GetInstance().SetValue(
+                                          "Row", R"({"value": {"customerPay": 7}})");
+                                  }},
+                      ArrivalCase{"Init",
+                                  [] {
+                                      RemoteConfig::GetInstance().Init(
+                                          R"({"data": {"keys": ["Row"], )"
+                                          R"("values": ["{\"value\": {\"customerPay\": 7}}"]}})");
+                                  }},
+                      ArrivalCase{"LoadFlatObject",
+                                  [] {
+                                      RemoteConfig::GetInstance().LoadFlatObject(
+                                          R"({"Row": "{\"value\": {\"customerPay\": 7}}"})");
+                                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -236,6 +237,44 @@ TEST_F(ScriptableBaseTest, AssetsAreSharedUntilUnloaded) {
     engine::LogCapture log;
     EXPECT_EQ(ScriptableBase::Load<Pricing>("../PricingSettings")->tablePrice, 25);
     EXPECT_TRUE(log.Contains("not a plain asset name"));
+}
+
+// A type's own asset is kept between loads: a change of folder through the
+// environment, and another type's asset stored under the same name, must
+// each be seen by the next load.
+class PricingLookalike : public ScriptableBase {
+public:
+    std::string_view AssetTypeName() const override { return "PricingLookalike"; }
+    int tablePrice = 0;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PricingLookalike, tablePrice)
+
+TEST_F(ScriptableBaseTest, AKeptOwnAssetFollowsTheFolderAndTheLoadedAssets) {
+    WriteRaw(dir + "/first/settings/PricingSettings.json", R"({"tablePrice": 40})");
+    WriteRaw(dir + "/second/settings/PricingSettings.json", R"({"tablePrice": 60})");
+    ScriptableBase::SetAssetsFolder({});
+    const char* before = std::getenv("RESTAURANT_ASSETS_DIR");
+    const std::optional<std::string> saved =
+        before ? std::optional<std::string>(before) : std::nullopt;
+    ::setenv("RESTAURANT_ASSETS_DIR", (dir + "/first").c_str(), 1);
+    auto first = ScriptableBase::Load<Pricing>();
+    EXPECT_EQ(first->tablePrice, 40);
+    ::setenv("RESTAURANT_ASSETS_DIR", (dir + "/second").c_str(), 1);
+    EXPECT_EQ(ScriptableBase::Load<Pricing>()->tablePrice, 60);
+    ::setenv("RESTAURANT_ASSETS_DIR", (dir + "/first").c_str(), 1);
+    EXPECT_EQ(ScriptableBase::Load<Pricing>(), first);
+
+    // Another type read under the name takes the slot: the next load reads anew.
+    EXPECT_EQ(ScriptableBase::Load<PricingLookalike>("PricingSettings")->tablePrice, 40);
+    auto again = ScriptableBase::Load<Pricing>();
+    EXPECT_NE(again, first);
+    EXPECT_EQ(again->tablePrice, 40);
+
+    if (saved)
+        ::setenv("RESTAURANT_ASSETS_DIR", saved->c_str(), 1);
+    else
+        ::unsetenv("RESTAURANT_ASSETS_DIR");
+    ScriptableBase::UnloadAll();
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/WaiterUpgrades.h"
 #include "core/carrying/BurgerSpawner.h"
 #include "core/kitchen/BurgerResourceProcessor.h"
 #include "platform/physics/BoxCollider.h"
+#include "sdk/RemoteConfig.h"
 #include "tests/core/ServiceFixture.h"
 
 namespace service_test {
@@ -117,6 +120,84 @@ TEST_F(WaiterTest, WalkSpeedWithUpgradeAndSpeedBoost) {
     Waiter::speedBoostMultiplier = 1.5f;
     EXPECT_FLOAT_EQ(w->GetWalkSpeed(), 6.75f);
 }
+
+// The walk speed is kept between frames: each input that moves it after it
+// was read must show at the next read and in the agent after the next frame.
+struct KeptSpeedCase {
+    const char* name;
+    std::function<void(Waiter*, PlatformBase*)> change;
+    float expected;
+};
+
+void PrintTo(const KeptSpeedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WaiterKeptSpeedTest : public WaiterTest,
+                            public ::testing::WithParamInterface<KeptSpeedCase> {};
+
+TEST_P(WaiterKeptSpeedTest, AKeptWalkSpeedFollowsWhatChangesIt) {
+    Waiter* w = NewWaiter();
+    w->upgrades = std::make_shared<WaiterUpgrades>();
+    w->upgrades->extraSpeedLevels = {{1.0f, 100}, {2.0f, 200}};
+    UpgradeManager::I()->IncreaseWaiterSpeedUpgradeLevel(LandType::BurgerLand,
+                                                         PlatformType::Burger);
+    engine->Step(1.0f / 60.0f);
+    ASSERT_FLOAT_EQ(w->agent->speed, 4.5f);
+    GetParam().change(w, platform);
+    EXPECT_FLOAT_EQ(w->GetWalkSpeed(), GetParam().expected);
+    engine->Step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(w->agent->speed, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, WaiterKeptSpeedTest,
+    ::testing::Values(
+        KeptSpeedCase{"APurchase",
+                      [](Waiter*, PlatformBase*) {
+                          UpgradeManager::I()->IncreaseWaiterSpeedUpgradeLevel(
+                              LandType::BurgerLand, PlatformType::Burger);
+                      },
+                      5.5f},
+        KeptSpeedCase{"ARemoteRowSet",
+                      [](Waiter*, PlatformBase*) {
+                          RemoteConfig::GetInstance().SetValue(
+                              "WaiterUpgrades.ExtraSpeed",
+                              R"({"value": [{"extraSpeed": 4.0}, {"extraSpeed": 6.0}]})");
+                      },
+                      7.5f},
+        KeptSpeedCase{"AConfigArriving",
+                      [](Waiter*, PlatformBase*) {
+                          RemoteConfig::GetInstance().Init(
+                              R"({"data": {"keys": ["WaiterUpgrades.ExtraSpeed"],)"
+                              R"( "values": ["{\"value\": [{\"extraSpeed\": 4.0}]}"]}})");
+                      },
+                      7.5f},
+        KeptSpeedCase{"AnotherTable",
+                      [](Waiter* w, PlatformBase*) {
+                          w->upgrades = std::make_shared<WaiterUpgrades>();
+                          w->upgrades->extraSpeedLevels = {{0.5f, 100}};
+                      },
+                      4.0f},
+        KeptSpeedCase{"ATableInTheFreedOnesPlace",
+                      [](Waiter* w, PlatformBase*) {
+                          // Freed first, so the new table may well take its place in memory.
+                          w->upgrades.reset();
+                          w->upgrades = std::make_shared<WaiterUpgrades>();
+                          w->upgrades->extraSpeedLevels = {{0.5f, 100}};
+                      },
+                      4.0f},
+        KeptSpeedCase{"AnotherPlatformType",
+                      [](Waiter*, PlatformBase* p) { p->platformType = PlatformType::Pizza; },
+                      3.5f},
+        KeptSpeedCase{"TheManagerReplaced",
+                      [](Waiter*, PlatformBase*) {
+                          // The one made next reads the saved levels, where nothing was saved.
+                          engine::Destroy(UpgradeManager::I());
+                          engine::Engine::Current().Step(1.0f / 60.0f);
+                      },
+                      3.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WaiterTest, CollectsItsMoneyStraightIntoTheWallet) {
     UpgradeManager::I()->IncreaseWaiterMoneyCollectUpgrade(LandType::BurgerLand,

@@ -221,6 +221,26 @@ TEST_F(BonusWaiterTest, CountsDownInThePopupAndStopsAtZero) {
     EXPECT_EQ(text->text, "00:00m");
 }
 
+// The label's text is built only when the countdown moves, so a text written
+// over it (or a label swapped in) must still show the countdown next frame.
+TEST_F(BonusWaiterTest, TheCountdownComesBackOverAnotherTextAndOnAnotherLabel) {
+    BonusWaiter* w = AddBonusWaiter(80.0f);
+    engine->Step(kFrame);
+    Hire();
+    Run(4.5f);
+    ASSERT_EQ(text->text, "01:15m");
+    text->text = "Hired!";
+    engine->Step(kFrame);
+    EXPECT_EQ(text->text, "01:15m");
+
+    engine::Text* other = engine::GameObject::Create("OtherText")->AddComponent<engine::Text>();
+    w->popupText = other;
+    engine->Step(kFrame);
+    EXPECT_EQ(other->text, "01:15m");
+    Run(1.0f);
+    EXPECT_EQ(other->text, "01:14m");
+}
+
 TEST_F(BonusWaiterTest, ServesAsABoughtWaiterAndFinishesItsCustomerAfterTheTimeIsUp) {
     AddStation({8.0f, 0.0f, -4.0f});
     BonusWaiter* w = AddBonusWaiter(2.0f);

@@ -400,6 +400,32 @@ TEST_F(GoldenBurgerBoostManagerTest, FoodsOfAGoldLandLookGoldAndComeBack) {
     EXPECT_EQ(ribs->transform->ChildCount(), 0);
 }
 
+// A regild leaves a food that shares the gold alone, but one whose slots
+// moved off the shared gold (an own copy, a slot replaced) wears it again.
+TEST_F(GoldenBurgerBoostManagerTest, ARegildPutsTheGoldBackOnAFoodThatLostIt) {
+    Make();
+    engine::GameObject* ribs = engine::Instantiate(GildableTemplate("Ribs", LandType::BBQLand));
+    Frames(1);
+    auto* renderer = ribs->GetComponent<engine::MeshRenderer>();
+    auto regild = [&] {
+        GoldenBurgerBoostManager::onGoldenBurgerActive.Invoke(
+            LandType::BBQLand, golden->goldMaterial, golden->goldParticle.Get());
+    };
+    regild();
+    ASSERT_EQ(renderer->SharedMaterials().front(), golden->goldMaterial);
+
+    renderer->GetMaterial();  // the renderer's own copy of the gold
+    ASSERT_NE(renderer->SharedMaterials().front(), golden->goldMaterial);
+    regild();
+    EXPECT_EQ(renderer->SharedMaterials().front(), golden->goldMaterial);
+
+    const auto plate = std::make_shared<engine::Material>("Plate");
+    renderer->SetSharedMaterials({golden->goldMaterial, plate});
+    regild();
+    EXPECT_EQ(renderer->SharedMaterials(),
+              (std::vector<std::shared_ptr<engine::Material>>(2, golden->goldMaterial)));
+}
+
 TEST_F(GoldenBurgerBoostManagerTest, FoodPickedUpOnAGoldLandTurnsGold) {
     Make();
     StartFrom(Path::Panel, golden);
