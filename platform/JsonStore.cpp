@@ -29,20 +29,76 @@ std::string AsideName(const std::string& path) {
 
 JsonStore::JsonStore(std::string path) : path_(std::move(path)) {}
 
-nlohmann::json& JsonStore::Root() {
+const nlohmann::json& JsonStore::Object() {
     if (!loaded_) Load();
     return root_;
+}
+
+nlohmann::json& JsonStore::Root() {
+    if (!loaded_) Load();
+    allStale_ = true;
+    return root_;
+}
+
+void JsonStore::Set(const std::string& key, nlohmann::json value) {
+    if (!loaded_) Load();
+    root_[key] = std::move(value);
+    if (!allStale_) staleKeys_.insert(key);
+}
+
+bool JsonStore::Erase(const std::string& key) {
+    if (!loaded_) Load();
+    if (root_.erase(key) == 0) return false;
+    if (!allStale_) staleKeys_.insert(key);
+    return true;
+}
+
+std::string JsonStore::Text() {
+    const auto memberText = [](const std::string& key, const nlohmann::json& value) {
+        std::string text;
+        json::AppendString(text, key);
+        text += ':';
+        json::AppendDump(text, value);
+        return text;
+    };
+    if (allStale_) {
+        memberTexts_.clear();
+        for (auto it = root_.begin(); it != root_.end(); ++it)
+            memberTexts_.emplace_hint(memberTexts_.end(), it.key(), memberText(it.key(), *it));
+    } else {
+        for (const std::string& key : staleKeys_) {
+            if (const auto member = root_.find(key); member != root_.end())
+                memberTexts_.insert_or_assign(key, memberText(key, *member));
+            else
+                memberTexts_.erase(key);
+        }
+    }
+    staleKeys_.clear();
+    allStale_ = false;
+    std::size_t size = 2 + memberTexts_.size();
+    for (const auto& [key, text] : memberTexts_) size += text.size();
+    std::string out;
+    out.reserve(size);
+    out += '{';
+    for (const auto& [key, text] : memberTexts_) {
+        if (out.size() > 1) out += ',';
+        out += text;
+    }
+    out += '}';
+    return out;
 }
 
 void JsonStore::Forget() {
     lastStamp_ = {};
     loaded_ = false;
     damagedInPlace_ = false;
+    allStale_ = true;
     root_ = nlohmann::json::object();
 }
 
 void JsonStore::Load() {
     loaded_ = true;
+    allStale_ = true;
     root_ = nlohmann::json::object();
     if (path_.empty()) return;
     RemoveStrayTemporaries();
@@ -102,7 +158,7 @@ bool JsonStore::Write() {
     if (damagedInPlace_) return false;
     // Invalid UTF-8 in a text would make the dump throw; replacing the bad
     // bytes keeps the rest of the document.
-    std::string text = json::Dump(root_);
+    std::string text = Text();
     // An equal text over the very file it made last time changes nothing.
     if (lastStamp_.size >= 0 && text == lastWritten_ && StampOf(path_) == lastStamp_) return true;
     lastStamp_ = {};
@@ -156,6 +212,7 @@ bool JsonStore::SameText(const nlohmann::json& a, const nlohmann::json& b) {
 void JsonStore::DeleteFile() {
     lastStamp_ = {};
     loaded_ = true;
+    allStale_ = true;
     damagedInPlace_ = false;
     root_ = nlohmann::json::object();
     if (path_.empty()) return;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -20,7 +23,14 @@ public:
 
     const std::string& Path() const { return path_; }
     // Always an object.
+    const nlohmann::json& Object();
+    // The object itself, for changes the store cannot follow: the next
+    // Write serialises all of it again.
     nlohmann::json& Root();
+    // One member set or erased (false when it was not there); the next Write
+    // serialises only the members changed this way.
+    void Set(const std::string& key, nlohmann::json value);
+    bool Erase(const std::string& key);
     // Replaces the file atomically with the object; false (logged) on failure.
     bool Write();
     // For an object unchanged since the last Write: writes it only if the
@@ -37,6 +47,8 @@ public:
 
 private:
     void Load();
+    // The object's compact dump, from the member texts kept between writes.
+    std::string Text();
     void KeepAside(const std::string& why);
     void RemoveStrayTemporaries();
 
@@ -59,6 +71,13 @@ private:
     // Empty stamp (size -1) when there is no such write to trust.
     std::string lastWritten_;
     FileStamp lastStamp_;
+    // Each member's text as the last Write made it ("key":value), in the
+    // object's order, so a write serialises only what changed since.
+    // Trusted only while allStale_ is false; staleKeys_ names the members
+    // set or erased since (present or not).
+    std::map<std::string, std::string, std::less<>> memberTexts_;
+    std::set<std::string, std::less<>> staleKeys_;
+    bool allStale_ = true;
 };
 
 }  // namespace engine
