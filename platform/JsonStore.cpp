@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -53,39 +54,62 @@ bool JsonStore::Erase(const std::string& key) {
     return true;
 }
 
-std::string JsonStore::Text() {
-    const auto memberText = [](const std::string& key, const nlohmann::json& value) {
-        std::string text;
-        json::AppendString(text, key);
-        text += ':';
-        json::AppendDump(text, value);
-        return text;
-    };
+void JsonStore::AppendMember(std::string& out, std::vector<MemberSpan>& spans,
+                             const std::string& key, const nlohmann::json& value) {
+    if (out.size() > 1) out += ',';
+    MemberSpan& span = spans.emplace_back();
+    span.key = key;
+    span.offset = out.size();
+    json::AppendString(out, key);
+    out += ':';
+    json::AppendDump(out, value);
+    span.length = out.size() - span.offset;
+}
+
+const std::string& JsonStore::Text() {
     if (allStale_) {
-        memberTexts_.clear();
+        spans_.clear();
+        text_ = "{";
         for (auto it = root_.begin(); it != root_.end(); ++it)
-            memberTexts_.emplace_hint(memberTexts_.end(), it.key(), memberText(it.key(), *it));
-    } else {
+            AppendMember(text_, spans_, it.key(), *it);
+        text_ += '}';
+    } else if (!staleKeys_.empty()) {
+        // The members between two changed ones stand together in the old
+        // text, commas and all: each such run is copied at once.
+        std::string out;
+        out.reserve(text_.size() + text_.size() / 8 + 16);
+        out += '{';
+        std::vector<MemberSpan> spans;
+        spans.reserve(spans_.size() + staleKeys_.size());
+        std::size_t next = 0;  // the first old member not yet copied or dropped
+        const auto copyUpTo = [&](std::size_t end) {
+            if (next == end) return;
+            if (out.size() > 1) out += ',';
+            const std::size_t from = spans_[next].offset;
+            const std::size_t base = out.size();
+            out.append(text_, from, spans_[end - 1].offset + spans_[end - 1].length - from);
+            for (; next < end; ++next) {
+                MemberSpan& old = spans_[next];
+                spans.push_back({std::move(old.key), base + (old.offset - from), old.length});
+            }
+        };
         for (const std::string& key : staleKeys_) {
+            const auto at = std::lower_bound(
+                spans_.begin() + static_cast<std::ptrdiff_t>(next), spans_.end(), key,
+                [](const MemberSpan& span, const std::string& k) { return span.key < k; });
+            copyUpTo(static_cast<std::size_t>(at - spans_.begin()));
+            if (at != spans_.end() && at->key == key) ++next;  // its old text goes
             if (const auto member = root_.find(key); member != root_.end())
-                memberTexts_.insert_or_assign(key, memberText(key, *member));
-            else
-                memberTexts_.erase(key);
+                AppendMember(out, spans, key, *member);
         }
+        copyUpTo(spans_.size());
+        out += '}';
+        text_ = std::move(out);
+        spans_ = std::move(spans);
     }
     staleKeys_.clear();
     allStale_ = false;
-    std::size_t size = 2 + memberTexts_.size();
-    for (const auto& [key, text] : memberTexts_) size += text.size();
-    std::string out;
-    out.reserve(size);
-    out += '{';
-    for (const auto& [key, text] : memberTexts_) {
-        if (out.size() > 1) out += ',';
-        out += text;
-    }
-    out += '}';
-    return out;
+    return text_;
 }
 
 void JsonStore::Forget() {

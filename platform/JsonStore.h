@@ -1,9 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
-#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -46,9 +47,18 @@ public:
     void Forget();
 
 private:
+    // Where a member's "key":value stands in the object's text.
+    struct MemberSpan {
+        std::string key;
+        std::size_t offset = 0, length = 0;
+    };
+
     void Load();
     // The object's compact dump, from the member texts kept between writes.
-    std::string Text();
+    const std::string& Text();
+    // Appends `,"key":value` (no comma first) and notes where it stands.
+    static void AppendMember(std::string& out, std::vector<MemberSpan>& spans,
+                             const std::string& key, const nlohmann::json& value);
     void KeepAside(const std::string& why);
     void RemoveStrayTemporaries();
 
@@ -71,11 +81,13 @@ private:
     // Empty stamp (size -1) when there is no such write to trust.
     std::string lastWritten_;
     FileStamp lastStamp_;
-    // Each member's text as the last Write made it ("key":value), in the
-    // object's order, so a write serialises only what changed since.
-    // Trusted only while allStale_ is false; staleKeys_ names the members
-    // set or erased since (present or not).
-    std::map<std::string, std::string, std::less<>> memberTexts_;
+    // The object's text as the last Write made it, and where each member's
+    // "key":value stands in it (sorted as the object is), so a write
+    // re-serialises only the members set or erased since (staleKeys_,
+    // present or not) and copies the rest. Trusted only while allStale_ is
+    // false.
+    std::string text_;
+    std::vector<MemberSpan> spans_;
     std::set<std::string, std::less<>> staleKeys_;
     bool allStale_ = true;
 };

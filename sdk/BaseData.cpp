@@ -144,6 +144,11 @@ void JsonMembers::Value(std::string_view name, const nlohmann::json& value) {
     object_[std::string(name)] = value;
 }
 
+TextMembers::TextMembers(std::size_t members, std::size_t bytes) {
+    members_.reserve(members);
+    values_.reserve(bytes);
+}
+
 void TextMembers::Begin(std::string_view name) {
     members_.push_back({name, values_.size()});
 }
@@ -181,9 +186,12 @@ void TextMembers::Value(std::string_view name, const nlohmann::json& value) {
 std::string TextMembers::Finish() {
     for (std::size_t i = 0; i < members_.size(); ++i)
         members_[i].end = i + 1 < members_.size() ? members_[i + 1].begin : values_.size();
-    // Stable: of a name given twice, the later value is the one that stays.
-    std::stable_sort(members_.begin(), members_.end(),
-                     [](const Member& a, const Member& b) { return a.name < b.name; });
+    // Of a name given twice the later value stays: values begin in the
+    // order they came, so that order breaks the tie.
+    std::sort(members_.begin(), members_.end(), [](const Member& a, const Member& b) {
+        const int names = a.name.compare(b.name);
+        return names != 0 ? names < 0 : a.begin < b.begin;
+    });
     std::string out;
     out.reserve(values_.size() + members_.size() * 24 + 2);
     out += '{';

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -120,6 +121,8 @@ private:
 // a repeated name kept).
 class TextMembers final : public RecordMembers {
 public:
+    // Room for a record of `members` members about `bytes` long.
+    explicit TextMembers(std::size_t members = 96, std::size_t bytes = 2048);
     void Text(std::string_view name, std::string_view value) override;
     void Null(std::string_view name) override;
     void Integer(std::string_view name, std::int64_t value) override;

@@ -46,6 +46,17 @@ TEST_F(JsonStoreTest, EveryKindOfChangeReachesTheFileWhole) {
              store.Set("gone", 5);
              store.Erase("gone");
          }},
+        {"members changed, added and erased at once, with others between",
+         [&] {
+             for (const char* key : {"k1", "k2", "k3", "k4", "k5", "k6"}) store.Set(key, key);
+             ASSERT_TRUE(store.Write());
+             store.Set("0first", "changed first");
+             store.Set("k2", 2);
+             store.Set("k25", "new between");
+             store.Erase("k4");
+             store.Set("k6", nlohmann::json::array());
+             store.Set("z", "new last");
+         }},
         {"a member changed through the object itself",
          [&] { store.Root()["a"]["nested"] = false; }},
         {"then one set again", [&] { store.Set("d", "bad \xc3 byte"); }},
