@@ -192,8 +192,11 @@ std::string TextMembers::Finish() {
         const int names = a.name.compare(b.name);
         return names != 0 ? names < 0 : a.begin < b.begin;
     });
+    // The text is kept (queued, journaled): it gets no room it does not use.
+    std::size_t bytes = values_.size() + members_.size() + 2;
+    for (const Member& member : members_) bytes += member.name.size() + 3;
     std::string out;
-    out.reserve(values_.size() + members_.size() * 24 + 2);
+    out.reserve(bytes);
     out += '{';
     bool first = true;
     for (std::size_t i = 0; i < members_.size(); ++i) {
