@@ -144,9 +144,8 @@ void JsonMembers::Value(std::string_view name, const nlohmann::json& value) {
     object_[std::string(name)] = value;
 }
 
-TextMembers::TextMembers(std::size_t members, std::size_t bytes) {
+TextMembers::TextMembers(std::size_t members) {
     members_.reserve(members);
-    values_.reserve(bytes);
 }
 
 void TextMembers::Begin(std::string_view name) {

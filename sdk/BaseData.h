@@ -121,8 +121,10 @@ private:
 // a repeated name kept).
 class TextMembers final : public RecordMembers {
 public:
-    // Room for a record of `members` members about `bytes` long.
-    explicit TextMembers(std::size_t members = 96, std::size_t bytes = 2048);
+    // Room for a record of `members` members. The values' text grows as it
+    // comes: held back room for it left the heap more scattered than the
+    // growth costs.
+    explicit TextMembers(std::size_t members = 96);
     void Text(std::string_view name, std::string_view value) override;
     void Null(std::string_view name) override;
     void Integer(std::string_view name, std::int64_t value) override;
