@@ -11,6 +11,7 @@
 #include "platform/crypto/Crypto.h"
 #include "sdk/TarvelonData.h"
 #include "sdk/events/TarvelonRequestQueue.h"
+#include "sdk/requests/RequestRecords.h"
 
 namespace {
 
@@ -76,6 +77,22 @@ void BM_WrapOneRecordForTheWire(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(wrapped.ToJsonString());
 }
 BENCHMARK(BM_WrapOneRecordForTheWire)->Unit(benchmark::kMicrosecond);
+
+// An analytics event's record made into the text that is queued: the
+// envelope and every slot, as each event sent through the SDK is.
+void BM_EventRecordText(benchmark::State& state) {
+    EventData event = EventData::Create();
+    event.type = "level_progress";
+    event.key_string[0] = "source";
+    event.value_string[0] = "rewarded_video";
+    event.key_int[0] = "count";
+    event.value_int[0] = 12;
+    event.key_double[0] = "revenue";
+    event.value_double[0] = 0.0123;
+    event.mirror_data = {{"k", "v"}};
+    for (auto _ : state) benchmark::DoNotOptimize(event.ToJsonString());
+}
+BENCHMARK(BM_EventRecordText)->Unit(benchmark::kMicrosecond);
 
 void BM_SignOneRequestBody(benchmark::State& state) {
     const std::string body = TarvelonData::Wrap(EventRequest(7).data, 1798300000000).ToJsonString();

@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,25 @@ void BM_SaveOneKeyIntoFileOf500Keys(benchmark::State& state) {
     for (auto _ : state) save.Save("score", ++i);
 }
 BENCHMARK(BM_SaveOneKeyIntoFileOf500Keys)->Unit(benchmark::kMicrosecond);
+
+// The same Save with the file's system calls answering at once (nothing
+// reaches the disk): what the write costs before the disk's part, mostly
+// making the file's text.
+void BM_SaveOneKeyIntoFileOf500KeysWithoutTheDisk(benchmark::State& state) {
+    TemporaryDataFolder folder;
+    engine::SaveFile save("bench.json");
+    Fill(save);
+    engine::Files::SystemCalls calls = engine::Files::RealSystemCalls();
+    calls.createTemporary = [](char*) { return 1000; };
+    calls.write = [](int, const char*, std::size_t size) { return static_cast<long>(size); };
+    calls.close = [](int) { return 0; };
+    calls.rename = [](const char*, const char*) { return 0; };
+    engine::Files::SetSystemCalls(calls);
+    int i = 0;
+    for (auto _ : state) save.Save("score", ++i);
+    engine::Files::SetSystemCalls(std::nullopt);
+}
+BENCHMARK(BM_SaveOneKeyIntoFileOf500KeysWithoutTheDisk)->Unit(benchmark::kMicrosecond);
 
 // The full save: all 500 keys inside one Batch, one file write at its end.
 void BM_SaveAll500KeysInOneBatch(benchmark::State& state) {

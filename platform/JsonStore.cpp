@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -29,20 +30,99 @@ std::string AsideName(const std::string& path) {
 
 JsonStore::JsonStore(std::string path) : path_(std::move(path)) {}
 
-nlohmann::json& JsonStore::Root() {
+const nlohmann::json& JsonStore::Object() {
     if (!loaded_) Load();
     return root_;
+}
+
+nlohmann::json& JsonStore::Root() {
+    if (!loaded_) Load();
+    allStale_ = true;
+    return root_;
+}
+
+void JsonStore::Set(const std::string& key, nlohmann::json value) {
+    if (!loaded_) Load();
+    root_[key] = std::move(value);
+    if (!allStale_) staleKeys_.insert(key);
+}
+
+bool JsonStore::Erase(const std::string& key) {
+    if (!loaded_) Load();
+    if (root_.erase(key) == 0) return false;
+    if (!allStale_) staleKeys_.insert(key);
+    return true;
+}
+
+void JsonStore::AppendMember(std::string& out, std::vector<MemberSpan>& spans,
+                             const std::string& key, const nlohmann::json& value) {
+    if (out.size() > 1) out += ',';
+    MemberSpan& span = spans.emplace_back();
+    span.key = key;
+    span.offset = out.size();
+    json::AppendString(out, key);
+    out += ':';
+    json::AppendDump(out, value);
+    span.length = out.size() - span.offset;
+}
+
+const std::string& JsonStore::Text() {
+    if (allStale_) {
+        spans_.clear();
+        text_ = "{";
+        for (auto it = root_.begin(); it != root_.end(); ++it)
+            AppendMember(text_, spans_, it.key(), *it);
+        text_ += '}';
+    } else if (!staleKeys_.empty()) {
+        // The members between two changed ones stand together in the old
+        // text, commas and all: each such run is copied at once.
+        std::string out;
+        out.reserve(text_.size() + text_.size() / 8 + 16);
+        out += '{';
+        std::vector<MemberSpan> spans;
+        spans.reserve(spans_.size() + staleKeys_.size());
+        std::size_t next = 0;  // the first old member not yet copied or dropped
+        const auto copyUpTo = [&](std::size_t end) {
+            if (next == end) return;
+            if (out.size() > 1) out += ',';
+            const std::size_t from = spans_[next].offset;
+            const std::size_t base = out.size();
+            out.append(text_, from, spans_[end - 1].offset + spans_[end - 1].length - from);
+            for (; next < end; ++next) {
+                MemberSpan& old = spans_[next];
+                spans.push_back({std::move(old.key), base + (old.offset - from), old.length});
+            }
+        };
+        for (const std::string& key : staleKeys_) {
+            const auto at = std::lower_bound(
+                spans_.begin() + static_cast<std::ptrdiff_t>(next), spans_.end(), key,
+                [](const MemberSpan& span, const std::string& k) { return span.key < k; });
+            copyUpTo(static_cast<std::size_t>(at - spans_.begin()));
+            if (at != spans_.end() && at->key == key) ++next;  // its old text goes
+            if (const auto member = root_.find(key); member != root_.end())
+                AppendMember(out, spans, key, *member);
+        }
+        copyUpTo(spans_.size());
+        out += '}';
+        text_ = std::move(out);
+        spans_ = std::move(spans);
+    }
+    staleKeys_.clear();
+    allStale_ = false;
+    return text_;
 }
 
 void JsonStore::Forget() {
     lastStamp_ = {};
     loaded_ = false;
     damagedInPlace_ = false;
+    allStale_ = true;
     root_ = nlohmann::json::object();
 }
 
 void JsonStore::Load() {
     loaded_ = true;
+    allStale_ = true;
     root_ = nlohmann::json::object();
     if (path_.empty()) return;
     RemoveStrayTemporaries();
@@ -102,7 +182,7 @@ bool JsonStore::Write() {
     if (damagedInPlace_) return false;
     // Invalid UTF-8 in a text would make the dump throw; replacing the bad
     // bytes keeps the rest of the document.
-    std::string text = json::Dump(root_);
+    std::string text = Text();
     // An equal text over the very file it made last time changes nothing.
     if (lastStamp_.size >= 0 && text == lastWritten_ && StampOf(path_) == lastStamp_) return true;
     lastStamp_ = {};
@@ -156,6 +236,7 @@ bool JsonStore::SameText(const nlohmann::json& a, const nlohmann::json& b) {
 void JsonStore::DeleteFile() {
     lastStamp_ = {};
     loaded_ = true;
+    allStale_ = true;
     damagedInPlace_ = false;
     root_ = nlohmann::json::object();
     if (path_.empty()) return;

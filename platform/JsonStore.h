@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,7 +24,14 @@ public:
 
     const std::string& Path() const { return path_; }
     // Always an object.
+    const nlohmann::json& Object();
+    // The object itself, for changes the store cannot follow: the next
+    // Write serialises all of it again.
     nlohmann::json& Root();
+    // One member set or erased (false when it was not there); the next Write
+    // serialises only the members changed this way.
+    void Set(const std::string& key, nlohmann::json value);
+    bool Erase(const std::string& key);
     // Replaces the file atomically with the object; false (logged) on failure.
     bool Write();
     // For an object unchanged since the last Write: writes it only if the
@@ -36,7 +47,18 @@ public:
     void Forget();
 
 private:
+    // Where a member's "key":value stands in the object's text.
+    struct MemberSpan {
+        std::string key;
+        std::size_t offset = 0, length = 0;
+    };
+
     void Load();
+    // The object's compact dump, from the member texts kept between writes.
+    const std::string& Text();
+    // Appends `,"key":value` (no comma first) and notes where it stands.
+    static void AppendMember(std::string& out, std::vector<MemberSpan>& spans,
+                             const std::string& key, const nlohmann::json& value);
     void KeepAside(const std::string& why);
     void RemoveStrayTemporaries();
 
@@ -59,6 +81,15 @@ private:
     // Empty stamp (size -1) when there is no such write to trust.
     std::string lastWritten_;
     FileStamp lastStamp_;
+    // The object's text as the last Write made it, and where each member's
+    // "key":value stands in it (sorted as the object is), so a write
+    // re-serialises only the members set or erased since (staleKeys_,
+    // present or not) and copies the rest. Trusted only while allStale_ is
+    // false.
+    std::string text_;
+    std::vector<MemberSpan> spans_;
+    std::set<std::string, std::less<>> staleKeys_;
+    bool allStale_ = true;
 };
 
 }  // namespace engine

@@ -104,6 +104,21 @@ void AppendString(std::string& out, std::string_view text) {
     *p = '"';
 }
 
+void AppendInteger(std::string& out, std::int64_t value) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+void AppendNumber(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    // nlohmann's own shortest form, as its serialiser writes it.
+    char digits[64];
+    out.append(digits, nlohmann::detail::to_chars(digits, digits + sizeof digits, value));
+}
+
 void AppendDump(std::string& out, const nlohmann::json& value) {
     using Type = nlohmann::json::value_t;
     switch (value.type()) {
@@ -141,26 +156,18 @@ void AppendDump(std::string& out, const nlohmann::json& value) {
             out += "null";
             return;
         case Type::number_integer:
+            AppendInteger(out, value.get<std::int64_t>());
+            return;
         case Type::number_unsigned: {
             char digits[24];
-            const auto end =
-                value.type() == Type::number_integer
-                    ? std::to_chars(digits, digits + sizeof digits, value.get<std::int64_t>()).ptr
-                    : std::to_chars(digits, digits + sizeof digits, value.get<std::uint64_t>()).ptr;
-            out.append(digits, end);
+            out.append(
+                digits,
+                std::to_chars(digits, digits + sizeof digits, value.get<std::uint64_t>()).ptr);
             return;
         }
-        case Type::number_float: {
-            const double number = value.get<double>();
-            if (!std::isfinite(number)) {
-                out += "null";
-                return;
-            }
-            // nlohmann's own shortest form, as its serialiser writes it.
-            char digits[64];
-            out.append(digits, nlohmann::detail::to_chars(digits, digits + sizeof digits, number));
+        case Type::number_float:
+            AppendNumber(out, value.get<double>());
             return;
-        }
         default:  // binary and discarded values: nlohmann's forms
             out += value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,11 @@ bool IsUtf8(std::string_view text);
 
 // Appends `text` as a JSON string, without building a JSON value for it.
 void AppendString(std::string& out, std::string_view text);
+
+// Appends a number as nlohmann writes it: integers in full, a double in its
+// shortest round-trip form, and null for one that is not finite.
+void AppendInteger(std::string& out, std::int64_t value);
+void AppendNumber(std::string& out, double value);
 
 void AppendDump(std::string& out, const nlohmann::json& value);
 std::string Dump(const nlohmann::json& value);

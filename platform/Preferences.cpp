@@ -32,7 +32,7 @@ State& TheState() {
 }
 
 // Under the state's lock.
-nlohmann::json& Root(State& state) {
+JsonStore& Store(State& state) {
     const std::string folder = Application::PersistentDataPath();
     if (state.store && folder != state.folder) {
         state.writePending = false;
@@ -46,14 +46,14 @@ nlohmann::json& Root(State& state) {
         state.folder = folder;
         state.unsaved = false;
     }
-    return state.store->Root();
+    return *state.store;
 }
 
 template <class Read>
 auto Get(const std::string& key, Read read) {
     auto& state = TheState();
     std::lock_guard lock(state.mutex);
-    const auto& root = Root(state);
+    const auto& root = Store(state).Object();
     const auto it = root.find(key);
     return read(it == root.end() ? nullptr : &*it);
 }
@@ -61,10 +61,11 @@ auto Get(const std::string& key, Read read) {
 void Set(const std::string& key, nlohmann::json value) {
     auto& state = TheState();
     std::lock_guard lock(state.mutex);
-    auto& root = Root(state);
+    JsonStore& store = Store(state);
     state.unsaved = true;
+    const auto& root = store.Object();
     if (const auto it = root.find(key); it != root.end() && JsonStore::SameText(*it, value)) return;
-    root[key] = std::move(value);
+    store.Set(key, std::move(value));
     state.changed = true;
 }
 
@@ -128,22 +129,23 @@ bool Preferences::HasKey(const std::string& key) {
 void Preferences::DeleteKey(const std::string& key) {
     auto& state = TheState();
     std::lock_guard lock(state.mutex);
-    if (Root(state).erase(key) > 0) state.unsaved = state.changed = true;
+    if (Store(state).Erase(key)) state.unsaved = state.changed = true;
 }
 
 void Preferences::DeleteAll() {
     auto& state = TheState();
     std::lock_guard lock(state.mutex);
-    auto& root = Root(state);
-    if (!root.empty()) state.unsaved = state.changed = true;
-    root = nlohmann::json::object();
+    JsonStore& store = Store(state);
+    if (store.Object().empty()) return;
+    state.unsaved = state.changed = true;
+    store.Root() = nlohmann::json::object();
 }
 
 namespace {
 
 // Under the state's lock.
 bool WriteNow(State& state) {
-    Root(state);
+    Store(state).Object();
     state.writePending = false;
     // Nothing set since the last write: only a file gone or replaced since
     // needs writing again, which a stat tells without serialising.
@@ -161,7 +163,7 @@ bool Preferences::Save() {
     // Settings code saves after each change; one write at the frame's end
     // serves them all.
     if (storage::InFrame()) {
-        Root(state);
+        Store(state).Object();
         state.writePending = true;
         return !state.store->Path().empty();
     }

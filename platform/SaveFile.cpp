@@ -121,14 +121,14 @@ bool SaveFile::KeyExists(const std::string& key) const {
 
 std::vector<std::string> SaveFile::Keys() const {
     std::vector<std::string> keys;
-    const auto& root = document_->store.Root();
+    const auto& root = document_->store.Object();
     keys.reserve(root.size());
     for (const auto& item : root.items()) keys.push_back(item.key());
     return keys;
 }
 
 void SaveFile::DeleteKey(const std::string& key) {
-    if (document_->store.Root().erase(key) > 0) document_->Changed();
+    if (document_->store.Erase(key)) document_->Changed();
 }
 
 void SaveFile::DeleteFile() {
@@ -139,18 +139,18 @@ void SaveFile::DeleteFile() {
 }
 
 const nlohmann::json* SaveFile::Find(const std::string& key) const {
-    const auto& root = document_->store.Root();
+    const auto& root = document_->store.Object();
     const auto it = root.find(key);
     return it == root.end() ? nullptr : &*it;
 }
 
 void SaveFile::Put(const std::string& key, nlohmann::json value) {
-    auto& root = document_->store.Root();
+    const auto& root = document_->store.Object();
     if (const auto it = root.find(key); it != root.end() && JsonStore::SameText(*it, value)) {
         document_->Touched();
         return;
     }
-    root[key] = std::move(value);
+    document_->store.Set(key, std::move(value));
     document_->Changed();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -15,6 +17,33 @@ struct MirrorData {
 };
 void to_json(nlohmann::json& json, const MirrorData& data);
 void from_json(const nlohmann::json& json, MirrorData& data);
+
+// Where a record's members go, one call per member, in any order: into a
+// JSON object (JsonMembers) or straight into its compact text (TextMembers).
+// The same list then serves both, and the text costs no JSON tree. Names
+// must outlive the sink (literals or static tables).
+class RecordMembers {
+public:
+    virtual void Text(std::string_view name, std::string_view value) = 0;
+    virtual void Null(std::string_view name) = 0;
+    virtual void Integer(std::string_view name, std::int64_t value) = 0;
+    // nlohmann's number_float: a float member arrives widened to double.
+    virtual void Number(std::string_view name, double value) = 0;
+    virtual void Boolean(std::string_view name, bool value) = 0;
+    // Any other value, as its JSON.
+    virtual void Value(std::string_view name, const nlohmann::json& value) = 0;
+
+    // A text or, when there is none, null.
+    void OptionalText(std::string_view name, const std::optional<std::string>& value) {
+        if (value)
+            Text(name, *value);
+        else
+            Null(name);
+    }
+
+protected:
+    ~RecordMembers() = default;
+};
 
 // The envelope every backend record carries: device, application, session and
 // attribution facts. Field names are the JSON names; times are ms since 1970.
@@ -63,5 +92,56 @@ struct BaseData {
 
     // The record as its JSON object (derived records add their own members).
     virtual void ToJson(nlohmann::json& json) const;
-    std::string ToJsonString() const;
+    // ToJson's object as compact text. Records that list their members
+    // through RecordMembers write it without building the object.
+    virtual std::string ToJsonString() const;
+
+protected:
+    void EnvelopeMembers(RecordMembers& members) const;
+};
+
+// A record's members into a JSON object, as `object[name] = value` puts them.
+class JsonMembers final : public RecordMembers {
+public:
+    // Makes `object` an object if it is not one.
+    explicit JsonMembers(nlohmann::json& object);
+    void Text(std::string_view name, std::string_view value) override;
+    void Null(std::string_view name) override;
+    void Integer(std::string_view name, std::int64_t value) override;
+    void Number(std::string_view name, double value) override;
+    void Boolean(std::string_view name, bool value) override;
+    void Value(std::string_view name, const nlohmann::json& value) override;
+
+private:
+    nlohmann::json& object_;
+};
+
+// A record's members as text: Finish gives, byte for byte, what dumping the
+// object JsonMembers would build gives (members in name order, the last of
+// a repeated name kept).
+class TextMembers final : public RecordMembers {
+public:
+    // Room for a record of `members` members. The values' text grows as it
+    // comes: held back room for it left the heap more scattered than the
+    // growth costs.
+    explicit TextMembers(std::size_t members = 96);
+    void Text(std::string_view name, std::string_view value) override;
+    void Null(std::string_view name) override;
+    void Integer(std::string_view name, std::int64_t value) override;
+    void Number(std::string_view name, double value) override;
+    void Boolean(std::string_view name, bool value) override;
+    void Value(std::string_view name, const nlohmann::json& value) override;
+    std::string Finish();
+
+private:
+    void Begin(std::string_view name);
+
+    struct Member {
+        std::string_view name;
+        // Its value's text in values_; the end is known once the next begins.
+        std::size_t begin = 0, end = 0;
+    };
+    std::vector<Member> members_;
+    // Every value's text, back to back in the order they came.
+    std::string values_;
 };

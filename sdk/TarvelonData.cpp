@@ -33,18 +33,35 @@ TarvelonData TarvelonData::Wrap(std::string recordJson, std::int64_t currentSess
     return wrapped;
 }
 
-std::string TarvelonData::ToJsonString() const {
-    // Every post writes one, around a record text that only needs escaping:
-    // written directly, in the members' sorted order as nlohmann dumps them.
+namespace {
+
+// Every post writes one, around a record text that only needs escaping:
+// written directly, in the members' sorted order as nlohmann dumps them.
+template <class AppendData>
+std::string WrapperText(std::size_t dataSize, std::int64_t currentSessionId, bool isOffline,
+                        bool isFail, const AppendData& appendData) {
     std::string json;
-    json.reserve(data.size() + data.size() / 8 + 96);
+    json.reserve(dataSize + dataSize / 8 + 96);
     json += "{\"current_session_id\":";
-    json += std::to_string(current_session_id);
+    json += std::to_string(currentSessionId);
     json += ",\"data\":";
-    sdkjson::AppendString(json, data);
-    json += is_fail ? ",\"is_fail\":true" : ",\"is_fail\":false";
-    json += is_offline ? ",\"is_offline\":true}" : ",\"is_offline\":false}";
+    appendData(json);
+    json += isFail ? ",\"is_fail\":true" : ",\"is_fail\":false";
+    json += isOffline ? ",\"is_offline\":true}" : ",\"is_offline\":false}";
     return json;
+}
+
+}  // namespace
+
+std::string TarvelonData::ToJsonString() const {
+    return WrapperText(data.size(), current_session_id, is_offline, is_fail,
+                       [&](std::string& json) { sdkjson::AppendString(json, data); });
+}
+
+std::string TarvelonData::WrapEscaped(std::string_view escapedData, std::int64_t currentSessionId,
+                                      bool isOffline, bool isFail) {
+    return WrapperText(escapedData.size(), currentSessionId, isOffline, isFail,
+                       [&](std::string& json) { json += escapedData; });
 }
 
 void to_json(nlohmann::json& json, const TarvelonData& data) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -16,6 +17,10 @@ struct TarvelonData {
     // Sent at once (open, user, health check): not offline, not failed.
     static TarvelonData Wrap(std::string recordJson, std::int64_t currentSessionId);
     std::string ToJsonString() const;
+    // ToJsonString's text around a record text already escaped as a JSON
+    // string: the send queue keeps each entry's, so a retry escapes nothing.
+    static std::string WrapEscaped(std::string_view escapedData, std::int64_t currentSessionId,
+                                   bool isOffline, bool isFail);
 };
 void to_json(nlohmann::json& json, const TarvelonData& data);
 void from_json(const nlohmann::json& json, TarvelonData& data);

@@ -17,6 +17,16 @@ std::string Join(std::string_view a, std::string_view b, std::string_view c,
     return text;
 }
 
+// The first bytes of a text `totalBytes` long, of which `head` holds at least
+// maxBytes + 1 (or all), as Shorten gives it.
+std::string Cut(std::string_view head, std::size_t totalBytes, std::size_t maxBytes) {
+    if (totalBytes <= maxBytes) return std::string(head.substr(0, totalBytes));
+    std::size_t cut = maxBytes;
+    // Step back over continuation bytes so a multi-byte character is never split.
+    while (cut > 0 && (static_cast<unsigned char>(head[cut]) & 0xC0) == 0x80) --cut;
+    return Join(head.substr(0, cut), "... [", std::to_string(totalBytes), " bytes]");
+}
+
 }  // namespace
 
 const char* TarvelonLog::LevelName(TarvelonLogLevel level) {
@@ -150,11 +160,16 @@ std::string TarvelonLog::Shorten(std::string_view original, std::size_t maxBytes
     // Hidden texts go before the cut, which could otherwise leave part of one.
     const std::string hidden = secrets.empty() ? std::string() : Hidden(original);
     const std::string_view text = secrets.empty() ? original : std::string_view(hidden);
-    if (text.size() <= maxBytes) return std::string(text);
-    std::size_t cut = maxBytes;
-    // Step back over continuation bytes so a multi-byte character is never split.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return Join(text.substr(0, cut), "... [", std::to_string(text.size()), " bytes]");
+    return Cut(text, text.size(), maxBytes);
+}
+
+std::string TarvelonLog::ShortenBuilt(std::size_t totalBytes,
+                                      const std::function<std::string(std::size_t)>& head,
+                                      std::size_t maxBytes) {
+    if (!secrets.empty() || totalBytes <= maxBytes)
+        return Shorten(head(std::string_view::npos), maxBytes);
+    // The byte after the cut tells whether the cut splits a character.
+    return Cut(head(maxBytes + 1), totalBytes, maxBytes);
 }
 
 void TarvelonLog::ResetForTests() {

@@ -59,6 +59,12 @@ public:
     // `text` cut to at most `maxBytes` bytes (never inside a UTF-8 sequence)
     // followed by "... [N bytes]" when it is longer; for logging bodies.
     static std::string Shorten(std::string_view text, std::size_t maxBytes);
+    // Shorten's result for a text that is costly to build whole: `head(n)`
+    // gives its first n bytes at least (or all of it when shorter), and the
+    // text is `totalBytes` long. Only with secrets to hide is it built whole.
+    static std::string ShortenBuilt(std::size_t totalBytes,
+                                    const std::function<std::string(std::size_t)>& head,
+                                    std::size_t maxBytes);
 
     // Back to the state of a fresh process: no logger, Prod, no reporter, and
     // an empty crash context. For tests only.

@@ -47,6 +47,10 @@ struct TarvelonRequestQueue::EscapedTexts {
         std::string urlJson, dataJson;  // empty until made
     };
     std::unordered_map<std::uint64_t, Texts> byId;
+
+    // The entry's texts, kept under its journal id; an entry without one has
+    // them made into `unnamed`.
+    const Texts& Of(const TarvelonRequest& request, Texts& unnamed);
 };
 
 TarvelonRequestQueue::TarvelonRequestQueue() : escaped_(std::make_unique<EscapedTexts>()) {}
@@ -192,13 +196,14 @@ engine::Routine TarvelonRequestQueue::Post(Shared request, bool tryCounted) {
     core = TarvelonCore::Instance();
     if (core == nullptr) co_return;
 
-    TarvelonData wrapper = TarvelonData::Wrap(request->data, core->GetCurrentSession().start_time);
-    wrapper.is_offline = request->isOffline;
-    wrapper.is_fail = request->statusCode > 0;
+    EscapedTexts::Texts unnamed;
+    std::string body = TarvelonData::WrapEscaped(escaped_->Of(*request, unnamed).dataJson,
+                                                 core->GetCurrentSession().start_time,
+                                                 request->isOffline, request->statusCode > 0);
 
     GenericNetworkManager<nlohmann::json> manager;
     core->StartCoroutine(manager.PostWithoutResponse(
-        request->url, wrapper.ToJsonString(),
+        request->url, std::move(body),
         [this, alive, request](long status) {
             if (!alive.expired()) OnPostSucceeded(request, status);
         },
@@ -505,20 +510,6 @@ std::vector<TarvelonRequest*> TarvelonRequestQueue::LiveEntries() {
     return live;
 }
 
-std::string TarvelonRequestQueue::SnapshotJson() {
-    // As nlohmann dumps {"queue": [...]}.
-    std::string json = "{\"queue\":[";
-    json.reserve(liveBytes_ + liveBytes_ / 4 + 16);
-    bool first = true;
-    for (const TarvelonRequest* request : LiveEntries()) {
-        if (!first) json += ',';
-        first = false;
-        AppendEntryJson(json, *request);
-    }
-    json += "]}";
-    return json;
-}
-
 namespace {
 
 std::string JsonString(const std::string& text) {
@@ -527,17 +518,26 @@ std::string JsonString(const std::string& text) {
     return json;
 }
 
-}  // namespace
+// Counts the bytes appending would write.
+struct ByteCount {
+    std::size_t bytes = 0;
+    ByteCount& operator+=(std::string_view text) {
+        bytes += text.size();
+        return *this;
+    }
+    ByteCount& operator+=(char) {
+        ++bytes;
+        return *this;
+    }
+};
 
-void TarvelonRequestQueue::AppendEntryJson(std::string& json, const TarvelonRequest& request) {
-    EscapedTexts::Texts unnamed;
-    EscapedTexts::Texts& texts =
-        request.journalId == 0 ? unnamed : escaped_->byId[request.journalId];
-    if (texts.dataJson.empty() || texts.url != request.url || texts.data != request.data)
-        texts = {request.url, request.data, JsonString(request.url), JsonString(request.data)};
+// An entry as nlohmann's compact dump writes it, from its escaped texts.
+template <class Out>
+void WriteEntryJson(Out& json, std::string_view urlJson, std::string_view dataJson,
+                    const TarvelonRequest& request) {
     // The members in the order of nlohmann's objects: their names sorted.
     json += "{\"data\":";
-    json += texts.dataJson;
+    json += dataJson;
     json += ",\"isOffline\":";
     json += request.isOffline ? "true" : "false";
     json += ",\"lastTryTS\":";
@@ -547,8 +547,54 @@ void TarvelonRequestQueue::AppendEntryJson(std::string& json, const TarvelonRequ
     json += ",\"tryCount\":";
     json += std::to_string(request.tryCount);
     json += ",\"url\":";
-    json += texts.urlJson;
+    json += urlJson;
     json += '}';
+}
+
+}  // namespace
+
+std::string TarvelonRequestQueue::SnapshotJson(std::size_t limit) {
+    // As nlohmann dumps {"queue": [...]}.
+    std::string json = "{\"queue\":[";
+    json.reserve(std::min(limit, liveBytes_ + liveBytes_ / 4) + 16);
+    bool first = true;
+    for (const TarvelonRequest* request : LiveEntries()) {
+        if (json.size() >= limit) break;
+        if (!first) json += ',';
+        first = false;
+        AppendEntryJson(json, *request);
+    }
+    json += "]}";
+    return json;
+}
+
+std::size_t TarvelonRequestQueue::SnapshotBytes() {
+    ByteCount count;
+    count += "{\"queue\":[";
+    bool first = true;
+    for (const TarvelonRequest* request : LiveEntries()) {
+        if (!first) count += ',';
+        first = false;
+        EscapedTexts::Texts unnamed;
+        const EscapedTexts::Texts& texts = escaped_->Of(*request, unnamed);
+        WriteEntryJson(count, texts.urlJson, texts.dataJson, *request);
+    }
+    count += "]}";
+    return count.bytes;
+}
+
+const TarvelonRequestQueue::EscapedTexts::Texts& TarvelonRequestQueue::EscapedTexts::Of(
+    const TarvelonRequest& request, Texts& unnamed) {
+    Texts& texts = request.journalId == 0 ? unnamed : byId[request.journalId];
+    if (texts.dataJson.empty() || texts.url != request.url || texts.data != request.data)
+        texts = {request.url, request.data, JsonString(request.url), JsonString(request.data)};
+    return texts;
+}
+
+void TarvelonRequestQueue::AppendEntryJson(std::string& json, const TarvelonRequest& request) {
+    EscapedTexts::Texts unnamed;
+    const EscapedTexts::Texts& texts = escaped_->Of(request, unnamed);
+    WriteEntryJson(json, texts.urlJson, texts.dataJson, request);
 }
 
 void TarvelonRequestQueue::CloseJournal() {
@@ -672,10 +718,14 @@ void TarvelonRequestQueue::SaveQueues() {
     parked_.insert(parked_.end(), std::make_move_iterator(_failedQueue.begin()),
                    std::make_move_iterator(_failedQueue.end()));
     _failedQueue.clear();
-    // The whole queue is serialised only for a line that is written.
+    // The queue is serialised only for a line that is written, and only as
+    // far as the line shows it.
     if (TarvelonLog::Writes())
-        TarvelonLog::Log(kStateTag,
-                         "QUEUE -> " + TarvelonLog::Shorten(SnapshotJson(), kLoggedBytes));
+        TarvelonLog::Log(
+            kStateTag,
+            "QUEUE -> " + TarvelonLog::ShortenBuilt(
+                              SnapshotBytes(), [&](std::size_t head) { return SnapshotJson(head); },
+                              kLoggedBytes));
     WaitUntilPersisted();
 }
 

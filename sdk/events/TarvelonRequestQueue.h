@@ -109,7 +109,10 @@ private:
     bool Persisted(std::uint64_t change) const;
     // Every live entry, in the snapshot's order.
     std::vector<TarvelonRequest*> LiveEntries();
-    std::string SnapshotJson();
+    // With a limit, entries stop once the text holds that many bytes.
+    std::string SnapshotJson(std::size_t limit = std::string::npos);
+    // The length of the whole SnapshotJson, without making it.
+    std::size_t SnapshotBytes();
     // Appends the entry's JSON as nlohmann's compact dump writes it.
     void AppendEntryJson(std::string& json, const TarvelonRequest& request);
     // Folds everything into a new snapshot and starts an empty journal.

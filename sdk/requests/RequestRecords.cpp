@@ -1,5 +1,6 @@
 #include "sdk/requests/RequestRecords.h"
 
+#include <array>
 #include <string>
 
 #include "sdk/TarvelonConstants.h"
@@ -44,23 +45,52 @@ EventData EventData::Create() {
     return Filled<EventData>();
 }
 
-void EventData::ToJson(nlohmann::json& json) const {
-    BaseData::ToJson(json);
-    json["type"] = type;
-    json["level"] = level;
-    sdkjson::Write(json, "level_id", level_id);
-    json["level_time"] = level_time;
-    json["ltv"] = ltv;
+namespace {
+
+// "<prefix>1" to "<prefix>8", made once: names must outlive the members' sink.
+using SlotNames = std::array<std::string, EventData::Slots>;
+SlotNames MakeSlotNames(const char* prefix) {
+    SlotNames names;
+    for (std::size_t i = 0; i < names.size(); ++i) names[i] = Numbered(prefix, i);
+    return names;
+}
+
+}  // namespace
+
+void EventData::Members(RecordMembers& members) const {
+    static const SlotNames keyStrings = MakeSlotNames("key_string"),
+                           valueStrings = MakeSlotNames("value_string"),
+                           keyInts = MakeSlotNames("key_int"),
+                           valueInts = MakeSlotNames("value_int"),
+                           keyDoubles = MakeSlotNames("key_double"),
+                           valueDoubles = MakeSlotNames("value_double");
+    EnvelopeMembers(members);
+    members.Text("type", type);
+    members.Integer("level", level);
+    members.OptionalText("level_id", level_id);
+    members.Integer("level_time", level_time);
+    members.Number("ltv", ltv);
     for (std::size_t i = 0; i < Slots; ++i) {
-        sdkjson::Write(json, Numbered("key_string", i).c_str(), key_string[i]);
-        sdkjson::Write(json, Numbered("value_string", i).c_str(), value_string[i]);
-        sdkjson::Write(json, Numbered("key_int", i).c_str(), key_int[i]);
-        json[Numbered("value_int", i)] = value_int[i];
-        sdkjson::Write(json, Numbered("key_double", i).c_str(), key_double[i]);
-        json[Numbered("value_double", i)] = value_double[i];
+        members.OptionalText(keyStrings[i], key_string[i]);
+        members.OptionalText(valueStrings[i], value_string[i]);
+        members.OptionalText(keyInts[i], key_int[i]);
+        members.Integer(valueInts[i], value_int[i]);
+        members.OptionalText(keyDoubles[i], key_double[i]);
+        members.Number(valueDoubles[i], value_double[i]);
     }
-    sdkjson::Write(json, "custom_data", custom_data);
-    sdkjson::Write(json, "user_state", user_state);
+    members.OptionalText("custom_data", custom_data);
+    members.OptionalText("user_state", user_state);
+}
+
+void EventData::ToJson(nlohmann::json& json) const {
+    JsonMembers members(json);
+    Members(members);
+}
+
+std::string EventData::ToJsonString() const {
+    TextMembers members;
+    Members(members);
+    return members.Finish();
 }
 
 OpenData OpenData::Create() {

@@ -24,7 +24,9 @@ struct SessionData : BaseData {
     void ToJson(nlohmann::json& json) const override;
 };
 
-struct EventData : BaseData {
+// Final: its text is written from its member list, which a derived record
+// would have to extend.
+struct EventData final : BaseData {
     static constexpr std::size_t Slots = 8;
 
     std::string type;
@@ -45,6 +47,10 @@ struct EventData : BaseData {
 
     static EventData Create();
     void ToJson(nlohmann::json& json) const override;
+    std::string ToJsonString() const override;
+
+private:
+    void Members(RecordMembers& members) const;
 };
 
 struct OpenData : BaseData {

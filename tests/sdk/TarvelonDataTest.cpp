@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 
 #include "sdk/OpenResponse.h"
 #include "sdk/SdkTestSupport.h"
+#include "sdk/requests/JsonFields.h"
 #include "sdk/requests/RequestRecords.h"
 
 namespace sdktest {
@@ -86,7 +89,89 @@ TEST_F(TarvelonDataTest, TransportWrapperTextIsNlohmannsDump) {
         const json asJson = wrapped;
         EXPECT_EQ(wrapped.ToJsonString(),
                   asJson.dump(-1, ' ', false, json::error_handler_t::replace));
+        // The queue's posts wrap the record text it keeps escaped.
+        std::string escaped;
+        sdkjson::AppendString(escaped, c.data);
+        EXPECT_EQ(TarvelonData::WrapEscaped(escaped, c.session, c.offline, c.fail),
+                  wrapped.ToJsonString());
     }
+}
+
+// An event's text is written from its member list without a JSON tree; it
+// must be what nlohmann dumps for the object ToJson builds, whatever it holds.
+TEST_F(TarvelonDataTest, EventTextIsNlohmannsDumpOfItsObject) {
+    struct Case {
+        const char* name;
+        void (*fill)(EventData&);
+    };
+    const std::vector<Case> cases = {
+        {"as created", [](EventData&) {}},
+        {"every slot used",
+         [](EventData& e) {
+             for (std::size_t i = 0; i < EventData::Slots; ++i) {
+                 e.key_string[i] = "ks" + std::to_string(i);
+                 e.value_string[i] = "v\"s\\" + std::to_string(i);
+                 e.key_int[i] = "ki";
+                 e.value_int[i] = -2147483647 - 1 + static_cast<std::int32_t>(i);
+                 e.key_double[i] = "kd";
+                 e.value_double[i] = 0.1 * static_cast<double>(i) - 1e300;
+             }
+             e.level_id = "7";
+             e.custom_data = R"({"a":1})";
+             e.user_state = "";
+         }},
+        {"numbers at their edges",
+         [](EventData& e) {
+             e.ltv = 2.4138073921203613f;
+             e.real_time_since_start_up = -0.0f;
+             e.ua_cost = 5e-324;
+             e.value_double[0] = std::numeric_limits<double>::infinity();
+             e.value_double[1] = std::numeric_limits<double>::quiet_NaN();
+             e.value_double[2] = -0.0;
+             e.value_double[3] = 1e21;
+             e.create_date = std::numeric_limits<std::int64_t>::min();
+             e.session_id = std::numeric_limits<std::int64_t>::max();
+         }},
+        {"texts to escape and not UTF-8",
+         [](EventData& e) {
+             e.type = "caf\xc3\xa9 \"q\" \x01\t\n";
+             e.user_tag = "bad \xc3 byte";
+             e.key_string[4] = "\xff\xfe";
+             e.mirror_data = {{"k", "v"}, {std::nullopt, "only value"}, {"only key", std::nullopt}};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventData event = EventData::Create();
+        c.fill(event);
+        json object;
+        event.ToJson(object);
+        EXPECT_EQ(event.ToJsonString(),
+                  object.dump(-1, ' ', false, json::error_handler_t::replace));
+    }
+}
+
+// Members may come in any order and a name may come twice: the object keeps
+// the later value, and so must the text.
+TEST_F(TarvelonDataTest, MemberTextKeepsTheObjectsOrderAndItsLastValue) {
+    const auto list = [](RecordMembers& members) {
+        members.Text("zeta", "last in order");
+        members.Integer("alpha", 1);
+        members.Boolean("mid", true);
+        members.Null("beta");
+        members.Integer("alpha", 2);
+        members.Number("gamma", 0.5);
+        members.Value("array", json::array({1, "two", nullptr}));
+        members.OptionalText("opt", std::nullopt);
+        members.Text("alpha", "three");
+    };
+    json object;
+    JsonMembers intoObject(object);
+    list(intoObject);
+    TextMembers intoText;
+    list(intoText);
+    EXPECT_EQ(object.at("alpha"), "three");
+    EXPECT_EQ(intoText.Finish(), object.dump());
 }
 
 TEST_F(TarvelonDataTest, TransportWrapperAndQueuedRequestKeepTheirNames) {

@@ -193,6 +193,10 @@ TEST(TarvelonLogShortenTest, CutsLongTextsAtCharacterBoundaries) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TarvelonLog::Shorten(c.text, c.max), c.expected) << c.text << " / " << c.max;
+        // Built from a head of only the bytes asked for, it reads the same.
+        const auto head = [&](std::size_t bytes) { return c.text.substr(0, bytes); };
+        EXPECT_EQ(TarvelonLog::ShortenBuilt(c.text.size(), head, c.max), c.expected)
+            << c.text << " / " << c.max;
     }
 }
 
@@ -313,6 +317,10 @@ TEST_F(TarvelonLogTest, HiddenTextsStayOutOfLinesAndBreadcrumbs) {
     const std::string body = std::string(20, 'a') + "tok-5f1c9e";
     const std::string cut = TarvelonLog::Shorten(body, 24);
     EXPECT_EQ(cut.find("tok-"), std::string::npos) << cut;
+    // A text built only as far as the cut could show half a hidden one.
+    const std::string built = TarvelonLog::ShortenBuilt(
+        body.size(), [&](std::size_t bytes) { return body.substr(0, bytes); }, 24);
+    EXPECT_EQ(built, cut);
     for (const auto& line : log.Lines())
         EXPECT_EQ(line.text.find("tok-5f1c9e"), std::string::npos) << line.text;
     EXPECT_TRUE(log.Contains("<PUSH> token <hidden> and <hidden> again"));

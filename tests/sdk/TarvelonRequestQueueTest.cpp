@@ -453,6 +453,28 @@ TEST_F(TarvelonRequestQueueTest, AJournalCutAtAnyByteKeepsEveryEarlierChange) {
     EXPECT_EQ(after.Count("Dropped a damaged queue journal line"), 0);
 }
 
+// The focus loss logs the start of the whole queue as its snapshot would
+// hold it, with its full size, though only that start is made.
+TEST_F(TarvelonRequestQueueTest, TheFocusLossLineShowsTheStartOfTheWholeQueue) {
+    TarvelonLog::UpdateLogLevel(TarvelonLogLevel::Debug);  // no core here to set it
+    const std::string url = backend.server.Url("/v3/event");
+    TarvelonRequestQueue queue;
+    queue.RebuildQueue();
+    std::vector<TarvelonRequest> queued;
+    // Two-byte characters put some cut inside one; a quote needs escaping.
+    for (const std::string& record :
+         {std::string("{\"n\":1}"), std::string(300, 'x'),
+          std::string("\"\xC3\xA9\"") + std::string(401, 'y'), std::string(600, 'z')}) {
+        queued.push_back(TarvelonRequest::Create(url, record));
+        queue.AddToQueue(queued.back());
+        engine::LogCapture log;
+        queue.SaveQueues();
+        const std::string whole = json{{"queue", queued}}.dump();
+        SCOPED_TRACE(whole.size());
+        EXPECT_EQ(log.Count("<APP STATE> QUEUE -> " + TarvelonLog::Shorten(whole, 1024)), 1);
+    }
+}
+
 // Every focus gain reads the store back. Whatever changed on the disk since
 // the last read, by this process or from outside, the rebuilt list starts
 // with what a fresh read of the store gives, and damage is reported again.
