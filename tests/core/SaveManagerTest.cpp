@@ -331,6 +331,10 @@ TEST_F(SaveManagerTest, AProcessKilledDuringASaveLeavesThePreviousSave) {
     ASSERT_TRUE(before);
 
     Score::I()->score = 222;
+    // The child is a copy of this thread alone: the disk writer's thread,
+    // started by the save above, must hold nothing (no lock of its own, none
+    // of the allocator's) that the child would wait on forever.
+    engine::Files::FlushToDisk();
     EXPECT_EXIT(
         {
             engine::Files::SetBeforeRenameHook(

@@ -340,6 +340,10 @@ TEST_F(SaveFileTest, DeleteFileInsideABatchLeavesOnlyWhatFollows) {
 // its leftover temporary neither counts as the save nor blocks later writes.
 TEST_F(SaveFileTest, ACrashBeforeTheRenameKeepsTheOldSave) {
     { SaveFile("save.json").Save("score", 1); }
+    // The child is a copy of this thread alone: the disk writer's thread,
+    // started by the save above, must hold nothing (no lock of its own, none
+    // of the allocator's) that the child would wait on forever.
+    Files::FlushToDisk();
     EXPECT_EXIT(
         {
             Files::SetBeforeRenameHook(
