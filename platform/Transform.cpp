@@ -1,24 +1,14 @@
 #include "platform/Transform.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "platform/GameObject.h"
+#include "platform/SameBits.h"
 
 namespace engine {
 
 namespace {
 uint64_t lastWorldStamp = 0;
-
-// Bit for bit, field by field: an argument that arrives in registers and is
-// copied out for memcmp stalls the wide load that reads it back.
-bool SameBits(const Quaternion& a, const Quaternion& b) {
-    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
-           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
-           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z) &&
-           std::bit_cast<uint32_t>(a.w) == std::bit_cast<uint32_t>(b.w);
-}
-
 }  // namespace
 
 Transform::Transform(GameObject* owner) : gameObject(owner), worldStamp_(++lastWorldStamp) {}
@@ -93,7 +83,7 @@ void Transform::SetRotation(Quaternion world) {
 }
 
 Quaternion Transform::EulerOf(Vector3 e) {
-    if (!eulerKnown_ || std::memcmp(&e, &eulerAsked_, sizeof e) != 0) {
+    if (!eulerKnown_ || !SameBits(e, eulerAsked_)) {
         eulerGiven_ = Quaternion::Euler(e);
         eulerAsked_ = e;
         eulerKnown_ = true;

@@ -1,10 +1,10 @@
 #include "platform/nav/NavMeshAgent.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/SameBits.h"
 #include "platform/Transform.h"
 #include "platform/nav/NavMeshSystem.h"
 
@@ -20,11 +20,6 @@ constexpr float kMoved = 1e-4f;
 
 float FlatDistance(Vector3 a, Vector3 b) {
     return Vector2::Distance({a.x, a.z}, {b.x, b.z});
-}
-
-template <class T>
-bool SameBits(const T& x, const T& y) {
-    return std::memcmp(&x, &y, sizeof(T)) == 0;
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "platform/MathArc.h"
 #include "platform/Object.h"
 #include "platform/Ref.h"
+#include "platform/SameBits.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/TweenHandle.h"
@@ -218,8 +218,7 @@ struct Mixer<Quaternion> {
         if (t <= 0.0f) return a;
         if (t >= 1.0f) return b;
         // Compared bit for bit: the arc must be the one Slerp would derive.
-        if (!known_ || std::memcmp(&a, &from_, sizeof a) != 0 ||
-            std::memcmp(&b, &to_, sizeof b) != 0) {
+        if (!known_ || !SameBits(a, from_) || !SameBits(b, to_)) {
             arc_ = SlerpArc::Between(a, b);
             from_ = a;
             to_ = b;
@@ -246,7 +245,7 @@ struct Stepper {
 template <>
 struct Stepper<Quaternion> {
     Quaternion operator()(const Quaternion& v, const Quaternion& change, long long n) {
-        if (!known_ || std::memcmp(&change, &change_, sizeof change) != 0) {
+        if (!known_ || !SameBits(change, change_)) {
             turn_ = Algebra<Quaternion>::TurnOf(change);
             change_ = change;
             known_ = true;
