@@ -2,7 +2,6 @@
 
 #include "chat/ChatSessionTestSupport.h"
 #include "chat/JwtHelper.h"
-#include "platform/MainThread.h"
 
 namespace {
 
@@ -10,22 +9,12 @@ using chattest::ChatSessionFixture;
 
 class ChatConnection : public ChatSessionFixture {
 protected:
-    // The socket connects on its own thread, on the host's clock, and its
-    // answer ends an attempt; frames stepped meanwhile would show a busy
-    // host's delay as game time. So while it connects, the next frame waits
-    // for its word (up to a second, in case none comes).
-    void StepAfterTheSocketAnswers() {
-        for (int i = 0; i < 20 && TarvelonChat::ConnectionState() == WebSocketState::Connecting; ++i)
-            engine::MainThread::WaitForWork(0.05);
-        Engine().Step(1.0f / 60.0f);
-    }
-
     // The game time at which the log first counts `count` lines holding `fragment`.
     double TimeOfLine(const std::string& fragment, int count, double maxSeconds) {
         const int frames = static_cast<int>(maxSeconds * 60.0);
         for (int i = 0; i < frames; ++i) {
             if (log.Count(fragment) >= count) return engine::Time::time;
-            StepAfterTheSocketAnswers();
+            StepAfterTheChatSocketAnswers();
         }
         return -1.0;
     }
@@ -88,7 +77,7 @@ TEST_F(ChatConnection, UnreachableServerGivesFalseAfterTheTimeOutWithoutReconnec
     const double ended = [&] {
         for (int i = 0; i < 20 * 60; ++i) {
             if (connect.IsCompleted()) return engine::Time::time;
-            StepAfterTheSocketAnswers();
+            StepAfterTheChatSocketAnswers();
         }
         return -1.0;
     }();

@@ -109,8 +109,9 @@ TEST_F(SocialCoreTest, StoredRecordStartsOfflineAndAsksTheChatSwitches) {
         EXPECT_EQ(successes, before + 1);
         EXPECT_TRUE(failures.empty());
         EXPECT_EQ(TarvelonChat::IsInitialized(), c.chatStarted);
-        // The chat server is unreachable: the connect gives up after its time-out.
-        StepSeconds(TarvelonChat::ConnectTimeoutSeconds + 1.0);
+        // The chat server is unreachable: the connect gives up, at the latest
+        // after its time-out.
+        StepSecondsAfterTheChatSocketAnswers(TarvelonChat::ConnectTimeoutSeconds + 1.0);
         EXPECT_EQ(PersonalNotificationManager::CurrentChannel(),
                   c.teamChatStarted ? "player_s-stored" : "");
         EXPECT_EQ(Social::Instance().GetPlayer().socialId, "s-stored");

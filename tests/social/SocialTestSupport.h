@@ -11,6 +11,7 @@
 #include "chat/PersonalNotificationManager.h"
 #include "chat/TarvelonChat.h"
 #include "chat/TeamChatManager.h"
+#include "platform/MainThread.h"
 #include "sdk/RemoteConfig.h"
 #include "sdk/SdkTestSupport.h"
 #include "sdk/TarvelonCore.h"
@@ -45,6 +46,21 @@ protected:
     void TearDown() override {
         sdktest::SdkFixture::TearDown();
         ResetSocial();
+    }
+
+    // The chat socket connects on its own thread, on the host's clock, and its
+    // answer ends an attempt: frames stepped meanwhile would read the host's
+    // delay, long or short, as game time. So while it connects, the next frame
+    // waits for its word (up to a second, in case none comes).
+    void StepAfterTheChatSocketAnswers() {
+        for (int i = 0; i < 20 && TarvelonChat::ConnectionState() == WebSocketState::Connecting; ++i)
+            engine::MainThread::WaitForWork(0.05);
+        SettleQueueFile();
+        Engine().Step(1.0f / 60.0f);
+    }
+    void StepSecondsAfterTheChatSocketAnswers(double seconds) {
+        const int frames = static_cast<int>(seconds * 60.0 + 0.5);
+        for (int i = 0; i < frames; ++i) StepAfterTheChatSocketAnswers();
     }
 
     static void ResetSocial() {
