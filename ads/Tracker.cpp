@@ -24,6 +24,7 @@
 #include "growth/Reception.h"
 #include "growth/idle/IdleMachine.h"
 #include "growth/upgrades/ShopUpgrade.h"
+#include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SaveFile.h"
@@ -214,8 +215,18 @@ void Tracker::TrackLandSwitch(LandType land) {
     }
 }
 
+engine::SaveFile& Tracker::Counters() {
+    std::string folder = engine::Application::PersistentDataPath();
+    // Without a folder each opening is a private document of its own, so none is kept.
+    if (!counters || folder.empty() || folder != countersFolder) {
+        counters.emplace();
+        countersFolder = std::move(folder);
+    }
+    return *counters;
+}
+
 int Tracker::GetEventCount(const std::string& key) {
-    engine::SaveFile save;
+    engine::SaveFile& save = Counters();
     const std::optional<int> stored = save.TryLoad<int>(key);
     // A damaged counter starts again rather than overflowing.
     const int next = stored && *stored >= 0 && *stored < std::numeric_limits<int>::max() ? *stored + 1 : 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "core/Singleton.h"
 #include "platform/Event.h"
 #include "platform/Ref.h"
+#include "platform/SaveFile.h"
 #include "presentation/PlayerStats.h"
 #include "sdk/Params.h"
 
@@ -75,7 +77,14 @@ private:
                       Params parameters);
     void SendLifetimeTotals();
 
+    // The save file of the counters, opened for the data folder it was
+    // opened in: a counter is raised at every pickup and serve, and opening
+    // resolves the file's path each time.
+    engine::SaveFile& Counters();
+
     // Taken from its accessor on the first frame; may be absent in tests.
     engine::Ref<PlayerStats> playerStats;
+    std::optional<engine::SaveFile> counters;
+    std::string countersFolder;
     std::vector<std::function<void()>> unsubscribers;
 };

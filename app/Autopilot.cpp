@@ -113,7 +113,7 @@ void Autopilot::Tick() {
     TapOfflineBonus(offline_.Get());
     engine::Joystick* stick = stick_.Get();
     engine::GameObject* playerObject = playerObject_.Get();
-    auto* player = playerObject ? playerObject->GetComponent<v2::Player>() : nullptr;
+    v2::Player* player = player_.Get(playerObject);
     if (!stick || !player) return;
     const engine::Vector3 at = playerObject->transform->Position();
 
@@ -253,17 +253,22 @@ void Autopilot::Plan(v2::Player* player, engine::Vector3 from) {
         go(stand, 1.0f, "bonusWaiter");
         return;
     }
+    // Nothing has pressed since the orders were read, so the tray and the
+    // orders still give the answer found then, until a press.
+    std::optional<bool> servable = canServe;
     const auto lookAgainIfPressed = [&] {
         if (!pressed) return;
         pressed = false;
         lands.Forget();
         waiting = WaitingCustomers();
+        servable.reset();
     };
     lookAgainIfPressed();
 
     // 1e. Nothing left here to buy: on to a bought land that has something,
     // unless food on the tray is for a customer here.
-    if (!CanServe(player, waiting) && lands_.SwitchIfIdle(money, &pressed)) {
+    if (!servable) servable = CanServe(player, waiting);
+    if (!*servable && lands_.SwitchIfIdle(money, &pressed)) {
         goal_ = "land";
         return;
     }

@@ -66,6 +66,7 @@ private:
     // The scene's managers it looks at every frame, ad frames too.
     autopilot::Held<engine::Joystick> stick_;
     autopilot::HeldWithTag playerObject_{"Player"};
+    autopilot::HeldOn<v2::Player> player_;
     autopilot::Held<BoostManager> boosts_;
     autopilot::Held<GoldenBurgerBoostManager> goldBoost_;
     autopilot::Held<SpeedBoostManager> speedBoost_;

@@ -71,6 +71,14 @@ T* Nearest(const std::vector<T*>& items, engine::Vector3 from, Pred keep,
     return Nearest(items, from, std::move(keep), lands, first);
 }
 
+// What GameObject::GetComponents<T> lists, in its order, handed to `visit`
+// one by one without a list being made.
+template <class T, class Visit>
+void ForEachComponent(const engine::GameObject* object, Visit visit) {
+    for (const auto& c : object->Components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) visit(t);
+}
+
 // What FindObjectOfType<T> answers, kept between frames for a class the
 // scene holds one of: the kept one is answered while it still would be found
 // (alive, not being destroyed, active unless inactive ones count), and the
@@ -96,6 +104,24 @@ private:
 
     engine::Ref<T> held_;
     bool includeInactive_;
+};
+
+// What GetComponent<T> answers on a given object, kept between frames: the
+// first live T on it. One attached later comes after the kept one, so the
+// kept one stands until it is being destroyed or the object asked for is
+// another.
+template <class T>
+class HeldOn {
+public:
+    T* Get(engine::GameObject* object) {
+        const T* kept = held_.Get();
+        if (!object || !kept || kept->gameObject != object || kept->IsDestroyRequested())
+            held_ = object ? object->GetComponent<T>() : nullptr;
+        return held_.Get();
+    }
+
+private:
+    engine::Ref<T> held_;
 };
 
 // What GameObject::FindWithTag answers, kept between frames for a tag one

@@ -70,29 +70,24 @@ bool PlanReception(const std::vector<Reception*>& desks, engine::Vector3 from, i
     return true;
 }
 
-// The rows of a desk's upgrade tab (children of its upgrade panel).
-std::vector<ReceptionUpgradeItemHolder*> UpgradeRows(const Reception* desk) {
-    std::vector<ReceptionUpgradeItemHolder*> rows;
-    if (!desk->upgradePanel) return rows;
-    for (engine::Transform* child : desk->upgradePanel->transform->Children())
-        for (auto* row : child->gameObject->GetComponents<ReceptionUpgradeItemHolder>())
-            rows.push_back(row);
-    return rows;
-}
-
 // The cheapest waiter upgrade of the desk that the wallet covers, or null.
+// Its rows are the holders on the children of its upgrade panel, in child
+// and then component order; read in place, as a plan asks every desk of the
+// land and a list of rows per desk and child cost more than the reading.
 ReceptionUpgradeItemHolder* CheapestWaiterUpgrade(const Reception* desk, int money) {
     ReceptionUpgradeItemHolder* cheapest = nullptr;
     int cheapestPrice = std::numeric_limits<int>::max();
-    if (!desk->IsUnlocked()) return nullptr;
-    for (ReceptionUpgradeItemHolder* row : UpgradeRows(desk)) {
-        if (row->IsAtLastLevel()) continue;
-        const int price = row->PriceAfter(row->Level());
-        if (price > 0 && CoversUpgrade(money, price) && price < cheapestPrice) {
-            cheapest = row;
-            cheapestPrice = price;
-        }
-    }
+    if (!desk->IsUnlocked() || !desk->upgradePanel) return nullptr;
+    for (engine::Transform* child : desk->upgradePanel->transform->Children())
+        autopilot::ForEachComponent<ReceptionUpgradeItemHolder>(
+            child->gameObject, [&](ReceptionUpgradeItemHolder* row) {
+                if (row->IsAtLastLevel()) return;
+                const int price = row->PriceAfter(row->Level());
+                if (price > 0 && CoversUpgrade(money, price) && price < cheapestPrice) {
+                    cheapest = row;
+                    cheapestPrice = price;
+                }
+            });
     return cheapest;
 }
 

@@ -1,17 +1,21 @@
 // What the autopilot pays to plan over a grown restaurant: choosing the
 // nearest pay tile when three lands are bought and nearly every tile is
 // already unlocked, a plan's run of such searches, and finding the scene's
-// managers it looks at each frame among thousands of objects.
+// managers it looks at each frame among thousands of objects; reading a
+// desk's upgrade rows, and the tracker's per-event counters.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "TemporaryDataFolder.h"
+#include "ads/Tracker.h"
 #include "app/AutopilotSearch.h"
 #include "growth/Land.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/SaveFile.h"
 #include "platform/Transform.h"
 
 namespace {
@@ -153,5 +157,73 @@ void BM_FrameManagerLookupsKept(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameManagerLookupsKept)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// A desk's upgrade tab: rows under a panel, each row object with its
+// layout and picture components beside the row's holder.
+class Layout : public Component {};
+class Picture : public Component {};
+class Row : public Component {
+public:
+    int price = 0;
+};
+
+GameObject* BuildUpgradeTab(int rows) {
+    GameObject* panel = GameObject::Create("upgradePanel");
+    for (int i = 0; i < rows; ++i) {
+        GameObject* row = GameObject::Create("row", panel->transform);
+        row->AddComponent<Layout>();
+        row->AddComponent<Picture>();
+        row->AddComponent<Row>()->price = 100 + 37 * i % 11;
+    }
+    return panel;
+}
+
+// The cheapest row: listed per child, as GetComponents lists them.
+void BM_CheapestRowListed(benchmark::State& state) {
+    Engine engine;
+    GameObject* panel = BuildUpgradeTab(static_cast<int>(state.range(0)));
+    engine.Step(kFrame);
+    for (auto _ : state) {
+        std::vector<Row*> rows;
+        for (Transform* child : panel->transform->Children())
+            for (Row* row : child->gameObject->GetComponents<Row>()) rows.push_back(row);
+        Row* cheapest = nullptr;
+        for (Row* row : rows)
+            if (!cheapest || row->price < cheapest->price) cheapest = row;
+        benchmark::DoNotOptimize(cheapest);
+    }
+}
+BENCHMARK(BM_CheapestRowListed)->Arg(4)->Unit(benchmark::kNanosecond);
+
+// The same, read in place.
+void BM_CheapestRowInPlace(benchmark::State& state) {
+    Engine engine;
+    GameObject* panel = BuildUpgradeTab(static_cast<int>(state.range(0)));
+    engine.Step(kFrame);
+    for (auto _ : state) {
+        Row* cheapest = nullptr;
+        for (Transform* child : panel->transform->Children())
+            app::autopilot::ForEachComponent<Row>(child->gameObject, [&cheapest](Row* row) {
+                if (!cheapest || row->price < cheapest->price) cheapest = row;
+            });
+        benchmark::DoNotOptimize(cheapest);
+    }
+}
+BENCHMARK(BM_CheapestRowInPlace)->Arg(4)->Unit(benchmark::kNanosecond);
+
+// A counted event's counter: raised by one and saved, as at every food
+// picked up or served. The writes wait for the end of a batch, as the
+// disk writer takes them off the frame in the game, so what is measured is
+// the counter's own reading and writing of the document.
+void BM_TrackerEventCounter(benchmark::State& state) {
+    bench::TemporaryDataFolder folder;
+    Engine engine;
+    Tracker* tracker = GameObject::Create("Managers")->AddComponent<Tracker>();
+    engine.Step(kFrame);
+    SaveFile save;
+    SaveFile::Batch batch(save);
+    for (auto _ : state) benchmark::DoNotOptimize(tracker->GetEventCount("player_food_pickup"));
+}
+BENCHMARK(BM_TrackerEventCounter)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "growth/Reception.h"
 #include "growth/idle/IdleMachine.h"
 #include "growth/upgrades/ShopUpgrade.h"
+#include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SaveFile.h"
@@ -117,6 +118,22 @@ TEST_F(TrackerTest, PerPlatformCountersAreTakenBeforeSending) {
     EXPECT_EQ(save.Load<int>("waiter_buyBurger"), 2);
     EXPECT_EQ(save.Load<int>("waiter_buySushi"), 1);
     EXPECT_EQ(stats->waiterCount, 3);
+}
+
+TEST_F(TrackerTest, CountersFollowTheDataFolderWhenItChanges) {
+    Reception::onWaiterBought.Invoke(PlatformType::Burger);
+    Reception::onWaiterBought.Invoke(PlatformType::Burger);
+    const std::string first = engine::Application::PersistentDataPath();
+    engine::SaveFile firstFile;  // its document stays open for the look at the end
+    engine::Application::SetPersistentDataPath(first + "/moved");
+    Reception::onWaiterBought.Invoke(PlatformType::Burger);
+    ASSERT_EQ(Sent().size(), 3u);
+    EXPECT_EQ(Sent()[1].parameters->intVals, (Ints{{"count", 2}}));
+    // The new folder's file has no counter yet.
+    EXPECT_EQ(Sent()[2].parameters->intVals, (Ints{{"count", 1}}));
+    EXPECT_EQ(engine::SaveFile().Load<int>("waiter_buyBurger"), 1);
+    engine::Application::SetPersistentDataPath(first);
+    EXPECT_EQ(firstFile.Load<int>("waiter_buyBurger"), 2);
 }
 
 // One row of the listened events: what raising it sends.

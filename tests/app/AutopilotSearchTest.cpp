@@ -13,6 +13,8 @@
 namespace {
 
 class Manager : public engine::Component {};
+class SpecialManager : public Manager {};
+class Other : public engine::Component {};
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -148,6 +150,138 @@ TEST(HeldWithTagTest, AnswersWhatTheSearchWouldAfterEachChange) {
         EXPECT_EQ(engine::GameObject::FindWithTag("Player"), c.secondFound ? second : first);
         EXPECT_EQ(held.Get(), engine::GameObject::FindWithTag("Player"));
     }
+}
+
+// The kept component of an object answers what GetComponent on the object
+// asked for would, whatever happened to the kept one or the object.
+TEST(HeldOnTest, AnswersWhatGetComponentWouldAfterEachChange) {
+    struct Objects {
+        engine::GameObject* first;
+        engine::GameObject* second;
+        Manager* kept;
+    };
+    struct Case {
+        const char* name;
+        // Changes the scene; answers the object then asked about.
+        std::function<engine::GameObject*(Objects&)> apply;
+        bool stepAfter;
+    };
+    const Case cases[] = {
+        {"Nothing", [](Objects& o) { return o.first; }, true},
+        {"OneMoreAttachedLater",
+         [](Objects& o) {
+             o.first->AddComponent<Manager>();
+             return o.first;
+         },
+         true},
+        {"AskedToBeRemoved",
+         [](Objects& o) {
+             engine::Destroy(o.kept);
+             return o.first;
+         },
+         false},
+        {"RemovedWithAnotherLeft",
+         [](Objects& o) {
+             o.first->AddComponent<SpecialManager>();
+             engine::Destroy(o.kept);
+             return o.first;
+         },
+         true},
+        {"ObjectDestroyed",
+         [](Objects& o) {
+             engine::Destroy(o.first);
+             return o.second;
+         },
+         true},
+        {"AnotherObject", [](Objects& o) { return o.second; }, true},
+        {"NoObject", [](Objects&) -> engine::GameObject* { return nullptr; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine engine;
+        Objects o{engine::GameObject::Create("first"), engine::GameObject::Create("second"),
+                  nullptr};
+        o.first->AddComponent<Other>();
+        o.kept = o.first->AddComponent<Manager>();
+        o.second->AddComponent<SpecialManager>();
+        app::autopilot::HeldOn<Manager> held;
+        ASSERT_EQ(held.Get(o.first), o.kept);
+        engine::GameObject* asked = c.apply(o);
+        if (c.stepAfter) engine.Step(kFrame);
+        Manager* expected = asked ? asked->GetComponent<Manager>() : nullptr;
+        EXPECT_EQ(held.Get(asked), expected);
+        // Asked again, it still agrees.
+        EXPECT_EQ(held.Get(asked), expected);
+    }
+}
+
+// Asked from a hook while its object is being destroyed, it answers as
+// GetComponent does then: none.
+struct Answers {
+    bool asked = false;
+    Manager* held = nullptr;
+    Manager* searched = nullptr;
+};
+
+class AskerOnDestroy : public engine::Component {
+public:
+    app::autopilot::HeldOn<Manager>* held = nullptr;
+    Answers* answers = nullptr;
+    void OnDestroy() override {
+        answers->asked = true;
+        answers->held = held->Get(gameObject);
+        answers->searched = gameObject->GetComponent<Manager>();
+    }
+};
+
+TEST(HeldOnTest, AnswersNoneWhileItsObjectIsBeingDestroyed) {
+    engine::Engine engine;
+    engine::GameObject* object = engine::GameObject::Create("object");
+    Manager* kept = object->AddComponent<Manager>();
+    auto* asker = object->AddComponent<AskerOnDestroy>();
+    app::autopilot::HeldOn<Manager> held;
+    Answers answers{false, kept, kept};
+    asker->held = &held;
+    asker->answers = &answers;
+    ASSERT_EQ(held.Get(object), kept);
+    engine::Destroy(object);
+    engine.Step(kFrame);
+    ASSERT_TRUE(answers.asked);
+    EXPECT_EQ(answers.searched, nullptr);
+    EXPECT_EQ(answers.held, nullptr);
+}
+
+// A walk over an object's components visits what GetComponents lists, in its order.
+TEST(ForEachComponentTest, VisitsWhatGetComponentsLists) {
+    engine::Engine engine;
+    engine::GameObject* object = engine::GameObject::Create("row");
+    object->AddComponent<Other>();
+    object->AddComponent<Manager>();
+    Manager* leaving = object->AddComponent<SpecialManager>();
+    object->AddComponent<Other>();
+    object->AddComponent<SpecialManager>();
+    object->AddComponent<Manager>();
+    const auto visited = [object] {
+        std::vector<Manager*> out;
+        app::autopilot::ForEachComponent<Manager>(object, [&out](Manager* m) { out.push_back(m); });
+        return out;
+    };
+    const auto visitedSpecial = [object] {
+        std::vector<SpecialManager*> out;
+        app::autopilot::ForEachComponent<SpecialManager>(
+            object, [&out](SpecialManager* m) { out.push_back(m); });
+        return out;
+    };
+    ASSERT_EQ(visited().size(), 4u);
+    EXPECT_EQ(visited(), object->GetComponents<Manager>());
+    EXPECT_EQ(visitedSpecial(), object->GetComponents<SpecialManager>());
+    // Asked to go, and then gone.
+    engine::Destroy(leaving);
+    EXPECT_EQ(visited(), object->GetComponents<Manager>());
+    engine.Step(kFrame);
+    EXPECT_EQ(visited().size(), 3u);
+    EXPECT_EQ(visited(), object->GetComponents<Manager>());
+    EXPECT_EQ(visitedSpecial(), object->GetComponents<SpecialManager>());
 }
 
 }  // namespace
