@@ -126,6 +126,32 @@ void BM_DestroysBesideThousandTweens(benchmark::State& state) {
 }
 BENCHMARK(BM_DestroysBesideThousandTweens)->Unit(benchmark::kMillisecond);
 
+// Coins that fly for a moment and are picked up beside 1,000 tweens: each has
+// its tweens killed, then is destroyed, and both look for tweens aimed at it.
+void BM_FlyingObjectsKilledAndDestroyedBesideThousandTweens(benchmark::State& state) {
+    engine::Engine engine;
+    StartThousandMixed(engine);
+    constexpr int kCoins = 100;
+    std::vector<GameObject*> coins;
+    for (auto _ : state) {
+        state.PauseTiming();
+        coins.clear();
+        for (int i = 0; i < kCoins; ++i) {
+            coins.push_back(GameObject::Create("coin"));
+            Tween::Move(coins.back()->transform, {0, 2, static_cast<float>(i % 9)}, 0.5f);
+        }
+        engine.Step(kFrame);
+        state.ResumeTiming();
+        for (GameObject* coin : coins) {
+            Tween::Kill(coin->transform);
+            engine::Destroy(coin);
+        }
+        engine.Step(kFrame);
+    }
+    state.SetItemsProcessed(state.iterations() * kCoins);
+}
+BENCHMARK(BM_FlyingObjectsKilledAndDestroyedBesideThousandTweens)->Unit(benchmark::kMillisecond);
+
 // The mix on 1,000 objects while game time stands still, as during a
 // full-screen ad: every frame steps tweens that cannot move.
 void BM_ThousandTweensWhileTimeStandsStill(benchmark::State& state) {

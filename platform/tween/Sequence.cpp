@@ -82,6 +82,7 @@ void Sequence::Add(TweenHandle tween, Place place, float at) {
     if (place != Place::WithLast) sequence->joinAt = start;
     child->parent = sequence;
     child->paused = false;
+    sequence->AddTargetBits(child->targetBits);
     // The newcomer's targets have not been looked at as part of this tree.
     sequence->Root().deathsChecked = TweenCore::kNeverChecked;
     sequence->Insert({start, child, nullptr});

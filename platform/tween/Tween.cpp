@@ -264,8 +264,7 @@ Self& BasicTween<Self>::SetIgnoreTimeScale(bool ignore) {
 template <class Self>
 Self& BasicTween<Self>::SetTarget(const Object* target) {
     if (auto* c = Edited(Live())) {
-        c->target = Ref<const Object>(target);
-        c->hasTarget = target != nullptr;
+        c->SetTarget(target);
         c->Root().deathsChecked = TweenCore::kNeverChecked;
         if (Engine* engine = Engine::TryCurrent(); engine && target)
             engine->GetSystem<TweenSystem>().NoteTarget(target);
@@ -360,10 +359,7 @@ TweenHandle detail::TweenAccess::Start(std::shared_ptr<TweenCore> core, float du
         return {};
     }
     if (!core->IsSequence()) core->duration = SafeDuration(duration);
-    if (target) {
-        core->target = Ref<const Object>(target);
-        core->hasTarget = true;
-    }
+    if (target) core->SetTarget(target);
     engine->GetSystem<TweenSystem>().Add(core);
     return TweenHandle(std::move(core));
 }

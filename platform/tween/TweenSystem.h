@@ -45,7 +45,8 @@ public:
     void NoteChange() { changed_ = true; }
 
 private:
-    void Sweep();
+    // Takes out the finished and nested tweens from index `from` on.
+    void Sweep(std::size_t from);
     void NoteTarget(ObjectId id);
     bool Noted(uint64_t key) const;
     // Whether a tween may aim at one of `ids`; false means none does.
