@@ -188,11 +188,12 @@ std::shared_ptr<TweenCore> RotationOf(Transform* t, Vector3 euler, RotateMode mo
 }
 
 // Passes `core` through, telling the tween system that a tween may now step
-// differently, so it does not skip the tweens while game time stands still.
-TweenCore* Edited(TweenCore* core) {
+// differently, so it does not skip the tweens while game time stands still,
+// and, when `leaving`, that it may leave the list outside its own step.
+TweenCore* Edited(TweenCore* core, bool leaving = false) {
     if (!core) return nullptr;
     if (Engine* engine = Engine::TryCurrent())
-        if (auto* system = engine->FindSystem<TweenSystem>()) system->NoteChange();
+        if (auto* system = engine->FindSystem<TweenSystem>()) system->NoteChange(leaving);
     return core;
 }
 
@@ -292,7 +293,7 @@ Self& BasicTween<Self>::OnComplete(std::function<void()> callback) {
 
 template <class Self>
 void BasicTween<Self>::Kill(bool complete) {
-    auto* c = Edited(Live());
+    auto* c = Edited(Live(), true);
     if (!c) return;
     if (complete)
         c->CompleteNow();
@@ -302,7 +303,7 @@ void BasicTween<Self>::Kill(bool complete) {
 
 template <class Self>
 void BasicTween<Self>::Complete() {
-    if (auto* c = Edited(Live())) c->CompleteNow();
+    if (auto* c = Edited(Live(), true)) c->CompleteNow();
 }
 
 template <class Self>

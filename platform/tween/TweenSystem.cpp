@@ -160,13 +160,12 @@ void TweenSystem::Update() {
         if (!t->Live()) firstLeaving = std::min(firstLeaving, i);
         allSettled = allSettled && t->placed && !t->ignoreTimeScale && !t->completeRequested;
     }
-    // A tween that left the list after its own turn did so through a handle
-    // or a kill, which count as changes, so without one every tween before
-    // the first that left stays.
-    if (changed_)
-        Sweep(0);
-    else if (firstLeaving < count)
-        Sweep(firstLeaving);
+    // A tween that left the list after its own turn did so through a handle,
+    // a join or a kill, which note where, so every tween before that and the
+    // first that left in its own turn stays.
+    const std::size_t from = std::min(sweepFrom_, firstLeaving);
+    if (from < tweens_.size()) Sweep(from);
+    sweepFrom_ = SIZE_MAX;
     settled_ = allSettled && !changed_ && tweens_.size() == count &&
                detail::ObjectDeathCount() == deathsBefore;
     settledCount_ = tweens_.size();
@@ -198,7 +197,10 @@ void TweenSystem::OnDestroyObject(GameObject* object) {
         TweenCore* t = tweens_[i].get();
         // No tween in a tree without the bits can match, nor be killed by MustDie.
         if (!(t->targetBits & bits) || t->parent || !t->Live()) continue;
-        if (detail::MustDie(*t, destroyed)) t->killed = true;
+        if (detail::MustDie(*t, destroyed)) {
+            t->killed = true;
+            sweepFrom_ = std::min(sweepFrom_, i);
+        }
     }
 }
 
@@ -225,6 +227,7 @@ int TweenSystem::KillTweensOf(const Object* target, bool complete) {
                 t->CompleteNow();
             else
                 t->killed = true;
+            sweepFrom_ = std::min(sweepFrom_, i);
             ++count;
         } else if (t->IsSequence()) {
             count += KillNested(static_cast<SequenceCore&>(*t), ids, bits, complete);
