@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 
@@ -241,5 +243,30 @@ void BM_TurnedObjectsAskedWhereTheyStand(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(spinning.size()));
 }
 BENCHMARK(BM_TurnedObjectsAskedWhereTheyStand)->Unit(benchmark::kMicrosecond);
+
+// A scrolled list's content, eight panels deep, whose anchored position is
+// read and written back every frame, as a clamped slider does: each read
+// sizes every panel above it. Each panel holds a few other components first.
+void BM_AnchoredPositionReadAndSetEightDeep(benchmark::State& state) {
+    Engine engine;
+    Transform* parent = nullptr;
+    RectTransform* rect = nullptr;
+    for (int depth = 0; depth < 8; ++depth) {
+        GameObject* panel = GameObject::Create("panel", parent);
+        panel->AddComponent<Part<0>>();
+        panel->AddComponent<Part<1>>();
+        panel->AddComponent<Part<2>>();
+        rect = panel->AddComponent<RectTransform>();
+        rect->SetAnchors({0, 0}, {1, 1});
+        rect->SetSizeDelta({-4, -4});
+        parent = panel->transform;
+    }
+    for (auto _ : state) {
+        Vector2 anchored = rect->AnchoredPosition();
+        rect->SetAnchoredPosition({anchored.x, std::clamp(anchored.y + 1.0f, 0.0f, 500.0f)});
+        benchmark::DoNotOptimize(anchored);
+    }
+}
+BENCHMARK(BM_AnchoredPositionReadAndSetEightDeep);
 
 }  // namespace

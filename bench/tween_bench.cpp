@@ -126,6 +126,54 @@ void BM_DestroysBesideThousandTweens(benchmark::State& state) {
 }
 BENCHMARK(BM_DestroysBesideThousandTweens)->Unit(benchmark::kMillisecond);
 
+// Coins that fly for a moment and are picked up beside 1,000 tweens: each has
+// its tweens killed, then is destroyed, and both look for tweens aimed at it.
+void BM_FlyingObjectsKilledAndDestroyedBesideThousandTweens(benchmark::State& state) {
+    engine::Engine engine;
+    StartThousandMixed(engine);
+    constexpr int kCoins = 100;
+    std::vector<GameObject*> coins;
+    for (auto _ : state) {
+        state.PauseTiming();
+        coins.clear();
+        for (int i = 0; i < kCoins; ++i) {
+            coins.push_back(GameObject::Create("coin"));
+            Tween::Move(coins.back()->transform, {0, 2, static_cast<float>(i % 9)}, 0.5f);
+        }
+        engine.Step(kFrame);
+        state.ResumeTiming();
+        for (GameObject* coin : coins) {
+            Tween::Kill(coin->transform);
+            engine::Destroy(coin);
+        }
+        engine.Step(kFrame);
+    }
+    state.SetItemsProcessed(state.iterations() * kCoins);
+}
+BENCHMARK(BM_FlyingObjectsKilledAndDestroyedBesideThousandTweens)->Unit(benchmark::kMillisecond);
+
+// A short flight started every frame, with an ease and a callback set, beside
+// 1,000 endless tweens, as coins are while customers pay: each frame one
+// tween joins the list and one leaves it.
+void BM_FlightStartedEachFrameBesideThousandTweens(benchmark::State& state) {
+    engine::Engine engine;
+    StartThousandMixed(engine);
+    std::vector<Transform*> coins;
+    for (int i = 0; i < 40; ++i) coins.push_back(GameObject::Create("coin")->transform);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        for (int frame = 0; frame < kFrames; ++frame) {
+            Transform* coin = coins[next++ % coins.size()];
+            Tween::Move(coin, {0, 2, static_cast<float>(frame % 9)}, 0.5f)
+                .SetEase(Ease::InQuad)
+                .OnComplete([] {});
+            engine.Step(kFrame);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFrames);
+}
+BENCHMARK(BM_FlightStartedEachFrameBesideThousandTweens)->Unit(benchmark::kMillisecond);
+
 // The mix on 1,000 objects while game time stands still, as during a
 // full-screen ad: every frame steps tweens that cannot move.
 void BM_ThousandTweensWhileTimeStandsStill(benchmark::State& state) {

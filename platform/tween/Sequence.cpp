@@ -15,14 +15,15 @@ using detail::TweenAccess;
 using detail::TweenCore;
 
 // The sequence still open for additions, or null (with the reason logged).
-SequenceCore* Editable(const std::shared_ptr<TweenCore>& core) {
+// `joining`: a tween may leave the tween list for it.
+SequenceCore* Editable(const std::shared_ptr<TweenCore>& core, bool joining = false) {
     if (!core || !core->Live()) return nullptr;
     if (core->placed) {
         Log::Warning("A sequence cannot change once it has begun playing");
         return nullptr;
     }
     if (Engine* engine = Engine::TryCurrent())
-        if (auto* system = engine->FindSystem<TweenSystem>()) system->NoteChange();
+        if (auto* system = engine->FindSystem<TweenSystem>()) system->NoteChange(joining);
     return static_cast<SequenceCore*>(core.get());
 }
 
@@ -42,7 +43,7 @@ Sequence::operator TweenHandle() const {
 }
 
 void Sequence::Add(TweenHandle tween, Place place, float at) {
-    SequenceCore* sequence = Editable(core_);
+    SequenceCore* sequence = Editable(core_, true);
     if (!sequence) return;
     const std::shared_ptr<TweenCore>& child = TweenAccess::Core(tween);
     if (!child || !child->Live()) {
@@ -82,6 +83,7 @@ void Sequence::Add(TweenHandle tween, Place place, float at) {
     if (place != Place::WithLast) sequence->joinAt = start;
     child->parent = sequence;
     child->paused = false;
+    sequence->AddTargetBits(child->targetBits);
     // The newcomer's targets have not been looked at as part of this tree.
     sequence->Root().deathsChecked = TweenCore::kNeverChecked;
     sequence->Insert({start, child, nullptr});

@@ -188,11 +188,12 @@ std::shared_ptr<TweenCore> RotationOf(Transform* t, Vector3 euler, RotateMode mo
 }
 
 // Passes `core` through, telling the tween system that a tween may now step
-// differently, so it does not skip the tweens while game time stands still.
-TweenCore* Edited(TweenCore* core) {
+// differently, so it does not skip the tweens while game time stands still,
+// and, when `leaving`, that it may leave the list outside its own step.
+TweenCore* Edited(TweenCore* core, bool leaving = false) {
     if (!core) return nullptr;
     if (Engine* engine = Engine::TryCurrent())
-        if (auto* system = engine->FindSystem<TweenSystem>()) system->NoteChange();
+        if (auto* system = engine->FindSystem<TweenSystem>()) system->NoteChange(leaving);
     return core;
 }
 
@@ -264,8 +265,7 @@ Self& BasicTween<Self>::SetIgnoreTimeScale(bool ignore) {
 template <class Self>
 Self& BasicTween<Self>::SetTarget(const Object* target) {
     if (auto* c = Edited(Live())) {
-        c->target = Ref<const Object>(target);
-        c->hasTarget = target != nullptr;
+        c->SetTarget(target);
         c->Root().deathsChecked = TweenCore::kNeverChecked;
         if (Engine* engine = Engine::TryCurrent(); engine && target)
             engine->GetSystem<TweenSystem>().NoteTarget(target);
@@ -293,7 +293,7 @@ Self& BasicTween<Self>::OnComplete(std::function<void()> callback) {
 
 template <class Self>
 void BasicTween<Self>::Kill(bool complete) {
-    auto* c = Edited(Live());
+    auto* c = Edited(Live(), true);
     if (!c) return;
     if (complete)
         c->CompleteNow();
@@ -303,7 +303,7 @@ void BasicTween<Self>::Kill(bool complete) {
 
 template <class Self>
 void BasicTween<Self>::Complete() {
-    if (auto* c = Edited(Live())) c->CompleteNow();
+    if (auto* c = Edited(Live(), true)) c->CompleteNow();
 }
 
 template <class Self>
@@ -360,10 +360,7 @@ TweenHandle detail::TweenAccess::Start(std::shared_ptr<TweenCore> core, float du
         return {};
     }
     if (!core->IsSequence()) core->duration = SafeDuration(duration);
-    if (target) {
-        core->target = Ref<const Object>(target);
-        core->hasTarget = true;
-    }
+    if (target) core->SetTarget(target);
     engine->GetSystem<TweenSystem>().Add(core);
     return TweenHandle(std::move(core));
 }

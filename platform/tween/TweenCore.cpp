@@ -40,6 +40,16 @@ bool TweenCore::Dead() const {
     return false;
 }
 
+void TweenCore::SetTarget(const Object* object) {
+    target = Ref<const Object>(object);
+    hasTarget = object != nullptr;
+    if (object) AddTargetBits(TargetBit(object->Id()));
+}
+
+void TweenCore::AddTargetBits(uint64_t bits) {
+    for (TweenCore* c = this; c; c = c->parent) c->targetBits |= bits;
+}
+
 TweenCore& TweenCore::Root() {
     TweenCore* c = this;
     while (c->parent) c = c->parent;
@@ -234,6 +244,9 @@ void SequenceCore::MovePlayhead(double to, bool silent) {
         const bool back = to < position;
         double next = to;
         for (const Item& item : items) {
+            // Going forward, an item starting at or past the nearest mark so
+            // far, like every item after it, has both marks there or later.
+            if (!back && item.start >= next) break;
             const double end = item.tween ? item.start + item.tween->Total() : item.start;
             for (double mark : {item.start, end}) {
                 if (!back && mark > position && mark < next) next = mark;

@@ -80,6 +80,10 @@ public:
     // Anything that adds a nested tween resets it on the root.
     uint64_t deathsChecked = kNeverChecked;
     static constexpr uint64_t kNeverChecked = ~uint64_t{0};
+    // TargetBit of every target this tween and those nested in it have had:
+    // a tree whose bits miss all of an object's has no tween aimed at it.
+    // Bits are only ever added, so a tree may hold more than it needs.
+    uint64_t targetBits = 0;
 
     virtual bool IsSequence() const { return false; }
     int Loops() const { return duration > 0.0 ? (loops == 0 ? 1 : loops) : 1; }
@@ -91,6 +95,11 @@ public:
     bool Live() const { return !Dead() && !completed; }
     TweenCore& Root();
     bool TargetLost() const { return hasTarget && !target; }
+    // Aims at `object` from now on, with its bit on this tween and every
+    // sequence above.
+    void SetTarget(const Object* object);
+    // The bits of a nested tween just added are now part of this tree too.
+    void AddTargetBits(uint64_t bits);
 
     void Goto(double to, GotoOptions options = {});
     // Top-level: to the end with callbacks, then gone. Nested: the same for
@@ -111,6 +120,13 @@ protected:
     // Linear progress 0..1 through a loop after the yoyo turn, before easing.
     float CycleProgress(long long cycle, double within) const;
 };
+
+// One of 64 bits for an object, spread by a multiplicative hash of its slot and generation
+// so that objects made one after another rarely share one.
+inline uint64_t TargetBit(ObjectId id) {
+    const uint64_t key = (uint64_t(id.index) << 32) | id.generation;
+    return uint64_t{1} << ((key * 0x9E3779B97F4A7C15ull) >> 58);
+}
 
 // Arithmetic of the value types a tween can move.
 template <class T>

@@ -17,12 +17,20 @@ bool Matches(const TweenCore& core, const std::vector<ObjectId>& ids) {
     return core.hasTarget && std::find(ids.begin(), ids.end(), core.target.Id()) != ids.end();
 }
 
-// Kills (or completes) the nested tweens of `sequence` that aim at `ids`.
-int KillNested(SequenceCore& sequence, const std::vector<ObjectId>& ids, bool complete) {
+uint64_t BitsOf(const std::vector<ObjectId>& ids) {
+    uint64_t bits = 0;
+    for (ObjectId id : ids) bits |= detail::TargetBit(id);
+    return bits;
+}
+
+// Kills (or completes) the nested tweens of `sequence` that aim at `ids`,
+// whose bits are `bits`.
+int KillNested(SequenceCore& sequence, const std::vector<ObjectId>& ids, uint64_t bits,
+               bool complete) {
     int count = 0;
     for (std::size_t i = 0; i < sequence.items.size(); ++i) {
         TweenCore* t = sequence.items[i].tween.get();
-        if (!t || t->killed) continue;
+        if (!t || !(t->targetBits & bits) || t->killed) continue;
         if (Matches(*t, ids)) {
             // Completing may wait for the end of the tween's own step.
             if (complete)
@@ -31,7 +39,7 @@ int KillNested(SequenceCore& sequence, const std::vector<ObjectId>& ids, bool co
                 t->killed = true;
             ++count;
         } else if (t->IsSequence()) {
-            count += KillNested(static_cast<SequenceCore&>(*t), ids, complete);
+            count += KillNested(static_cast<SequenceCore&>(*t), ids, bits, complete);
         }
     }
     return count;
@@ -122,13 +130,14 @@ void TweenSystem::Update() {
     const auto targetGone = [](const TweenCore& c) { return !c.target; };
     const uint64_t deathsBefore = detail::ObjectDeathCount();
     bool allSettled = true;
-    bool anyLeaving = false;  // a tween to take out of the list
-    // Tweens started by callbacks during this pass wait for the next frame.
+    // The first tween to take out of the list; the count when none.
     const std::size_t count = tweens_.size();
+    std::size_t firstLeaving = count;
+    // Tweens started by callbacks during this pass wait for the next frame.
     for (std::size_t i = 0; i < count; ++i) {
         TweenCore* t = tweens_[i].get();
         if (t->parent || !t->Live()) {
-            anyLeaving = true;
+            firstLeaving = std::min(firstLeaving, i);
             continue;
         }
         // Targets go absent only when objects die, so with no death since the
@@ -137,7 +146,7 @@ void TweenSystem::Update() {
         if (t->deathsChecked != deaths) {
             if (detail::MustDie(*t, targetGone)) {
                 t->killed = true;
-                anyLeaving = true;
+                firstLeaving = std::min(firstLeaving, i);
                 continue;
             }
             t->deathsChecked = deaths;
@@ -148,12 +157,15 @@ void TweenSystem::Update() {
         t->Goto(t->time + dt);
         t->busy = false;
         if (t->completeRequested && t->Live()) t->CompleteNow();
-        if (!t->Live()) anyLeaving = true;
+        if (!t->Live()) firstLeaving = std::min(firstLeaving, i);
         allSettled = allSettled && t->placed && !t->ignoreTimeScale && !t->completeRequested;
     }
-    // A tween that left the list after its own turn did so through a handle
-    // or a kill, which count as changes.
-    if (anyLeaving || changed_) Sweep();
+    // A tween that left the list after its own turn did so through a handle,
+    // a join or a kill, which note where, so every tween before that and the
+    // first that left in its own turn stays.
+    const std::size_t from = std::min(sweepFrom_, firstLeaving);
+    if (from < tweens_.size()) Sweep(from);
+    sweepFrom_ = SIZE_MAX;
     settled_ = allSettled && !changed_ && tweens_.size() == count &&
                detail::ObjectDeathCount() == deathsBefore;
     settledCount_ = tweens_.size();
@@ -161,13 +173,15 @@ void TweenSystem::Update() {
     changed_ = false;
 }
 
-void TweenSystem::Sweep() {
-    std::erase_if(tweens_, [](const std::shared_ptr<TweenCore>& t) {
-        if (t->parent) return true;  // its sequence owns it now
-        if (t->Live()) return false;
-        t->Release();
-        return true;
-    });
+void TweenSystem::Sweep(std::size_t from) {
+    const auto kept = std::remove_if(tweens_.begin() + static_cast<std::ptrdiff_t>(from),
+                                     tweens_.end(), [](const std::shared_ptr<TweenCore>& t) {
+                                         if (t->parent) return true;  // its sequence owns it now
+                                         if (t->Live()) return false;
+                                         t->Release();
+                                         return true;
+                                     });
+    tweens_.erase(kept, tweens_.end());
 }
 
 void TweenSystem::OnDestroyObject(GameObject* object) {
@@ -177,11 +191,16 @@ void TweenSystem::OnDestroyObject(GameObject* object) {
     for (const auto& c : object->Components()) ids.push_back(c->Id());
     if (!MayAim(ids)) return;
     const auto destroyed = [&ids](const TweenCore& c) { return Matches(c, ids); };
+    const uint64_t bits = BitsOf(ids);
     changed_ = true;
     for (std::size_t i = 0; i < tweens_.size(); ++i) {
         TweenCore* t = tweens_[i].get();
-        if (t->parent || !t->Live()) continue;
-        if (detail::MustDie(*t, destroyed)) t->killed = true;
+        // No tween in a tree without the bits can match, nor be killed by MustDie.
+        if (!(t->targetBits & bits) || t->parent || !t->Live()) continue;
+        if (detail::MustDie(*t, destroyed)) {
+            t->killed = true;
+            sweepFrom_ = std::min(sweepFrom_, i);
+        }
     }
 }
 
@@ -195,21 +214,23 @@ int TweenSystem::KillTweensOf(const Object* target, bool complete) {
     std::vector<ObjectId> ids{target->Id()};
     if (auto* go = dynamic_cast<const GameObject*>(target)) ids.push_back(go->transform->Id());
     if (!MayAim(ids)) return 0;
+    const uint64_t bits = BitsOf(ids);
     changed_ = true;
     int count = 0;
     // By index: completing runs callbacks, which may start tweens.
     for (std::size_t i = 0; i < tweens_.size(); ++i) {
         TweenCore* t = tweens_[i].get();
-        if (t->parent || !t->Live()) continue;
+        if (!(t->targetBits & bits) || t->parent || !t->Live()) continue;
         if (Matches(*t, ids)) {
             // Completing may wait for the end of the tween's own step.
             if (complete)
                 t->CompleteNow();
             else
                 t->killed = true;
+            sweepFrom_ = std::min(sweepFrom_, i);
             ++count;
         } else if (t->IsSequence()) {
-            count += KillNested(static_cast<SequenceCore&>(*t), ids, complete);
+            count += KillNested(static_cast<SequenceCore&>(*t), ids, bits, complete);
         }
     }
     return count;

@@ -42,10 +42,17 @@ public:
     bool IsTweening(const Object* target) const;
     // A tween's settings, state or place changed from outside a step (a
     // handle, a sequence being built): the next step looks at every tween.
-    void NoteChange() { changed_ = true; }
+    // `leaving`: a tween may leave the list outside its own step (a handle
+    // kills or completes it, or it joins a sequence), so the next sweep looks
+    // at every tween, not only from the first that left in its own turn.
+    void NoteChange(bool leaving = false) {
+        changed_ = true;
+        if (leaving) sweepFrom_ = 0;
+    }
 
 private:
-    void Sweep();
+    // Takes out the finished and nested tweens from index `from` on.
+    void Sweep(std::size_t from);
     void NoteTarget(ObjectId id);
     bool Noted(uint64_t key) const;
     // Whether a tween may aim at one of `ids`; false means none does.
@@ -69,6 +76,9 @@ private:
     // Set by NoteChange and by kills from outside a step; cleared when a step
     // has looked at every tween.
     bool changed_ = false;
+    // Where the next sweep must start at the latest, for tweens that left
+    // the list outside their own turn; SIZE_MAX when none did since the last.
+    std::size_t sweepFrom_ = SIZE_MAX;
     // After the last step every tween was paused, or placed and moved by game
     // time with no completion pending, with `settledCount_` tweens and
     // `settledDeaths_` object deaths. While that holds, nothing changed and no

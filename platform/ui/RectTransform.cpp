@@ -51,7 +51,18 @@ RectTransform* EnsureRectTransform(GameObject* object) {
 
 RectTransform* RectTransform::ParentRect() const {
     Transform* p = transform->Parent();
-    return p ? p->gameObject->GetComponent<RectTransform>() : nullptr;
+    if (!p) return nullptr;
+    // Components only join at the end of their object's list, so while the
+    // one found stays alive and wanted, no other can come before it.
+    ParentSeen& seen = parentSeen_;
+    if (p == seen.parent && seen.rect && Object::IsAlive(seen.rectId) &&
+        !seen.rect->IsDestroyRequested())
+        return seen.rect;
+    RectTransform* found = p->gameObject->GetComponent<RectTransform>();
+    seen.parent = p;
+    seen.rect = found;
+    seen.rectId = found ? found->Id() : ObjectId{};
+    return found;
 }
 
 Vector2 RectTransform::Size() const {

@@ -71,6 +71,21 @@ private:
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100.0f, 100.0f};
+
+    // The parent's RectTransform as last found, with the parent transform it
+    // was found under: layouts read it at every level of every size, and it
+    // stays the first of its object's while that object keeps it. A copy
+    // starts without it, since it sits elsewhere.
+    struct ParentSeen {
+        const Transform* parent = nullptr;
+        RectTransform* rect = nullptr;
+        ObjectId rectId;
+
+        ParentSeen() = default;
+        ParentSeen(const ParentSeen&) {}
+        ParentSeen& operator=(const ParentSeen&) { return *this; }
+    };
+    mutable ParentSeen parentSeen_;
 };
 
 // The RectTransform of `object`, added when missing.

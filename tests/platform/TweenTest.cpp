@@ -634,21 +634,29 @@ TEST_F(TweenTest, ATweenDiesWithItsTarget) {
 }
 
 // However a tween came to aim at an object (at its start, by SetTarget later,
-// nested in a sequence) and however many other tweens came and went since,
-// the object's destruction, Kill and IsTweening all find it.
+// nested in a sequence, aimed only once nested, sequences deep) and however
+// many other tweens came and went since, the object's destruction, Kill and
+// IsTweening all find it.
 TEST_F(TweenTest, LateAimedAndNestedTweensAreFoundAmongMany) {
     struct Row {
         std::string name;
-        bool nested;
+        int depth;  // sequences around the tween
         bool aimedLate;
-        bool byDestroy;  // else by Kill
+        bool byDestroy;                  // else by Kill
+        bool aimedAfterJoining = false;  // SetTarget once inside its sequences
     };
     const Row rows[] = {
-        {"aimed at start, destroyed", false, false, true},
-        {"aimed late, destroyed", false, true, true},
-        {"aimed late, killed", false, true, false},
-        {"nested, destroyed", true, false, true},
-        {"nested and aimed late, killed", true, true, false},
+        {"aimed at start, destroyed", 0, false, true},
+        {"aimed late, destroyed", 0, true, true},
+        {"aimed late, killed", 0, true, false},
+        {"nested, destroyed", 1, false, true},
+        {"nested and aimed late, killed", 1, true, false},
+        {"nested twice, destroyed", 2, false, true},
+        {"nested twice, killed", 2, false, false},
+        {"aimed after joining, destroyed", 1, true, true, true},
+        {"aimed after joining, killed", 1, true, false, true},
+        {"aimed after joining two deep, destroyed", 2, true, true, true},
+        {"aimed after joining two deep, killed", 2, true, false, true},
     };
     // A second of short tweens on a thousand objects that come and go, and
     // tweens that keep playing beside them.
@@ -671,10 +679,11 @@ TEST_F(TweenTest, LateAimedAndNestedTweensAreFoundAmongMany) {
         float x = 0.0f;
         TweenHandle t = Tween::Float([&x] { return x; }, [&x](float v) { x = v; }, 1.0f, 2,
                                      r.aimedLate ? nullptr : gauge);
-        if (r.aimedLate) t.SetTarget(gauge);
-        engine::Sequence sequence;
-        if (r.nested) sequence = engine::Sequence::Create().Append(t).AppendInterval(1);
-        TweenHandle whole = r.nested ? TweenHandle(sequence) : t;
+        if (r.aimedLate && !r.aimedAfterJoining) t.SetTarget(gauge);
+        TweenHandle whole = t;
+        for (int d = 0; d < r.depth; ++d)
+            whole = engine::Sequence::Create().Append(whole).AppendInterval(1);
+        if (r.aimedAfterJoining) t.SetTarget(gauge);
         churn();
         EXPECT_TRUE(Tween::IsTweening(gauge)) << r.name;
         if (r.byDestroy) {
@@ -686,7 +695,7 @@ TEST_F(TweenTest, LateAimedAndNestedTweensAreFoundAmongMany) {
         const float atEnd = x;
         Seconds(0.5f);
         EXPECT_FALSE(t.IsActive()) << r.name;
-        EXPECT_EQ(whole.IsActive(), r.nested && !r.byDestroy) << r.name;
+        EXPECT_EQ(whole.IsActive(), r.depth > 0 && !r.byDestroy) << r.name;
         EXPECT_EQ(x, atEnd) << r.name << ": nothing moves after the end";
         if (!r.byDestroy) {
             EXPECT_FALSE(Tween::IsTweening(gauge)) << r.name;
@@ -707,6 +716,41 @@ TEST_F(TweenTest, FinishedTweensLetGoOfWhatTheyCaptured) {
     EXPECT_FALSE(t.IsActive());
     EXPECT_EQ(token.use_count(), 1) << "the handle keeps the tween, not its callbacks";
     EXPECT_EQ(System().ActiveCount(), 0);
+}
+
+// A tween ended by the callback of one later in the list, in the same step,
+// leaves with it: nothing of it is kept past that step, however it ended.
+TEST_F(TweenTest, ATweenEndedByALaterOnesCallbackLeavesInTheSameStep) {
+    struct Row {
+        std::string name;
+        std::function<void(TweenHandle&, GameObject*)> end;
+    };
+    const Row rows[] = {
+        {"killed through its handle", [](TweenHandle& t, GameObject*) { t.Kill(); }},
+        {"completed through its handle", [](TweenHandle& t, GameObject*) { t.Kill(true); }},
+        {"killed by target", [](TweenHandle&, GameObject* go) { Tween::Kill(go->transform); }},
+        {"target destroyed at once",
+         [](TweenHandle&, GameObject* go) { engine::DestroyImmediate(go); }},
+    };
+    for (const Row& r : rows) {
+        auto token = std::make_shared<int>(0);
+        GameObject* early = GameObject::Create("early");
+        const engine::Ref<GameObject> earlyAlive(early);
+        TweenHandle first = Tween::Move(early->transform, {5, 0, 0}, 10).OnUpdate([token] {});
+        GameObject* late = GameObject::Create("late");
+        TweenHandle second =
+            Tween::Move(late->transform, {1, 0, 0}, 0.5f).OnComplete([&first, early, &r] {
+                r.end(first, early);
+            });
+        for (int frame = 0; frame < 60 && second.IsActive(); ++frame) engine.Step(kFrame);
+        EXPECT_FALSE(first.IsActive()) << r.name;
+        EXPECT_FALSE(second.IsActive()) << r.name;
+        EXPECT_EQ(System().ActiveCount(), 0) << r.name;
+        EXPECT_EQ(token.use_count(), 1) << r.name << ": the ended tween let go of its callbacks";
+        if (GameObject* stays = earlyAlive.Get()) engine::Destroy(stays);
+        engine::Destroy(late);
+        engine.Step(kFrame);
+    }
 }
 
 // The engine goes away while a handle stays: the handle reads dead and holds nothing.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -76,6 +79,76 @@ TEST_F(UiRectTransformTest, MovingTheTransformMovesTheAnchoredPosition) {
     EXPECT_EQ(child->Size().x, 70);
     EXPECT_TRUE(child->ContainsScreenPoint({540 + 34, 985}));
     EXPECT_FALSE(child->ContainsScreenPoint({540 + 36, 985}));
+}
+
+// The parent's rect, once found, is kept: every way it can stop being the one
+// found (a new parent, the rect destroyed, a new rect in its place, a copy
+// under another parent) gives the right one next time.
+TEST_F(UiRectTransformTest, ParentRectFollowsEveryChangeOfTheParentsRect) {
+    struct Row {
+        std::string name;
+        // Makes the change; returns the rect the child's parent now has.
+        std::function<RectTransform*(Engine&, RectTransform*& stretched, RectTransform* other)>
+            change;
+        Vector2 size;  // of the stretched child afterwards
+    };
+    const Row rows[] = {
+        {"moved under another rect",
+         [](Engine&, RectTransform*& c, RectTransform* other) {
+             c->transform->SetParent(other->transform, false);
+             return other;
+         },
+         {200, 100}},
+        {"moved under an object without one",
+         [](Engine&, RectTransform*& c, RectTransform*) {
+             c->transform->SetParent(GameObject::Create("plain")->transform, false);
+             return static_cast<RectTransform*>(nullptr);
+         },
+         {0, 0}},
+        {"the parent's rect destroyed",
+         [](Engine& e, RectTransform*& c, RectTransform*) {
+             Destroy(c->ParentRect());
+             e.Step(1.0f / 60.0f);
+             return static_cast<RectTransform*>(nullptr);
+         },
+         {0, 0}},
+        {"the parent's rect gone and another added",
+         [](Engine& e, RectTransform*& c, RectTransform*) {
+             GameObject* parent = c->transform->Parent()->gameObject;
+             Destroy(c->ParentRect());
+             e.Step(1.0f / 60.0f);
+             auto* added = parent->AddComponent<RectTransform>();
+             added->SetSizeDelta({30, 20});
+             return added;
+         },
+         {30, 20}},
+        {"a copy under another rect",
+         [](Engine&, RectTransform*& c, RectTransform* other) {
+             c = Instantiate(c->gameObject, other->transform)->GetComponent<RectTransform>();
+             return other;
+         },
+         {200, 100}},
+    };
+    for (const Row& r : rows) {
+        GameObject* holder = GameObject::Create("Holder", panel->transform);
+        auto* holderRect = holder->AddComponent<RectTransform>();
+        holderRect->SetSizeDelta({120, 80});
+        auto* stretched =
+            GameObject::Create("Stretched", holder->transform)->AddComponent<RectTransform>();
+        stretched->SetAnchors({0, 0}, {1, 1});
+        stretched->SetSizeDelta({0, 0});
+        auto* other = GameObject::Create("Other", panel->transform)->AddComponent<RectTransform>();
+        other->SetSizeDelta({200, 100});
+        ASSERT_EQ(stretched->ParentRect(), holderRect) << r.name;
+        ASSERT_EQ(stretched->Size(), (Vector2{120, 80})) << r.name;
+        RectTransform* expected = r.change(engine, stretched, other);
+        EXPECT_EQ(stretched->ParentRect(), expected) << r.name;
+        EXPECT_EQ(stretched->Size(), r.size) << r.name;
+        Destroy(holder);
+        Destroy(other->gameObject);
+        Destroy(stretched->gameObject);
+        engine.Step(1.0f / 60.0f);
+    }
 }
 
 }  // namespace
