@@ -3,9 +3,11 @@
 // is added and the queue's file brought up to date, as the end of the frame
 // that queued it does.
 #include <benchmark/benchmark.h>
+#include <cstdint>
 #include <string>
 
 #include "TemporaryDataFolder.h"
+#include "platform/JsonWrite.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/crypto/Crypto.h"
@@ -93,6 +95,20 @@ void BM_EventRecordText(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(event.ToJsonString());
 }
 BENCHMARK(BM_EventRecordText)->Unit(benchmark::kMicrosecond);
+
+// A queued record escaped as a JSON string, as the journal line of every
+// added entry and the wire body hold it: mostly ASCII, a quote every few bytes.
+void BM_EscapeOneRecordText(benchmark::State& state) {
+    const std::string record = EventRequest(7).data;
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        engine::json::AppendString(out, record);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * record.size()));
+}
+BENCHMARK(BM_EscapeOneRecordText);
 
 void BM_SignOneRequestBody(benchmark::State& state) {
     const std::string body = TarvelonData::Wrap(EventRequest(7).data, 1798300000000).ToJsonString();

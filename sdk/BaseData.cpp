@@ -1,6 +1,7 @@
 #include "sdk/BaseData.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include <nlohmann/json.hpp>
 
@@ -148,6 +149,10 @@ TextMembers::TextMembers(std::size_t members) {
     members_.reserve(members);
 }
 
+TextMembers::TextMembers(const Layout& layout) : layout_(&layout) {
+    members_.reserve(layout.names.size());
+}
+
 void TextMembers::Begin(std::string_view name) {
     members_.push_back({name, values_.size()});
 }
@@ -182,30 +187,80 @@ void TextMembers::Value(std::string_view name, const nlohmann::json& value) {
     engine::json::AppendDump(values_, value);
 }
 
+std::vector<std::uint32_t> TextMembers::Kept() const {
+    std::vector<std::uint32_t> order(members_.size());
+    std::iota(order.begin(), order.end(), 0u);
+    // Of a name given twice the later value stays: members are indexed in
+    // the order they came, so that order breaks the tie.
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const int names = members_[a].name.compare(members_[b].name);
+        return names != 0 ? names < 0 : a < b;
+    });
+    std::vector<std::uint32_t> kept;
+    kept.reserve(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (i + 1 == order.size() || members_[order[i + 1]].name != members_[order[i]].name)
+            kept.push_back(order[i]);
+    return kept;
+}
+
+TextMembers::Layout TextMembers::MakeLayout() const {
+    Layout layout;
+    layout.names.reserve(members_.size());
+    for (const Member& member : members_) layout.names.emplace_back(member.name);
+    layout.kept = Kept();
+    for (const std::uint32_t index : layout.kept) {
+        std::string head = layout.heads.empty() ? "" : ",";
+        sdkjson::AppendString(head, members_[index].name);
+        head += ':';
+        layout.heads.push_back(std::move(head));
+    }
+    return layout;
+}
+
+bool TextMembers::Fits(const Layout& layout) const {
+    if (members_.size() != layout.names.size()) return false;
+    for (std::size_t i = 0; i < members_.size(); ++i)
+        if (members_[i].name != layout.names[i]) return false;
+    return true;
+}
+
 std::string TextMembers::Finish() {
     for (std::size_t i = 0; i < members_.size(); ++i)
         members_[i].end = i + 1 < members_.size() ? members_[i + 1].begin : values_.size();
-    // Of a name given twice the later value stays: values begin in the
-    // order they came, so that order breaks the tie.
-    std::sort(members_.begin(), members_.end(), [](const Member& a, const Member& b) {
-        const int names = a.name.compare(b.name);
-        return names != 0 ? names < 0 : a.begin < b.begin;
-    });
+    const auto valueBytes = [&](const std::vector<std::uint32_t>& kept) {
+        std::size_t bytes = 0;
+        for (const std::uint32_t index : kept) bytes += members_[index].end - members_[index].begin;
+        return bytes;
+    };
+    const auto appendValue = [&](std::string& out, std::uint32_t index) {
+        const Member& member = members_[index];
+        out.append(values_, member.begin, member.end - member.begin);
+    };
     // The text is kept (queued, journaled): it gets no room it does not use.
-    std::size_t bytes = values_.size() + members_.size() + 2;
-    for (const Member& member : members_) bytes += member.name.size() + 3;
     std::string out;
+    if (layout_ != nullptr && Fits(*layout_)) {
+        std::size_t bytes = valueBytes(layout_->kept) + 2;
+        for (const std::string& head : layout_->heads) bytes += head.size();
+        out.reserve(bytes);
+        out += '{';
+        for (std::size_t k = 0; k < layout_->kept.size(); ++k) {
+            out += layout_->heads[k];
+            appendValue(out, layout_->kept[k]);
+        }
+        out += '}';
+        return out;
+    }
+    const std::vector<std::uint32_t> kept = Kept();
+    std::size_t bytes = valueBytes(kept) + kept.size() + 2;
+    for (const std::uint32_t index : kept) bytes += members_[index].name.size() + 3;
     out.reserve(bytes);
     out += '{';
-    bool first = true;
-    for (std::size_t i = 0; i < members_.size(); ++i) {
-        const Member& member = members_[i];
-        if (i + 1 < members_.size() && members_[i + 1].name == member.name) continue;
-        if (!first) out += ',';
-        first = false;
-        sdkjson::AppendString(out, member.name);
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        if (k > 0) out += ',';
+        sdkjson::AppendString(out, members_[kept[k]].name);
         out += ':';
-        out.append(values_, member.begin, member.end - member.begin);
+        appendValue(out, kept[k]);
     }
     out += '}';
     return out;

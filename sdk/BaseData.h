@@ -121,26 +121,50 @@ private:
 // a repeated name kept).
 class TextMembers final : public RecordMembers {
 public:
+    // Where a list of members that comes the same way each time ends up in
+    // the text, worked out once from one such list (see MakeLayout).
+    class Layout {
+    public:
+        Layout() = default;
+
+    private:
+        friend class TextMembers;
+        std::vector<std::string> names;   // as they came
+        std::vector<std::uint32_t> kept;  // indices into names, in the text's order
+        // For each kept member, what stands before its value: `"name":`,
+        // after a comma but for the first.
+        std::vector<std::string> heads;
+    };
+
     // Room for a record of `members` members. The values' text grows as it
     // comes: held back room for it left the heap more scattered than the
     // growth costs.
     explicit TextMembers(std::size_t members = 96);
+    // With a layout, Finish sorts nothing when the members came with the
+    // layout's names in its order, and sorts as usual when they did not.
+    explicit TextMembers(const Layout& layout);
     void Text(std::string_view name, std::string_view value) override;
     void Null(std::string_view name) override;
     void Integer(std::string_view name, std::int64_t value) override;
     void Number(std::string_view name, double value) override;
     void Boolean(std::string_view name, bool value) override;
     void Value(std::string_view name, const nlohmann::json& value) override;
+    // The layout of the members given so far.
+    Layout MakeLayout() const;
     std::string Finish();
 
 private:
     void Begin(std::string_view name);
+    // The members' indices in the text's order, repeated names dropped.
+    std::vector<std::uint32_t> Kept() const;
+    bool Fits(const Layout& layout) const;
 
     struct Member {
         std::string_view name;
         // Its value's text in values_; the end is known once the next begins.
         std::size_t begin = 0, end = 0;
     };
+    const Layout* layout_ = nullptr;
     std::vector<Member> members_;
     // Every value's text, back to back in the order they came.
     std::string values_;

@@ -102,8 +102,15 @@ int Compare(const Identity& a, const Identity& b) {
     }
 }
 
+// Any strict order serves a set of identities: lengths first, which the
+// views hold, so that most steps of a search read no text (the texts lie
+// scattered on the heap, and many records share a long head).
 struct IdentityLess {
-    bool operator()(const Identity& a, const Identity& b) const { return Compare(a, b) < 0; }
+    bool operator()(const Identity& a, const Identity& b) const {
+        if (a.data.size() != b.data.size()) return a.data.size() < b.data.size();
+        if (a.url.size() != b.url.size()) return a.url.size() < b.url.size();
+        return Compare(a, b) < 0;
+    }
 };
 
 }  // namespace
@@ -360,6 +367,39 @@ struct TarvelonRequestQueue::Stored {
     bool journalExists = false;
     std::size_t journalBytes = 0;
     std::string snapshotHeader;
+};
+
+// Entries memory holds beside the store (those parked at focus loss): where
+// one equals, field for field, an entry the parse cache gives, the store
+// read takes it instead of a copy of the cache's, and it is left empty,
+// marked as taken.
+struct TarvelonRequestQueue::Twins {
+    explicit Twins(std::vector<TarvelonRequest>& entries)
+        : entries(entries), taken(entries.size()) {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].journalId != 0) byId.emplace_back(entries[i].journalId, i);
+        std::sort(byId.begin(), byId.end());
+    }
+
+    // The cache's entry `id`, taken from memory where memory holds its equal.
+    TarvelonRequest Take(std::uint64_t id, const TarvelonRequest& cached) {
+        const auto it = std::lower_bound(byId.begin(), byId.end(),
+                                         std::pair<std::uint64_t, std::size_t>(id, 0));
+        if (it == byId.end() || it->first != id || taken[it->second]) return cached;
+        TarvelonRequest& twin = entries[it->second];
+        if (twin.tryCount != cached.tryCount || twin.lastTryTS != cached.lastTryTS ||
+            twin.isOffline != cached.isOffline || twin.statusCode != cached.statusCode ||
+            twin.url != cached.url || twin.data != cached.data)
+            return cached;
+        taken[it->second] = true;
+        TarvelonRequest request = std::move(twin);
+        request.journalId = cached.journalId;
+        return request;
+    }
+
+    std::vector<TarvelonRequest>& entries;
+    std::vector<bool> taken;
+    std::vector<std::pair<std::uint64_t, std::size_t>> byId;  // sorted
 };
 
 // Parsing is deterministic, so a text equal to one parsed before gives what
@@ -729,9 +769,20 @@ void TarvelonRequestQueue::SaveQueues() {
     WaitUntilPersisted();
 }
 
-TarvelonRequestQueue::Stored TarvelonRequestQueue::ReadStored(ParseCache* cache) {
+TarvelonRequestQueue::Stored TarvelonRequestQueue::ReadStored(ParseCache* cache, Twins* twins) {
     Stored stored;
     ParseCache::ById byId;
+    // Memory's twins may stand in only for entries that no later line of the
+    // journal replaces or removes.
+    const auto copyCached = [&](const ParseCache::ById& cached, bool final) {
+        if (twins == nullptr || !final) {
+            byId = cached;
+            return;
+        }
+        byId.clear();
+        for (const auto& [id, request] : cached)
+            byId.emplace_hint(byId.end(), id, twins->Take(id, request));
+    };
     const std::optional<std::string> text = Utils::ReadFromFile(QUEUE_DATA_FILE);
     // A view: the text is long, and only its checksum is needed past here.
     std::string_view snapshotText = text ? std::string_view(*text) : std::string_view();
@@ -741,8 +792,8 @@ TarvelonRequestQueue::Stored TarvelonRequestQueue::ReadStored(ParseCache* cache)
         cache != nullptr && text && cache->snapshot && cache->snapshot->text == *text;
     bool snapshotClean = true;
     bool snapshotEntriesPending = false;
-    const auto takeSnapshotEntries = [&] {
-        if (snapshotEntriesPending) byId = cache->snapshot->byId;
+    const auto takeSnapshotEntries = [&](bool final) {
+        if (snapshotEntriesPending) copyCached(cache->snapshot->byId, final);
         snapshotEntriesPending = false;
     };
     [&] {
@@ -829,12 +880,12 @@ TarvelonRequestQueue::Stored TarvelonRequestQueue::ReadStored(ParseCache* cache)
                                   std::string_view(*journal).starts_with(cache->journal->text);
         if (journalKnown) {
             snapshotEntriesPending = false;
-            byId = cache->journal->byId;
+            rest = std::string_view(*journal).substr(cache->journal->text.size());
+            copyCached(cache->journal->byId, rest.empty());
             stored.nextId = cache->journal->nextId;
             number = cache->journal->nextLineNumber;
-            rest = std::string_view(*journal).substr(cache->journal->text.size());
         }
-        takeSnapshotEntries();
+        takeSnapshotEntries(false);
         const bool journalGrew = !journalKnown || !rest.empty();
         for (; !rest.empty(); ++number) {
             const std::size_t end = rest.find('\n');
@@ -899,7 +950,7 @@ TarvelonRequestQueue::Stored TarvelonRequestQueue::ReadStored(ParseCache* cache)
         }
     }
 
-    takeSnapshotEntries();
+    takeSnapshotEntries(true);
     const std::int64_t now = Utils::Timestamp();
     for (auto& [id, request] : byId) {
         request.journalId = id;
@@ -923,13 +974,18 @@ void TarvelonRequestQueue::RebuildQueue() {
         if (!snapshotPath_.empty()) journalPath_ = snapshotPath_ + JournalSuffix;
     }
     if (!parseCache_) parseCache_ = std::make_unique<ParseCache>();
-    Stored stored = ReadStored(parseCache_.get());
+    Twins parkedTwins(parked_);
+    Stored stored = ReadStored(parseCache_.get(), &parkedTwins);
     fileRead_ = true;
     // Appending goes on only where the store and memory agree on every id.
     bool compact = stored.journalExists ? !stored.journalFollows : compactNeeded_;
-    std::map<std::uint64_t, Identity> storedKeys;
-    for (const TarvelonRequest& request : stored.entries)
-        storedKeys.emplace(request.journalId, Identity(request));
+    // The store's entries, read in the order of their ids.
+    const auto storedWithId = [&](std::uint64_t id) -> const TarvelonRequest* {
+        const auto it = std::lower_bound(
+            stored.entries.begin(), stored.entries.end(), id,
+            [](const TarvelonRequest& request, std::uint64_t k) { return request.journalId < k; });
+        return it == stored.entries.end() || it->journalId != id ? nullptr : &*it;
+    };
 
     // Entries queued or on the wire stay where they are.
     std::set<Identity, IdentityLess> keys;
@@ -938,8 +994,8 @@ void TarvelonRequestQueue::RebuildQueue() {
         keys.insert(Identity(request));
         if (request.journalId == 0)
             unnamed.push_back(&request);
-        else if (const auto it = storedKeys.find(request.journalId);
-                 it == storedKeys.end() || Compare(it->second, Identity(request)) != 0)
+        else if (const TarvelonRequest* twin = storedWithId(request.journalId);
+                 twin == nullptr || Compare(Identity(*twin), Identity(request)) != 0)
             compact = true;
     };
     for (const Shared& request : inFlight_) keep(*request);
@@ -958,7 +1014,11 @@ void TarvelonRequestQueue::RebuildQueue() {
         if (moveIn(request)) rebuilt.back().tryCount = 0;
     // What memory holds beyond the store (a write failed, or the store was
     // replaced from outside) stays, behind the store's entries.
-    for (TarvelonRequest& request : parked_) {
+    // A parked entry the store read took was its stored twin's equal, so it
+    // would not have moved in.
+    for (std::size_t i = 0; i < parked_.size(); ++i) {
+        if (parkedTwins.taken[i]) continue;
+        TarvelonRequest& request = parked_[i];
         if (!moveIn(request)) continue;
         rebuilt.back().tryCount = 0;
         compact = true;

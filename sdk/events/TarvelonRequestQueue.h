@@ -89,6 +89,7 @@ private:
     struct Stored;
     struct ParseCache;
     struct EscapedTexts;
+    struct Twins;
 
     engine::Routine Post(Shared request, bool tryCounted);
     engine::Routine BatchPost();
@@ -98,8 +99,9 @@ private:
     void OnPostSucceeded(const Shared& request, long status);
     void OnPostFailed(const Shared& request, long status, bool offline, const std::string& error);
     void Forget(const Shared& request);
-    // With `cache`, texts equal to ones parsed before are not parsed again.
-    static Stored ReadStored(ParseCache* cache);
+    // With `cache`, texts equal to ones parsed before are not parsed again;
+    // with `twins`, what the cache gives is taken from them where they hold it.
+    static Stored ReadStored(ParseCache* cache, Twins* twins = nullptr);
 
     // The journal lines of one change; each answers the change's number.
     std::uint64_t JournalAdd(TarvelonRequest& request);

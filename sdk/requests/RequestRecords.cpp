@@ -88,7 +88,14 @@ void EventData::ToJson(nlohmann::json& json) const {
 }
 
 std::string EventData::ToJsonString() const {
-    TextMembers members;
+    // Every event lists the same members in the same order: their places in
+    // the text are worked out once.
+    static const TextMembers::Layout layout = [] {
+        TextMembers members;
+        EventData().Members(members);
+        return members.MakeLayout();
+    }();
+    TextMembers members(layout);
     Members(members);
     return members.Finish();
 }

@@ -53,6 +53,39 @@ TEST(JsonWriteTest, AppendStringWritesWhatNlohmannDumps) {
     }
 }
 
+// The escaper reads eight bytes at a time: each byte that needs care (an
+// escape, a multi-byte character, a broken one) lands at every place in a
+// word and on both sides of a word's end, among plain bytes and next to a
+// second such byte.
+std::vector<std::string> PlacedTexts() {
+    const std::string specials[] = {
+        "\"", "\\",       "\n",           std::string("\0", 1), "\x1f", "\x7f",
+        " ",  "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x8d\x95",   "\xc3", "\xed\xa0\x80"};
+    std::vector<std::string> texts;
+    for (std::size_t length = 1; length <= 19; ++length)
+        for (std::size_t at = 0; at < length; ++at)
+            for (const std::string& special : specials)
+                for (const std::string& second : {std::string(), std::string("\"")}) {
+                    std::string text(length, 'a');
+                    text.insert(at, special);
+                    text += second;
+                    texts.push_back(std::move(text));
+                }
+    return texts;
+}
+
+TEST(JsonWriteTest, AppendStringWritesWhatNlohmannDumpsWhereverTheSpecialBytesFall) {
+    for (const std::string& text : PlacedTexts()) {
+        std::string out = "x";
+        engine::json::AppendString(out, text);
+        ASSERT_EQ(out, "x" + Nlohmann(nlohmann::json(text)))
+            << nlohmann::json(text).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+        const bool unchanged =
+            nlohmann::json::parse(Nlohmann(nlohmann::json(text))).get<std::string>() == text;
+        ASSERT_EQ(engine::json::IsUtf8(text), unchanged) << out;
+    }
+}
+
 TEST(JsonWriteTest, IsUtf8AcceptsExactlyWhatReadsBackUnchanged) {
     for (const std::string& text : Texts()) {
         const std::string dumped = Nlohmann(nlohmann::json(text));

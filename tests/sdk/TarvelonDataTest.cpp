@@ -174,6 +174,39 @@ TEST_F(TarvelonDataTest, MemberTextKeepsTheObjectsOrderAndItsLastValue) {
     EXPECT_EQ(intoText.Finish(), object.dump());
 }
 
+// A layout made from one list of members serves that list, and any other
+// list (another order, a member more or less, a name changed at the same
+// length, a name given twice) still gets the object's text.
+TEST_F(TarvelonDataTest, MemberTextWithALayoutKeepsTheObjectsText) {
+    using Names = std::vector<std::string>;
+    const Names base = {"zeta", "alpha", "beta", "gamma", "alpha"};
+    const std::vector<std::pair<const char*, Names>> lists = {
+        {"the layout's own list", base},
+        {"another order", {"alpha", "zeta", "beta", "gamma", "alpha"}},
+        {"a member less", {"zeta", "alpha", "beta", "gamma"}},
+        {"a member more", {"zeta", "alpha", "beta", "gamma", "alpha", "delta"}},
+        {"a name changed at the same length", {"zeta", "alpha", "bet\"", "gamma", "alpha"}},
+        {"the twice given name given once", {"zeta", "alphb", "beta", "gamma", "alpha"}},
+    };
+    // Each member's value is its place in the list, so the kept one shows.
+    const auto give = [](RecordMembers& members, const Names& names) {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            members.Integer(names[i], static_cast<std::int64_t>(i));
+    };
+    TextMembers model;
+    give(model, base);
+    const TextMembers::Layout layout = model.MakeLayout();
+    for (const auto& [what, names] : lists) {
+        SCOPED_TRACE(what);
+        json object;
+        JsonMembers intoObject(object);
+        give(intoObject, names);
+        TextMembers intoText(layout);
+        give(intoText, names);
+        EXPECT_EQ(intoText.Finish(), object.dump());
+    }
+}
+
 TEST_F(TarvelonDataTest, TransportWrapperAndQueuedRequestKeepTheirNames) {
     const TarvelonData wrapped = TarvelonData::Wrap(R"({"a":1})", 42);
     EXPECT_EQ(

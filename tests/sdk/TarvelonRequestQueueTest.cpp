@@ -403,6 +403,13 @@ std::string Record(int n) {
     return "{\"n\":" + std::to_string(n) + "}";
 }
 
+// Queues `count` records numbered on from `next` and parks them, as a focus
+// loss does.
+void QueueAndPark(TarvelonRequestQueue& queue, const std::string& url, int& next, int count) {
+    for (int i = 0; i < count; ++i) queue.AddToQueue(TarvelonRequest::Create(url, Record(next++)));
+    queue.SaveQueues();
+}
+
 // A journal cut short at any byte of its last line (a kill in the middle of
 // an append) loses that line only, and says so; a line damaged in the middle
 // costs only itself.
@@ -486,11 +493,7 @@ TEST_F(TarvelonRequestQueueTest, EachRebuildReadsWhatTheStoreHoldsNow) {
     TarvelonRequestQueue queue;
     queue.RebuildQueue();
     int next = 0;
-    const auto queueAndPark = [&](int count) {
-        for (int i = 0; i < count; ++i)
-            queue.AddToQueue(TarvelonRequest::Create(url, Record(next++)));
-        queue.SaveQueues();
-    };
+    const auto queueAndPark = [&](int count) { QueueAndPark(queue, url, next, count); };
     queueAndPark(3);
     queue.RebuildQueue();
 
@@ -602,6 +605,54 @@ TEST_F(TarvelonRequestQueueTest, ARebuildHoldsEachRequestOnce) {
     EXPECT_EQ(rebuilt, (std::vector<std::string>{":c", "/x:c", ":a"}));
     ASSERT_EQ(queue.Queue().size(), 1u);
     EXPECT_EQ(queue.Queue().front().data, "b");
+}
+
+// A rebuild gives, entry for entry and field for field, what a fresh read of
+// the store gives (the try counts started again), nothing more, whether the
+// store is just as this process left it, grew by this process's lines or by
+// another's; memory's parked copies of the stored entries stand in for none
+// of them twice.
+TEST_F(TarvelonRequestQueueTest, ARebuildGivesExactlyWhatAFreshReadGives) {
+    const std::string url = backend.server.Url("/v3/event");
+    TarvelonRequestQueue queue;
+    queue.RebuildQueue();
+    int next = 0;
+    const auto queueAndPark = [&](int count) { QueueAndPark(queue, url, next, count); };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"the first entries parked", [&] { queueAndPark(4); }},
+        {"parked again, nothing changed", [&] { queue.SaveQueues(); }},
+        {"this process appended", [&] { queueAndPark(2); }},
+        {"another process appended",
+         [&] {
+             queue.SaveQueues();
+             TarvelonRequestQueue other;
+             other.RebuildQueue();
+             other.AddToQueue(TarvelonRequest::Create(url, Record(200)));
+         }},
+        {"parked again after all that", [&] { queue.SaveQueues(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const std::vector<TarvelonRequest> stored = TarvelonRequestQueue::ReadStore();
+        queue.RebuildQueue();
+        const std::vector<TarvelonRequest>& rebuilt = queue.FailedQueue();
+        ASSERT_EQ(rebuilt.size(), stored.size());
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(rebuilt[i].url, stored[i].url);
+            EXPECT_EQ(rebuilt[i].data, stored[i].data);
+            EXPECT_EQ(rebuilt[i].tryCount, 0);
+            EXPECT_EQ(rebuilt[i].lastTryTS, stored[i].lastTryTS);
+            EXPECT_EQ(rebuilt[i].isOffline, stored[i].isOffline);
+            EXPECT_EQ(rebuilt[i].statusCode, stored[i].statusCode);
+            EXPECT_EQ(rebuilt[i].journalId, stored[i].journalId);
+        }
+    }
 }
 
 // The store's texts are exactly nlohmann's compact dumps of the entries,
