@@ -156,6 +156,11 @@ void NavMeshAgent::Turn(Vector3 facing, float maxDegrees) {
 
 void NavMeshAgent::Step(float dt) {
     if (!IsActiveAndEnabled()) return;
+    // An agent without a path or a plan to make stands still: its speed and
+    // velocity were cleared as its path ended, and where it stood matters
+    // only once it walks again, which starts with a plan from where it is.
+    // Most agents idle, so the step leaves their transforms untouched.
+    if (!hasPath_ && !pending_) return;
     if (hasPath_ && FlatDistance(transform->Position(), lastPosition_) > kMoved) pending_ = true;
     if (pending_) Plan();
     if (!hasPath_ || isStopped || dt <= 0.0f) {

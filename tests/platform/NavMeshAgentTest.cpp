@@ -378,6 +378,37 @@ TEST_F(NavMeshAgentTest, MovedByHandItPlansAgainFromWhereItWasPut) {
     EXPECT_EQ(agent->transform->Position(), Vector3(5, 0, -6));
 }
 
+// An agent that stood idle, whether game time ran or not, and was moved by
+// hand meanwhile sets off from where it was put, building its speed up from
+// standing again.
+TEST_F(NavMeshAgentTest, AfterStandingIdleItSetsOffFromWhereItStandsAtNoSpeed) {
+    Floor({0, 0, 0}, 40, 40);
+    NavMeshAgent* agent = Agent({-10, 0, 0});
+    agent->acceleration = 6.0f;
+    for (const float idleTimeScale : {1.0f, 0.0f}) {
+        const Vector3 from = agent->transform->Position();
+        agent->SetDestination(from + Vector3{3, 0, 0});
+        for (int frame = 0; frame < 300 && (agent->HasPath() || agent->PathPending()); ++frame)
+            engine.Step(kFrame);
+        ASSERT_FALSE(agent->HasPath()) << "at time scale " << idleTimeScale;
+        engine::Time::timeScale = idleTimeScale;
+        engine.StepFrames(3, kFrame);
+        const Vector3 put = agent->transform->Position() + Vector3{0, 0, 4};
+        agent->transform->SetPosition(put);
+        engine.StepFrames(3, kFrame);
+        EXPECT_EQ(agent->transform->Position(), put) << "at time scale " << idleTimeScale;
+        EXPECT_EQ(agent->Velocity(), Vector3::zero()) << "at time scale " << idleTimeScale;
+        engine::Time::timeScale = 1.0f;
+        agent->SetDestination(put + Vector3{0, 0, 5});
+        engine.Step(kFrame);
+        const float firstStep = 6.0f * kFrame * kFrame;
+        EXPECT_NEAR(agent->transform->Position().z, put.z + firstStep, 1e-5f)
+            << "at time scale " << idleTimeScale;
+        EXPECT_NEAR(agent->transform->Position().x, put.x, 1e-5f)
+            << "at time scale " << idleTimeScale;
+    }
+}
+
 TEST_F(NavMeshAgentTest, AnUnreachableDestinationGivesAPartialPathToTheNearestReachablePoint) {
     Floor({0, 0, 0}, 40, 40);
     // A closed pen of four walls; grown, they leave x 5..7, z -1..1 free
