@@ -40,6 +40,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     }
     requested_ = destination_ = target;
     pending_ = true;
+    Engine::Current().GetSystem<NavMeshSystem>().WakeAgent(this);
     return true;
 }
 

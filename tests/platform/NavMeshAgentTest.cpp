@@ -409,6 +409,40 @@ TEST_F(NavMeshAgentTest, AfterStandingIdleItSetsOffFromWhereItStandsAtNoSpeed) {
     }
 }
 
+// Agents that stand idle beside walking ones, while agents come and go:
+// each walker keeps walking, and each idler sets off once sent.
+TEST_F(NavMeshAgentTest, WalkersKeepWalkingAndIdlersSetOffWhileAgentsComeAndGo) {
+    Floor({0, 0, 0}, 40, 40);
+    NavMeshAgent* idleFirst = Agent({-10, 0, -6});
+    NavMeshAgent* walker = Agent({-10, 0, 0});
+    NavMeshAgent* idleLast = Agent({-10, 0, 6});
+    walker->SetDestination({10, 0, 0});
+    engine.StepFrames(10, kFrame);
+    ASSERT_TRUE(walker->HasPath());
+    for (const char* change :
+         {"the first idler goes", "an agent comes", "an agent is switched off and on"}) {
+        const std::string what = change;
+        if (what == "the first idler goes") {
+            engine::Destroy(idleFirst->gameObject);
+        } else if (what == "an agent comes") {
+            Agent({-10, 0, -12});
+        } else {
+            idleLast->SetEnabled(false);
+            engine.Step(kFrame);
+            idleLast->SetEnabled(true);
+        }
+        engine.Step(kFrame);
+        const float before = walker->transform->Position().x;
+        engine.StepFrames(5, kFrame);
+        EXPECT_NEAR(walker->transform->Position().x, before + 5 * 4.0f * kFrame, 1e-4f)
+            << "after " << what;
+    }
+    idleLast->SetDestination({-4, 0, 6});
+    engine.StepFrames(400, kFrame);
+    EXPECT_EQ(idleLast->transform->Position(), Vector3(-4, 0, 6));
+    EXPECT_EQ(walker->transform->Position(), Vector3(10, 0, 0));
+}
+
 TEST_F(NavMeshAgentTest, AnUnreachableDestinationGivesAPartialPathToTheNearestReachablePoint) {
     Floor({0, 0, 0}, 40, 40);
     // A closed pen of four walls; grown, they leave x 5..7, z -1..1 free
