@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/Time.h"
 #include "platform/ads/SimulatedMediationSdk.h"
+#include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/WalkableArea.h"
@@ -542,5 +543,30 @@ void BM_NavigationFrameOfMostlyIdleAgents(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_NavigationFrameOfMostlyIdleAgents)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+// Customers and waiters of a grown restaurant asking where to stand and how
+// to get there, over many floors laid one beside the next (one land each).
+void BM_NavigationQueriesOverManyFloors(benchmark::State& state) {
+    Engine engine;
+    const int floors = static_cast<int>(state.range(0));
+    for (int i = 0; i < floors; ++i) {
+        GameObject* go = GameObject::Create("land");
+        go->transform->SetPosition({12.0f * static_cast<float>(i), 0.0f, 0.0f});
+        go->AddComponent<WalkableArea>()->size = {12.0f, 0.0f, 12.0f};
+    }
+    engine.Step(kFrame);
+    const float far = 12.0f * static_cast<float>(floors - 1);
+    int k = 0;
+    for (auto _ : state) {
+        const float x = static_cast<float>(k++ % 97) / 97.0f * far;
+        NavMeshHit hit;
+        benchmark::DoNotOptimize(NavMesh::SamplePosition({x, 0.0f, 2.0f}, 1.0f, &hit));
+        NavMeshPath path;
+        benchmark::DoNotOptimize(
+            NavMesh::CalculatePath({x, 0.0f, -3.0f}, {far - x, 0.0f, 3.0f}, &path));
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_NavigationQueriesOverManyFloors)->Arg(12)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

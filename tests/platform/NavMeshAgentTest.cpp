@@ -505,6 +505,43 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{"where the edge box meets the edge", {7, 1, 0.5f}, 10, true, {5, 1, 1}}),
     [](const auto& info) { return CaseName(info.param.name); });
 
+struct HeightCase {
+    const char* name;
+    Vector3 point;
+    Vector3 position;  // the walkable point found, at its floor's height
+};
+
+void PrintTo(const HeightCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NavMeshHeightTest : public NavMeshAgentTest,
+                          public ::testing::WithParamInterface<HeightCase> {};
+
+// Two floors side by side, the lower laid first: a point takes the height of
+// the first floor that holds it, one on an edge counting as held.
+TEST_P(NavMeshHeightTest, APointStandsOnTheFirstFloorThatHoldsIt) {
+    Floor({0, 0, 0}, 10, 10);
+    Floor({10, 2, 0}, 10, 10);
+    const HeightCase& c = GetParam();
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SamplePosition(c.point, NavMesh::kInfinity, &hit));
+    EXPECT_NEAR(hit.position.x, c.position.x, 1e-4f);
+    EXPECT_NEAR(hit.position.y, c.position.y, 1e-4f);
+    EXPECT_NEAR(hit.position.z, c.position.z, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, NavMeshHeightTest,
+    ::testing::Values(HeightCase{"on the lower floor", {-2, 5, 1}, {-2, 0, 1}},
+                      HeightCase{"on the upper floor", {12, 0, 1}, {12, 2, 1}},
+                      HeightCase{"on the edge they share", {5, 1, 3}, {5, 0, 3}},
+                      HeightCase{"on the upper floor's far edge", {15, 0, -2}, {15, 2, -2}},
+                      HeightCase{"on the lower floor's near corner", {-5, 3, -5}, {-5, 0, -5}},
+                      HeightCase{"beside the upper floor", {18, 0, 4}, {15, 2, 4}},
+                      HeightCase{"beside the lower floor", {-9, 4, 0}, {-5, 0, 0}}),
+    [](const auto& info) { return CaseName(info.param.name); });
+
 TEST_F(NavMeshAgentTest, WithoutAWalkableAreaNothingIsFoundAndAgentsStay) {
     engine::LogCapture log;
     NavMeshHit hit;
