@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/Time.h"
 #include "platform/ads/SimulatedMediationSdk.h"
+#include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/WalkableArea.h"
@@ -508,5 +509,64 @@ void BM_FindObjectOfOneClassAmongMany(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_FindObjectOfOneClassAmongMany)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// --- Navigation of a grown floor, mostly idle --------------------------------
+
+// Seated customers and waiting staff as the navigation sees them: most agents
+// stand idle where they last arrived, a fifth walk between two spots, and
+// every third frame passes under a full-screen ad with game time stopped.
+void BM_NavigationFrameOfMostlyIdleAgents(benchmark::State& state) {
+    Engine engine;
+    auto* floor = GameObject::Create("floor")->AddComponent<WalkableArea>();
+    floor->size = {80.0f, 0.0f, 80.0f};
+    const int count = static_cast<int>(state.range(0));
+    std::vector<NavMeshAgent*> walkers;
+    for (int i = 0; i < count; ++i) {
+        GameObject* go = GameObject::Create("customer");
+        go->transform->SetPosition({-36.0f + 72.0f * static_cast<float>(i % 20) / 20.0f, 0.0f,
+                                    -36.0f + 72.0f * static_cast<float>(i / 20) / 20.0f});
+        auto* agent = go->AddComponent<NavMeshAgent>();
+        if (i % 5 == 0) walkers.push_back(agent);
+    }
+    engine.Step(kFrame);
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame % 600 == 0)
+            for (NavMeshAgent* agent : walkers) {
+                const Vector3 p = agent->transform->Position();
+                agent->SetDestination({p.x, 0.0f, p.z < 0.0f ? p.z + 6.0f : p.z - 6.0f});
+            }
+        Time::timeScale = frame++ % 3 == 0 ? 0.0f : 1.0f;
+        engine.Step(kFrame);
+    }
+    Time::timeScale = 1.0f;
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_NavigationFrameOfMostlyIdleAgents)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+// Customers and waiters of a grown restaurant asking where to stand and how
+// to get there, over many floors laid one beside the next (one land each).
+void BM_NavigationQueriesOverManyFloors(benchmark::State& state) {
+    Engine engine;
+    const int floors = static_cast<int>(state.range(0));
+    for (int i = 0; i < floors; ++i) {
+        GameObject* go = GameObject::Create("land");
+        go->transform->SetPosition({12.0f * static_cast<float>(i), 0.0f, 0.0f});
+        go->AddComponent<WalkableArea>()->size = {12.0f, 0.0f, 12.0f};
+    }
+    engine.Step(kFrame);
+    const float far = 12.0f * static_cast<float>(floors - 1);
+    int k = 0;
+    for (auto _ : state) {
+        const float x = static_cast<float>(k++ % 97) / 97.0f * far;
+        NavMeshHit hit;
+        benchmark::DoNotOptimize(NavMesh::SamplePosition({x, 0.0f, 2.0f}, 1.0f, &hit));
+        NavMeshPath path;
+        benchmark::DoNotOptimize(
+            NavMesh::CalculatePath({x, 0.0f, -3.0f}, {far - x, 0.0f, 3.0f}, &path));
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_NavigationQueriesOverManyFloors)->Arg(12)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

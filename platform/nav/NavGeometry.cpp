@@ -113,6 +113,15 @@ void ForEachEdge(const std::vector<NavPoint>& pts, F&& f) {
     for (std::size_t i = 0; i < pts.size(); ++i) f(pts[i], pts[(i + 1) % pts.size()]);
 }
 
+// Whether `p` lies within kEps of the outline's edges.
+bool OnOutline(const std::vector<NavPoint>& pts, NavPoint p) {
+    bool onEdge = false;
+    ForEachEdge(pts, [&](NavPoint a, NavPoint b) {
+        onEdge = onEdge || Distance(ProjectOnSegment(p, a, b), p) <= kEps;
+    });
+    return onEdge;
+}
+
 }  // namespace
 
 void NavWorld::Build(const std::vector<NavAreaInput>& areas,
@@ -180,11 +189,7 @@ void NavWorld::Build(const std::vector<NavAreaInput>& areas,
     auto strictlyInsideOther = [&](NavPoint p, std::size_t self) {
         for (std::size_t j = 0; j < areas_.size(); ++j) {
             if (j == self || !InArea(areas_[j], p)) continue;
-            bool onEdge = false;
-            ForEachEdge(areas_[j].points, [&](NavPoint a, NavPoint b) {
-                onEdge = onEdge || Distance(ProjectOnSegment(p, a, b), p) <= kEps;
-            });
-            if (!onEdge) return true;
+            if (!OnOutline(areas_[j].points, p)) return true;
         }
         return false;
     };
@@ -238,15 +243,15 @@ bool NavWorld::InArea(const Area& a, NavPoint p) const {
     if (p.x < a.lo.x - kEps || p.x > a.hi.x + kEps || p.z < a.lo.z - kEps || p.z > a.hi.z + kEps)
         return false;
     bool inside = false;
-    bool onEdge = false;
     ForEachEdge(a.points, [&](NavPoint u, NavPoint v) {
-        if (Distance(ProjectOnSegment(p, u, v), p) <= kEps) onEdge = true;
         if ((u.z > p.z) != (v.z > p.z)) {
             double x = u.x + (p.z - u.z) / (v.z - u.z) * (v.x - u.x);
             if (p.x < x) inside = !inside;
         }
     });
-    return inside || onEdge;
+    // Most points asked about lie well inside; only one found outside needs
+    // the distances to the edges, as a point on an edge counts as in.
+    return inside || OnOutline(a.points, p);
 }
 
 bool NavWorld::InAnyArea(NavPoint p) const {
@@ -370,9 +375,12 @@ bool NavWorld::Nearest(NavPoint p, double maxDistance, NavPoint* out) const {
 }
 
 double NavWorld::HeightAt(NavPoint p) const {
+    // The first area holding the point gives its height; the nearest edge
+    // counts only when none does, so the edges wait until all were asked.
+    for (const Area& a : areas_)
+        if (InArea(a, p)) return a.y;
     double best = kInf, y = 0.0;
     for (const Area& a : areas_) {
-        if (InArea(a, p)) return a.y;
         ForEachEdge(a.points, [&](NavPoint u, NavPoint v) {
             double d = Distance(ProjectOnSegment(p, u, v), p);
             if (d < best) {

@@ -22,6 +22,27 @@ float FlatDistance(Vector3 a, Vector3 b) {
     return Vector2::Distance({a.x, a.z}, {b.x, b.z});
 }
 
+// The largest squared ground distance whose root is not beyond kMoved. The
+// root rounds correctly and never falls as its argument grows, so comparing
+// the square with this decides as comparing the root with kMoved would, and
+// every agent asks every frame.
+float MovedSquared() {
+    static const float limit = [] {
+        float s = kMoved * kMoved;
+        while (std::sqrt(s) > kMoved) s = std::nextafter(s, 0.0f);
+        while (std::sqrt(std::nextafter(s, INFINITY)) <= kMoved) s = std::nextafter(s, INFINITY);
+        return s;
+    }();
+    return limit;
+}
+
+// Whether the agent stands farther than kMoved from `last` on the ground
+// plane: FlatDistance(now, last) > kMoved, without the root.
+bool MovedFrom(Vector3 now, Vector3 last) {
+    const Vector2 d{now.x - last.x, now.z - last.z};
+    return d.SqrMagnitude() > MovedSquared();
+}
+
 }  // namespace
 
 NavMeshAgent::NavMeshAgent(const NavMeshAgent& other)
@@ -40,6 +61,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     }
     requested_ = destination_ = target;
     pending_ = true;
+    Engine::Current().GetSystem<NavMeshSystem>().WakeAgent(this);
     return true;
 }
 
@@ -124,8 +146,11 @@ void NavMeshAgent::Plan() {
     corners_ = std::move(corners);
     next_ = 1;
     remaining_ = 0.0f;
-    for (std::size_t i = 1; i < corners_.size(); ++i)
-        remaining_ += Vector3::Distance(corners_[i - 1], corners_[i]);
+    legs_.assign(corners_.size(), 0.0f);
+    for (std::size_t i = 1; i < corners_.size(); ++i) {
+        legs_[i] = Vector3::Distance(corners_[i - 1], corners_[i]);
+        remaining_ += legs_[i];
+    }
     hasPath_ = true;
     if (remaining_ <= std::max(stoppingDistance, 0.0f) + 1e-6f) {
         if (stoppingDistance <= 0.0f) transform->SetPosition(corners_.back());
@@ -156,7 +181,12 @@ void NavMeshAgent::Turn(Vector3 facing, float maxDegrees) {
 
 void NavMeshAgent::Step(float dt) {
     if (!IsActiveAndEnabled()) return;
-    if (hasPath_ && FlatDistance(transform->Position(), lastPosition_) > kMoved) pending_ = true;
+    // An agent without a path or a plan to make stands still: its speed and
+    // velocity were cleared as its path ended, and where it stood matters
+    // only once it walks again, which starts with a plan from where it is.
+    // Most agents idle, so the step leaves their transforms untouched.
+    if (!hasPath_ && !pending_) return;
+    if (hasPath_ && MovedFrom(transform->Position(), lastPosition_)) pending_ = true;
     if (pending_) Plan();
     if (!hasPath_ || isStopped || dt <= 0.0f) {
         velocity_ = Vector3{};
@@ -193,12 +223,11 @@ void NavMeshAgent::Step(float dt) {
             }
         }
     }
+    // Summed in the same order as ever; the legs beyond the next corner
+    // are as they were measured when the path was planned.
     remaining_ = 0.0f;
-    Vector3 from = pos;
-    for (std::size_t i = next_; i < corners_.size(); ++i) {
-        remaining_ += Vector3::Distance(from, corners_[i]);
-        from = corners_[i];
-    }
+    if (next_ < corners_.size()) remaining_ += Vector3::Distance(pos, corners_[next_]);
+    for (std::size_t i = next_ + 1; i < corners_.size(); ++i) remaining_ += legs_[i];
 
     transform->SetPosition(pos);
     velocity_ = (pos - start) / dt;

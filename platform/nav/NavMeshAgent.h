@@ -74,6 +74,7 @@ private:
     Vector3 requested_;             // as given to SetDestination
     Vector3 destination_;           // the walkable point chosen for it
     std::vector<Vector3> corners_;  // corners_[next_] is the one being walked to
+    std::vector<float> legs_;       // legs_[i]: from corners_[i - 1] to corners_[i]
     std::size_t next_ = 0;
     Vector3 velocity_;
     Vector3 lastPosition_;

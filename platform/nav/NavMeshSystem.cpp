@@ -14,6 +14,9 @@ namespace engine {
 
 struct NavMeshSystem::Impl {
     std::vector<NavMeshAgent*> agents;
+    // Beside each agent, whether it may have a step to take. Most agents
+    // stand idle, and reading this spares a look at each of them.
+    std::vector<unsigned char> busy;
     std::vector<WalkableArea*> areas;
     std::vector<NavMeshObstacle*> obstacles;
     float agentRadius = 0.5f;
@@ -136,11 +139,22 @@ NavMeshSystem::NavMeshSystem() : impl_(std::make_unique<Impl>()) {}
 NavMeshSystem::~NavMeshSystem() = default;
 
 void NavMeshSystem::AddAgent(NavMeshAgent* agent) {
-    if (std::find(impl_->agents.begin(), impl_->agents.end(), agent) == impl_->agents.end())
+    if (std::find(impl_->agents.begin(), impl_->agents.end(), agent) == impl_->agents.end()) {
         impl_->agents.push_back(agent);
+        impl_->busy.push_back(1);
+    }
 }
 void NavMeshSystem::RemoveAgent(NavMeshAgent* agent) {
-    std::erase(impl_->agents, agent);
+    auto& s = *impl_;
+    auto it = std::find(s.agents.begin(), s.agents.end(), agent);
+    if (it == s.agents.end()) return;
+    s.busy.erase(s.busy.begin() + (it - s.agents.begin()));
+    s.agents.erase(it);
+}
+void NavMeshSystem::WakeAgent(NavMeshAgent* agent) {
+    auto& s = *impl_;
+    auto it = std::find(s.agents.begin(), s.agents.end(), agent);
+    if (it != s.agents.end()) s.busy[static_cast<std::size_t>(it - s.agents.begin())] = 1;
 }
 void NavMeshSystem::AddArea(WalkableArea* area) {
     if (std::find(impl_->areas.begin(), impl_->areas.end(), area) == impl_->areas.end())
@@ -217,8 +231,15 @@ void NavMeshSystem::Update() {
     World();
     const float dt = Time::deltaTime;
     // Agents do not call game code while stepping, so the list holds still.
+    // An agent turns idle only in its own step or by dropping its path, and
+    // busy only when given a destination, which wakes it.
     s.stepping = true;
-    for (NavMeshAgent* agent : s.agents) agent->Step(dt);
+    for (std::size_t i = 0; i < s.agents.size(); ++i) {
+        if (!s.busy[i]) continue;
+        NavMeshAgent* agent = s.agents[i];
+        agent->Step(dt);
+        s.busy[i] = agent->hasPath_ || agent->pending_;
+    }
     s.stepping = false;
 }
 

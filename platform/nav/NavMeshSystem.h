@@ -30,6 +30,9 @@ public:
 
     void AddAgent(NavMeshAgent* agent);
     void RemoveAgent(NavMeshAgent* agent);
+    // An agent given somewhere to go is stepped again; one standing idle
+    // (no path, no plan to make) is passed over, as its step would do nothing.
+    void WakeAgent(NavMeshAgent* agent);
     void AddArea(WalkableArea* area);
     void RemoveArea(WalkableArea* area);
     void AddObstacle(NavMeshObstacle* obstacle);

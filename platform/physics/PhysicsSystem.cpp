@@ -12,6 +12,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Ref.h"
+#include "platform/SameBits.h"
 #include "platform/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -279,11 +280,10 @@ private:
     };
 
     int& SlotOf(Collider* c) const { return slotOf_(c); }
-    static bool SameBounds(const Bounds& x, const Bounds& y) {
-        return x.center.x == y.center.x && x.center.y == y.center.y && x.center.z == y.center.z &&
-               x.extents.x == y.extents.x && x.extents.y == y.extents.y &&
-               x.extents.z == y.extents.z;
-    }
+    // Bit for bit, in two wide compares rather than six float ones: bounds
+    // apart only in the sign of a zero get their cells looked at again,
+    // which changes no query's answer, only the bookkeeping.
+    static bool SameBounds(const Bounds& x, const Bounds& y) { return SameBits(x, y); }
     static bool Finite(const Bounds& b) {
         return std::isfinite(b.center.x + b.center.z + b.extents.x + b.extents.z);
     }

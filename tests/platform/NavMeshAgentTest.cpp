@@ -378,6 +378,71 @@ TEST_F(NavMeshAgentTest, MovedByHandItPlansAgainFromWhereItWasPut) {
     EXPECT_EQ(agent->transform->Position(), Vector3(5, 0, -6));
 }
 
+// An agent that stood idle, whether game time ran or not, and was moved by
+// hand meanwhile sets off from where it was put, building its speed up from
+// standing again.
+TEST_F(NavMeshAgentTest, AfterStandingIdleItSetsOffFromWhereItStandsAtNoSpeed) {
+    Floor({0, 0, 0}, 40, 40);
+    NavMeshAgent* agent = Agent({-10, 0, 0});
+    agent->acceleration = 6.0f;
+    for (const float idleTimeScale : {1.0f, 0.0f}) {
+        const Vector3 from = agent->transform->Position();
+        agent->SetDestination(from + Vector3{3, 0, 0});
+        for (int frame = 0; frame < 300 && (agent->HasPath() || agent->PathPending()); ++frame)
+            engine.Step(kFrame);
+        ASSERT_FALSE(agent->HasPath()) << "at time scale " << idleTimeScale;
+        engine::Time::timeScale = idleTimeScale;
+        engine.StepFrames(3, kFrame);
+        const Vector3 put = agent->transform->Position() + Vector3{0, 0, 4};
+        agent->transform->SetPosition(put);
+        engine.StepFrames(3, kFrame);
+        EXPECT_EQ(agent->transform->Position(), put) << "at time scale " << idleTimeScale;
+        EXPECT_EQ(agent->Velocity(), Vector3::zero()) << "at time scale " << idleTimeScale;
+        engine::Time::timeScale = 1.0f;
+        agent->SetDestination(put + Vector3{0, 0, 5});
+        engine.Step(kFrame);
+        const float firstStep = 6.0f * kFrame * kFrame;
+        EXPECT_NEAR(agent->transform->Position().z, put.z + firstStep, 1e-5f)
+            << "at time scale " << idleTimeScale;
+        EXPECT_NEAR(agent->transform->Position().x, put.x, 1e-5f)
+            << "at time scale " << idleTimeScale;
+    }
+}
+
+// Agents that stand idle beside walking ones, while agents come and go:
+// each walker keeps walking, and each idler sets off once sent.
+TEST_F(NavMeshAgentTest, WalkersKeepWalkingAndIdlersSetOffWhileAgentsComeAndGo) {
+    Floor({0, 0, 0}, 40, 40);
+    NavMeshAgent* idleFirst = Agent({-10, 0, -6});
+    NavMeshAgent* walker = Agent({-10, 0, 0});
+    NavMeshAgent* idleLast = Agent({-10, 0, 6});
+    walker->SetDestination({10, 0, 0});
+    engine.StepFrames(10, kFrame);
+    ASSERT_TRUE(walker->HasPath());
+    for (const char* change :
+         {"the first idler goes", "an agent comes", "an agent is switched off and on"}) {
+        const std::string what = change;
+        if (what == "the first idler goes") {
+            engine::Destroy(idleFirst->gameObject);
+        } else if (what == "an agent comes") {
+            Agent({-10, 0, -12});
+        } else {
+            idleLast->SetEnabled(false);
+            engine.Step(kFrame);
+            idleLast->SetEnabled(true);
+        }
+        engine.Step(kFrame);
+        const float before = walker->transform->Position().x;
+        engine.StepFrames(5, kFrame);
+        EXPECT_NEAR(walker->transform->Position().x, before + 5 * 4.0f * kFrame, 1e-4f)
+            << "after " << what;
+    }
+    idleLast->SetDestination({-4, 0, 6});
+    engine.StepFrames(400, kFrame);
+    EXPECT_EQ(idleLast->transform->Position(), Vector3(-4, 0, 6));
+    EXPECT_EQ(walker->transform->Position(), Vector3(10, 0, 0));
+}
+
 TEST_F(NavMeshAgentTest, AnUnreachableDestinationGivesAPartialPathToTheNearestReachablePoint) {
     Floor({0, 0, 0}, 40, 40);
     // A closed pen of four walls; grown, they leave x 5..7, z -1..1 free
@@ -438,6 +503,43 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{"unlimited", {100, 1, -100}, NavMesh::kInfinity, true, {5, 1, -5}},
         SampleCase{"inside the box on the edge", {4.5f, 1, 0.2f}, 10, true, {4, 1, 0.2f}},
         SampleCase{"where the edge box meets the edge", {7, 1, 0.5f}, 10, true, {5, 1, 1}}),
+    [](const auto& info) { return CaseName(info.param.name); });
+
+struct HeightCase {
+    const char* name;
+    Vector3 point;
+    Vector3 position;  // the walkable point found, at its floor's height
+};
+
+void PrintTo(const HeightCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NavMeshHeightTest : public NavMeshAgentTest,
+                          public ::testing::WithParamInterface<HeightCase> {};
+
+// Two floors side by side, the lower laid first: a point takes the height of
+// the first floor that holds it, one on an edge counting as held.
+TEST_P(NavMeshHeightTest, APointStandsOnTheFirstFloorThatHoldsIt) {
+    Floor({0, 0, 0}, 10, 10);
+    Floor({10, 2, 0}, 10, 10);
+    const HeightCase& c = GetParam();
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SamplePosition(c.point, NavMesh::kInfinity, &hit));
+    EXPECT_NEAR(hit.position.x, c.position.x, 1e-4f);
+    EXPECT_NEAR(hit.position.y, c.position.y, 1e-4f);
+    EXPECT_NEAR(hit.position.z, c.position.z, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, NavMeshHeightTest,
+    ::testing::Values(HeightCase{"on the lower floor", {-2, 5, 1}, {-2, 0, 1}},
+                      HeightCase{"on the upper floor", {12, 0, 1}, {12, 2, 1}},
+                      HeightCase{"on the edge they share", {5, 1, 3}, {5, 0, 3}},
+                      HeightCase{"on the upper floor's far edge", {15, 0, -2}, {15, 2, -2}},
+                      HeightCase{"on the lower floor's near corner", {-5, 3, -5}, {-5, 0, -5}},
+                      HeightCase{"beside the upper floor", {18, 0, 4}, {15, 2, 4}},
+                      HeightCase{"beside the lower floor", {-9, 4, 0}, {-5, 0, 0}}),
     [](const auto& info) { return CaseName(info.param.name); });
 
 TEST_F(NavMeshAgentTest, WithoutAWalkableAreaNothingIsFoundAndAgentsStay) {

@@ -783,3 +783,96 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Hears only the stays, under a tag of its own.
+class StayNote : public engine::Component {
+public:
+    Journal* out = nullptr;
+    std::string tag;
+    void OnTriggerStay(Collider* other) override {
+        out->push_back(tag + " " + other->gameObject->name);
+    }
+};
+
+// Hears nothing.
+class Quiet : public engine::Component {};
+
+// A change to who listens on either side, made between steps while a ball
+// rests in a zone, and what one step raises once it has taken effect.
+struct ListenerChangeCase {
+    const char* name;
+    std::function<void(GameObject* zone, GameObject* ball, const std::function<void()>& settle,
+                       Journal* out)>
+        change;
+    Journal expected;
+};
+
+void PrintTo(const ListenerChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+StayNote* Listen(GameObject* go, const std::string& tag, Journal* out) {
+    auto* note = go->AddComponent<StayNote>();
+    note->tag = tag;
+    note->out = out;
+    return note;
+}
+
+class TriggerListenerChangeTest : public TriggerTest,
+                                  public ::testing::WithParamInterface<ListenerChangeCase> {};
+
+TEST_P(TriggerListenerChangeTest, EachStayReachesWhoListensAsTheObjectsStandNow) {
+    const auto& c = GetParam();
+    GameObject* zone = GameObject::Create("zone");
+    Box(zone, {2, 2, 2}, true);
+    zone->AddComponent<Quiet>();
+    Listen(zone, "old", &journal);
+    GameObject* ball = GameObject::Create("ball");
+    ball->AddComponent<Quiet>();
+    ball->AddComponent<Rigidbody>()->isKinematic = true;
+    Ball(ball)->radius = 0.2f;
+    ASSERT_EQ(StepOnce(), Journal{}) << "the enter, which no one hears";
+    for (int step = 0; step < 3; ++step)
+        ASSERT_EQ(StepOnce(), (Journal{"old ball"})) << "step " << step;
+    // A removal takes effect at the end of its frame.
+    c.change(
+        zone, ball, [this] { StepOnce(); }, &journal);
+    StepOnce();
+    for (int step = 0; step < 2; ++step)
+        EXPECT_EQ(StepOnce(), c.expected) << "step " << step << " after the change";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listeners, TriggerListenerChangeTest,
+    ::testing::Values(
+        ListenerChangeCase{"a listener joins the zone",
+                           [](GameObject* zone, GameObject*, const auto&, Journal* out) {
+                               Listen(zone, "new", out);
+                           },
+                           {"old ball", "new ball"}},
+        // The newcomer likely takes the very memory and place of the one gone.
+        ListenerChangeCase{"the listener goes and another of its kind takes its place",
+                           [](GameObject* zone, GameObject*, const auto& settle, Journal* out) {
+                               engine::Destroy(zone->GetComponent<StayNote>());
+                               settle();
+                               Listen(zone, "new", out);
+                           },
+                           {"new ball"}},
+        ListenerChangeCase{"a component that hears nothing gives way to a listener",
+                           [](GameObject* zone, GameObject*, const auto& settle, Journal* out) {
+                               engine::Destroy(zone->GetComponent<Quiet>());
+                               settle();
+                               Listen(zone, "new", out);
+                           },
+                           {"old ball", "new ball"}},
+        ListenerChangeCase{"the ball gains a listener",
+                           [](GameObject*, GameObject* ball, const auto&, Journal* out) {
+                               Listen(ball, "ball", out);
+                           },
+                           {"old ball", "ball zone"}},
+        ListenerChangeCase{"the zone's listener is switched off",
+                           [](GameObject* zone, GameObject*, const auto&, Journal*) {
+                               zone->GetComponent<StayNote>()->SetEnabled(false);
+                           },
+                           {}}),
+    [](const auto& info) { return CaseName(info.param.name); });
