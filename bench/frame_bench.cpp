@@ -510,3 +510,30 @@ void BM_FindObjectOfOneClassAmongMany(benchmark::State& state) {
 BENCHMARK(BM_FindObjectOfOneClassAmongMany)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// ---- Weak references ----
+namespace {
+
+// Checks of weak references to scattered components, some destroyed, in an
+// order unrelated to their creation, as actors look at the customers, agents
+// and tables they hold before using them each frame.
+void BM_WeakReferenceChecksAmongMany(benchmark::State& state) {
+    Engine engine;
+    std::vector<std::vector<char>> spacers;
+    const auto objects = ScatteredObjects(static_cast<int>(state.range(0)), spacers);
+    std::vector<Ref<Ticking>> refs;
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        refs.emplace_back(objects[(i * 7919) % objects.size()]->GetComponent<Ticking>());
+    for (std::size_t i = 0; i < objects.size(); i += 9) Destroy(objects[i]);
+    engine.Step(kFrame);
+    long long ticks = 0;
+    for (auto _ : state) {
+        for (const Ref<Ticking>& ref : refs)
+            if (ref) ticks += ref->ticks;
+        benchmark::DoNotOptimize(ticks);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long long>(refs.size()));
+}
+BENCHMARK(BM_WeakReferenceChecksAmongMany)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
