@@ -7,12 +7,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
+#include <memory>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/Time.h"
 #include "platform/ads/SimulatedMediationSdk.h"
+#include "platform/async/PeriodicTimer.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/WalkableArea.h"
@@ -535,5 +539,32 @@ void BM_WeakReferenceChecksAmongMany(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<long long>(refs.size()));
 }
 BENCHMARK(BM_WeakReferenceChecksAmongMany)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// ---- Frame timers ----
+namespace {
+
+// Frames on the headless device with timers that tick every frame, as the
+// ad rules' countdowns do once a second: the cost is the handing over to
+// each timer's thread and back.
+void BM_FrameWithFrameTimersTicking(benchmark::State& state) {
+    Clock::FollowFrames();
+    {
+        Engine engine;
+        std::vector<std::unique_ptr<PeriodicTimer>> timers;
+        std::atomic<long long> ticks{0};
+        for (int i = 0; i < state.range(0); ++i) {
+            timers.push_back(std::make_unique<PeriodicTimer>());
+            timers.back()->Start(kFrame, [&ticks] { ticks.fetch_add(1); });
+        }
+        engine.Step(kFrame);
+        for (auto _ : state) engine.Step(kFrame);
+        for (auto& timer : timers) timer->Stop();
+        state.SetItemsProcessed(ticks.load());
+    }
+    Clock::UseSystem();
+}
+BENCHMARK(BM_FrameWithFrameTimersTicking)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
