@@ -7,12 +7,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
+#include <memory>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/Time.h"
 #include "platform/ads/SimulatedMediationSdk.h"
+#include "platform/async/PeriodicTimer.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
@@ -568,5 +572,59 @@ void BM_NavigationQueriesOverManyFloors(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(BM_NavigationQueriesOverManyFloors)->Arg(12)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// ---- Weak references ----
+namespace {
+
+// Checks of weak references to scattered components, some destroyed, in an
+// order unrelated to their creation, as actors look at the customers, agents
+// and tables they hold before using them each frame.
+void BM_WeakReferenceChecksAmongMany(benchmark::State& state) {
+    Engine engine;
+    std::vector<std::vector<char>> spacers;
+    const auto objects = ScatteredObjects(static_cast<int>(state.range(0)), spacers);
+    std::vector<Ref<Ticking>> refs;
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        refs.emplace_back(objects[(i * 7919) % objects.size()]->GetComponent<Ticking>());
+    for (std::size_t i = 0; i < objects.size(); i += 9) Destroy(objects[i]);
+    engine.Step(kFrame);
+    long long ticks = 0;
+    for (auto _ : state) {
+        for (const Ref<Ticking>& ref : refs)
+            if (ref) ticks += ref->ticks;
+        benchmark::DoNotOptimize(ticks);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long long>(refs.size()));
+}
+BENCHMARK(BM_WeakReferenceChecksAmongMany)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// ---- Frame timers ----
+namespace {
+
+// Frames on the headless device with timers that tick every frame, as the
+// ad rules' countdowns do once a second: the cost is the handing over to
+// each timer's thread and back.
+void BM_FrameWithFrameTimersTicking(benchmark::State& state) {
+    Clock::FollowFrames();
+    {
+        Engine engine;
+        std::vector<std::unique_ptr<PeriodicTimer>> timers;
+        std::atomic<long long> ticks{0};
+        for (int i = 0; i < state.range(0); ++i) {
+            timers.push_back(std::make_unique<PeriodicTimer>());
+            timers.back()->Start(kFrame, [&ticks] { ticks.fetch_add(1); });
+        }
+        engine.Step(kFrame);
+        for (auto _ : state) engine.Step(kFrame);
+        for (auto& timer : timers) timer->Stop();
+        state.SetItemsProcessed(ticks.load());
+    }
+    Clock::UseSystem();
+}
+BENCHMARK(BM_FrameWithFrameTimersTicking)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -13,8 +13,8 @@ struct Registry {
     std::vector<uint32_t> freeSlots;
     uint64_t deaths = 0;
 
-    Registry() { detail::objectGenerations = &generations; }
-    ~Registry() { detail::objectGenerations = nullptr; }
+    Registry() { Publish(); }
+    ~Registry() { detail::objectGenerations = {}; }
     Registry(const Registry&) = delete;
     Registry& operator=(const Registry&) = delete;
 
@@ -26,11 +26,15 @@ struct Registry {
         } else {
             index = static_cast<uint32_t>(generations.size());
             generations.push_back(0);
+            Publish();
         }
         uint32_t gen = ++generations[index];
         if (gen == 0) gen = ++generations[index];
         return {index, gen};
     }
+
+    // After the table grew, perhaps into new storage.
+    void Publish() { detail::objectGenerations = {generations.data(), generations.size()}; }
 
     void Release(ObjectId id) {
         if (id.index >= generations.size() || generations[id.index] != id.generation) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,8 +21,15 @@ struct ObjectId {
 namespace detail {
 // The generation of every object slot; a slot's generation moves on when its
 // object dies, so an id is alive exactly while its generation is the slot's.
-// Set once the first object exists, and never freed.
-inline constinit const std::vector<uint32_t>* objectGenerations = nullptr;
+// The slot table's own storage and length, held here rather than a pointer to
+// its vector: a check, made all over the frame, then reads these two words
+// together instead of the vector first. Empty until the first object exists
+// and once the table is gone at exit.
+struct GenerationTable {
+    const uint32_t* slots = nullptr;
+    std::size_t count = 0;
+};
+inline constinit GenerationTable objectGenerations{};
 }  // namespace detail
 
 // Base of everything the engine owns and hands out weak references to
@@ -41,9 +49,9 @@ public:
     bool IsDestroyRequested() const { return destroyRequested_; }
 
     static bool IsAlive(ObjectId id) {
-        const std::vector<uint32_t>* g = detail::objectGenerations;
-        return g && id.generation != 0 && id.index < g->size() &&
-               (*g)[id.index] == id.generation;
+        const detail::GenerationTable& table = detail::objectGenerations;
+        return id.generation != 0 && id.index < table.count &&
+               table.slots[id.index] == id.generation;
     }
 
 private:

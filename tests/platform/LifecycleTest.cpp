@@ -189,6 +189,39 @@ TEST_F(LifecycleTest, WeakHandlesReadAbsentAfterDestruction) {
     EXPECT_NE(engine::Ref<GameObject>(other).Id(), objectRef.Id());
 }
 
+TEST_F(LifecycleTest, WeakHandlesHoldWhileTheSlotTableGrows) {
+    GameObject* kept = GameObject::Create("kept");
+    GameObject* doomed = GameObject::Create("doomed");
+    GameObject* early = GameObject::Create("early");
+    engine::Ref<GameObject> keptRef(kept), doomedRef(doomed), earlyRef(early);
+    engine::Destroy(early);
+    engine.Step(0.01f);
+    ASSERT_FALSE(earlyRef);
+
+    // Enough new objects that the table moves to new storage; the checks
+    // must then read the new storage, where deaths are written.
+    const uint32_t* before = engine::detail::objectGenerations.slots;
+    std::vector<GameObject*> made;
+    while (engine::detail::objectGenerations.slots == before) {
+        ASSERT_LT(made.size(), 1u << 22) << "the table never moved";
+        made.push_back(GameObject::Create("filler"));
+    }
+    EXPECT_TRUE(keptRef);
+    EXPECT_TRUE(doomedRef);
+    EXPECT_FALSE(earlyRef) << "a death before the move stays a death";
+    engine::Ref<GameObject> lastRef(made.back());
+
+    engine::Destroy(doomed);
+    engine::Destroy(made.back());
+    made.pop_back();
+    engine.Step(0.01f);
+    EXPECT_FALSE(doomedRef) << "a death after the move is seen";
+    EXPECT_FALSE(lastRef);
+    EXPECT_EQ(keptRef.Get(), kept);
+    for (GameObject* go : made) engine::Destroy(go);
+    engine.Step(0.01f);
+}
+
 TEST_F(LifecycleTest, DestroyingAParentTakesItsChildrenAndComponentsCanGoAlone) {
     GameObject* parent = GameObject::Create("p");
     GameObject* child = GameObject::Create("c", parent->transform);

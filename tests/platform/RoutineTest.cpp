@@ -195,6 +195,34 @@ TEST_F(RoutineTest, DueRoutinesResumeInStartOrder) {
     }
 }
 
+// Frames where many timed waits end at once among many that go on, and
+// frames where only one or two end: each routine resumes on the frame its
+// wait ends, in start order, and waits again.
+TEST_F(RoutineTest, ManyWaitsEndingTogetherResumeInStartOrderAndTheRestOnTime) {
+    constexpr int kRoutines = 40;
+    constexpr int kRounds = 2;
+    constexpr int kFrames = 16;
+    // Routine i waits `period` frames of 0.1 s each round; a third of them
+    // one frame, the rest scattered over two to eight.
+    auto periodOf = [](int i) { return i % 3 == 0 ? 1 : 2 + (i * 5) % 7; };
+    std::vector<std::vector<int>> resumedByFrame(kFrames + 1);
+    int frame = 0;
+    auto body = [&](int i) -> Routine {
+        for (int round = 0; round < kRounds; ++round) {
+            co_await engine::WaitForSeconds(0.1 * periodOf(i));
+            resumedByFrame[static_cast<std::size_t>(frame)].push_back(i);
+        }
+    };
+    for (int i = 0; i < kRoutines; ++i) host->StartCoroutine(body(i));
+    for (frame = 1; frame <= kFrames; ++frame) {
+        engine.Step(0.1f);
+        std::vector<int> expected;
+        for (int i = 0; i < kRoutines; ++i)
+            if (frame % periodOf(i) == 0 && frame / periodOf(i) <= kRounds) expected.push_back(i);
+        EXPECT_EQ(resumedByFrame[static_cast<std::size_t>(frame)], expected) << "frame " << frame;
+    }
+}
+
 TEST_F(RoutineTest, PassSkipsRoutinesStoppedOrStartedDuringIt) {
     std::vector<std::string> resumed;
     engine::RoutineHandle victim;
