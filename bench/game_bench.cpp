@@ -21,6 +21,7 @@
 #include "core/carrying/Money.h"
 #include "core/carrying/MoneySpawner.h"
 #include "core/carrying/Player.h"
+#include "core/carrying/PlayerFoodSwing.h"
 #include "core/service/Customer.h"
 #include "core/service/Platform.h"
 #include "core/service/Table.h"
@@ -29,6 +30,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
+#include "platform/input/Joystick.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/WalkableArea.h"
 #include "platform/physics/BoxCollider.h"
@@ -218,5 +220,32 @@ void BM_RegildFoods(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RegildFoods)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// A walking player's carried stack of `n` items, swayed along a designer's
+// curve on every fixed step, as a grown game's player carries it for minutes.
+void BM_CarriedStackSway(benchmark::State& state) {
+    bench::TemporaryDataFolder folder;
+    Engine engine;
+    auto* stick = GameObject::Create("Joystick")->AddComponent<Joystick>();
+    stick->SetDirection({0.0f, 1.0f});
+    GameObject* object = GameObject::Create("Player");
+    GameObject* tray = GameObject::Create("Tray", object->transform);
+    tray->transform->SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+    auto* player = object->AddComponent<v2::Player>();
+    player->tray = tray;
+    player->joystick = stick;
+    auto* swing = object->AddComponent<PlayerFoodSwing>();
+    swing->curve = AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+    swing->curve.AddKey(0.5f, 0.8f);
+    player->foodSwing = swing;
+    for (int i = 0; i < state.range(0); ++i) {
+        GameObject* food = GameObject::Create("Burger", tray->transform);
+        food->transform->SetLocalPosition({0.0f, 0.0f, 0.2f * static_cast<float>(i)});
+    }
+    for (int i = 0; i < 60; ++i) engine.Step(kFrame);
+    for (auto _ : state) engine.Step(kFrame);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CarriedStackSway)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
