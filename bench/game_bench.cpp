@@ -38,9 +38,11 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "presentation/ui/LookAtCamera.h"
 #include "rewards/FoodMaterialChangeToGold.h"
 #include "rewards/GoldenBurgerBoostManager.h"
 
@@ -247,5 +249,35 @@ void BM_CarriedStackSway(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_CarriedStackSway)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+// The price signs of a grown restaurant's table tiles, each turned to face
+// away from a camera that follows the walking player (arg 1) or stands still
+// while an ad covers the game (arg 0).
+void BM_SignsFaceTheCamera(benchmark::State& state) {
+    bench::TemporaryDataFolder folder;
+    Engine engine;
+    GameObject* camera = At("Main Camera", {0.0f, 16.0f, -15.0f});
+    camera->AddComponent<Camera>();
+    for (int i = 0; i < 60; ++i) {
+        GameObject* tile = At("TableSlot", {4.0f * static_cast<float>(i % 10), 0.0f,
+                                            4.0f * static_cast<float>(i / 10)});
+        GameObject* sign = GameObject::Create("PriceText", tile->transform);
+        sign->transform->SetLocalPosition({0.0f, 1.0f, 0.0f});
+        sign->AddComponent<LookAtCamera>();
+    }
+    engine.Step(kFrame);
+    const bool moving = state.range(0) != 0;
+    float x = 0.0f;
+    for (auto _ : state) {
+        if (moving) {
+            x += 0.05f;
+            if (x > 20.0f) x = 0.0f;
+            camera->transform->SetPosition({x, 16.0f, -15.0f});
+        }
+        engine.Step(kFrame);
+    }
+    state.SetItemsProcessed(state.iterations() * 60);
+}
+BENCHMARK(BM_SignsFaceTheCamera)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,15 +1,24 @@
 #include "presentation/ui/LookAtCamera.h"
 
+#include "platform/SameBits.h"
 #include "platform/Transform.h"
 #include "platform/render/Camera.h"
 
 void LookAtCamera::Update() {
     const engine::Camera* camera = engine::Camera::main();
     if (camera == nullptr) return;
-    const uint64_t cameraStamp = camera->transform->WorldStamp();
-    if (transform->WorldStamp() == signStamp_ && cameraStamp == cameraStamp_) return;
-    const engine::Vector3 away = transform->Position() - camera->transform->Position();
-    if (away.SqrMagnitude() > 0.0f) transform->SetRotation(engine::Quaternion::LookRotation(away));
-    signStamp_ = transform->WorldStamp();
-    cameraStamp_ = cameraStamp;
+    const engine::Vector3 signAt = transform->Position();
+    const engine::Vector3 cameraAt = camera->transform->Position();
+    if (!facingKnown_ || !engine::SameBits(signAt, signAt_) ||
+        !engine::SameBits(cameraAt, cameraAt_)) {
+        const engine::Vector3 away = signAt - cameraAt;
+        turns_ = away.SqrMagnitude() > 0.0f;
+        if (turns_) facing_ = engine::Quaternion::LookRotation(away);
+        signAt_ = signAt;
+        cameraAt_ = cameraAt;
+        facingKnown_ = true;
+    }
+    // Given every frame: the transform skips a turn that would write the bits
+    // it holds, and restores the facing when a parent or other code turned it.
+    if (turns_) transform->SetRotation(facing_);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <cstdint>
-
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 // A sign that faces away from the main camera, so its text reads correctly.
 class LookAtCamera : public engine::Component {
@@ -10,9 +9,15 @@ public:
     void Update() override;
 
 private:
-    // World stamps of this sign and of the camera when the sign last turned:
-    // a stamp names one transform in one placement, so while both hold, the
-    // turn would give the same rotation again. Zero: never turned.
-    uint64_t signStamp_ = 0;
-    uint64_t cameraStamp_ = 0;
+    // The facing depends on the two world positions alone, so it is derived
+    // again only when either moves; the positions are compared bit for bit.
+    // Keyed on positions rather than world stamps: a stamp read after the
+    // sign's own turn would make the transform derive its whole world
+    // placement every frame the camera moves, for no reader.
+    bool facingKnown_ = false;
+    engine::Vector3 signAt_;
+    engine::Vector3 cameraAt_;
+    // False when sign and camera stand at the same point: no facing then.
+    bool turns_ = false;
+    engine::Quaternion facing_;
 };
