@@ -7,6 +7,10 @@
 void LookAtCamera::Update() {
     const engine::Camera* camera = engine::Camera::main();
     if (camera == nullptr) return;
+    const uint64_t cameraStamp = camera->transform->WorldStamp();
+    if (signStamp_ != 0 && cameraStamp == cameraStamp_ && transform->WorldStamp() == signStamp_)
+        return;
+    cameraStamp_ = cameraStamp;
     const engine::Vector3 signAt = transform->Position();
     const engine::Vector3 cameraAt = camera->transform->Position();
     if (!facingKnown_ || !engine::SameBits(signAt, signAt_) ||
@@ -18,7 +22,9 @@ void LookAtCamera::Update() {
         cameraAt_ = cameraAt;
         facingKnown_ = true;
     }
-    // Given every frame: the transform skips a turn that would write the bits
-    // it holds, and restores the facing when a parent or other code turned it.
+    // The transform skips a turn that would write the bits it holds, and a
+    // parent's or other code's turn is undone here.
+    const engine::Quaternion before = transform->LocalRotation();
     if (turns_) transform->SetRotation(facing_);
+    signStamp_ = engine::SameBits(transform->LocalRotation(), before) ? transform->WorldStamp() : 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -9,11 +11,15 @@ public:
     void Update() override;
 
 private:
+    // World stamps of the camera and of this sign when a look found the sign
+    // already facing right: while both hold, nothing can have moved. Zero for
+    // the sign when that look turned it: its stamp is not asked then, which
+    // would have the transform derive the sign's whole placement every frame
+    // the camera moves, for no reader; the next look goes by positions.
+    uint64_t cameraStamp_ = 0;
+    uint64_t signStamp_ = 0;
     // The facing depends on the two world positions alone, so it is derived
-    // again only when either moves; the positions are compared bit for bit.
-    // Keyed on positions rather than world stamps: a stamp read after the
-    // sign's own turn would make the transform derive its whole world
-    // placement every frame the camera moves, for no reader.
+    // again only when either moves (compared bit for bit).
     bool facingKnown_ = false;
     engine::Vector3 signAt_;
     engine::Vector3 cameraAt_;
