@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "platform/Component.h"
-#include "platform/Math.h"
 
 // A sign that faces away from the main camera, so its text reads correctly.
 class LookAtCamera : public engine::Component {
@@ -11,19 +10,9 @@ public:
     void Update() override;
 
 private:
-    // World stamps of the camera and of this sign when a look found the sign
-    // already facing right: while both hold, nothing can have moved. Zero for
-    // the sign when that look turned it: its stamp is not asked then, which
-    // would have the transform derive the sign's whole placement every frame
-    // the camera moves, for no reader; the next look goes by positions.
-    uint64_t cameraStamp_ = 0;
+    // World stamps of this sign and of the camera when the sign last turned:
+    // a stamp names one transform in one placement, so while both hold, the
+    // turn would give the same rotation again. Zero: never turned.
     uint64_t signStamp_ = 0;
-    // The facing depends on the two world positions alone, so it is derived
-    // again only when either moves (compared bit for bit).
-    bool facingKnown_ = false;
-    engine::Vector3 signAt_;
-    engine::Vector3 cameraAt_;
-    // False when sign and camera stand at the same point: no facing then.
-    bool turns_ = false;
-    engine::Quaternion facing_;
+    uint64_t cameraStamp_ = 0;
 };
