@@ -280,4 +280,26 @@ void BM_SignsFaceTheCamera(benchmark::State& state) {
 }
 BENCHMARK(BM_SignsFaceTheCamera)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// Money that lies uncollected around a grown restaurant, for a player out of
+// reach: every piece checks for its collector twenty times a second. A fixed
+// count of frames, well inside the money's lifetime.
+void BM_LyingMoneyChecks(benchmark::State& state) {
+    bench::TemporaryDataFolder folder;
+    Engine engine;
+    GameObject* playerObject = At("Player", {0.0f, 0.0f, -80.0f});
+    playerObject->tag = "Player";
+    auto* player = playerObject->AddComponent<v2::Player>();
+    player->tray = GameObject::Create("Tray", playerObject->transform);
+    GameObject* money = Restaurant::MoneyTemplate("Money", MoneyType::DOLLAR);
+    for (int i = 0; i < state.range(0); ++i) {
+        GameObject* copy = Instantiate(
+            money, {static_cast<float>(i % 20), 0.0f, static_cast<float>(i / 20)}, Quaternion{});
+        copy->GetComponent<Money>()->target = player;
+    }
+    engine.Step(kFrame);
+    for (auto _ : state) engine.Step(kFrame);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LyingMoneyChecks)->Arg(200)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
