@@ -21,6 +21,7 @@
 #include "core/carrying/Money.h"
 #include "core/carrying/MoneySpawner.h"
 #include "core/carrying/Player.h"
+#include "core/carrying/PlayerFoodSwing.h"
 #include "core/service/Customer.h"
 #include "core/service/Platform.h"
 #include "core/service/Table.h"
@@ -29,6 +30,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
+#include "platform/input/Joystick.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/WalkableArea.h"
 #include "platform/physics/BoxCollider.h"
@@ -36,9 +38,11 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "presentation/ui/LookAtCamera.h"
 #include "rewards/FoodMaterialChangeToGold.h"
 #include "rewards/GoldenBurgerBoostManager.h"
 
@@ -218,5 +222,84 @@ void BM_RegildFoods(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RegildFoods)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// A walking player's carried stack of `n` items, swayed along a designer's
+// curve on every fixed step, as a grown game's player carries it for minutes.
+void BM_CarriedStackSway(benchmark::State& state) {
+    bench::TemporaryDataFolder folder;
+    Engine engine;
+    auto* stick = GameObject::Create("Joystick")->AddComponent<Joystick>();
+    stick->SetDirection({0.0f, 1.0f});
+    GameObject* object = GameObject::Create("Player");
+    GameObject* tray = GameObject::Create("Tray", object->transform);
+    tray->transform->SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+    auto* player = object->AddComponent<v2::Player>();
+    player->tray = tray;
+    player->joystick = stick;
+    auto* swing = object->AddComponent<PlayerFoodSwing>();
+    swing->curve = AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+    swing->curve.AddKey(0.5f, 0.8f);
+    player->foodSwing = swing;
+    for (int i = 0; i < state.range(0); ++i) {
+        GameObject* food = GameObject::Create("Burger", tray->transform);
+        food->transform->SetLocalPosition({0.0f, 0.0f, 0.2f * static_cast<float>(i)});
+    }
+    for (int i = 0; i < 60; ++i) engine.Step(kFrame);
+    for (auto _ : state) engine.Step(kFrame);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CarriedStackSway)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+// The price signs of a grown restaurant's table tiles, each turned to face
+// away from a camera that follows the walking player (arg 1) or stands still
+// while an ad covers the game (arg 0).
+void BM_SignsFaceTheCamera(benchmark::State& state) {
+    bench::TemporaryDataFolder folder;
+    Engine engine;
+    GameObject* camera = At("Main Camera", {0.0f, 16.0f, -15.0f});
+    camera->AddComponent<Camera>();
+    for (int i = 0; i < 60; ++i) {
+        GameObject* tile = At("TableSlot", {4.0f * static_cast<float>(i % 10), 0.0f,
+                                            4.0f * static_cast<float>(i / 10)});
+        GameObject* sign = GameObject::Create("PriceText", tile->transform);
+        sign->transform->SetLocalPosition({0.0f, 1.0f, 0.0f});
+        sign->AddComponent<LookAtCamera>();
+    }
+    engine.Step(kFrame);
+    const bool moving = state.range(0) != 0;
+    float x = 0.0f;
+    for (auto _ : state) {
+        if (moving) {
+            x += 0.05f;
+            if (x > 20.0f) x = 0.0f;
+            camera->transform->SetPosition({x, 16.0f, -15.0f});
+        }
+        engine.Step(kFrame);
+    }
+    state.SetItemsProcessed(state.iterations() * 60);
+}
+BENCHMARK(BM_SignsFaceTheCamera)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Money that lies uncollected around a grown restaurant, for a player out of
+// reach: every piece checks for its collector twenty times a second. A fixed
+// count of frames, well inside the money's lifetime.
+void BM_LyingMoneyChecks(benchmark::State& state) {
+    bench::TemporaryDataFolder folder;
+    Engine engine;
+    GameObject* playerObject = At("Player", {0.0f, 0.0f, -80.0f});
+    playerObject->tag = "Player";
+    auto* player = playerObject->AddComponent<v2::Player>();
+    player->tray = GameObject::Create("Tray", playerObject->transform);
+    GameObject* money = Restaurant::MoneyTemplate("Money", MoneyType::DOLLAR);
+    for (int i = 0; i < state.range(0); ++i) {
+        GameObject* copy = Instantiate(
+            money, {static_cast<float>(i % 20), 0.0f, static_cast<float>(i / 20)}, Quaternion{});
+        copy->GetComponent<Money>()->target = player;
+    }
+    engine.Step(kFrame);
+    for (auto _ : state) engine.Step(kFrame);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LyingMoneyChecks)->Arg(200)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -41,5 +41,6 @@ void FoodSwing::SwayPass() {
     stack_sway::Pass(
         stack, curve, Amplitude(static_cast<int>(stack.size())),
         stack_sway::IsStanding(*player, StandingThreshold), engine::Time::deltaTime,
-        {plateSwingLerp, plateBackSwingLerp, plateSwingLerpRatio, plateSwingBackLerpRatio});
+        {plateSwingLerp, plateBackSwingLerp, plateSwingLerpRatio, plateSwingBackLerpRatio},
+        swayProfile_);
 }

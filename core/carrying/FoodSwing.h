@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/carrying/StackSway.h"
 #include "platform/AnimationCurve.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -31,4 +32,5 @@ public:
 private:
     engine::Routine DelayedPass();
     void SwayPass();
+    stack_sway::SwayProfile swayProfile_;
 };

@@ -57,11 +57,20 @@ engine::Routine Money::FlightCheck() {
     }
 }
 
+bool Money::TargetIsWaiter(Server* carrier) {
+    const engine::ObjectId id = target.Id();
+    if (!(id == castTargetId_)) {
+        targetIsWaiter_ = dynamic_cast<Waiter*>(carrier) != nullptr;
+        castTargetId_ = id;
+    }
+    return targetIsWaiter_;
+}
+
 void Money::CheckFlight() {
     if (trailRenderer && gameObject->ActiveInHierarchy()) trailRenderer->SetEnabled(true);
     engine::Vector3 destination;
     float seconds = 0.0f;
-    if (Server* carrier = target.Get(); carrier && dynamic_cast<Waiter*>(carrier)) {
+    if (Server* carrier = target.Get(); carrier && TargetIsWaiter(carrier)) {
         destination = carrier->transform->Position() + engine::Vector3::up();
         seconds = WaiterFlySeconds;
     } else if (player &&

@@ -56,4 +56,10 @@ private:
     void CheckFlight();
 
     engine::TweenHandle flight;
+    // Whether the target is a waiter, kept for the target it was found for:
+    // the type of an object never changes, and the cast that fails (the
+    // player's) searches the whole class tree on every check.
+    bool TargetIsWaiter(Server* carrier);
+    engine::ObjectId castTargetId_;
+    bool targetIsWaiter_ = false;
 };

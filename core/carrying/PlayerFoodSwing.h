@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/carrying/StackSway.h"
 #include "platform/AnimationCurve.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -52,4 +53,5 @@ private:
     // step) allocates nothing.
     const std::vector<engine::Transform*>& Stack();
     std::vector<engine::Transform*> stack_;
+    stack_sway::SwayProfile swayProfile_;
 };

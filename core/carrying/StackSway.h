@@ -23,6 +23,24 @@ struct Blends {
     float backRatio;
 };
 
+// The swayed height of every item of a stack, curve((i + 1) / n) x amplitude,
+// held while the curve, the stack's size and the amplitude stay as they were:
+// a pass comes every fixed step, and the curve's spline costs more than the
+// blend it feeds.
+class SwayProfile {
+public:
+    const std::vector<float>& For(const engine::AnimationCurve& curve, int n, float amplitude);
+
+private:
+    bool Holds(const engine::AnimationCurve& curve, int n, float amplitude) const;
+
+    // -1: nothing held yet.
+    int n_ = -1;
+    float amplitude_ = 0.0f;
+    engine::AnimationCurve curve_;
+    std::vector<float> sways_;
+};
+
 // True while the player's stick is shorter than `threshold` or missing.
 bool IsStanding(const v2::Player& player, float threshold);
 
@@ -30,7 +48,8 @@ bool IsStanding(const v2::Player& player, float threshold);
 void Blend(engine::Transform* item, float h, float sway);
 
 // One pass over `stack`; the blends grow once per pass, at the first item.
+// `profile` holds the curve's sways between passes.
 void Pass(const std::vector<engine::Transform*>& stack, const engine::AnimationCurve& curve,
-          float amplitude, bool standing, float dt, Blends blends);
+          float amplitude, bool standing, float dt, Blends blends, SwayProfile& profile);
 
 }  // namespace stack_sway

@@ -29,13 +29,13 @@ void CustomerBase::Awake() {
 }
 
 void CustomerBase::Start() {
-    customerState = std::make_unique<CustomerStateMachine>(this, platform.Get());
+    customerState.emplace(this, platform.Get());
     customerState->Start();
 }
 
 void CustomerBase::Update() {
     if (customerState) customerState->Update();
-    if (agent) agent->speed = GetWalkSpeed();
+    if (engine::NavMeshAgent* a = agent.Get()) a->speed = GetWalkSpeed();
 }
 
 void CustomerBase::OnDestroy() {

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <memory>
+#include <optional>
 #include <string>
 
+#include "core/service/CustomerStateMachine.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
@@ -12,7 +13,6 @@ namespace engine {
 class Animator;
 class NavMeshAgent;
 }  // namespace engine
-class CustomerStateMachine;
 class Money;
 class PlatformBase;
 class Server;
@@ -29,8 +29,9 @@ public:
     // Set by the platform that creates the customer; may be gone while the
     // scene unloads.
     engine::Ref<PlatformBase> platform;
-    // Built when the customer starts.
-    std::unique_ptr<CustomerStateMachine> customerState;
+    // Built when the customer starts. Held in place: every frame's update goes
+    // through it, and a separate allocation costs a cache miss per customer.
+    std::optional<CustomerStateMachine> customerState;
     engine::Ref<engine::NavMeshAgent> agent;
     engine::Ref<engine::Animator> animator;
     engine::Ref<TableBase> table;

@@ -49,6 +49,11 @@ engine::SpriteRenderer* BubbleRenderer(CustomerBase* c) {
     return bubble ? bubble->GetComponent<engine::SpriteRenderer>() : nullptr;
 }
 
+bool WithinServeDistance(engine::Vector3 position, const CustomerBase& customer) {
+    return engine::Vector3::Distance(position, customer.transform->Position()) <=
+           CustomerBase::serveDistance;
+}
+
 }  // namespace
 
 BaseState::BaseState(CustomerBase* customer, PlatformBase* platform, TableBase* table)
@@ -94,10 +99,12 @@ void MoveState::Exit() {
 }
 
 std::shared_ptr<IState> MoveState::Update() {
-    if (!c || !t) return nullptr;
-    if (engine::Vector3::Distance(c->transform->Position(), t->SitPoint()) <
+    CustomerBase* customer = c.Get();
+    TableBase* table = t.Get();
+    if (!customer || !table) return nullptr;
+    if (engine::Vector3::Distance(customer->transform->Position(), table->SitPoint()) <
         CustomerBase::sitDistance)
-        return std::make_shared<SitState>(c.Get(), p.Get(), t.Get());
+        return std::make_shared<SitState>(customer, p.Get(), table);
     return nullptr;
 }
 
@@ -218,29 +225,36 @@ bool OrderState::CanBeServed() const {
 }
 
 bool OrderState::IsUnitClose(engine::Vector3 position) const {
-    return c && engine::Vector3::Distance(position, c->transform->Position()) <=
-                    CustomerBase::serveDistance;
+    const CustomerBase* customer = c.Get();
+    return customer && WithinServeDistance(position, *customer);
 }
 
+// Nothing in one update frees an object before the frame ends, so the customer
+// (and its waiter) found alive at the top stay alive to the end: each is
+// checked once rather than at every use.
 std::shared_ptr<IState> OrderState::Update() {
-    if (!c) return nullptr;
-    if (engine::GameObject* bubble = c->GetOrderSpriteGO()) {
-        const engine::Quaternion q = c->transform->Rotation();
+    CustomerBase* customer = c.Get();
+    if (!customer) return nullptr;
+    if (engine::GameObject* bubble = customer->GetOrderSpriteGO()) {
+        const engine::Quaternion q = customer->transform->Rotation();
         bubble->transform->SetEulerAngles({30.0f, q.y, q.z});
     }
-    if (shouldGoToNextState) return std::make_shared<EatState>(c.Get(), p.Get(), t.Get());
-    if (c->state != CustomerState::WANTS_TO_ORDER) return nullptr;
+    if (shouldGoToNextState) return std::make_shared<EatState>(customer, p.Get(), t.Get());
+    if (customer->state != CustomerState::WANTS_TO_ORDER) return nullptr;
 
-    Server* player = c->GetPlayer();
-    if (player && IsUnitClose(player->transform->Position()))
+    Server* player = customer->GetPlayer();
+    if (player && WithinServeDistance(player->transform->Position(), *customer)) {
         ServerServeFood(player);
-    else if (c->waiter && IsUnitClose(c->waiter->transform->Position()))
-        ServerServeFood(c->waiter.Get());
+    } else if (WaiterBase* waiter = customer->waiter.Get();
+               waiter && WithinServeDistance(waiter->transform->Position(), *customer)) {
+        ServerServeFood(waiter);
+    }
 
-    if (c->state == CustomerState::WANTS_TO_ORDER && c->serveState == ServeState::WAITER_SERVING) {
+    if (customer->state == CustomerState::WANTS_TO_ORDER &&
+        customer->serveState == ServeState::WAITER_SERVING) {
         serveTimeOutSeconds -= engine::Time::deltaTime;
         if (serveTimeOutSeconds < 0.0f)
-            return std::make_shared<LeaveState>(c.Get(), p.Get(), t.Get());
+            return std::make_shared<LeaveState>(customer, p.Get(), t.Get());
     }
     return nullptr;
 }
@@ -398,10 +412,14 @@ void LeaveState::Start() {
 }
 
 std::shared_ptr<IState> LeaveState::Update() {
-    if (!c || !p || !p->exitPosition) return nullptr;
-    if (engine::Vector3::Distance(c->transform->Position(),
-                                  p->exitPosition->transform->Position()) < ExitDistance)
-        engine::Destroy(c->gameObject);
+    CustomerBase* customer = c.Get();
+    PlatformBase* platform = p.Get();
+    if (!customer || !platform) return nullptr;
+    const engine::GameObject* exit = platform->exitPosition.Get();
+    if (!exit) return nullptr;
+    if (engine::Vector3::Distance(customer->transform->Position(), exit->transform->Position()) <
+        ExitDistance)
+        engine::Destroy(customer->gameObject);
     return nullptr;
 }
 

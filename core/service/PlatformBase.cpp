@@ -162,7 +162,7 @@ void PlatformBase::OnTableActivated(TableBase* table) {
 
 TableBase* PlatformBase::GetAvailableTable() const {
     for (const auto& t : tables)
-        if (t && t->IsEmpty()) return t.Get();
+        if (TableBase* table = t.Get(); table && table->IsEmpty()) return table;
     return nullptr;
 }
 

@@ -4,7 +4,7 @@
 #include "core/service/WaiterStateMachine.h"
 
 void RivalWaiter::Start() {
-    stateMachine = std::make_unique<WaiterStateMachine>(this, platform.Get());
+    stateMachine.emplace(this, platform.Get());
     stateMachine->Start();
 }
 

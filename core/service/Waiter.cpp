@@ -18,14 +18,14 @@ LandType Waiter::GetLandType() const {
 }
 
 void Waiter::Start() {
-    stateMachine = std::make_unique<WaiterStateMachine>(this, platform.Get());
+    stateMachine.emplace(this, platform.Get());
     if (activateStateMachineOnStart) stateMachine->Start();
     if (!SpeedBoostManager::isSpeedBoostActive) speedBoostMultiplier = 1.0f;
 }
 
 void Waiter::Update() {
     if (stateMachine && stateMachine->state) stateMachine->Update();
-    if (agent) agent->speed = GetWalkSpeed();
+    if (engine::NavMeshAgent* a = agent.Get()) a->speed = GetWalkSpeed();
 }
 
 float Waiter::GetWalkSpeed() const {

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <memory>
+#include <optional>
 
 #include "core/GameTypes.h"
 #include "core/carrying/Server.h"
+#include "core/service/WaiterStateMachine.h"
 #include "platform/Ref.h"
 
 namespace engine {
@@ -13,7 +14,6 @@ class NavMeshAgent;
 class CustomerBase;
 class PlatformBase;
 class ResourceProcessorBase;
-class WaiterStateMachine;
 
 enum class WaiterState { IDLE = 0, TAKE_ORDER = 1, WAIT_FOR_FOOD = 2, PICKUP_FOOD = 3, SERVE = 4 };
 
@@ -23,8 +23,8 @@ class WaiterBase : public Server {
 public:
     // Set by the platform that creates the waiter.
     engine::Ref<PlatformBase> platform;
-    // Built when the waiter starts.
-    std::unique_ptr<WaiterStateMachine> stateMachine;
+    // Built when the waiter starts; held in place, as the customer's is.
+    std::optional<WaiterStateMachine> stateMachine;
     engine::Ref<engine::NavMeshAgent> agent;
     engine::Ref<engine::Animator> animator;
     // The customer served now; absent between customers.

@@ -34,7 +34,8 @@ void WalkTo(WaiterBase* w, engine::Vector3 point) {
 }
 
 bool CustomerLost(const WaiterBase* w) {
-    return !w->customer || !w->customer->IsServable();
+    const CustomerBase* c = w->customer.Get();
+    return !c || !c->IsServable();
 }
 
 }  // namespace
@@ -109,10 +110,11 @@ void TakeOrderState::Start() {
 }
 
 std::shared_ptr<IState> TakeOrderState::Update() {
-    if (!w) return nullptr;
-    if (CustomerLost(w.Get())) return GoIdle();
-    CustomerBase* c = w->customer;
-    if (engine::Vector3::Distance(w->transform->Position(), c->transform->Position()) >
+    const WaiterBase* waiter = w.Get();
+    if (!waiter) return nullptr;
+    if (CustomerLost(waiter)) return GoIdle();
+    CustomerBase* c = waiter->customer;
+    if (engine::Vector3::Distance(waiter->transform->Position(), c->transform->Position()) >
         WaiterBase::customerServeDistance)
         return nullptr;
     if (w->FindFoodOnTray(c->orderedFood.Get()))
@@ -184,9 +186,10 @@ void PickupFoodState::Start() {
 }
 
 std::shared_ptr<IState> PickupFoodState::Update() {
-    if (!w) return nullptr;
-    if (CustomerLost(w.Get())) return GoIdle();
-    if (engine::Vector3::Distance(w->transform->Position(), foodPickupPoint) >= PickupDistance)
+    const WaiterBase* waiter = w.Get();
+    if (!waiter) return nullptr;
+    if (CustomerLost(waiter)) return GoIdle();
+    if (engine::Vector3::Distance(waiter->transform->Position(), foodPickupPoint) >= PickupDistance)
         return nullptr;
     FoodSpawnerBase* station = foodSpawnerSpawner;
     if (UsesKitchen(w.Get(), p.Get())) {
@@ -231,9 +234,11 @@ engine::Routine ServeState::SetDestination(std::weak_ptr<ServeState> weak) {
 }
 
 std::shared_ptr<IState> ServeState::Update() {
-    if (!w) return nullptr;
-    if (CustomerLost(w.Get())) return GoIdle();
-    if (engine::Vector3::Distance(w->transform->Position(), w->customer->transform->Position()) <
+    const WaiterBase* waiter = w.Get();
+    if (!waiter) return nullptr;
+    if (CustomerLost(waiter)) return GoIdle();
+    if (engine::Vector3::Distance(waiter->transform->Position(),
+                                  waiter->customer->transform->Position()) <
         CustomerBase::serveDistance) {
         if (w->agent) {
             w->agent->isStopped = true;

@@ -113,6 +113,39 @@ INSTANTIATE_TEST_SUITE_P(
                       FlightCase{"BeyondTheMagnet", false, 10.5f, 2.0f, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The money's collector may change while it lies: each check goes by the
+// collector it names now. Every flight here keeps clear of the player.
+TEST_F(MoneyTest, MoneyHandedToAWaiterFliesToHimAndThenToTheNextWaiter) {
+    Money* money = Lying({12.0f, 0.0f, 0.0f});
+    const engine::Ref<engine::GameObject> ref(money->gameObject);
+    money->target = player;
+    engine->StepSeconds(0.5f, kFrame);
+    EXPECT_FALSE(money->IsFlying());
+
+    Waiter* first = MakeWaiter({40.0f, 0.0f, 0.0f});
+    money->target = first;
+    engine->StepSeconds(0.2f, kFrame);
+    EXPECT_TRUE(money->IsFlying());
+
+    Waiter* second = MakeWaiter({60.0f, 0.0f, 30.0f});
+    money->target = second;
+    engine->StepSeconds(2.0f, kFrame);
+    ASSERT_TRUE(ref);
+    EXPECT_LT(engine::Vector3::Distance(money->transform->Position(),
+                                        second->transform->Position() + engine::Vector3::up()),
+              0.05f);
+
+    // The player again, far away: once the last aim has run out, the money
+    // waits where it is.
+    money->target = player;
+    engine->StepSeconds(1.0f, kFrame);
+    ASSERT_TRUE(ref);
+    EXPECT_FALSE(money->IsFlying());
+    const engine::Vector3 at = money->transform->Position();
+    engine->StepSeconds(1.0f, kFrame);
+    EXPECT_LT(engine::Vector3::Distance(money->transform->Position(), at), 1e-4f);
+}
+
 TEST_F(MoneyTest, MoneyForThePlayerWaitsUntilThePlayerComes) {
     Money* money = Lying({12.0f, 0.0f, 0.0f}, 9);
     engine->StepSeconds(1.0f, kFrame);

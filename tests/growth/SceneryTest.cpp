@@ -73,6 +73,23 @@ TEST_F(SpotLightTest, TheBeamRunsFromTheStartPointAlongItsForwardAxis) {
     EXPECT_LT(engine::Vector3::Distance(points[1], {1, 1, 2}), 1e-4f);
 }
 
+TEST_F(SpotLightTest, TheBeamFollowsTheStartPointAndKeepsTwoPoints) {
+    engine::GameObject* object = engine::GameObject::Create("SpotLight");
+    auto* light = object->AddComponent<SpotLight>();
+    light->lightStartPoint = object->transform;
+    light->lightDist = 2.0f;
+    light->lightRenderer = object->AddComponent<engine::LineRenderer>();
+    // A line drawn with more points before the light takes it over.
+    light->lightRenderer->SetPositionCount(5);
+    engine->Step(kFrame);
+    object->transform->SetPosition({3, 0, 0});
+    engine->Step(kFrame);
+    const auto& points = light->lightRenderer->Positions();
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_LT(engine::Vector3::Distance(points[0], {3, 0, 0}), 1e-4f);
+    EXPECT_LT(engine::Vector3::Distance(points[1], {3, 0, 2}), 1e-4f);
+}
+
 class SceneryTest : public core_test::CoreTest {};
 
 TEST_F(SceneryTest, FloorsAndGlobesTurnAboutTheirOwnZAxis) {
