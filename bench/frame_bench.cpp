@@ -412,11 +412,20 @@ BENCHMARK(BM_FrameWithGameTimeStopped)->Arg(3000)->Unit(benchmark::kMicrosecond)
 // A grown floor as the physics sees it: rows of still tables and seat zones,
 // a few signs that bob in place, kinematic customers of which half walk their
 // rounds while the rest stand in their zones, and one dynamic body resting on
-// a table, so the pushes run every step.
-void BM_PhysicsStepGrownFloor(benchmark::State& state) {
+// a table, so the pushes run every step. With `farScenery`, a few still
+// props stand far out round the floor, as on a grown map: the scenery's cells
+// then cover mostly empty ground.
+void PhysicsStepGrownFloor(benchmark::State& state, bool farScenery) {
     Engine engine;
     const int count = static_cast<int>(state.range(0));
     std::vector<Transform*> signs, walkers;
+    if (farScenery)
+        for (const Vector3 at : {Vector3{-60.0f, 0.5f, -60.0f}, Vector3{110.0f, 0.5f, -60.0f},
+                                 Vector3{-60.0f, 0.5f, 120.0f}, Vector3{110.0f, 0.5f, 120.0f}}) {
+            GameObject* prop = GameObject::Create("prop");
+            prop->transform->SetPosition(at);
+            prop->AddComponent<BoxCollider>()->size = {1.0f, 1.0f, 1.0f};
+        }
     for (int i = 0; i < count; ++i) {
         const Vector3 at{4.0f * static_cast<float>(i % 12), 0.5f,
                          4.0f * static_cast<float>(i / 12)};
@@ -469,7 +478,15 @@ void BM_PhysicsStepGrownFloor(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
+void BM_PhysicsStepGrownFloor(benchmark::State& state) {
+    PhysicsStepGrownFloor(state, false);
+}
 BENCHMARK(BM_PhysicsStepGrownFloor)->Arg(160)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsStepGrownFloorAmongFarScenery(benchmark::State& state) {
+    PhysicsStepGrownFloor(state, true);
+}
+BENCHMARK(BM_PhysicsStepGrownFloorAmongFarScenery)->Arg(160)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

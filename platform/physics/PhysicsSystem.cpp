@@ -261,7 +261,8 @@ public:
             Range(bounds, &x0, &z0, &x1, &z1);
             for (int z = z0; z <= z1; ++z)
                 for (int x = x0; x <= x1; ++x) {
-                    EachInCell(static_cast<std::size_t>(z * nx_ + x), visit);
+                    const std::size_t c = static_cast<std::size_t>(z * nx_ + x);
+                    if (Occupied(c)) EachInCell(c, visit);
                 }
         } else {
             for (std::size_t c = 0; c < cells_.size(); ++c) EachInCell(c, visit);
@@ -375,8 +376,13 @@ private:
         if (cell.count > Cell::kHeld)
             for (int slot : overflow_[static_cast<std::size_t>(cell.overflow)]) f(slot);
     }
+    // One bit per cell, set while it holds a slot: most cells are empty, and
+    // a query learns so from a few words instead of a cache line per cell.
+    bool Occupied(std::size_t c) const { return (occupied_[c >> 6] >> (c & 63)) & 1u; }
+
     void Push(std::size_t c, int slot) {
         Cell& cell = cells_[c];
+        occupied_[c >> 6] |= uint64_t{1} << (c & 63);
         if (cell.count < Cell::kHeld) {
             cell.slots[cell.count++] = slot;
             return;
@@ -408,7 +414,7 @@ private:
         } else {
             *found = cell.slots[cell.count - 1];
         }
-        --cell.count;
+        if (--cell.count == 0) occupied_[c >> 6] &= ~(uint64_t{1} << (c & 63));
     }
 
     bool Inside(const Bounds& b) const {
@@ -420,6 +426,7 @@ private:
     // around them, and puts every collider in again.
     void Layout() {
         cells_.clear();
+        occupied_.clear();
         overflow_.clear();
         big_.clear();
         nx_ = nz_ = 0;
@@ -451,6 +458,7 @@ private:
                 cell_ *= 2.0f;
             }
             cells_.resize(static_cast<std::size_t>(nx_ * nz_));
+            occupied_.resize((cells_.size() + 63) / 64);
         }
         for (std::size_t k = 0; k < slots_.size(); ++k)
             if (slots_[k].collider) Insert(static_cast<int>(k));
@@ -476,6 +484,7 @@ private:
         int slots[kHeld] = {};
     };
     std::vector<Cell> cells_;
+    std::vector<uint64_t> occupied_;  // bit c: cells_[c].count > 0
     std::vector<std::vector<int>> overflow_;
     std::vector<int> big_;  // slots spanning too many cells, or off the grid
     float cell_ = 1.0f, minX_ = 0.0f, minZ_ = 0.0f, maxX_ = 0.0f, maxZ_ = 0.0f;
