@@ -16,18 +16,50 @@
 namespace engine {
 namespace {
 
-void CollectHits(GameObject* object, Canvas* root, Vector2 screen,
-                 std::vector<UiRaycastResult>& drawOrder) {
-    if (!object->ActiveInHierarchy()) return;
-    for (Graphic* g : object->GetComponents<Graphic>()) {
-        if (!g->raycastTarget || !g->IsActiveAndEnabled()) continue;
-        RectTransform* rt = g->GetRectTransform();
-        if (!rt || !CanvasGroup::AllowsRaycasts(object)) continue;
-        if (rt->ContainsScreenPoint(screen, root->worldCamera.Get()))
-            drawOrder.push_back({object, g, root});
+// Calls `visit` with each T on the object, in order, without building a list:
+// a tap walks the whole UI tree. Components added by `visit` are not visited.
+template <class T, class F>
+void ForEachComponent(const GameObject* object, F&& visit) {
+    T* first = object->GetComponent<T>();
+    if (!first) return;
+    const auto& components = object->Components();
+    const std::size_t count = components.size();
+    std::size_t i = 0;
+    while (components[i].get() != first) ++i;
+    visit(first);
+    for (++i; i < count; ++i) {
+        Component* c = components[i].get();
+        if (c->IsDestroyRequested()) continue;
+        if (T* t = dynamic_cast<T*>(c)) visit(t);
     }
-    for (Transform* child : object->transform->Children())
-        CollectHits(child->gameObject, root, screen, drawOrder);
+}
+
+// Whether the canvas groups from `object` upward let raycasts through, given
+// what the groups above its parent decided (true when it has no parent).
+bool GroupsAllowRaycasts(const GameObject* object, bool parentAllows) {
+    bool blocks = true, ignoresParents = false;
+    ForEachComponent<CanvasGroup>(object, [&](const CanvasGroup* g) {
+        if (!g->Enabled()) return;
+        blocks = blocks && g->blocksRaycasts;
+        ignoresParents = ignoresParents || g->ignoreParentGroups;
+    });
+    return blocks && (ignoresParents || parentAllows);
+}
+
+void CollectHits(GameObject* object, Canvas* root, const Camera* camera, Vector2 screen,
+                 bool groupsAllow, std::vector<UiRaycastResult>& drawOrder) {
+    if (!object->ActiveInHierarchy()) return;
+    ForEachComponent<Graphic>(object, [&](Graphic* g) {
+        if (!g->raycastTarget || !g->IsActiveAndEnabled()) return;
+        RectTransform* rt = g->GetRectTransform();
+        if (!rt || !groupsAllow) return;
+        if (rt->ContainsScreenPoint(screen, camera)) drawOrder.push_back({object, g, root});
+    });
+    for (Transform* child : object->transform->Children()) {
+        GameObject* go = child->gameObject;
+        if (!go->ActiveInHierarchy()) continue;
+        CollectHits(go, root, camera, screen, GroupsAllowRaycasts(go, groupsAllow), drawOrder);
+    }
 }
 
 }  // namespace
@@ -43,7 +75,9 @@ std::vector<UiRaycastResult> EventSystem::RaycastAll(Vector2 screen) {
     std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
     });
-    for (Canvas* c : roots) CollectHits(c->gameObject, c, screen, hits);
+    for (Canvas* c : roots)
+        CollectHits(c->gameObject, c, c->worldCamera.Get(), screen,
+                    CanvasGroup::AllowsRaycasts(c->gameObject), hits);
     std::reverse(hits.begin(), hits.end());
     return hits;
 }
