@@ -298,8 +298,12 @@ void BM_TapRaycastOnAGrownHud(benchmark::State& state) {
         }
     }
     const Vector2 tap{560, 960};
-    for (auto _ : state) benchmark::DoNotOptimize(EventSystem::RaycastAll(tap));
+    if (state.range(0))
+        for (auto _ : state) benchmark::DoNotOptimize(EventSystem::ClickAt(tap));
+    else
+        for (auto _ : state) benchmark::DoNotOptimize(EventSystem::RaycastAll(tap));
 }
-BENCHMARK(BM_TapRaycastOnAGrownHud)->Unit(benchmark::kMicrosecond);
+// 0: every element under the tap listed; 1: a whole tap, only the topmost needed.
+BENCHMARK(BM_TapRaycastOnAGrownHud)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

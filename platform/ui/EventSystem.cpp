@@ -1,6 +1,7 @@
 #include "platform/ui/EventSystem.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/Dispatch.h"
 #include "platform/GameObject.h"
@@ -46,14 +47,18 @@ bool GroupsAllowRaycasts(const GameObject* object, bool parentAllows) {
     return blocks && (ignoresParents || parentAllows);
 }
 
+// Whether the graphic catches a pointer at the point, its groups allowing.
+bool Catches(Graphic* g, const Camera* camera, Vector2 screen, bool groupsAllow) {
+    if (!g->raycastTarget || !g->IsActiveAndEnabled()) return false;
+    RectTransform* rt = g->GetRectTransform();
+    return rt && groupsAllow && rt->ContainsScreenPoint(screen, camera);
+}
+
 void CollectHits(GameObject* object, Canvas* root, const Camera* camera, Vector2 screen,
                  bool groupsAllow, std::vector<UiRaycastResult>& drawOrder) {
     if (!object->ActiveInHierarchy()) return;
     ForEachComponent<Graphic>(object, [&](Graphic* g) {
-        if (!g->raycastTarget || !g->IsActiveAndEnabled()) return;
-        RectTransform* rt = g->GetRectTransform();
-        if (!rt || !groupsAllow) return;
-        if (rt->ContainsScreenPoint(screen, camera)) drawOrder.push_back({object, g, root});
+        if (Catches(g, camera, screen, groupsAllow)) drawOrder.push_back({object, g, root});
     });
     for (Transform* child : object->transform->Children()) {
         GameObject* go = child->gameObject;
@@ -62,20 +67,61 @@ void CollectHits(GameObject* object, Canvas* root, const Camera* camera, Vector2
     }
 }
 
+// What CollectHits would list last: the tree walked in reverse drawing order
+// (later children first, then the object itself), stopping at the first hit,
+// so a tap on a top panel tests nothing drawn below it.
+bool FindTopmost(GameObject* object, Canvas* root, const Camera* camera, Vector2 screen,
+                 bool groupsAllow, UiRaycastResult& topmost) {
+    if (!object->ActiveInHierarchy()) return false;
+    const auto& children = object->transform->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        GameObject* go = (*it)->gameObject;
+        if (!go->ActiveInHierarchy()) continue;
+        if (FindTopmost(go, root, camera, screen, GroupsAllowRaycasts(go, groupsAllow), topmost))
+            return true;
+    }
+    Graphic* last = nullptr;
+    ForEachComponent<Graphic>(object, [&](Graphic* g) {
+        if (Catches(g, camera, screen, groupsAllow)) last = g;
+    });
+    if (last) topmost = {object, last, root};
+    return last != nullptr;
+}
+
+// The enabled root canvases in drawing order.
+std::vector<Canvas*> RootCanvases(UiSystem& ui) {
+    std::vector<Canvas*> roots;
+    for (auto& ref : ui.canvases)
+        if (Canvas* c = ref.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas())
+            roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    return roots;
+}
+
+// The topmost element under the point, as RaycastAll would put it first.
+std::optional<UiRaycastResult> RaycastTopmost(Vector2 screen) {
+    UiSystem* ui = UiSystem::Find();
+    if (!ui) return std::nullopt;
+    const std::vector<Canvas*> roots = RootCanvases(*ui);
+    UiRaycastResult topmost;
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+        Canvas* c = *it;
+        if (FindTopmost(c->gameObject, c, c->worldCamera.Get(), screen,
+                        CanvasGroup::AllowsRaycasts(c->gameObject), topmost))
+            return topmost;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<UiRaycastResult> EventSystem::RaycastAll(Vector2 screen) {
     std::vector<UiRaycastResult> hits;
     UiSystem* ui = UiSystem::Find();
     if (!ui) return hits;
-    std::vector<Canvas*> roots;
-    for (auto& ref : ui->canvases)
-        if (Canvas* c = ref.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas())
-            roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
-    for (Canvas* c : roots)
+    for (Canvas* c : RootCanvases(*ui))
         CollectHits(c->gameObject, c, c->worldCamera.Get(), screen,
                     CanvasGroup::AllowsRaycasts(c->gameObject), hits);
     std::reverse(hits.begin(), hits.end());
@@ -98,9 +144,9 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) {
 
 GameObject* EventSystem::ClickAt(Vector2 screen) {
     DispatchScope dispatch;
-    auto hits = RaycastAll(screen);
-    if (hits.empty()) return nullptr;
-    for (Transform* t = hits.front().gameObject->transform; t; t = t->Parent()) {
+    const std::optional<UiRaycastResult> hit = RaycastTopmost(screen);
+    if (!hit) return nullptr;
+    for (Transform* t = hit->gameObject->transform; t; t = t->Parent()) {
         std::vector<Ref<Component>> handlers;
         for (const auto& c : t->gameObject->Components())
             if (dynamic_cast<IPointerClickHandler*>(c.get()) && c->IsActiveAndEnabled())
