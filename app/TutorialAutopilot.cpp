@@ -36,15 +36,26 @@ engine::Vector2 ScreenCentre(const engine::GameObject* object) {
     return {(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f};
 }
 
+// The first highlight `pick` accepts, in FindObjectsOfType's order. Looked
+// for every frame, so the engine's list is read as it comes, not copied into
+// a typed one. `pick` must leave the scene alone.
+template <class Pick>
+TutorialButtonAnimation* FirstHighlight(Pick pick) {
+    using Cast = engine::detail::CastCache<TutorialButtonAnimation>;
+    for (engine::Component* c :
+         engine::detail::FindComponents({&Cast::Matches, &Cast::matches, false}, false))
+        if (TutorialButtonAnimation* highlight = Cast::Cast(c); pick(*highlight)) return highlight;
+    return nullptr;
+}
+
 // The button a highlight points its hand at, when one does.
 engine::Button* HighlightedButton() {
-    for (TutorialButtonAnimation* highlight :
-         engine::FindObjectsOfType<TutorialButtonAnimation>()) {
-        const engine::GameObject* hand = highlight->handGO.Get();
-        engine::Button* button = highlight->targetButton.Get();
-        if (hand && hand->ActiveInHierarchy() && Tappable(button)) return button;
-    }
-    return nullptr;
+    const auto points = [](const TutorialButtonAnimation& highlight) {
+        const engine::GameObject* hand = highlight.handGO.Get();
+        return hand && hand->ActiveInHierarchy() && Tappable(highlight.targetButton.Get());
+    };
+    const TutorialButtonAnimation* highlight = FirstHighlight(points);
+    return highlight ? highlight->targetButton.Get() : nullptr;
 }
 
 // The quest panel is open while the step waits for it to close.
@@ -64,9 +75,9 @@ const Step* CurrentStep(const Tutorial* tutorial) {
 }
 
 bool AnyHighlightRuns() {
-    for (TutorialButtonAnimation* highlight : engine::FindObjectsOfType<TutorialButtonAnimation>())
-        if (highlight->IsHighlighting()) return true;
-    return false;
+    return FirstHighlight([](const TutorialButtonAnimation& highlight) {
+               return highlight.IsHighlighting();
+           }) != nullptr;
 }
 
 // The panel's own close button, when the panel is open.

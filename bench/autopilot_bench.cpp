@@ -12,11 +12,13 @@
 #include "TemporaryDataFolder.h"
 #include "ads/Tracker.h"
 #include "app/AutopilotSearch.h"
+#include "app/TutorialAutopilot.h"
 #include "growth/Land.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/SaveFile.h"
 #include "platform/Transform.h"
+#include "presentation/tutorial/TutorialButtonAnimation.h"
 
 namespace {
 
@@ -225,5 +227,16 @@ void BM_TrackerEventCounter(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(tracker->GetEventCount("player_food_pickup"));
 }
 BENCHMARK(BM_TrackerEventCounter)->Unit(benchmark::kNanosecond);
+
+// The tutorial autopilot's look for a hand to follow, once a frame, over the
+// highlights a grown HUD holds, none of them showing its hand.
+void BM_TutorialAutopilotFrameWithoutAHand(benchmark::State& state) {
+    Engine engine;
+    for (int i = 0; i < state.range(0); ++i)
+        GameObject::Create("Highlight")->AddComponent<TutorialButtonAnimation>();
+    app::TutorialAutopilot autopilot;
+    for (auto _ : state) autopilot.Tick();
+}
+BENCHMARK(BM_TutorialAutopilotFrameWithoutAHand)->Arg(12)->Unit(benchmark::kNanosecond);
 
 }  // namespace

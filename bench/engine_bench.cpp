@@ -15,6 +15,10 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
 namespace {
@@ -268,5 +272,38 @@ void BM_AnchoredPositionReadAndSetEightDeep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AnchoredPositionReadAndSetEightDeep);
+
+// A tap on a grown HUD: forty panels under two canvas groups, each holding a
+// backdrop and six icons with a caption behind them, all raycast targets; the
+// tap lands where a dozen of them overlap.
+void BM_TapRaycastOnAGrownHud(benchmark::State& state) {
+    Engine engine;
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    for (int g = 0; g < 2; ++g) {
+        GameObject* group = GameObject::Create("Group", canvas->transform);
+        group->AddComponent<CanvasGroup>();
+        for (int p = 0; p < 20; ++p) {
+            GameObject* panel = GameObject::Create("Panel", group->transform);
+            panel->AddComponent<Image>()->GetRectTransform()->SetSizeDelta({300, 200});
+            panel->transform->SetLocalPosition({static_cast<float>(p % 5) * 120.0f, 0, 0});
+            for (int i = 0; i < 6; ++i) {
+                GameObject* icon = GameObject::Create("Icon", panel->transform);
+                icon->AddComponent<Part<0>>();
+                icon->AddComponent<Image>()->GetRectTransform()->SetSizeDelta({40, 40});
+                icon->transform->SetLocalPosition({static_cast<float>(i) * 45.0f, 0, 0});
+                GameObject* caption = GameObject::Create("Caption", icon->transform);
+                caption->AddComponent<Image>()->GetRectTransform()->SetSizeDelta({40, 10});
+            }
+        }
+    }
+    const Vector2 tap{560, 960};
+    if (state.range(0))
+        for (auto _ : state) benchmark::DoNotOptimize(EventSystem::ClickAt(tap));
+    else
+        for (auto _ : state) benchmark::DoNotOptimize(EventSystem::RaycastAll(tap));
+}
+// 0: every element under the tap listed; 1: a whole tap, only the topmost needed.
+BENCHMARK(BM_TapRaycastOnAGrownHud)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/ui/EventSystem.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/Dispatch.h"
 #include "platform/GameObject.h"
@@ -16,18 +17,102 @@
 namespace engine {
 namespace {
 
-void CollectHits(GameObject* object, Canvas* root, Vector2 screen,
-                 std::vector<UiRaycastResult>& drawOrder) {
-    if (!object->ActiveInHierarchy()) return;
-    for (Graphic* g : object->GetComponents<Graphic>()) {
-        if (!g->raycastTarget || !g->IsActiveAndEnabled()) continue;
-        RectTransform* rt = g->GetRectTransform();
-        if (!rt || !CanvasGroup::AllowsRaycasts(object)) continue;
-        if (rt->ContainsScreenPoint(screen, root->worldCamera.Get()))
-            drawOrder.push_back({object, g, root});
+// Calls `visit` with each T on the object, in order, without building a list:
+// a tap walks the whole UI tree. Components added by `visit` are not visited.
+template <class T, class F>
+void ForEachComponent(const GameObject* object, F&& visit) {
+    T* first = object->GetComponent<T>();
+    if (!first) return;
+    const auto& components = object->Components();
+    const std::size_t count = components.size();
+    std::size_t i = 0;
+    while (components[i].get() != first) ++i;
+    visit(first);
+    for (++i; i < count; ++i) {
+        Component* c = components[i].get();
+        if (c->IsDestroyRequested()) continue;
+        if (T* t = dynamic_cast<T*>(c)) visit(t);
     }
-    for (Transform* child : object->transform->Children())
-        CollectHits(child->gameObject, root, screen, drawOrder);
+}
+
+// Whether the canvas groups from `object` upward let raycasts through, given
+// what the groups above its parent decided (true when it has no parent).
+bool GroupsAllowRaycasts(const GameObject* object, bool parentAllows) {
+    bool blocks = true, ignoresParents = false;
+    ForEachComponent<CanvasGroup>(object, [&](const CanvasGroup* g) {
+        if (!g->Enabled()) return;
+        blocks = blocks && g->blocksRaycasts;
+        ignoresParents = ignoresParents || g->ignoreParentGroups;
+    });
+    return blocks && (ignoresParents || parentAllows);
+}
+
+// Whether the graphic catches a pointer at the point, its groups allowing.
+bool Catches(Graphic* g, const Camera* camera, Vector2 screen, bool groupsAllow) {
+    if (!g->raycastTarget || !g->IsActiveAndEnabled()) return false;
+    RectTransform* rt = g->GetRectTransform();
+    return rt && groupsAllow && rt->ContainsScreenPoint(screen, camera);
+}
+
+void CollectHits(GameObject* object, Canvas* root, const Camera* camera, Vector2 screen,
+                 bool groupsAllow, std::vector<UiRaycastResult>& drawOrder) {
+    if (!object->ActiveInHierarchy()) return;
+    ForEachComponent<Graphic>(object, [&](Graphic* g) {
+        if (Catches(g, camera, screen, groupsAllow)) drawOrder.push_back({object, g, root});
+    });
+    for (Transform* child : object->transform->Children()) {
+        GameObject* go = child->gameObject;
+        if (!go->ActiveInHierarchy()) continue;
+        CollectHits(go, root, camera, screen, GroupsAllowRaycasts(go, groupsAllow), drawOrder);
+    }
+}
+
+// What CollectHits would list last: the tree walked in reverse drawing order
+// (later children first, then the object itself), stopping at the first hit,
+// so a tap on a top panel tests nothing drawn below it.
+bool FindTopmost(GameObject* object, Canvas* root, const Camera* camera, Vector2 screen,
+                 bool groupsAllow, UiRaycastResult& topmost) {
+    if (!object->ActiveInHierarchy()) return false;
+    const auto& children = object->transform->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        GameObject* go = (*it)->gameObject;
+        if (!go->ActiveInHierarchy()) continue;
+        if (FindTopmost(go, root, camera, screen, GroupsAllowRaycasts(go, groupsAllow), topmost))
+            return true;
+    }
+    Graphic* last = nullptr;
+    ForEachComponent<Graphic>(object, [&](Graphic* g) {
+        if (Catches(g, camera, screen, groupsAllow)) last = g;
+    });
+    if (last) topmost = {object, last, root};
+    return last != nullptr;
+}
+
+// The enabled root canvases in drawing order.
+std::vector<Canvas*> RootCanvases(UiSystem& ui) {
+    std::vector<Canvas*> roots;
+    for (auto& ref : ui.canvases)
+        if (Canvas* c = ref.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas())
+            roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    return roots;
+}
+
+// The topmost element under the point, as RaycastAll would put it first.
+std::optional<UiRaycastResult> RaycastTopmost(Vector2 screen) {
+    UiSystem* ui = UiSystem::Find();
+    if (!ui) return std::nullopt;
+    const std::vector<Canvas*> roots = RootCanvases(*ui);
+    UiRaycastResult topmost;
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+        Canvas* c = *it;
+        if (FindTopmost(c->gameObject, c, c->worldCamera.Get(), screen,
+                        CanvasGroup::AllowsRaycasts(c->gameObject), topmost))
+            return topmost;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -36,14 +121,9 @@ std::vector<UiRaycastResult> EventSystem::RaycastAll(Vector2 screen) {
     std::vector<UiRaycastResult> hits;
     UiSystem* ui = UiSystem::Find();
     if (!ui) return hits;
-    std::vector<Canvas*> roots;
-    for (auto& ref : ui->canvases)
-        if (Canvas* c = ref.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas())
-            roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
-    for (Canvas* c : roots) CollectHits(c->gameObject, c, screen, hits);
+    for (Canvas* c : RootCanvases(*ui))
+        CollectHits(c->gameObject, c, c->worldCamera.Get(), screen,
+                    CanvasGroup::AllowsRaycasts(c->gameObject), hits);
     std::reverse(hits.begin(), hits.end());
     return hits;
 }
@@ -64,9 +144,9 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) {
 
 GameObject* EventSystem::ClickAt(Vector2 screen) {
     DispatchScope dispatch;
-    auto hits = RaycastAll(screen);
-    if (hits.empty()) return nullptr;
-    for (Transform* t = hits.front().gameObject->transform; t; t = t->Parent()) {
+    const std::optional<UiRaycastResult> hit = RaycastTopmost(screen);
+    if (!hit) return nullptr;
+    for (Transform* t = hit->gameObject->transform; t; t = t->Parent()) {
         std::vector<Ref<Component>> handlers;
         for (const auto& c : t->gameObject->Components())
             if (dynamic_cast<IPointerClickHandler*>(c.get()) && c->IsActiveAndEnabled())

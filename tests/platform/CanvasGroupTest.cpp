@@ -116,4 +116,48 @@ TEST_F(CanvasGroupTest, GroupThatDoesNotBlockRaycastsLetsThePointerThrough) {
         << "a faded group still catches the pointer while it blocks raycasts";
 }
 
+TEST_F(CanvasGroupTest, RaycastsFollowEveryGroupUpToOneThatIgnoresItsParents) {
+    // A group above the canvas itself, and one on the hit object.
+    GameObject* holder = GameObject::Create("Holder");
+    auto* holderGroup = holder->AddComponent<CanvasGroup>();
+    canvas->transform->SetParent(holder->transform);
+    auto* leafGroup = leaf->AddComponent<CanvasGroup>();
+    struct Group {
+        bool blocks = true, ignoresParents = false, enabled = true;
+    };
+    struct Case {
+        const char* name;
+        Group holder, outer, inner, leaf;
+        bool hit;
+    };
+    const Group stops{false}, off{false, false, false}, stopsAlone{false, true}, alone{true, true};
+    const Case cases[] = {
+        {"no group stops", {}, {}, {}, {}, true},
+        {"above the canvas", stops, {}, {}, {}, false},
+        {"outer", {}, stops, {}, {}, false},
+        {"on the object itself", {}, {}, {}, stops, false},
+        {"disabled groups count for nothing", off, off, off, off, true},
+        {"inner ignores the outer", {}, stops, alone, {}, true},
+        {"inner ignores the one above the canvas", stops, {}, alone, {}, true},
+        {"the object ignores its parents", stops, stops, stops, alone, true},
+        {"a group that ignores its parents still stops", {}, {}, stopsAlone, {}, false},
+        {"below one that ignores its parents", {}, {}, stopsAlone, alone, true},
+        {"a disabled group ignores nothing", {}, stops, {true, true, false}, {}, false},
+    };
+    const std::pair<CanvasGroup*, const Group Case::*> groups[] = {{holderGroup, &Case::holder},
+                                                                   {outerGroup, &Case::outer},
+                                                                   {innerGroup, &Case::inner},
+                                                                   {leafGroup, &Case::leaf}};
+    for (const Case& c : cases) {
+        for (const auto& [group, setting] : groups) {
+            group->blocksRaycasts = (c.*setting).blocks;
+            group->ignoreParentGroups = (c.*setting).ignoresParents;
+            group->SetEnabled((c.*setting).enabled);
+        }
+        const auto hits = EventSystem::RaycastAll({540, 960});
+        EXPECT_EQ(hits.size(), c.hit ? 1u : 0u) << c.name;
+        EXPECT_EQ(CanvasGroup::AllowsRaycasts(leaf), c.hit) << c.name;
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -221,6 +222,47 @@ TEST_F(UiEventSystemTest, ClickAtGoesToTheNearestHandlerAbove) {
     rig.button->interactable = false;
     EventSystem::ClickAt({540, 960});
     EXPECT_EQ(rig.clicks, 1);
+}
+
+TEST_F(UiEventSystemTest, ClickAtReachesWhatTheRaycastPutsOnTop) {
+    // Overlapping layers across canvases of tied and differing sorting
+    // orders, nested children, an inactive one and a group letting the
+    // pointer through; each element handles clicks itself.
+    GameObject* high = GameObject::Create("High");
+    high->AddComponent<Canvas>()->sortingOrder = 1;
+    GameObject* low = GameObject::Create("Low");
+    low->AddComponent<Canvas>();
+    GameObject* tie = GameObject::Create("Tie");
+    tie->AddComponent<Canvas>()->sortingOrder = 1;
+    std::vector<Image*> images;
+    const auto add = [&](GameObject* parent, const char* name, Vector2 at, Vector2 size) {
+        Image* image = AddImage(parent, name, at, size);
+        image->gameObject->AddComponent<Button>();
+        images.push_back(image);
+        return image->gameObject;
+    };
+    GameObject* back = add(low, "Back", {0, 0}, {600, 600});
+    GameObject* left = add(back, "Left", {-100, 0}, {200, 200});
+    add(left, "Badge", {60, 60}, {80, 80});
+    GameObject* right = add(back, "Right", {50, 0}, {200, 200});
+    add(right, "Hidden", {0, 0}, {100, 100})->SetActive(false);
+    GameObject* group = GameObject::Create("Group", back->transform);
+    group->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    add(group, "Ghost", {0, 200}, {300, 100});
+    add(high, "Popup", {200, 200}, {150, 150});
+    add(tie, "Tip", {250, 250}, {100, 100});
+
+    int tapped = 0;
+    for (float x = 140; x <= 940; x += 40) {
+        for (float y = 560; y <= 1360; y += 40) {
+            const auto hits = EventSystem::RaycastAll({x, y});
+            GameObject* expected = hits.empty() ? nullptr : hits.front().gameObject;
+            EXPECT_EQ(EventSystem::ClickAt({x, y}), expected) << x << ", " << y;
+            tapped += expected != nullptr;
+        }
+    }
+    EXPECT_GT(tapped, 0);
+    for (GameObject* canvas : {high, low, tie}) DestroyImmediate(canvas);
 }
 
 TEST_F(UiEventSystemTest, CanvasRefitsWhenTheScreenChanges) {
