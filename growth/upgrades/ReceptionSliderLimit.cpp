@@ -87,13 +87,14 @@ void ReceptionSliderLimit::SetRectPositionWhenActive(PlatformType type) {
 void ReceptionSliderLimit::LateUpdate() {
     if (!rect) return;
     // Each read of the anchored position walks the parents' rects; setting
-    // the slider quietly moves nothing of the list, so one read serves.
-    const engine::Vector2 anchored = rect->AnchoredPosition();
-    if (activeWaitersCount > VisibleRows) {
-        const float y = std::clamp(anchored.y, minValue, maxValue);
-        if (slider) slider->SetValueWithoutNotify(anchored.y);
-        rect->SetAnchoredPosition({anchored.x, y});
-    } else {
-        rect->SetAnchoredPosition({anchored.x, minValue});
-    }
+    // the slider quietly moves nothing of the list, so one walk serves the
+    // read and the write.
+    rect->ChangeAnchoredPosition([this](engine::Vector2 anchored) {
+        if (activeWaitersCount > VisibleRows) {
+            const float y = std::clamp(anchored.y, minValue, maxValue);
+            if (slider) slider->SetValueWithoutNotify(anchored.y);
+            return engine::Vector2{anchored.x, y};
+        }
+        return engine::Vector2{anchored.x, minValue};
+    });
 }

@@ -4,6 +4,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Transform.h"
 #include "platform/render/Rect.h"
 
 namespace engine {
@@ -40,6 +41,17 @@ public:
     void SetPivot(Vector2 v);
     void SetSizeDelta(Vector2 v);
     void SetAnchoredPosition(Vector2 v);
+    // Reads the anchored position, passes it to `change` and sets what that
+    // returns, walking the parents' rects once for both ends: the caller
+    // promises that `change` leaves this element's anchors and its parents'
+    // rects as they are. The same arithmetic as a read and a set.
+    template <class F>
+    void ChangeAnchoredPosition(F&& change) {
+        const Vector2 reference = AnchorReference();
+        const Vector3 local = transform->LocalPosition();
+        const Vector2 p = reference + change(Vector2{local.x, local.y} - reference);
+        transform->SetLocalPosition({p.x, p.y, transform->LocalPosition().z});
+    }
     // Sets the rectangle's size along one axis, whatever the anchors.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
 

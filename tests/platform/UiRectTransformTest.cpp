@@ -5,6 +5,8 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/SameBits.h"
+#include "platform/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
@@ -49,6 +51,45 @@ TEST_F(UiRectTransformTest, PlacementFollowsAnchorsAndPivot) {
         EXPECT_EQ(child->GetScreenCorners()[0], c.bottomLeft)
             << c.bottomLeft.x << "," << c.bottomLeft.y;
         EXPECT_EQ(child->AnchoredPosition(), c.anchored);
+    }
+}
+
+// Rounding makes a read and a set of the anchored position drift the local
+// position in awkward layouts; the single walk must drift it the same way.
+TEST_F(UiRectTransformTest, ChangingTheAnchoredPositionMatchesAReadAndASet) {
+    struct Case {
+        Vector2 anchorMin, anchorMax, pivot, sizeDelta;
+        Vector3 local;
+        Vector2 shift;
+    };
+    const Case cases[] = {
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0.1f, 0.2f, 3}, {0, 0}},
+        {{0.3f, 0.1f},
+         {0.7f, 0.9f},
+         {0.35f, 0.65f},
+         {13.3f, -7.7f},
+         {1e-3f, 123.457f, -1},
+         {0.1f, -0.3f}},
+        {{0, 1}, {1, 1}, {1, 0.5f}, {-0.3f, 41.1f}, {-77.7f, 1e6f, 0.5f}, {-1e-4f, 2.2f}},
+    };
+    for (const Case& c : cases) {
+        child->SetAnchors(c.anchorMin, c.anchorMax);
+        child->SetPivot(c.pivot);
+        child->SetSizeDelta(c.sizeDelta);
+        child->transform->SetLocalPosition(c.local);
+        const Vector2 read = child->AnchoredPosition();
+        child->SetAnchoredPosition(read + c.shift);
+        const Vector3 expected = child->transform->LocalPosition();
+
+        child->transform->SetLocalPosition(c.local);
+        Vector2 given{};
+        child->ChangeAnchoredPosition([&](Vector2 anchored) {
+            given = anchored;
+            return anchored + c.shift;
+        });
+        EXPECT_TRUE(SameBits(given, read));
+        EXPECT_TRUE(SameBits(child->transform->LocalPosition(), expected))
+            << c.local.x << "," << c.local.y;
     }
 }
 
