@@ -71,14 +71,6 @@ T* Nearest(const std::vector<T*>& items, engine::Vector3 from, Pred keep,
     return Nearest(items, from, std::move(keep), lands, first);
 }
 
-// What GameObject::GetComponents<T> lists, in its order, handed to `visit`
-// one by one without a list being made.
-template <class T, class Visit>
-void ForEachComponent(const engine::GameObject* object, Visit visit) {
-    for (const auto& c : object->Components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) visit(t);
-}
-
 // What FindObjectOfType<T> answers, kept between frames for a class the
 // scene holds one of: the kept one is answered while it still would be found
 // (alive, not being destroyed, active unless inactive ones count), and the

@@ -79,8 +79,8 @@ ReceptionUpgradeItemHolder* CheapestWaiterUpgrade(const Reception* desk, int mon
     int cheapestPrice = std::numeric_limits<int>::max();
     if (!desk->IsUnlocked() || !desk->upgradePanel) return nullptr;
     for (engine::Transform* child : desk->upgradePanel->transform->Children())
-        autopilot::ForEachComponent<ReceptionUpgradeItemHolder>(
-            child->gameObject, [&](ReceptionUpgradeItemHolder* row) {
+        child->gameObject->ForEachComponent<ReceptionUpgradeItemHolder>(
+            [&](ReceptionUpgradeItemHolder* row) {
                 if (row->IsAtLastLevel()) return;
                 const int price = row->PriceAfter(row->Level());
                 if (price > 0 && CoversUpgrade(money, price) && price < cheapestPrice) {

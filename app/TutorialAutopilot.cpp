@@ -36,25 +36,14 @@ engine::Vector2 ScreenCentre(const engine::GameObject* object) {
     return {(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f};
 }
 
-// The first highlight `pick` accepts, in FindObjectsOfType's order. Looked
-// for every frame, so the engine's list is read as it comes, not copied into
-// a typed one. `pick` must leave the scene alone.
-template <class Pick>
-TutorialButtonAnimation* FirstHighlight(Pick pick) {
-    using Cast = engine::detail::CastCache<TutorialButtonAnimation>;
-    for (engine::Component* c :
-         engine::detail::FindComponents({&Cast::Matches, &Cast::matches, false}, false))
-        if (TutorialButtonAnimation* highlight = Cast::Cast(c); pick(*highlight)) return highlight;
-    return nullptr;
-}
-
 // The button a highlight points its hand at, when one does.
 engine::Button* HighlightedButton() {
     const auto points = [](const TutorialButtonAnimation& highlight) {
         const engine::GameObject* hand = highlight.handGO.Get();
         return hand && hand->ActiveInHierarchy() && Tappable(highlight.targetButton.Get());
     };
-    const TutorialButtonAnimation* highlight = FirstHighlight(points);
+    const TutorialButtonAnimation* highlight =
+        engine::FindFirstObjectOfType<TutorialButtonAnimation>(points);
     return highlight ? highlight->targetButton.Get() : nullptr;
 }
 
@@ -75,9 +64,10 @@ const Step* CurrentStep(const Tutorial* tutorial) {
 }
 
 bool AnyHighlightRuns() {
-    return FirstHighlight([](const TutorialButtonAnimation& highlight) {
-               return highlight.IsHighlighting();
-           }) != nullptr;
+    return engine::FindFirstObjectOfType<TutorialButtonAnimation>(
+               [](const TutorialButtonAnimation& highlight) {
+                   return highlight.IsHighlighting();
+               }) != nullptr;
 }
 
 // The panel's own close button, when the panel is open.

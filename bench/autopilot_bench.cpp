@@ -205,7 +205,7 @@ void BM_CheapestRowInPlace(benchmark::State& state) {
     for (auto _ : state) {
         Row* cheapest = nullptr;
         for (Transform* child : panel->transform->Children())
-            app::autopilot::ForEachComponent<Row>(child->gameObject, [&cheapest](Row* row) {
+            child->gameObject->ForEachComponent<Row>([&cheapest](Row* row) {
                 if (!cheapest || row->price < cheapest->price) cheapest = row;
             });
         benchmark::DoNotOptimize(cheapest);

@@ -61,10 +61,20 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (const auto& c : components_)
-            if (detail::CastCache<T>::Matches(c.get(), *c->type_) && !c->IsDestroyRequested())
-                out.push_back(detail::CastCache<T>::Cast(c.get()));
+        ForEachComponent<T>([&out](T* t) { out.push_back(t); });
         return out;
+    }
+    // Calls `visit` with each T that GetComponents lists, in its order,
+    // without the list: for callers that walk many objects every frame.
+    // Components that `visit` adds are not visited.
+    template <class T, class Visit>
+    void ForEachComponent(Visit&& visit) const {
+        const std::size_t count = components_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = components_[i].get();
+            if (detail::CastCache<T>::Matches(c, *c->type_) && !c->IsDestroyRequested())
+                visit(detail::CastCache<T>::Cast(c));
+        }
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -202,22 +212,36 @@ struct TypeQuery {
 std::vector<Component*> FindComponents(const TypeQuery& query, bool firstOnly);
 }  // namespace detail
 
+namespace detail {
+template <class T>
+TypeQuery QueryOf(bool includeInactive) {
+    return {&CastCache<T>::Matches, &CastCache<T>::matches, includeInactive};
+}
+}  // namespace detail
+
 // The first component of the type on an active object of any loaded scene.
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-    const auto found = detail::FindComponents(
-        {&detail::CastCache<T>::Matches, &detail::CastCache<T>::matches, includeInactive}, true);
+    const auto found = detail::FindComponents(detail::QueryOf<T>(includeInactive), true);
     return found.empty() ? nullptr : detail::CastCache<T>::Cast(found.front());
 }
 
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
-    for (Component* c :
-         detail::FindComponents(
-             {&detail::CastCache<T>::Matches, &detail::CastCache<T>::matches, includeInactive}, false))
+    for (Component* c : detail::FindComponents(detail::QueryOf<T>(includeInactive), false))
         out.push_back(detail::CastCache<T>::Cast(c));
     return out;
+}
+
+// The first of what FindObjectsOfType lists for which `pick` holds, without
+// the typed list: for a search made every frame. `pick` must leave the scene
+// alone.
+template <class T, class Pick>
+T* FindFirstObjectOfType(Pick&& pick, bool includeInactive = false) {
+    for (Component* c : detail::FindComponents(detail::QueryOf<T>(includeInactive), false))
+        if (T* t = detail::CastCache<T>::Cast(c); pick(*t)) return t;
+    return nullptr;
 }
 
 template <class T>

@@ -17,29 +17,11 @@
 namespace engine {
 namespace {
 
-// Calls `visit` with each T on the object, in order, without building a list:
-// a tap walks the whole UI tree. Components added by `visit` are not visited.
-template <class T, class F>
-void ForEachComponent(const GameObject* object, F&& visit) {
-    T* first = object->GetComponent<T>();
-    if (!first) return;
-    const auto& components = object->Components();
-    const std::size_t count = components.size();
-    std::size_t i = 0;
-    while (components[i].get() != first) ++i;
-    visit(first);
-    for (++i; i < count; ++i) {
-        Component* c = components[i].get();
-        if (c->IsDestroyRequested()) continue;
-        if (T* t = dynamic_cast<T*>(c)) visit(t);
-    }
-}
-
 // Whether the canvas groups from `object` upward let raycasts through, given
 // what the groups above its parent decided (true when it has no parent).
 bool GroupsAllowRaycasts(const GameObject* object, bool parentAllows) {
     bool blocks = true, ignoresParents = false;
-    ForEachComponent<CanvasGroup>(object, [&](const CanvasGroup* g) {
+    object->ForEachComponent<CanvasGroup>([&](const CanvasGroup* g) {
         if (!g->Enabled()) return;
         blocks = blocks && g->blocksRaycasts;
         ignoresParents = ignoresParents || g->ignoreParentGroups;
@@ -57,7 +39,7 @@ bool Catches(Graphic* g, const Camera* camera, Vector2 screen, bool groupsAllow)
 void CollectHits(GameObject* object, Canvas* root, const Camera* camera, Vector2 screen,
                  bool groupsAllow, std::vector<UiRaycastResult>& drawOrder) {
     if (!object->ActiveInHierarchy()) return;
-    ForEachComponent<Graphic>(object, [&](Graphic* g) {
+    object->ForEachComponent<Graphic>([&](Graphic* g) {
         if (Catches(g, camera, screen, groupsAllow)) drawOrder.push_back({object, g, root});
     });
     for (Transform* child : object->transform->Children()) {
@@ -81,7 +63,7 @@ bool FindTopmost(GameObject* object, Canvas* root, const Camera* camera, Vector2
             return true;
     }
     Graphic* last = nullptr;
-    ForEachComponent<Graphic>(object, [&](Graphic* g) {
+    object->ForEachComponent<Graphic>([&](Graphic* g) {
         if (Catches(g, camera, screen, groupsAllow)) last = g;
     });
     if (last) topmost = {object, last, root};

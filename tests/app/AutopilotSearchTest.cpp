@@ -263,13 +263,12 @@ TEST(ForEachComponentTest, VisitsWhatGetComponentsLists) {
     object->AddComponent<Manager>();
     const auto visited = [object] {
         std::vector<Manager*> out;
-        app::autopilot::ForEachComponent<Manager>(object, [&out](Manager* m) { out.push_back(m); });
+        object->ForEachComponent<Manager>([&out](Manager* m) { out.push_back(m); });
         return out;
     };
     const auto visitedSpecial = [object] {
         std::vector<SpecialManager*> out;
-        app::autopilot::ForEachComponent<SpecialManager>(
-            object, [&out](SpecialManager* m) { out.push_back(m); });
+        object->ForEachComponent<SpecialManager>([&out](SpecialManager* m) { out.push_back(m); });
         return out;
     };
     ASSERT_EQ(visited().size(), 4u);
