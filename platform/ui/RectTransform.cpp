@@ -87,14 +87,11 @@ Vector2 RectTransform::AnchorReference() const {
 }
 
 Vector2 RectTransform::AnchoredPosition() const {
-    Vector3 local = transform->LocalPosition();
-    return Vector2{local.x, local.y} - AnchorReference();
+    return AnchoredAgainst(AnchorReference());
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
-    Vector2 p = AnchorReference() + v;
-    Vector3 local = transform->LocalPosition();
-    transform->SetLocalPosition({p.x, p.y, local.z});
+    PlaceAgainst(AnchorReference(), v);
 }
 
 template <class F>

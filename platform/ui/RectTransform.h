@@ -48,9 +48,7 @@ public:
     template <class F>
     void ChangeAnchoredPosition(F&& change) {
         const Vector2 reference = AnchorReference();
-        const Vector3 local = transform->LocalPosition();
-        const Vector2 p = reference + change(Vector2{local.x, local.y} - reference);
-        transform->SetLocalPosition({p.x, p.y, transform->LocalPosition().z});
+        PlaceAgainst(reference, change(AnchoredAgainst(reference)));
     }
     // Sets the rectangle's size along one axis, whatever the anchors.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
@@ -83,6 +81,17 @@ private:
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100.0f, 100.0f};
+
+    // The anchored position's two ends, against an anchor reference worked
+    // out once.
+    Vector2 AnchoredAgainst(Vector2 reference) const {
+        const Vector3 local = transform->LocalPosition();
+        return Vector2{local.x, local.y} - reference;
+    }
+    void PlaceAgainst(Vector2 reference, Vector2 anchored) {
+        const Vector2 p = reference + anchored;
+        transform->SetLocalPosition({p.x, p.y, transform->LocalPosition().z});
+    }
 
     // The parent's RectTransform as last found, with the parent transform it
     // was found under: layouts read it at every level of every size, and it
