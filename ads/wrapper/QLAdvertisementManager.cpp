@@ -185,6 +185,9 @@ void QLAdvertisementManager::ExecuteOnMainThread(std::function<void()> action) {
 }
 
 void QLAdvertisementManager::DrainActions() {
+    // Most frames bring nothing: asking takes only the lock, where taking
+    // would build and free a queue each frame.
+    if (_actions.IsEmpty()) return;
     for (auto& action : _actions.TakeAll()) {
         try {
             action();
