@@ -22,12 +22,6 @@ Quaternion Algebra<Quaternion>::Offset(Quaternion v, const Turn& turn, long long
     return (Quaternion::AngleAxis(std::fmod(degrees, 720.0f), turn.axis) * v).Normalized();
 }
 
-double TweenCore::Total() const {
-    int n = Loops();
-    if (n < 0) return std::numeric_limits<double>::infinity();
-    return delay + duration * n;
-}
-
 bool TweenCore::HasMoreCycles() const {
     if (!began) return true;
     int n = Loops();
@@ -48,6 +42,10 @@ void TweenCore::SetTarget(const Object* object) {
 
 void TweenCore::AddTargetBits(uint64_t bits) {
     for (TweenCore* c = this; c; c = c->parent) c->targetBits |= bits;
+}
+
+void TweenCore::TimingChanged() {
+    for (TweenCore* c = this; c; c = c->parent) c->ForgetTimeline();
 }
 
 TweenCore& TweenCore::Root() {
@@ -182,7 +180,13 @@ void TweenCore::Release() {
 
 // ---- SequenceCore ----
 
+void SequenceCore::ForgetTimeline() {
+    markFrom_ = 1.0;
+    markNext_ = 0.0;
+}
+
 void SequenceCore::Insert(Item item) {
+    ForgetTimeline();
     auto at = std::upper_bound(items.begin(), items.end(), item.start,
                                [](double t, const Item& i) { return t < i.start; });
     double end = item.start + (item.tween ? item.tween->Total() : 0.0);
@@ -243,19 +247,35 @@ void SequenceCore::MovePlayhead(double to, bool silent) {
     while (position != to) {
         const bool back = to < position;
         double next = to;
-        for (const Item& item : items) {
-            // Going forward, an item starting at or past the nearest mark so
-            // far, like every item after it, has both marks there or later.
-            if (!back && item.start >= next) break;
-            const double end = item.tween ? item.start + item.tween->Total() : item.start;
-            for (double mark : {item.start, end}) {
-                if (!back && mark > position && mark < next) next = mark;
-                if (back && mark < position && mark > next) next = mark;
+        if (back) {
+            for (const Item& item : items) {
+                const double end = item.tween ? item.start + item.tween->Total() : item.start;
+                for (double mark : {item.start, end})
+                    if (mark < position && mark > next) next = mark;
             }
+        } else {
+            if (!(position >= markFrom_ && position < markNext_)) {
+                markNext_ = NextMarkAfter(position);
+                markFrom_ = position;
+            }
+            if (markNext_ < next) next = markNext_;
         }
         MoveStraight(next, silent);
         if (Dead()) return;
     }
+}
+
+double SequenceCore::NextMarkAfter(double from) const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const Item& item : items) {
+        // An item starting at or past the nearest mark so far, like every
+        // item after it, has both marks there or later.
+        if (item.start >= next) break;
+        const double end = item.tween ? item.start + item.tween->Total() : item.start;
+        for (double mark : {item.start, end})
+            if (mark > from && mark < next) next = mark;
+    }
+    return next;
 }
 
 void SequenceCore::MoveStraight(double to, bool silent) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -100,6 +101,9 @@ public:
     void SetTarget(const Object* object);
     // The bits of a nested tween just added are now part of this tree too.
     void AddTargetBits(uint64_t bits);
+    // This tween's length or place may differ from now on: every sequence
+    // above it forgets what it kept of its timeline.
+    void TimingChanged();
 
     void Goto(double to, GotoOptions options = {});
     // Top-level: to the end with callbacks, then gone. Nested: the same for
@@ -109,6 +113,8 @@ public:
     virtual void Release();
 
 protected:
+    // Forgets what was kept of the nested tweens' timing.
+    virtual void ForgetTimeline() {}
     // Reads the start values.
     virtual void Begin() {}
     // Entering the next loop going forward.
@@ -120,6 +126,12 @@ protected:
     // Linear progress 0..1 through a loop after the yoyo turn, before easing.
     float CycleProgress(long long cycle, double within) const;
 };
+
+inline double TweenCore::Total() const {
+    int n = Loops();
+    if (n < 0) return std::numeric_limits<double>::infinity();
+    return delay + duration * n;
+}
 
 // One of 64 bits for an object, spread by a multiplicative hash of its slot and generation
 // so that objects made one after another rarely share one.
@@ -358,11 +370,22 @@ public:
     void Release() override;
 
 protected:
+    void ForgetTimeline() override;
     void BeginCycle() override;
     void EnterCycleFromEnd() override;
     void Render(long long cycle, double within, bool silent) override;
     void MovePlayhead(double to, bool silent);
     void MoveStraight(double to, bool silent);
+    // The nearest mark (an item's start or end) past `position`, or infinity.
+    double NextMarkAfter(double position) const;
+
+private:
+    // No mark lies strictly between `markFrom_` and `markNext_`, itself a
+    // mark or infinity, so a forward move from anywhere in [markFrom_,
+    // markNext_) cuts at `markNext_` or not at all. A looping sequence moves
+    // through the same span frame after frame; only a nested tween's new
+    // length or place moves its marks. Empty (from > next) when unknown.
+    double markFrom_ = 1.0, markNext_ = 0.0;
 };
 
 // Whether a tween must die because a target is gone, `lost(core)` telling
