@@ -61,7 +61,7 @@ float TweenCore::CycleProgress(long long n, double within) const {
     return static_cast<float>(p);
 }
 
-void TweenCore::Goto(double to, GotoOptions options) {
+void TweenCore::GotoAcross(double to, GotoOptions options) {
     const double total = Total();
     bool atEnd = false;
     if (to >= total - kTimeEpsilon) {

@@ -105,7 +105,22 @@ public:
     // above it forgets what it kept of its timeline.
     void TimingChanged();
 
-    void Goto(double to, GotoOptions options = {});
+    // Most moves are a frame's step forward inside the loop under way; this
+    // takes them without the general walk of GotoAcross, to the same effect.
+    void Goto(double to, GotoOptions options = {}) {
+        if (placed && began && to > time && to < Total() - kTimeEpsilon) {
+            const double q = to - delay;
+            const double cycleStart = static_cast<double>(cycle) * duration;
+            if (q >= 0.0 && q < cycleStart + duration) {
+                time = to;
+                beforeStart = false;
+                cycleDone = false;
+                Render(cycle, q - cycleStart, options.silent);
+                return;
+            }
+        }
+        GotoAcross(to, options);
+    }
     // Top-level: to the end with callbacks, then gone. Nested: the same for
     // this tween alone, then it stops while its sequence goes on.
     void CompleteNow();
@@ -113,6 +128,8 @@ public:
     virtual void Release();
 
 protected:
+    // Any move: into or out of the delay, across loop ends, backward, to the end.
+    void GotoAcross(double to, GotoOptions options);
     // Forgets what was kept of the nested tweens' timing.
     virtual void ForgetTimeline() {}
     // Reads the start values.
