@@ -54,13 +54,6 @@ TweenCore& TweenCore::Root() {
     return *c;
 }
 
-float TweenCore::CycleProgress(long long n, double within) const {
-    if (duration <= 0.0) return beforeStart ? 0.0f : 1.0f;
-    double p = std::clamp(within / duration, 0.0, 1.0);
-    if (loopType == LoopType::Yoyo && (n & 1)) p = 1.0 - p;
-    return static_cast<float>(p);
-}
-
 void TweenCore::GotoAcross(double to, GotoOptions options) {
     const double total = Total();
     bool atEnd = false;

@@ -2,6 +2,7 @@
 
 // Private machinery of tweens, shared by the tween source files only.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -141,7 +142,12 @@ protected:
     // Shows `within` seconds (0..duration) into loop `cycle`.
     virtual void Render(long long cycle, double within, bool silent) = 0;
     // Linear progress 0..1 through a loop after the yoyo turn, before easing.
-    float CycleProgress(long long cycle, double within) const;
+    float CycleProgress(long long n, double within) const {
+        if (duration <= 0.0) return beforeStart ? 0.0f : 1.0f;
+        double p = std::clamp(within / duration, 0.0, 1.0);
+        if (loopType == LoopType::Yoyo && (n & 1)) p = 1.0 - p;
+        return static_cast<float>(p);
+    }
 };
 
 inline double TweenCore::Total() const {
