@@ -28,12 +28,6 @@ bool TweenCore::HasMoreCycles() const {
     return n < 0 || cycle + 1 < n;
 }
 
-bool TweenCore::Dead() const {
-    for (const TweenCore* c = this; c; c = c->parent)
-        if (c->killed) return true;
-    return false;
-}
-
 void TweenCore::SetTarget(const Object* object) {
     target = Ref<const Object>(object);
     hasTarget = object != nullptr;

@@ -411,6 +411,12 @@ private:
     double markFrom_ = 1.0, markNext_ = 0.0;
 };
 
+inline bool TweenCore::Dead() const {
+    for (const TweenCore* c = this; c; c = c->parent)
+        if (c->killed) return true;
+    return false;
+}
+
 // Whether a tween must die because a target is gone, `lost(core)` telling
 // for one core with a target. A sequence forgets nested tweens whose part is
 // over instead of dying for them.
