@@ -25,6 +25,11 @@ namespace engine::detail {
 // this tolerance absorbs the rounding of sums of float durations.
 inline constexpr double kTimeEpsilon = 1e-6;
 
+// The default ease's curve, one definition for EaseValue and the inline path below.
+inline float OutQuadCurve(float t) {
+    return 1.0f - (1.0f - t) * (1.0f - t);
+}
+
 struct EaseChoice {
     Ease kind = Ease::OutQuad;
     std::function<float(float)> custom;  // set: overrides `kind`
@@ -32,7 +37,11 @@ struct EaseChoice {
     bool IsLinear() const { return !custom && kind == Ease::Linear; }
     // A custom ease that yields NaN falls back to linear progress.
     float Apply(float t) const {
-        if (!custom) return EaseValue(kind, t);
+        if (!custom) {
+            // Inside its ends, the default ease needs no call through the table.
+            if (kind == Ease::OutQuad && t > 0.0f && t < 1.0f) return OutQuadCurve(t);
+            return EaseValue(kind, t);
+        }
         float v = custom(t);
         return std::isnan(v) ? t : v;
     }
