@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Animator.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
@@ -305,5 +307,31 @@ void BM_TapRaycastOnAGrownHud(benchmark::State& state) {
 }
 // 0: every element under the tap listed; 1: a whole tap, only the topmost needed.
 BENCHMARK(BM_TapRaycastOnAGrownHud)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A crowd's animators evaluated for 60 frames, one in 30 given a trigger each
+// frame, with game time running (0) or stopped under an ad (1).
+void BM_CrowdAnimatorsSixtyFrames(benchmark::State& state) {
+    Engine engine;
+    constexpr int kCrowd = 300;
+    std::vector<Animator*> crowd;
+    for (int i = 0; i < kCrowd; ++i) {
+        auto* a = GameObject::Create("customer")->AddComponent<Animator>();
+        a->AddTriggerTransition("sit", "Sitting");
+        crowd.push_back(a);
+    }
+    engine.Step(1.0f / 60.0f);
+    Time::timeScale = state.range(0) ? 0.0f : 1.0f;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        for (int frame = 0; frame < 60; ++frame) {
+            for (int k = 0; k < kCrowd / 30; ++k) crowd[next++ % crowd.size()]->SetTrigger("sit");
+            engine.Step(1.0f / 60.0f);
+        }
+        for (Animator* a : crowd) a->ClearFiredTriggers();
+    }
+    Time::timeScale = 1.0f;
+    state.SetItemsProcessed(state.iterations() * kCrowd * 60);
+}
+BENCHMARK(BM_CrowdAnimatorsSixtyFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -233,4 +233,27 @@ void BM_LoopingPopsAndBobsSixtyFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_LoopingPopsAndBobsSixtyFrames)->Unit(benchmark::kMillisecond);
 
+// Endless chains of many legs, as the game's sweeping lights and long
+// reveals are: most frames move the playhead inside one leg of a long
+// timeline, 60 frames per iteration.
+void BM_LongLoopingSequencesSixtyFrames(benchmark::State& state) {
+    engine::Engine engine;
+    constexpr int kSequences = kTweens / 10;
+    constexpr int kLegs = 12;
+    for (int i = 0; i < kSequences; ++i) {
+        Transform* t = GameObject::Create("light")->transform;
+        Sequence chain = Sequence::Create();
+        for (int leg = 0; leg < kLegs; ++leg) {
+            const float y = static_cast<float>((leg * 37 + i) % 90);
+            chain.Append(Tween::RotateLocal(t, {0, y, 0}, 0.5f));
+            if (leg % 4 == 3) chain.AppendCallback([] {});
+        }
+        chain.SetLoops(-1, i % 2 ? LoopType::Yoyo : LoopType::Restart).SetTarget(t);
+    }
+    engine.Step(kFrame);
+    for (auto _ : state) engine.StepFrames(kFrames, kFrame);
+    state.SetItemsProcessed(state.iterations() * kSequences * kFrames);
+}
+BENCHMARK(BM_LongLoopingSequencesSixtyFrames)->Unit(benchmark::kMillisecond);
+
 }  // namespace

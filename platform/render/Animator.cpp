@@ -153,9 +153,14 @@ void Animator::AddTriggerTransition(const std::string& trigger, const std::strin
     transitions_.push_back({trigger, fromState, toState});
 }
 
+// Kept short, so the evaluation pass inlines what most animators do in most
+// frames: time runs on and no trigger waits.
 void Animator::Evaluate(float deltaTime) {
     stateTime_ += std::max(0.0f, deltaTime) * speed;
-    if (pendingTriggers_.empty()) return;
+    if (!pendingTriggers_.empty()) FireTriggers();
+}
+
+void Animator::FireTriggers() {
     auto triggers = std::move(pendingTriggers_);
     pendingTriggers_.clear();
     for (const std::string& name : triggers) {

@@ -83,6 +83,8 @@ private:
     };
 
     Parameter* Declare(const std::string& name, ParameterType type);
+    // Consumes the pending triggers, taking their transitions.
+    void FireTriggers();
     const Parameter* Lookup(const std::string& name, ParameterType type) const;
 
     std::map<std::string, Parameter> parameters_;

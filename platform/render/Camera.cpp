@@ -25,9 +25,13 @@ struct CameraSystem : System {
     }
 };
 
+// Asked for by every Camera::main, many times a frame: the inline lookup
+// serves all but the first call, which makes the system.
 CameraSystem* Cameras() {
     Engine* e = Engine::TryCurrent();
-    return e ? &e->GetSystem<CameraSystem>() : nullptr;
+    if (!e) return nullptr;
+    if (auto* s = e->FindSystem<CameraSystem>()) return s;
+    return &e->GetSystem<CameraSystem>();
 }
 
 // A point exactly on the camera plane has no projection; nudge it forward.

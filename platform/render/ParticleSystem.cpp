@@ -83,9 +83,12 @@ void ParticleSystem::Update() {
             cycleTime_ = std::fmod(cycleTime_, double(duration));
         }
         emitDebt_ += std::max(0.0, emitFor) * double(emissionRate);
-        int born = int(std::floor(emitDebt_));
+        // A debt in [0, 2^31) floors by truncation, sparing the library call
+        // in the frames (most of them) that owe less than one particle.
+        const int born = emitDebt_ >= 0.0 && emitDebt_ < 2147483648.0 ? int(emitDebt_)
+                                                                      : int(std::floor(emitDebt_));
         emitDebt_ -= born;
-        Birth(born);
+        if (born > 0) Birth(born);
     }
     if (!emitting_ && particles_.empty()) playing_ = false;
 }

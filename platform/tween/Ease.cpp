@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Math.h"
+#include "platform/tween/TweenCore.h"
 
 namespace engine {
 namespace {
@@ -42,7 +43,7 @@ float Evaluate(Ease ease, float t) {
         case Ease::InQuad:
             return t * t;
         case Ease::OutQuad:
-            return 1.0f - (1.0f - t) * (1.0f - t);
+            return detail::OutQuadCurve(t);
         case Ease::InOutQuad:
             return t < 0.5f ? 2.0f * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 2.0f) / 2.0f;
         case Ease::InCubic:

@@ -24,6 +24,8 @@ SequenceCore* Editable(const std::shared_ptr<TweenCore>& core, bool joining = fa
     }
     if (Engine* engine = Engine::TryCurrent())
         if (auto* system = engine->FindSystem<TweenSystem>()) system->NoteChange(joining);
+    // Whatever the edit, this sequence's length may grow inside the one holding it.
+    core->TimingChanged();
     return static_cast<SequenceCore*>(core.get());
 }
 

@@ -240,13 +240,17 @@ Self& BasicTween<Self>::SetLoops(int loops, LoopType type) {
         }
         c->loops = loops < 0 ? -1 : loops;
         c->loopType = type;
+        c->TimingChanged();
     }
     return Me();
 }
 
 template <class Self>
 Self& BasicTween<Self>::SetDelay(float seconds) {
-    if (auto* c = Edited(Live())) c->delay = SafeDuration(seconds);
+    if (auto* c = Edited(Live())) {
+        c->delay = SafeDuration(seconds);
+        c->TimingChanged();
+    }
     return Me();
 }
 

@@ -22,22 +22,10 @@ Quaternion Algebra<Quaternion>::Offset(Quaternion v, const Turn& turn, long long
     return (Quaternion::AngleAxis(std::fmod(degrees, 720.0f), turn.axis) * v).Normalized();
 }
 
-double TweenCore::Total() const {
-    int n = Loops();
-    if (n < 0) return std::numeric_limits<double>::infinity();
-    return delay + duration * n;
-}
-
 bool TweenCore::HasMoreCycles() const {
     if (!began) return true;
     int n = Loops();
     return n < 0 || cycle + 1 < n;
-}
-
-bool TweenCore::Dead() const {
-    for (const TweenCore* c = this; c; c = c->parent)
-        if (c->killed) return true;
-    return false;
 }
 
 void TweenCore::SetTarget(const Object* object) {
@@ -50,20 +38,17 @@ void TweenCore::AddTargetBits(uint64_t bits) {
     for (TweenCore* c = this; c; c = c->parent) c->targetBits |= bits;
 }
 
+void TweenCore::TimingChanged() {
+    for (TweenCore* c = this; c; c = c->parent) c->ForgetTimeline();
+}
+
 TweenCore& TweenCore::Root() {
     TweenCore* c = this;
     while (c->parent) c = c->parent;
     return *c;
 }
 
-float TweenCore::CycleProgress(long long n, double within) const {
-    if (duration <= 0.0) return beforeStart ? 0.0f : 1.0f;
-    double p = std::clamp(within / duration, 0.0, 1.0);
-    if (loopType == LoopType::Yoyo && (n & 1)) p = 1.0 - p;
-    return static_cast<float>(p);
-}
-
-void TweenCore::Goto(double to, GotoOptions options) {
+void TweenCore::GotoAcross(double to, GotoOptions options) {
     const double total = Total();
     bool atEnd = false;
     if (to >= total - kTimeEpsilon) {
@@ -182,7 +167,13 @@ void TweenCore::Release() {
 
 // ---- SequenceCore ----
 
+void SequenceCore::ForgetTimeline() {
+    markFrom_ = 1.0;
+    markNext_ = 0.0;
+}
+
 void SequenceCore::Insert(Item item) {
+    ForgetTimeline();
     auto at = std::upper_bound(items.begin(), items.end(), item.start,
                                [](double t, const Item& i) { return t < i.start; });
     double end = item.start + (item.tween ? item.tween->Total() : 0.0);
@@ -243,19 +234,35 @@ void SequenceCore::MovePlayhead(double to, bool silent) {
     while (position != to) {
         const bool back = to < position;
         double next = to;
-        for (const Item& item : items) {
-            // Going forward, an item starting at or past the nearest mark so
-            // far, like every item after it, has both marks there or later.
-            if (!back && item.start >= next) break;
-            const double end = item.tween ? item.start + item.tween->Total() : item.start;
-            for (double mark : {item.start, end}) {
-                if (!back && mark > position && mark < next) next = mark;
-                if (back && mark < position && mark > next) next = mark;
+        if (back) {
+            for (const Item& item : items) {
+                const double end = item.tween ? item.start + item.tween->Total() : item.start;
+                for (double mark : {item.start, end})
+                    if (mark < position && mark > next) next = mark;
             }
+        } else {
+            if (!(position >= markFrom_ && position < markNext_)) {
+                markNext_ = NextMarkAfter(position);
+                markFrom_ = position;
+            }
+            if (markNext_ < next) next = markNext_;
         }
         MoveStraight(next, silent);
         if (Dead()) return;
     }
+}
+
+double SequenceCore::NextMarkAfter(double from) const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const Item& item : items) {
+        // An item starting at or past the nearest mark so far, like every
+        // item after it, has both marks there or later.
+        if (item.start >= next) break;
+        const double end = item.tween ? item.start + item.tween->Total() : item.start;
+        for (double mark : {item.start, end})
+            if (mark > from && mark < next) next = mark;
+    }
+    return next;
 }
 
 void SequenceCore::MoveStraight(double to, bool silent) {

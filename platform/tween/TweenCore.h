@@ -2,9 +2,11 @@
 
 // Private machinery of tweens, shared by the tween source files only.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -23,6 +25,11 @@ namespace engine::detail {
 // this tolerance absorbs the rounding of sums of float durations.
 inline constexpr double kTimeEpsilon = 1e-6;
 
+// The default ease's curve, one definition for EaseValue and the inline path below.
+inline float OutQuadCurve(float t) {
+    return 1.0f - (1.0f - t) * (1.0f - t);
+}
+
 struct EaseChoice {
     Ease kind = Ease::OutQuad;
     std::function<float(float)> custom;  // set: overrides `kind`
@@ -30,7 +37,11 @@ struct EaseChoice {
     bool IsLinear() const { return !custom && kind == Ease::Linear; }
     // A custom ease that yields NaN falls back to linear progress.
     float Apply(float t) const {
-        if (!custom) return EaseValue(kind, t);
+        if (!custom) {
+            // Inside its ends, the default ease needs no call through the table.
+            if (kind == Ease::OutQuad && t > 0.0f && t < 1.0f) return OutQuadCurve(t);
+            return EaseValue(kind, t);
+        }
         float v = custom(t);
         return std::isnan(v) ? t : v;
     }
@@ -100,8 +111,26 @@ public:
     void SetTarget(const Object* object);
     // The bits of a nested tween just added are now part of this tree too.
     void AddTargetBits(uint64_t bits);
+    // This tween's length or place may differ from now on: every sequence
+    // above it forgets what it kept of its timeline.
+    void TimingChanged();
 
-    void Goto(double to, GotoOptions options = {});
+    // Most moves are a frame's step forward inside the loop under way; this
+    // takes them without the general walk of GotoAcross, to the same effect.
+    void Goto(double to, GotoOptions options = {}) {
+        if (placed && began && to > time && to < Total() - kTimeEpsilon) {
+            const double q = to - delay;
+            const double cycleStart = static_cast<double>(cycle) * duration;
+            if (q >= 0.0 && q < cycleStart + duration) {
+                time = to;
+                beforeStart = false;
+                cycleDone = false;
+                Render(cycle, q - cycleStart, options.silent);
+                return;
+            }
+        }
+        GotoAcross(to, options);
+    }
     // Top-level: to the end with callbacks, then gone. Nested: the same for
     // this tween alone, then it stops while its sequence goes on.
     void CompleteNow();
@@ -109,6 +138,10 @@ public:
     virtual void Release();
 
 protected:
+    // Any move: into or out of the delay, across loop ends, backward, to the end.
+    void GotoAcross(double to, GotoOptions options);
+    // Forgets what was kept of the nested tweens' timing.
+    virtual void ForgetTimeline() {}
     // Reads the start values.
     virtual void Begin() {}
     // Entering the next loop going forward.
@@ -118,8 +151,19 @@ protected:
     // Shows `within` seconds (0..duration) into loop `cycle`.
     virtual void Render(long long cycle, double within, bool silent) = 0;
     // Linear progress 0..1 through a loop after the yoyo turn, before easing.
-    float CycleProgress(long long cycle, double within) const;
+    float CycleProgress(long long n, double within) const {
+        if (duration <= 0.0) return beforeStart ? 0.0f : 1.0f;
+        double p = std::clamp(within / duration, 0.0, 1.0);
+        if (loopType == LoopType::Yoyo && (n & 1)) p = 1.0 - p;
+        return static_cast<float>(p);
+    }
 };
+
+inline double TweenCore::Total() const {
+    int n = Loops();
+    if (n < 0) return std::numeric_limits<double>::infinity();
+    return delay + duration * n;
+}
 
 // One of 64 bits for an object, spread by a multiplicative hash of its slot and generation
 // so that objects made one after another rarely share one.
@@ -358,12 +402,29 @@ public:
     void Release() override;
 
 protected:
+    void ForgetTimeline() override;
     void BeginCycle() override;
     void EnterCycleFromEnd() override;
     void Render(long long cycle, double within, bool silent) override;
     void MovePlayhead(double to, bool silent);
     void MoveStraight(double to, bool silent);
+    // The nearest mark (an item's start or end) past `position`, or infinity.
+    double NextMarkAfter(double position) const;
+
+private:
+    // No mark lies strictly between `markFrom_` and `markNext_`, itself a
+    // mark or infinity, so a forward move from anywhere in [markFrom_,
+    // markNext_) cuts at `markNext_` or not at all. A looping sequence moves
+    // through the same span frame after frame; only a nested tween's new
+    // length or place moves its marks. Empty (from > next) when unknown.
+    double markFrom_ = 1.0, markNext_ = 0.0;
 };
+
+inline bool TweenCore::Dead() const {
+    for (const TweenCore* c = this; c; c = c->parent)
+        if (c->killed) return true;
+    return false;
+}
 
 // Whether a tween must die because a target is gone, `lost(core)` telling
 // for one core with a target. A sequence forgets nested tweens whose part is

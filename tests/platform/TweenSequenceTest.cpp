@@ -450,23 +450,33 @@ TEST_F(TweenSequenceTest, ATargetDyingAfterQuietFramesStillEndsItsSequence) {
 TEST_F(TweenSequenceTest, ANestedTweensNewLengthMovesWhereAFrameIsCut) {
     struct Row {
         std::string name;
+        float place, delay;  // of "short", 0.04 s a loop; "long" runs from 0 to 0.2
+        int loops;
         std::function<void(TweenHandle&)> change;
         std::vector<std::string> expected;
     };
+    const auto delay = [](float s) { return [s](TweenHandle& t) { t.SetDelay(s); }; };
+    const auto loops = [](int n) { return [n](TweenHandle& t) { t.SetLoops(n); }; };
+    const auto keep = [](TweenHandle&) {};
     const Row rows[] = {
-        {"unchanged", [](TweenHandle&) {}, {"long", "short"}},
-        {"its delay removed", [](TweenHandle& t) { t.SetDelay(0.0f); }, {"short", "long"}},
-        {"its delay shortened", [](TweenHandle& t) { t.SetDelay(0.05f); }, {"short", "long"}},
+        {"unchanged", 0.1f, 0.12f, 1, keep, {"long", "short"}},
+        {"its delay removed", 0.1f, 0.12f, 1, delay(0.0f), {"short", "long"}},
+        {"its delay shortened", 0.1f, 0.12f, 1, delay(0.05f), {"short", "long"}},
+        // Under way from the start, it now ends before the cut the first frame saw next.
+        {"under way, its delay shortened", 0.0f, 0.22f, 1, delay(0.05f), {"short", "long"}},
+        {"under way, unchanged", 0.0f, 0.02f, 5, keep, {"long", "short"}},
+        {"under way, its loops cut", 0.0f, 0.02f, 5, loops(2), {"short", "long"}},
     };
     for (const Row& r : rows) {
         std::vector<std::string> ends;
         float a = 0.0f, b = 0.0f;
-        // "short" starts at 0.1 and, with its delay, ends at 0.26; "long" ends at 0.2.
         TweenHandle shortOne =
-            Linear(b, 1.0f, 0.04f).SetDelay(0.12f).OnComplete([&] { ends.push_back("short"); });
+            Linear(b, 1.0f, 0.04f).SetDelay(r.delay).SetLoops(r.loops).OnComplete([&] {
+                ends.push_back("short");
+            });
         Sequence s = Sequence::Create()
                          .Append(Linear(a, 1.0f, 0.2f).OnComplete([&] { ends.push_back("long"); }))
-                         .Insert(0.1f, shortOne);
+                         .Insert(r.place, shortOne);
         engine.Step(1.0f / 60.0f);
         r.change(shortOne);
         engine.Step(0.3f);  // one frame across every end
