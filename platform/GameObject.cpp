@@ -242,6 +242,17 @@ std::vector<Component*> FindComponents(const TypeQuery& query, bool firstOnly) {
         return true;
     });
     using In = Engine::Internals;
+    // Room for every live entry at once: a search made every frame would
+    // otherwise grow its list a handful of times on the way.
+    if (!firstOnly) {
+        std::size_t live = 0;
+        for (const int index : learned.yes) {
+            const auto i = static_cast<std::size_t>(index);
+            if (i >= byType.size()) break;
+            live += byType[i].items.size() - byType[i].holes;
+        }
+        out.reserve(live);
+    }
     const uint8_t wanted = query.includeInactive ? In::kFindable : In::kFindable | In::kActiveFind;
     // Whether `out` may be out of order: it holds items of more than one
     // class, or of one whose list is not in order.
