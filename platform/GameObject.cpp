@@ -228,11 +228,8 @@ std::vector<Component*> FindComponents(const TypeQuery& query, bool firstOnly) {
     const std::vector<int>& attached = ClassesAttached();
     for (; learned.seen < static_cast<int>(attached.size()); ++learned.seen)
         learned.undecided.push_back(attached[static_cast<std::size_t>(learned.seen)]);
-    std::erase_if(learned.undecided, [&](int index) {
-        const auto i = static_cast<std::size_t>(index);
-        if (i >= byType.size()) return false;
-        if (byType[i].holes == byType[i].items.size()) return false;  // none alive
-        const auto& list = byType[i].items;
+    // Whether a class with live entries was decided from the first of them.
+    const auto decided = [&](const std::vector<Component*>& list, int index) {
         const auto sample =
             std::find_if(list.begin(), list.end(), [](const Component* c) { return c != nullptr; });
         if (sample == list.end()) return false;
@@ -240,7 +237,17 @@ std::vector<Component*> FindComponents(const TypeQuery& query, bool firstOnly) {
             learned.yes.insert(std::upper_bound(learned.yes.begin(), learned.yes.end(), index),
                                index);
         return true;
-    });
+    };
+    // Most of the classes left undecided have none alive, and are passed
+    // over by two reads each, without a call.
+    std::vector<int>& undecided = learned.undecided;
+    std::size_t kept = 0;
+    for (const int index : undecided) {
+        const auto i = static_cast<std::size_t>(index);
+        const bool noneAlive = i >= byType.size() || byType[i].holes == byType[i].items.size();
+        if (noneAlive || !decided(byType[i].items, index)) undecided[kept++] = index;
+    }
+    undecided.resize(kept);
     using In = Engine::Internals;
     // Room for every live entry at once: a search made every frame would
     // otherwise grow its list a handful of times on the way.
