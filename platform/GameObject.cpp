@@ -261,10 +261,10 @@ std::vector<Component*> FindComponents(const TypeQuery& query, bool firstOnly) {
         out.reserve(live);
     }
     const uint8_t wanted = query.includeInactive ? In::kFindable : In::kFindable | In::kActiveFind;
-    // Whether `out` may be out of order: it holds items of more than one
-    // class, or of one whose list is not in order.
-    bool mixed = false;
-    const In::ComponentList* only = nullptr;
+    // Whether `out` is in order so far: each class whose list is in order
+    // adds a run in order, merged in at once; one that is not leaves the
+    // order to a sort at the end.
+    bool ordered = true;
     for (const int index : learned.yes) {
         const auto i = static_cast<std::size_t>(index);
         if (i >= byType.size()) break;
@@ -291,10 +291,13 @@ std::vector<Component*> FindComponents(const TypeQuery& query, bool firstOnly) {
             out.push_back(c);
         }
         if (firstOnly || out.size() == had) continue;
-        mixed = mixed || only || !list.inObjectOrder;
-        only = &list;
+        if (!list.inObjectOrder)
+            ordered = false;
+        else if (ordered && had > 0 && before(out[had], out[had - 1]))
+            std::inplace_merge(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(had),
+                               out.end(), before);
     }
-    if (mixed && !std::is_sorted(out.begin(), out.end(), before))
+    if (!ordered && !std::is_sorted(out.begin(), out.end(), before))
         std::sort(out.begin(), out.end(), before);
     return out;
 }
