@@ -105,6 +105,25 @@ void BM_FindObjectsOfTypeOverTwoThousand(benchmark::State& state) {
 }
 BENCHMARK(BM_FindObjectsOfTypeOverTwoThousand);
 
+// Two kinds of one base, as the customers and the rival's customers are,
+// made in turns among 2,000 objects: a search by the base gathers two runs.
+class Oven final : public Station {};
+
+void BM_FindObjectsOfBaseOverTwoKinds(benchmark::State& state) {
+    Engine engine;
+    FillScene();
+    for (int i = 0; i < state.range(0); ++i) {
+        GameObject* go = GameObject::Create("guest");
+        if (i % 3 == 2)
+            go->AddComponent<Oven>();
+        else
+            go->AddComponent<Stove>();
+    }
+    engine.Step(1.0f / 60.0f);
+    for (auto _ : state) benchmark::DoNotOptimize(FindObjectsOfType<Station>());
+}
+BENCHMARK(BM_FindObjectsOfBaseOverTwoKinds)->Arg(24);
+
 // 450 still colliders (tables, walls, pickups) and 50 kinematic walkers that
 // move every step, as customers do.
 void BM_PhysicsStepFiveHundredCollidersFiftyMoving(benchmark::State& state) {

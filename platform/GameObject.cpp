@@ -228,11 +228,8 @@ std::vector<Component*> FindComponents(const TypeQuery& query, bool firstOnly) {
     const std::vector<int>& attached = ClassesAttached();
     for (; learned.seen < static_cast<int>(attached.size()); ++learned.seen)
         learned.undecided.push_back(attached[static_cast<std::size_t>(learned.seen)]);
-    std::erase_if(learned.undecided, [&](int index) {
-        const auto i = static_cast<std::size_t>(index);
-        if (i >= byType.size()) return false;
-        if (byType[i].holes == byType[i].items.size()) return false;  // none alive
-        const auto& list = byType[i].items;
+    // Whether a class with live entries was decided from the first of them.
+    const auto decided = [&](const std::vector<Component*>& list, int index) {
         const auto sample =
             std::find_if(list.begin(), list.end(), [](const Component* c) { return c != nullptr; });
         if (sample == list.end()) return false;
@@ -240,13 +237,34 @@ std::vector<Component*> FindComponents(const TypeQuery& query, bool firstOnly) {
             learned.yes.insert(std::upper_bound(learned.yes.begin(), learned.yes.end(), index),
                                index);
         return true;
-    });
+    };
+    // Most of the classes left undecided have none alive, and are passed
+    // over by two reads each, without a call.
+    std::vector<int>& undecided = learned.undecided;
+    std::size_t kept = 0;
+    for (const int index : undecided) {
+        const auto i = static_cast<std::size_t>(index);
+        const bool noneAlive = i >= byType.size() || byType[i].holes == byType[i].items.size();
+        if (noneAlive || !decided(byType[i].items, index)) undecided[kept++] = index;
+    }
+    undecided.resize(kept);
     using In = Engine::Internals;
+    // Room for every live entry at once: a search made every frame would
+    // otherwise grow its list a handful of times on the way.
+    if (!firstOnly) {
+        std::size_t live = 0;
+        for (const int index : learned.yes) {
+            const auto i = static_cast<std::size_t>(index);
+            if (i >= byType.size()) break;
+            live += byType[i].items.size() - byType[i].holes;
+        }
+        out.reserve(live);
+    }
     const uint8_t wanted = query.includeInactive ? In::kFindable : In::kFindable | In::kActiveFind;
-    // Whether `out` may be out of order: it holds items of more than one
-    // class, or of one whose list is not in order.
-    bool mixed = false;
-    const In::ComponentList* only = nullptr;
+    // Whether `out` is in order so far: each class whose list is in order
+    // adds a run in order, merged in at once; one that is not leaves the
+    // order to a sort at the end.
+    bool ordered = true;
     for (const int index : learned.yes) {
         const auto i = static_cast<std::size_t>(index);
         if (i >= byType.size()) break;
@@ -273,10 +291,13 @@ std::vector<Component*> FindComponents(const TypeQuery& query, bool firstOnly) {
             out.push_back(c);
         }
         if (firstOnly || out.size() == had) continue;
-        mixed = mixed || only || !list.inObjectOrder;
-        only = &list;
+        if (!list.inObjectOrder)
+            ordered = false;
+        else if (ordered && had > 0 && before(out[had], out[had - 1]))
+            std::inplace_merge(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(had),
+                               out.end(), before);
     }
-    if (mixed && !std::is_sorted(out.begin(), out.end(), before))
+    if (!ordered && !std::is_sorted(out.begin(), out.end(), before))
         std::sort(out.begin(), out.end(), before);
     return out;
 }

@@ -126,6 +126,51 @@ TEST_F(ComponentLookupTest, SearchesFindClassesMetAfterTheFirstSearch) {
               (std::vector<std::string>{"shelf", "stool2"}));
 }
 
+// Components of several classes added in a shuffled order: a search by a
+// base class lists them as the objects hold them, objects in creation order,
+// whether every class was added to the newest object only (each class's list
+// then in object order) or to older objects too.
+TEST(ComponentLookupMixedOrderTest, ABaseClassSearchListsObjectsInCreationOrder) {
+    struct Case {
+        unsigned seed;
+        bool newestOnly;
+    };
+    for (const Case c : {Case{1, true}, Case{2, true}, Case{3, false}, Case{4, false}}) {
+        SCOPED_TRACE(c.seed);
+        Engine engine;
+        std::mt19937 random(c.seed);
+        std::vector<GameObject*> objects;
+        for (int n = 0; n < 80; ++n) {
+            if (objects.empty() || random() % 3 == 0) objects.push_back(GameObject::Create("o"));
+            GameObject* go = c.newestOnly ? objects.back() : objects[random() % objects.size()];
+            const std::string label = std::to_string(n);
+            switch (random() % 4) {
+                case 0:
+                    Labelled<Table>(go, label);
+                    break;
+                case 1:
+                    Labelled<Counter>(go, label);
+                    break;
+                case 2:
+                    Labelled<Plant>(go, label);
+                    break;
+                default:
+                    Labelled<Shelf>(go, label);
+                    break;
+            }
+        }
+        std::vector<std::string> named, tables;
+        for (GameObject* go : objects) {
+            for (const Named* n : go->GetComponents<Named>()) named.push_back(n->label);
+            for (const Table* t : go->GetComponents<Table>()) tables.push_back(t->label);
+        }
+        EXPECT_EQ(Labels(engine::FindObjectsOfType<Named>()), named);
+        std::vector<std::string> found;
+        for (const Table* t : engine::FindObjectsOfType<Table>()) found.push_back(t->label);
+        EXPECT_EQ(found, tables);
+    }
+}
+
 // A search of one class may stop at the first match while the class's
 // components were added in object order; one added to an older object, right
 // after the newest or past a long run of destroyed ones, ends that, and the
