@@ -275,8 +275,13 @@ void OrderState::TiltBubble(const CustomerBase& customer, engine::GameObject& bu
 }
 
 void OrderState::ServerServeFood(Server* server) {
-    if (!server || !c || !t || !c->orderedFood) return;
-    engine::GameObject* food = server->RemoveFoodOnTray(c->orderedFood.Get());
+    // Asked every frame a server stands close, mostly without the food:
+    // each reference is checked once on the way to that answer.
+    const CustomerBase* customer = c.Get();
+    if (!server || !customer || !t) return;
+    const engine::GameObject* ordered = customer->orderedFood.Get();
+    if (!ordered) return;
+    engine::GameObject* food = server->RemoveFoodOnTray(ordered);
     if (!food) return;
     const PlatformType type = p ? p->platformType : PlatformType::Burger;
     if (server == c->GetPlayer()) {
