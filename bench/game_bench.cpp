@@ -27,6 +27,9 @@
 #include "core/service/Table.h"
 #include "core/service/Waiter.h"
 #include "growth/Land.h"
+#include "growth/MapRestaurantClick.h"
+#include "growth/RivalPlatformSettings.h"
+#include "growth/rival/AIPlayer.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
@@ -42,6 +45,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Text.h"
 #include "presentation/ui/LookAtCamera.h"
 #include "rewards/FoodMaterialChangeToGold.h"
 #include "rewards/GoldenBurgerBoostManager.h"
@@ -301,5 +305,33 @@ void BM_LyingMoneyChecks(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_LyingMoneyChecks)->Arg(200)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+
+// The world map's tappable restaurants and the rivals' name labels between
+// taps: every restaurant polls the pointer and every label faces the camera's
+// way each frame, with no press, no finger and the camera and the standing
+// rivals still, as through most of a session (arg: how many of each).
+void BM_MapAtRest(benchmark::State& state) {
+    bench::TemporaryDataFolder folder;
+    Engine engine;
+    GameObject* camera = At("Main Camera", {0.0f, 90.0f, -300.0f});
+    camera->transform->SetEulerAngles({20.0f, 0.0f, 0.0f});
+    camera->AddComponent<Camera>();
+    const auto rival = std::make_shared<RivalPlatformSettings>();
+    for (int i = 0; i < state.range(0); ++i) {
+        const Vector3 at{6.0f * static_cast<float>(i), 0.0f, 0.0f};
+        GameObject* restaurant = At("MapRestaurant", at);
+        restaurant->AddComponent<BoxCollider>()->size = {4.0f, 4.0f, 4.0f};
+        restaurant->AddComponent<MapRestaurantClick>();
+        GameObject* character = At("Rival", at + Vector3{0.0f, 0.0f, 5.0f});
+        auto* ai = character->AddComponent<AIPlayer>();
+        ai->rivalsettings = rival;
+        ai->displayName =
+            GameObject::Create("Label", character->transform)->AddComponent<engine::Text>();
+    }
+    engine.Step(kFrame);
+    for (auto _ : state) engine.Step(kFrame);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_MapAtRest)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -27,12 +27,19 @@ bool MapPointerHits(const engine::GameObject* object, engine::Vector2 screen) {
 
 void PollMapPointer(const engine::GameObject* object, int fingerID, const MapPointerHandler& down,
                     const MapPointerHandler& up) {
-    const engine::Vector3 mouse = engine::Input::mousePosition();
-    const engine::Vector2 mouseAt{mouse.x, mouse.y};
-    if (engine::Input::GetMouseButtonDown(0) && MapPointerHits(object, mouseAt))
-        down(mouseAt, engine::EventSystem::IsPointerOverGameObject(kMousePointer));
-    if (engine::Input::GetMouseButtonUp(0))
-        up(mouseAt, engine::EventSystem::IsPointerOverGameObject(kMousePointer));
+    // Asked by every tappable map object every frame, and most frames see no
+    // press, no release and no finger: those read no more than that. The
+    // input stands still through the frame, so reading it later is the same.
+    const bool pressed = engine::Input::GetMouseButtonDown(0);
+    const bool released = engine::Input::GetMouseButtonUp(0);
+    if (pressed || released) {
+        const engine::Vector3 mouse = engine::Input::mousePosition();
+        const engine::Vector2 mouseAt{mouse.x, mouse.y};
+        if (pressed && MapPointerHits(object, mouseAt))
+            down(mouseAt, engine::EventSystem::IsPointerOverGameObject(kMousePointer));
+        if (released) up(mouseAt, engine::EventSystem::IsPointerOverGameObject(kMousePointer));
+    }
+    if (engine::Input::touchCount() == 0) return;
     for (const engine::Touch& touch : engine::Input::touches()) {
         if (touch.fingerId != fingerID) continue;
         if (touch.phase == engine::TouchPhase::Began && MapPointerHits(object, touch.position))

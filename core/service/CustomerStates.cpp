@@ -16,6 +16,7 @@
 #include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/SameBits.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/nav/NavMesh.h"
@@ -235,10 +236,7 @@ bool OrderState::IsUnitClose(engine::Vector3 position) const {
 std::shared_ptr<IState> OrderState::Update() {
     CustomerBase* customer = c.Get();
     if (!customer) return nullptr;
-    if (engine::GameObject* bubble = customer->GetOrderSpriteGO()) {
-        const engine::Quaternion q = customer->transform->Rotation();
-        bubble->transform->SetEulerAngles({30.0f, q.y, q.z});
-    }
+    if (engine::GameObject* bubble = customer->GetOrderSpriteGO()) TiltBubble(*customer, *bubble);
     if (shouldGoToNextState) return std::make_shared<EatState>(customer, p.Get(), t.Get());
     if (customer->state != CustomerState::WANTS_TO_ORDER) return nullptr;
 
@@ -259,9 +257,31 @@ std::shared_ptr<IState> OrderState::Update() {
     return nullptr;
 }
 
+// Asked every frame of the wait, mostly of a customer sitting still. The tilt
+// sets the bubble's local rotation to a function of the customer's rotation
+// and the bubble's parent's, so with both placements and the bubble's own
+// rotation as the last tilt left them it would change nothing.
+void OrderState::TiltBubble(const CustomerBase& customer, engine::GameObject& bubble) {
+    engine::Transform* sign = bubble.transform;
+    const std::uint64_t customerStamp = customer.transform->WorldStamp();
+    const engine::Transform* parent = sign->Parent();
+    const std::uint64_t parentStamp = parent ? parent->WorldStamp() : 0;
+    if (customerStamp == tilt_.customerStamp && parentStamp == tilt_.parentStamp &&
+        engine::SameBits(sign->LocalRotation(), tilt_.local))
+        return;
+    const engine::Quaternion q = customer.transform->Rotation();
+    sign->SetEulerAngles({30.0f, q.y, q.z});
+    tilt_ = {customerStamp, parentStamp, sign->LocalRotation()};
+}
+
 void OrderState::ServerServeFood(Server* server) {
-    if (!server || !c || !t || !c->orderedFood) return;
-    engine::GameObject* food = server->RemoveFoodOnTray(c->orderedFood.Get());
+    // Asked every frame a server stands close, mostly without the food:
+    // each reference is checked once on the way to that answer.
+    const CustomerBase* customer = c.Get();
+    if (!server || !customer || !t) return;
+    const engine::GameObject* ordered = customer->orderedFood.Get();
+    if (!ordered) return;
+    engine::GameObject* food = server->RemoveFoodOnTray(ordered);
     if (!food) return;
     const PlatformType type = p ? p->platformType : PlatformType::Burger;
     if (server == c->GetPlayer()) {

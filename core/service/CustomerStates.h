@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "core/IState.h"
@@ -87,8 +88,21 @@ private:
     void Unsubscribe();
     void OnGoldenFoodStarted(engine::GameObject* goldenFood, const std::string& sprite);
     void OnGoldenFoodEnded();
+    void TiltBubble(const CustomerBase& customer, engine::GameObject& bubble);
     engine::EventHandle goldenStartedHandle_;
     engine::EventHandle goldenEndedHandle_;
+
+    // What the bubble's last tilt was derived from and what it left: the
+    // customer's and the bubble's parent's world stamps (a stamp names one
+    // transform in one placement; 0 for no parent) and the bubble's local
+    // rotation after it. While all three hold, the tilt would write the
+    // rotation the bubble has. customerStamp 0: never tilted.
+    struct BubbleTilt {
+        std::uint64_t customerStamp = 0;
+        std::uint64_t parentStamp = 0;
+        engine::Quaternion local;
+    };
+    BubbleTilt tilt_;
 };
 
 class EatState : public BaseState {

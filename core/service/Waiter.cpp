@@ -13,8 +13,13 @@
 #include "rewards/SpeedBoostManager.h"
 
 LandType Waiter::GetLandType() const {
-    if (land) return land->landType;
-    return platform ? platform->landType : LandType::BurgerLand;
+    return LandTypeOn(platform.Get());
+}
+
+// Each reference is checked once: a check asks whether its object lives.
+LandType Waiter::LandTypeOn(const PlatformBase* p) const {
+    if (const Land* l = land.Get()) return l->landType;
+    return p ? p->landType : LandType::BurgerLand;
 }
 
 void Waiter::Start() {
@@ -30,9 +35,10 @@ void Waiter::Update() {
 
 float Waiter::GetWalkSpeed() const {
     float extra = 0.0f;
-    if (upgrades && platform) {
-        const LandType landType = GetLandType();
-        const PlatformType platformType = platform->platformType;
+    const PlatformBase* p = platform.Get();
+    if (upgrades && p) {
+        const LandType landType = LandTypeOn(p);
+        const PlatformType platformType = p->platformType;
         extra = extraSpeed_.Get(upgrades, {landType, platformType}, [&] {
             const int level =
                 UpgradeManager::I()->GetWaiterSpeedUpgradeLevel(landType, platformType);

@@ -32,6 +32,9 @@ public:
     int WaiterCollectMoneyOnCollision(engine::Collider* money, MoneyValuePopup* label);
 
 private:
+    // The land's type, else the type of `p`, the waiter's platform if alive.
+    LandType LandTypeOn(const PlatformBase* p) const;
+
     struct SpeedKey {
         LandType land = LandType::BurgerLand;
         PlatformType platform = PlatformType::Burger;

@@ -82,11 +82,14 @@ void IdleState::Start() {
 }
 
 std::shared_ptr<IState> IdleState::Update() {
-    engine::Log::Info("IDLE UPDATE");
+    // Every idle waiter, every frame: a run that prints no info lines asks
+    // once whether these two would be printed.
+    const bool logging = engine::Log::Enabled(engine::LogLevel::Info);
+    if (logging) engine::Log::Info("IDLE UPDATE");
     if (!canGoNextState || !w || !p) return nullptr;
     CustomerBase* customer = p->GetAvailableCustomer();
     if (!customer) {
-        engine::Log::Info("IDLE NO CUSTOMER FOUND");
+        if (logging) engine::Log::Info("IDLE NO CUSTOMER FOUND");
         return nullptr;
     }
     w->customer = customer;

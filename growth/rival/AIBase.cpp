@@ -25,9 +25,17 @@ void AIBase::Update() {
     if (!displayName) return;
     // Facing the camera's way rather than the camera itself keeps every label
     // parallel to the screen.
-    if (const engine::Camera* camera = engine::Camera::main())
-        displayName->transform->LookAt(camera->transform->Position() +
-                                       camera->transform->Forward() * LabelLookDistance);
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
+    // While neither the label nor the camera has moved since the label last
+    // turned, the turn would give the rotation it has (a stamp names one
+    // transform in one placement).
+    engine::Transform* label = displayName->transform;
+    const std::uint64_t cameraStamp = camera->transform->WorldStamp();
+    if (label->WorldStamp() == labelStamp_ && cameraStamp == cameraStamp_) return;
+    label->LookAt(camera->transform->Position() + camera->transform->Forward() * LabelLookDistance);
+    labelStamp_ = label->WorldStamp();
+    cameraStamp_ = cameraStamp;
 }
 
 void AIBase::DecodeMission() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,4 +70,8 @@ public:
 private:
     // The last record of a list that does not loop has run to its end.
     bool finished_ = false;
+    // World stamps of the label and of the camera when the label last turned;
+    // 0: never turned. A copy turns its own label afresh.
+    std::uint64_t labelStamp_ = 0;
+    std::uint64_t cameraStamp_ = 0;
 };

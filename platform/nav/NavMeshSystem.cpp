@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/Time.h"
 #include "platform/Transform.h"
@@ -28,14 +29,24 @@ struct NavMeshSystem::Impl {
     // transform stamp and own fields. While it holds, so does the signature,
     // and the outlines need not be derived again. Kept apart from the
     // signature, as a stamp may move while the outlines end up the same.
-    std::vector<double> sources;
+    // Fields compare as numbers (0 equals -0, NaN equals nothing).
+    struct Source {
+        uint64_t stamp = 0;
+        Vector3 center, size;
+        std::vector<Vector3> outline;  // areas only
+    };
+    struct Sources {
+        bool read = false;
+        float agentRadius = 0.0f;
+        std::vector<Source> areas, obstacles;
+    };
+    Sources sources;
     // While agents step the region holds still, so planning skips the check.
     bool stepping = false;
 
     std::vector<float> Signature() const;
-    template <class F>
-    void EachSource(F&& put) const;
-    void Sources(std::vector<double>& out) const;
+    bool SourcesHold() const;
+    void ReadSources();
     bool Unchanged();
     void Rebuild();
 };
@@ -67,46 +78,56 @@ std::vector<float> NavMeshSystem::Impl::Signature() const {
     return s;
 }
 
-template <class F>
-void NavMeshSystem::Impl::EachSource(F&& put) const {
-    auto vec = [&put](Vector3 v) {
-        put(v.x);
-        put(v.y);
-        put(v.z);
-    };
-    put(agentRadius);
-    put(static_cast<double>(areas.size()));
-    for (const WalkableArea* a : areas) {
-        put(static_cast<double>(a->transform->WorldStamp()));
-        vec(a->center);
-        vec(a->size);
-        put(static_cast<double>(a->outline.size()));
-        for (Vector3 p : a->outline) vec(p);
-    }
-    put(static_cast<double>(obstacles.size()));
-    for (const NavMeshObstacle* o : obstacles) {
-        put(static_cast<double>(o->transform->WorldStamp()));
-        vec(o->center);
-        vec(o->size);
-    }
+namespace {
+
+bool Equal(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
-void NavMeshSystem::Impl::Sources(std::vector<double>& out) const {
-    out.clear();
-    EachSource([&out](double v) { out.push_back(v); });
+template <class Part, class Held>
+bool PartHolds(const Part* part, const Held& held) {
+    return part->transform->WorldStamp() == held.stamp && Equal(part->center, held.center) &&
+           Equal(part->size, held.size);
+}
+
+}  // namespace
+
+bool NavMeshSystem::Impl::SourcesHold() const {
+    if (!sources.read || !(sources.agentRadius == agentRadius) ||
+        sources.areas.size() != areas.size() || sources.obstacles.size() != obstacles.size())
+        return false;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        const WalkableArea* a = areas[i];
+        const Source& held = sources.areas[i];
+        if (!PartHolds(a, held) || a->outline.size() != held.outline.size()) return false;
+        for (std::size_t j = 0; j < held.outline.size(); ++j)
+            if (!Equal(a->outline[j], held.outline[j])) return false;
+    }
+    for (std::size_t i = 0; i < obstacles.size(); ++i)
+        if (!PartHolds(obstacles[i], sources.obstacles[i])) return false;
+    return true;
+}
+
+void NavMeshSystem::Impl::ReadSources() {
+    sources.read = true;
+    sources.agentRadius = agentRadius;
+    sources.areas.resize(areas.size());
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        const WalkableArea* a = areas[i];
+        sources.areas[i] = {a->transform->WorldStamp(), a->center, a->size, a->outline};
+    }
+    sources.obstacles.resize(obstacles.size());
+    for (std::size_t i = 0; i < obstacles.size(); ++i) {
+        const NavMeshObstacle* o = obstacles[i];
+        sources.obstacles[i] = {o->transform->WorldStamp(), o->center, o->size, {}};
+    }
 }
 
 // Whether the region still stands as built. Checked every frame, so the
-// sources are compared where they are read, and only written when they differ.
+// sources are compared where they are read, and only read again when they differ.
 bool NavMeshSystem::Impl::Unchanged() {
-    std::size_t k = 0;
-    bool same = true;
-    EachSource([&](double v) {
-        same = same && k < sources.size() && sources[k] == v;
-        ++k;
-    });
-    if (same && k == sources.size()) return true;
-    Sources(sources);
+    if (SourcesHold()) return true;
+    ReadSources();
     return Signature() == builtFrom;
 }
 
@@ -131,7 +152,7 @@ void NavMeshSystem::Impl::Rebuild() {
     }
     world.Build(areaInputs, obstacleInputs, agentRadius);
     builtFrom = Signature();
-    Sources(sources);
+    ReadSources();
     built = true;
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/SameBits.h"
+#include "platform/Transform.h"
 #include "sdk/RemoteConfig.h"
 #include "tests/core/ServiceFixture.h"
 
@@ -148,6 +152,73 @@ INSTANTIATE_TEST_SUITE_P(
         EatCase{"MissingFieldsAreZero",
                 R"({"value": {"waitBeforeEatMinSeconds": 0.5, "waitBeforeEatMaxSeconds": 0.5}})",
                 0.0f, 0.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The order bubble is tilted to {30, y, z} of its customer's rotation every
+// frame of the wait; whatever moved since the last frame, it ends as a fresh
+// tilt under its parent would leave it.
+struct BubbleCase {
+    const char* name;
+    std::function<void(Customer*, engine::Transform* holder)> between;
+};
+
+void PrintTo(const BubbleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OrderStateBubbleTest : public CustomerStateMachineTest,
+                             public ::testing::WithParamInterface<BubbleCase> {
+protected:
+    static engine::Quaternion FreshTilt(const Customer* c) {
+        engine::GameObject* probe =
+            engine::GameObject::Create("Probe", c->orderSprite->transform->Parent());
+        const engine::Quaternion q = c->transform->Rotation();
+        probe->transform->SetEulerAngles({30.0f, q.y, q.z});
+        const engine::Quaternion local = probe->transform->LocalRotation();
+        engine::DestroyImmediate(probe);
+        return local;
+    }
+};
+
+TEST_P(OrderStateBubbleTest, TiltFollowsWhatMoved) {
+    Customer* c = SeatedCustomer();
+    ASSERT_NE(c, nullptr);
+    Step(3.0f);  // done turning toward the table
+    // The bubble hangs on a holder turned against the customer, as a sign may.
+    engine::GameObject* holder = engine::GameObject::Create("Holder", c->transform);
+    holder->transform->SetLocalEulerAngles({0.0f, 20.0f, 0.0f});
+    engine::Transform* bubble = c->orderSprite->transform;
+    bubble->SetParent(holder->transform);
+    engine->Step(1.0f / 60.0f);
+    ASSERT_EQ(c->state, CustomerState::WANTS_TO_ORDER);
+    ASSERT_TRUE(engine::SameBits(bubble->LocalRotation(), FreshTilt(c)));
+
+    GetParam().between(c, holder->transform);
+    engine->Step(1.0f / 60.0f);
+    ASSERT_EQ(c->state, CustomerState::WANTS_TO_ORDER);
+    EXPECT_TRUE(engine::SameBits(bubble->LocalRotation(), FreshTilt(c)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disturbances, OrderStateBubbleTest,
+    ::testing::Values(BubbleCase{"Nothing", [](Customer*, engine::Transform*) {}},
+                      BubbleCase{"CustomerTurned",
+                                 [](Customer* c, engine::Transform*) {
+                                     c->transform->SetEulerAngles({0.0f, 75.0f, 10.0f});
+                                 }},
+                      BubbleCase{
+                          "BubbleTurnedByOthers",
+                          [](Customer* c, engine::Transform*) {
+                              c->orderSprite->transform->SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+                          }},
+                      BubbleCase{"HolderTurned",
+                                 [](Customer*, engine::Transform* holder) {
+                                     holder->SetLocalEulerAngles({0.0f, -35.0f, 0.0f});
+                                 }},
+                      BubbleCase{"BubbleMovedOntoTheCustomer",
+                                 [](Customer* c, engine::Transform*) {
+                                     c->orderSprite->transform->SetParent(c->transform);
+                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CustomerStateMachineTest, LeavesThroughTheExitAndIsReplaced) {

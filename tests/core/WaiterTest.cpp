@@ -5,6 +5,7 @@
 #include "core/WaiterUpgrades.h"
 #include "core/carrying/BurgerSpawner.h"
 #include "core/kitchen/BurgerResourceProcessor.h"
+#include "growth/Land.h"
 #include "platform/physics/BoxCollider.h"
 #include "sdk/RemoteConfig.h"
 #include "tests/core/ServiceFixture.h"
@@ -187,6 +188,13 @@ INSTANTIATE_TEST_SUITE_P(
                           w->upgrades->extraSpeedLevels = {{0.5f, 100}};
                       },
                       4.0f},
+        KeptSpeedCase{"ALandNamedOverThePlatforms",
+                      [](Waiter* w, PlatformBase*) {
+                          auto* land = engine::GameObject::Create("BBQLand")->AddComponent<Land>();
+                          land->landType = LandType::BBQLand;
+                          w->land = land;
+                      },
+                      3.5f},
         KeptSpeedCase{"AnotherPlatformType",
                       [](Waiter*, PlatformBase* p) { p->platformType = PlatformType::Pizza; },
                       3.5f},

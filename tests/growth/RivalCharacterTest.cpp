@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,19 @@ protected:
         wait->maxWaitingTime = max;
         ai->orderedMissions.emplace_back(wait);
         return wait;
+    }
+
+    // A name label on the character and a camera looking down on it; the
+    // camera's object.
+    engine::GameObject* LabelUnderCamera(std::shared_ptr<RivalPlatformSettings> settings) {
+        ai->rivalsettings = std::move(settings);
+        ai->displayName =
+            engine::GameObject::Create("Label", character->transform)->AddComponent<engine::Text>();
+        engine::GameObject* cameraObject = engine::GameObject::Create("Camera");
+        cameraObject->transform->SetPosition({0, 30, -20});
+        cameraObject->transform->SetEulerAngles({50, 10, 0});
+        cameraObject->AddComponent<engine::Camera>();
+        return cameraObject;
     }
 
     bool Walking() const { return ai->anim->GetBool(AnimaitonHashes::walk); }
@@ -150,13 +164,7 @@ TEST_F(AIBaseTest, ALoopingListRunsPatrolWaitAgainAndAgainWithNewRecordsEachPass
 TEST_F(AIBaseTest, ACharacterWithoutMissionsIdlesAndItsLabelShowsTheRivalFacingTheCameraWay) {
     auto settings = std::make_shared<RivalPlatformSettings>(Settings(0, {}));
     settings->displayName = " ";
-    ai->rivalsettings = settings;
-    ai->displayName =
-        engine::GameObject::Create("Label", character->transform)->AddComponent<engine::Text>();
-    engine::GameObject* cameraObject = engine::GameObject::Create("Camera");
-    cameraObject->transform->SetPosition({0, 30, -20});
-    cameraObject->transform->SetEulerAngles({50, 10, 0});
-    cameraObject->AddComponent<engine::Camera>();
+    engine::GameObject* cameraObject = LabelUnderCamera(settings);
     character->SetActive(true);
     engine->StepSeconds(0.5f);
     EXPECT_EQ(ai->currentmission, nullptr);
@@ -164,6 +172,52 @@ TEST_F(AIBaseTest, ACharacterWithoutMissionsIdlesAndItsLabelShowsTheRivalFacingT
     const engine::Vector3 facing = ai->displayName->transform->Forward();
     const engine::Vector3 cameraWay = cameraObject->transform->Forward();
     EXPECT_GT(engine::Vector3::Dot(facing, cameraWay), 0.999f);
+}
+
+TEST_F(AIBaseTest, TheLabelFacesTheCameraWayAgainAfterEitherMoves) {
+    engine::GameObject* cameraObject =
+        LabelUnderCamera(std::make_shared<RivalPlatformSettings>(Settings(0, {})));
+    character->SetActive(true);
+    Frame();
+    engine::Transform* label = ai->displayName->transform;
+    struct Case {
+        const char* name;
+        std::function<void()> disturb;
+    };
+    const Case cases[] = {
+        {"Nothing", [] {}},
+        {"CameraTurned",
+         [&] {
+             cameraObject->transform->SetEulerAngles({30, -60, 0});
+         }},
+        {"CameraMoved",
+         [&] {
+             cameraObject->transform->SetPosition({500, 30, -20});
+         }},
+        {"LabelTurnedByOthers",
+         [&] {
+             label->SetEulerAngles({0, 180, 0});
+         }},
+        {"CharacterTurned",
+         [&] {
+             character->transform->SetEulerAngles({0, 90, 0});
+         }},
+        {"AnotherCameraOnTop",
+         [&] {
+             engine::GameObject* top = engine::GameObject::Create("TopCamera");
+             top->transform->SetEulerAngles({90, 0, 0});
+             top->AddComponent<engine::Camera>()->priority = 20;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.disturb();
+        Frame();
+        const engine::Transform* camera = engine::Camera::main()->transform;
+        const engine::Vector3 toward =
+            camera->Position() + camera->Forward() * AIBase::LabelLookDistance - label->Position();
+        EXPECT_GT(engine::Vector3::Dot(label->Forward(), toward.Normalized()), 0.9999f);
+    }
 }
 
 }  // namespace

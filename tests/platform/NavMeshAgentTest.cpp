@@ -332,6 +332,10 @@ TEST_F(NavMeshAgentTest, AFloorThatGrowsOrMovesIsWalkedAsItStandsNow) {
          [](WalkableArea* a, GameObject*) {
              a->size = {40, 0, 10};
          }},
+        {"center field",
+         [](WalkableArea* a, GameObject*) {
+             a->center = {10, 0, 0};
+         }},
         {"outline field",
          [](WalkableArea* a, GameObject*) {
              a->outline = {{-20, 0, -5}, {20, 0, -5}, {20, 0, 5}, {-20, 0, 5}};
