@@ -895,8 +895,10 @@ void PhysicsSystem::Impl::Resolve(const PhysicsSystem& settings) {
                     !settings.LayersCollide(self.layer, other.layer) ||
                     !self.aabb.Intersects(other.aabb))
                     continue;
-                detail::ShapeContact c = detail::Contact(*self.shape, *other.shape);
-                if (c.distance >= -kPenetrationSlop) continue;
+                detail::ShapeContact c;
+                if (!detail::ContactWithin(*self.shape, *other.shape, -kPenetrationSlop, &c) ||
+                    c.distance >= -kPenetrationSlop)
+                    continue;
                 const float depth = -c.distance;
                 float share = 1.0f;
                 if (other.dynamic) {
@@ -952,8 +954,8 @@ void PhysicsSystem::Impl::FindContacts(const PhysicsSystem& settings) {
         if (known != contacts.end() && known->second.memo.Holds(firstOrder, *first, *second)) {
             c = known->second.memo.result;
             first = second = nullptr;
-        } else {
-            c = detail::Contact(*first, *second);
+        } else if (!detail::ContactWithin(*first, *second, margin, &c)) {
+            return;
         }
         if (c.distance > margin) return;
         ContactInfo info{c.point, selfFirst ? c.normal : -c.normal, c.distance,
@@ -1164,7 +1166,9 @@ std::vector<Collider*> PhysicsSystem::Overlap(const detail::WorldShape& shape, i
         if (!InMask(c, layerMask) || (c->isTrigger && !withTriggers)) continue;
         const detail::ShapeAndBounds& other = c->CurrentShape();
         if (!bounds.Intersects(other.aabb)) continue;
-        if (detail::Contact(shape, other.shape).distance <= 0.0f) out.push_back(c);
+        detail::ShapeContact contact;
+        if (detail::ContactWithin(shape, other.shape, 0.0f, &contact) && contact.distance <= 0.0f)
+            out.push_back(c);
     }
     return out;
 }
