@@ -188,10 +188,11 @@ bool BoxBox(const WorldShape& A, const WorldShape& B, float limit, ShapeContact*
     float bestOverlap = std::numeric_limits<float>::max(), bestBiased = bestOverlap;
     float widestGap = -1.0f;
     Vector3 overlapAxis = Vector3::right(), gapAxis = Vector3::right();
-    // False once the gap along L is beyond the limit.
-    auto test = [&](Vector3 L, bool face) {
+    // False once the gap along L, across which the boxes reach `reachA` and
+    // `reachB`, is beyond the limit.
+    auto test = [&](Vector3 L, float reachA, float reachB, bool face) {
         const float d = Vector3::Dot(between, L);
-        const float overlap = ProjectedRadius(A, L) + ProjectedRadius(B, L) - std::fabs(d);
+        const float overlap = reachA + reachB - std::fabs(d);
         const Vector3 oriented = d >= 0.0f ? L : -L;
         if (overlap < 0.0f) {
             if (-overlap > widestGap) {
@@ -209,13 +210,39 @@ bool BoxBox(const WorldShape& A, const WorldShape& B, float limit, ShapeContact*
         }
         return true;
     };
-    for (const WorldShape* box : {&A, &B})
-        for (const Vector3& axis : box->axes)
-            if (!test(axis, true)) return false;
+    // Across a face axis each box reaches by the dot products of its own axes
+    // with it; those come from the boxes' axes taken two at a time, each pair
+    // worked out once (a dot product gives the same bits either way round).
+    auto reach = [](const WorldShape& box, const float(&dots)[3]) {
+        float r = 0.0f;
+        for (int i = 0; i < 3; ++i) r += Component(box.half, i) * std::fabs(dots[i]);
+        return r;
+    };
+    float aa[3][3]{}, bb[3][3]{}, ab[3][3]{};  // ab[i][j]: A's axis i with B's axis j
+    for (int k = 0; k < 3; ++k) {
+        float own[3], other[3];
+        for (int i = 0; i < 3; ++i) {
+            if (i >= k) aa[i][k] = aa[k][i] = Vector3::Dot(A.axes[i], A.axes[k]);
+            own[i] = aa[i][k];
+            other[i] = ab[k][i] = Vector3::Dot(A.axes[k], B.axes[i]);
+        }
+        if (!test(A.axes[k], reach(A, own), reach(B, other), true)) return false;
+    }
+    for (int k = 0; k < 3; ++k) {
+        float other[3], own[3];
+        for (int i = 0; i < 3; ++i) {
+            other[i] = ab[i][k];
+            if (i >= k) bb[i][k] = bb[k][i] = Vector3::Dot(B.axes[i], B.axes[k]);
+            own[i] = bb[i][k];
+        }
+        if (!test(B.axes[k], reach(A, other), reach(B, own), true)) return false;
+    }
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
-            Vector3 c = Vector3::Cross(A.axes[i], B.axes[j]);
-            if (c.SqrMagnitude() > 1e-6f && !test(c.Normalized(), false)) return false;
+            const Vector3 c = Vector3::Cross(A.axes[i], B.axes[j]);
+            if (!(c.SqrMagnitude() > 1e-6f)) continue;  // parallel edges, or no number
+            const Vector3 L = c.Normalized();
+            if (!test(L, ProjectedRadius(A, L), ProjectedRadius(B, L), false)) return false;
         }
     if (widestGap >= 0.0f) {
         out->distance = widestGap;

@@ -86,4 +86,65 @@ INSTANTIATE_TEST_SUITE_P(
                                 true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Two boxes turned every which way, overlapping, touching or apart: the
+// contact of one with the other is the contact of the other with the one.
+struct TurnedPairCase {
+    const char* name;
+    Vector3 firstTurn, secondAt, secondTurn, secondHalf;
+    float distance;  // the expected, where the geometry makes it plain; NaN otherwise
+};
+
+void PrintTo(const TurnedPairCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ShapeContactTurnedBoxesTest : public ::testing::TestWithParam<TurnedPairCase> {};
+
+TEST_P(ShapeContactTurnedBoxesTest, MeasureTheSameEitherWayRound) {
+    const auto& c = GetParam();
+    const WorldShape a = UnitBox({0, 0, 0}, Quaternion::Euler(c.firstTurn));
+    const WorldShape b = WorldShape::Box(c.secondAt, Quaternion::Euler(c.secondTurn), c.secondHalf);
+    const ShapeContact ab = engine::detail::Contact(a, b);
+    const ShapeContact ba = engine::detail::Contact(b, a);
+    EXPECT_NEAR(ab.distance, ba.distance, 1e-5f);
+    EXPECT_NEAR(Vector3::Dot(ab.normal, ba.normal), -1.0f, 1e-4f)
+        << ab.normal.ToString() << " and " << ba.normal.ToString();
+    if (!std::isnan(c.distance)) {
+        EXPECT_NEAR(ab.distance, c.distance, 1e-4f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, ShapeContactTurnedBoxesTest,
+                         ::testing::Values(TurnedPairCase{"side_by_side_apart",
+                                                          {0, 0, 0},
+                                                          {2, 0, 0},
+                                                          {0, 0, 0},
+                                                          {0.5f, 0.5f, 0.5f},
+                                                          1.0f},
+                                           TurnedPairCase{"a_long_box_overlapping_end_on",
+                                                          {0, 0, 0},
+                                                          {1.2f, 0, 0},
+                                                          {0, 0, 0},
+                                                          {1.0f, 0.25f, 0.25f},
+                                                          -0.3f},
+                                           TurnedPairCase{"both_turned_apart",
+                                                          {10, 20, 30},
+                                                          {1.5f, 0.7f, -0.4f},
+                                                          {-35, 50, 15},
+                                                          {0.6f, 0.3f, 0.45f},
+                                                          NAN},
+                                           TurnedPairCase{"both_turned_overlapping",
+                                                          {10, 20, 30},
+                                                          {0.6f, 0.3f, -0.2f},
+                                                          {-35, 50, 15},
+                                                          {0.6f, 0.3f, 0.45f},
+                                                          NAN},
+                                           TurnedPairCase{"turned_edge_to_edge",
+                                                          {0, 45, 0},
+                                                          {1.3f, 0.9f, 0.1f},
+                                                          {45, 0, 20},
+                                                          {0.5f, 0.5f, 0.5f},
+                                                          NAN}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
