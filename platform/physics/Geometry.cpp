@@ -172,7 +172,8 @@ ShapeContact RoundedBox(const WorldShape& rounded, const WorldShape& box) {
     return out;
 }
 
-float ProjectedRadius(const WorldShape& box, Vector3 axis) {
+// Inlined: the edge axes call it twice each, and the call costs as much as the sums.
+[[gnu::always_inline]] inline float ProjectedRadius(const WorldShape& box, Vector3 axis) {
     float r = 0.0f;
     for (int i = 0; i < 3; ++i)
         r += Component(box.half, i) * std::fabs(Vector3::Dot(box.axes[i], axis));
