@@ -488,6 +488,59 @@ void BM_PhysicsStepGrownFloorAmongFarScenery(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStepGrownFloorAmongFarScenery)->Arg(160)->Unit(benchmark::kMicrosecond);
 
+// --- Physics: turned tables and spinning coins --------------------------------
+
+// Waiters' box sensors pace beside tables turned on the floor, inside the
+// tables' bounds but clear of the tables themselves, while coins lying about
+// spin on the spot, as money on a grown floor does.
+void BM_PhysicsStepWaitersBesideTurnedTablesAmongSpinningCoins(benchmark::State& state) {
+    Engine engine;
+    const int count = static_cast<int>(state.range(0));
+    std::vector<Transform*> waiters, coins;
+    for (int i = 0; i < count; ++i) {
+        const Vector3 at{4.0f * static_cast<float>(i % 10), 0.5f,
+                         4.0f * static_cast<float>(i / 10)};
+        GameObject* table = GameObject::Create("table");
+        table->transform->SetPosition(at);
+        table->transform->SetEulerAngles({0.0f, 45.0f, 0.0f});
+        table->AddComponent<BoxCollider>()->size = {1.6f, 1.0f, 1.6f};
+        GameObject* coin = GameObject::Create("coin");
+        coin->transform->SetPosition(at + Vector3{2.0f, -0.3f, 2.0f});
+        auto* ball = coin->AddComponent<SphereCollider>();
+        ball->radius = 0.2f;
+        ball->isTrigger = true;
+        coins.push_back(coin->transform);
+        if (i % 2 == 0) {
+            GameObject* waiter = GameObject::Create("waiter");
+            waiter->transform->SetPosition(at + Vector3{0.95f, 0.0f, 0.95f});
+            waiter->AddComponent<Rigidbody>()->isKinematic = true;
+            waiter->AddComponent<StayListener>();
+            auto* sensor = waiter->AddComponent<BoxCollider>();
+            sensor->size = {0.5f, 1.0f, 0.5f};
+            sensor->isTrigger = true;
+            waiters.push_back(waiter->transform);
+        }
+    }
+    engine.Step(kFrame);
+    auto& physics = engine.GetSystem<PhysicsSystem>();
+    float t = 0.0f;
+    for (auto _ : state) {
+        t += Time::fixedDeltaTime;
+        for (std::size_t i = 0; i < waiters.size(); ++i) {
+            const Vector3 p = waiters[i]->Position();
+            const float step = 0.5f * std::sin(t + static_cast<float>(i)) * Time::fixedDeltaTime;
+            waiters[i]->SetPosition({p.x + step, p.y, p.z - step});
+        }
+        for (Transform* coin : coins)
+            coin->SetRotation(Quaternion::Euler({0.0f, t * 180.0f, 0.0f}));
+        physics.FixedStep();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PhysicsStepWaitersBesideTurnedTablesAmongSpinningCoins)
+    ->Arg(160)
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 // ---- Update dispatch and single-class searches ----

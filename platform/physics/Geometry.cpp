@@ -172,59 +172,88 @@ ShapeContact RoundedBox(const WorldShape& rounded, const WorldShape& box) {
     return out;
 }
 
-float ProjectedRadius(const WorldShape& box, Vector3 axis) {
+// Inlined: the edge axes call it twice each, and the call costs as much as the sums.
+[[gnu::always_inline]] inline float ProjectedRadius(const WorldShape& box, Vector3 axis) {
     float r = 0.0f;
     for (int i = 0; i < 3; ++i)
         r += Component(box.half, i) * std::fabs(Vector3::Dot(box.axes[i], axis));
     return r;
 }
 
-// Separating axes: the faces of both boxes and the cross products of their edges.
-ShapeContact BoxBox(const WorldShape& A, const WorldShape& B) {
-    Vector3 axes[15];
-    int count = 0;
-    for (int i = 0; i < 3; ++i) axes[count++] = A.axes[i];
-    for (int i = 0; i < 3; ++i) axes[count++] = B.axes[i];
-    const int faceAxes = count;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            Vector3 c = Vector3::Cross(A.axes[i], B.axes[j]);
-            if (c.SqrMagnitude() > 1e-6f) axes[count++] = c.Normalized();
-        }
+// Separating axes: the faces of both boxes and the cross products of their
+// edges. The distance is the widest gap along any of them, so once one gap
+// exceeds `limit` the result's distance would too: false then, and `out` is
+// left alone. The edge axes are worked out only when the faces left it open.
+bool BoxBox(const WorldShape& A, const WorldShape& B, float limit, ShapeContact* out) {
     const Vector3 between = A.center - B.center;
     float bestOverlap = std::numeric_limits<float>::max(), bestBiased = bestOverlap;
     float widestGap = -1.0f;
     Vector3 overlapAxis = Vector3::right(), gapAxis = Vector3::right();
-    for (int k = 0; k < count; ++k) {
-        const Vector3 L = axes[k];
+    // False once the gap along L, across which the boxes reach `reachA` and
+    // `reachB`, is beyond the limit.
+    auto test = [&](Vector3 L, float reachA, float reachB, bool face) {
         const float d = Vector3::Dot(between, L);
-        const float overlap = ProjectedRadius(A, L) + ProjectedRadius(B, L) - std::fabs(d);
+        const float overlap = reachA + reachB - std::fabs(d);
         const Vector3 oriented = d >= 0.0f ? L : -L;
         if (overlap < 0.0f) {
             if (-overlap > widestGap) {
                 widestGap = -overlap;
                 gapAxis = oriented;
             }
-            continue;
+            return !(-overlap > limit);
         }
         // Edge axes only win by a margin, so resting boxes keep face normals.
-        const float biased = k < faceAxes ? overlap : overlap * 1.01f + 1e-4f;
+        const float biased = face ? overlap : overlap * 1.01f + 1e-4f;
         if (biased < bestBiased) {
             bestBiased = biased;
             bestOverlap = overlap;
             overlapAxis = oriented;
         }
+        return true;
+    };
+    // Across a face axis each box reaches by the dot products of its own axes
+    // with it; those come from the boxes' axes taken two at a time, each pair
+    // worked out once (a dot product gives the same bits either way round).
+    auto reach = [](const WorldShape& box, const float(&dots)[3]) {
+        float r = 0.0f;
+        for (int i = 0; i < 3; ++i) r += Component(box.half, i) * std::fabs(dots[i]);
+        return r;
+    };
+    float aa[3][3]{}, bb[3][3]{}, ab[3][3]{};  // ab[i][j]: A's axis i with B's axis j
+    for (int k = 0; k < 3; ++k) {
+        float own[3], other[3];
+        for (int i = 0; i < 3; ++i) {
+            if (i >= k) aa[i][k] = aa[k][i] = Vector3::Dot(A.axes[i], A.axes[k]);
+            own[i] = aa[i][k];
+            other[i] = ab[k][i] = Vector3::Dot(A.axes[k], B.axes[i]);
+        }
+        if (!test(A.axes[k], reach(A, own), reach(B, other), true)) return false;
     }
-    ShapeContact out;
+    for (int k = 0; k < 3; ++k) {
+        float other[3], own[3];
+        for (int i = 0; i < 3; ++i) {
+            other[i] = ab[i][k];
+            if (i >= k) bb[i][k] = bb[k][i] = Vector3::Dot(B.axes[i], B.axes[k]);
+            own[i] = bb[i][k];
+        }
+        if (!test(B.axes[k], reach(A, other), reach(B, own), true)) return false;
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const Vector3 c = Vector3::Cross(A.axes[i], B.axes[j]);
+            if (!(c.SqrMagnitude() > 1e-6f)) continue;  // parallel edges, or no number
+            const Vector3 L = c.Normalized();
+            if (!test(L, ProjectedRadius(A, L), ProjectedRadius(B, L), false)) return false;
+        }
     if (widestGap >= 0.0f) {
-        out.distance = widestGap;
-        out.normal = gapAxis;
+        out->distance = widestGap;
+        out->normal = gapAxis;
     } else {
-        out.distance = -bestOverlap;
-        out.normal = overlapAxis;
+        out->distance = -bestOverlap;
+        out->normal = overlapAxis;
     }
-    out.point = (ClosestPoint(A, B.center) + ClosestPoint(B, A.center)) * 0.5f;
-    return out;
+    out->point = (ClosestPoint(A, B.center) + ClosestPoint(B, A.center)) * 0.5f;
+    return true;
 }
 
 }  // namespace
@@ -277,13 +306,24 @@ Bounds WorldShape::Aabb() const {
 }
 
 ShapeContact Contact(const WorldShape& first, const WorldShape& second) {
-    using K = WorldShape::Kind;
-    if (first.kind == K::Rounded && second.kind == K::Rounded) return RoundedRounded(first, second);
-    if (first.kind == K::Box && second.kind == K::Box) return BoxBox(first, second);
-    if (first.kind == K::Rounded) return RoundedBox(first, second);
-    ShapeContact c = RoundedBox(second, first);
-    c.normal = -c.normal;
+    ShapeContact c;
+    ContactWithin(first, second, std::numeric_limits<float>::infinity(), &c);
     return c;
+}
+
+bool ContactWithin(const WorldShape& first, const WorldShape& second, float limit,
+                   ShapeContact* out) {
+    using K = WorldShape::Kind;
+    if (first.kind == K::Box && second.kind == K::Box) return BoxBox(first, second, limit, out);
+    if (first.kind == K::Rounded && second.kind == K::Rounded) {
+        *out = RoundedRounded(first, second);
+    } else if (first.kind == K::Rounded) {
+        *out = RoundedBox(first, second);
+    } else {
+        *out = RoundedBox(second, first);
+        out->normal = -out->normal;
+    }
+    return true;
 }
 
 Vector3 ClosestPoint(const WorldShape& shape, Vector3 p) {

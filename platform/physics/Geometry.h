@@ -40,6 +40,12 @@ struct ShapeContact {
 };
 
 ShapeContact Contact(const WorldShape& first, const WorldShape& second);
+// The same for a caller that drops contacts further apart than `limit`:
+// false, with `out` unset, when it may stop early knowing the distance would
+// exceed the limit; otherwise `out` holds what Contact gives (whose distance
+// may still exceed the limit).
+bool ContactWithin(const WorldShape& first, const WorldShape& second, float limit,
+                   ShapeContact* out);
 
 // The nearest point of the shape (the point itself when inside).
 Vector3 ClosestPoint(const WorldShape& shape, Vector3 p);

@@ -876,3 +876,80 @@ INSTANTIATE_TEST_SUITE_P(
                            },
                            {}}),
     [](const auto& info) { return CaseName(info.param.name); });
+
+// The same for a collider on a child of a body, whose body's object hears
+// too: a change to the listeners there, or to which body the collider has.
+struct BodyListenerChangeCase {
+    const char* name;
+    std::function<void(GameObject* hand, GameObject* tray, GameObject* waiter,
+                       const std::function<void()>& settle, Journal* out)>
+        change;
+    Journal expected;
+};
+
+void PrintTo(const BodyListenerChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TriggerBodyListenerChangeTest : public TriggerTest,
+                                      public ::testing::WithParamInterface<BodyListenerChangeCase> {
+};
+
+TEST_P(TriggerBodyListenerChangeTest, EachStayReachesWhoListensOnTheBodyAsItStandsNow) {
+    const auto& c = GetParam();
+    GameObject* zone = GameObject::Create("zone");
+    Box(zone, {2, 2, 2}, true);
+    Listen(zone, "zone", &journal);
+    auto carrier = [this](const std::string& name) {
+        GameObject* go = GameObject::Create(name);
+        go->AddComponent<Quiet>();
+        go->AddComponent<Rigidbody>()->isKinematic = true;
+        Listen(go, name, &journal);
+        return go;
+    };
+    GameObject* hand = carrier("hand");
+    GameObject* waiter = carrier("waiter");
+    GameObject* tray = GameObject::Create("tray");
+    tray->transform->SetParent(hand->transform);
+    Ball(tray)->radius = 0.2f;
+    ASSERT_EQ(StepOnce(), Journal{}) << "the enter, which no one hears";
+    for (int step = 0; step < 3; ++step)
+        ASSERT_EQ(StepOnce(), (Journal{"zone tray", "hand zone"})) << "step " << step;
+    c.change(
+        hand, tray, waiter, [this] { StepOnce(); }, &journal);
+    StepOnce();
+    for (int step = 0; step < 2; ++step)
+        EXPECT_EQ(StepOnce(), c.expected) << "step " << step << " after the change";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listeners, TriggerBodyListenerChangeTest,
+    ::testing::Values(
+        BodyListenerChangeCase{"the body's object gains a listener",
+                               [](GameObject* hand, GameObject*, GameObject*, const auto&,
+                                  Journal* out) { Listen(hand, "hand2", out); },
+                               {"zone tray", "hand zone", "hand2 zone"}},
+        BodyListenerChangeCase{
+            "the body's listener goes and another takes its place",
+            [](GameObject* hand, GameObject*, GameObject*, const auto& settle, Journal* out) {
+                engine::Destroy(hand->GetComponent<StayNote>());
+                settle();
+                Listen(hand, "new", out);
+            },
+            {"zone tray", "new zone"}},
+        BodyListenerChangeCase{"a listener joins an object outside the contact",
+                               [](GameObject*, GameObject*, GameObject* waiter, const auto&,
+                                  Journal* out) { Listen(waiter, "elsewhere", out); },
+                               {"zone tray", "hand zone"}},
+        // Nothing is attached: only the body the collider has changes.
+        BodyListenerChangeCase{"the tray is handed to another body",
+                               [](GameObject*, GameObject* tray, GameObject* waiter, const auto&,
+                                  Journal*) { tray->transform->SetParent(waiter->transform); },
+                               {"zone tray", "waiter zone"}},
+        BodyListenerChangeCase{
+            "the tray gains a body of its own",
+            [](GameObject*, GameObject* tray, GameObject*, const auto&, Journal*) {
+                tray->AddComponent<Rigidbody>()->isKinematic = true;
+            },
+            {"zone tray"}}),
+    [](const auto& info) { return CaseName(info.param.name); });
