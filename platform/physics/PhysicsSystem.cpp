@@ -497,7 +497,7 @@ private:
 };
 
 // Static colliders in their kept grid; colliders with a body in a grid of
-// their own for the pushes, built for a pass of them once it first pushes.
+// their own for the pushes, built whenever they may have moved.
 class Broadphase {
 public:
     explicit Broadphase(StaticGrid::SlotField slotOf) : statics_(slotOf) {}
@@ -513,20 +513,18 @@ public:
         else
             statics_.Note(i, e);
     }
-    void End() { statics_.End(); }
-    // A pass of the pushes begins with the bodies where its grid would hold
-    // them; until its first push they stay there, and the grid, which would
-    // offer every body whose bounds meet a query's (and some more), is not
-    // built: every body is offered instead (see Resolve).
-    void BeginPass() { gridBuilt_ = false; }
-    bool GridBuilt() const { return gridBuilt_; }
-    // Builds the pass's grid from the entries as they stand, which must be as
-    // the pass began; false when it was built already.
-    bool BuildGrid(const std::vector<Entry>& entries) {
-        if (gridBuilt_) return false;
+    void End() {
+        statics_.End();
+        bodiesMoved_ = true;
+    }
+    // Bodies were pushed: their entries' bounds changed.
+    void BodiesMoved() { bodiesMoved_ = true; }
+    // Brings the bodies' grid up to date with their entries; only the pushes
+    // query it, so only they ask.
+    void MovedBodies(const std::vector<Entry>& entries) {
+        if (!bodiesMoved_) return;
         bodyGrid_.Build(entries, bodies_);
-        gridBuilt_ = true;
-        return true;
+        bodiesMoved_ = false;
     }
     void Forget(Collider* collider) { statics_.Forget(collider); }
     void Prefetch(Collider* collider) const { statics_.Prefetch(collider); }
@@ -534,21 +532,12 @@ public:
     const std::vector<int>& Bodies() const { return bodies_; }
 
     // Calls f(index) once for every entry whose cells meet `bounds`, in no
-    // particular order; bodies as they stood when the pass began, in the
-    // finest layout (see Grid), or every body while the grid is not built.
+    // particular order; bodies as they stood at the last build, in the finest
+    // layout (see Grid).
     template <class F>
     void Query(const Bounds& bounds, F&& f) {
         statics_.Query(bounds, f, false);
-        QueryBodies(bounds, f);
-    }
-    // The bodies alone.
-    template <class F>
-    void QueryBodies(const Bounds& bounds, F&& f) {
-        if (gridBuilt_) {
-            bodyGrid_.QueryFine(bounds, f);
-        } else {
-            for (int b : bodies_) f(b);
-        }
+        bodyGrid_.QueryFine(bounds, f);
     }
     // A superset of the static entries whose bounds meet `bounds`, for a
     // caller that tests them. Those whose bounds miss are left out: their
@@ -563,7 +552,7 @@ private:
     StaticGrid statics_;
     std::vector<int> bodies_;
     Grid bodyGrid_;
-    bool gridBuilt_ = false;
+    bool bodiesMoved_ = false;
 };
 
 struct PairKey {
@@ -888,20 +877,18 @@ void PhysicsSystem::Impl::Resolve(const PhysicsSystem& settings) {
     }
     if (!anyDynamic) return;
     for (int pass = 0; pass < kResolvePasses; ++pass) {
-        broadphase.BeginPass();
+        broadphase.MovedBodies(entries);
         bool moved = false;
         for (int bi : bodies) {
             const std::size_t i = static_cast<std::size_t>(bi);
             if (!entries[i].dynamic || entries[i].trigger) continue;
-            const Bounds query = entries[i].aabb;
             candidates.clear();
-            broadphase.Query(query, [&](int j) {
+            broadphase.Query(entries[i].aabb, [&](int j) {
                 if (static_cast<std::size_t>(j) != i) candidates.push_back(j);
             });
             // Pushed out in enabling order, whatever the grid's layout.
             std::sort(candidates.begin(), candidates.end());
-            for (std::size_t n = 0; n < candidates.size(); ++n) {
-                const int j = candidates[n];
+            for (int j : candidates) {
                 Entry& self = entries[i];
                 Entry& other = entries[static_cast<std::size_t>(j)];
                 if (other.trigger || other.body == self.body ||
@@ -926,27 +913,9 @@ void PhysicsSystem::Impl::Resolve(const PhysicsSystem& settings) {
                     pushed = PushBody(otherBody, -c.normal, depth * (1.0f - share)) || pushed;
                 if (!pushed) continue;
                 moved = true;
-                // The pass's first push. No entry moved before it, so the
-                // bodies offered beyond the grid's choice were all turned
-                // away by their bounds; past this one, the query goes on with
-                // the grid's choice, as the rest of the pass does.
-                if (broadphase.BuildGrid(entries)) {
-                    const auto rest = candidates.begin() + static_cast<std::ptrdiff_t>(n) + 1;
-                    candidates.erase(
-                        std::remove_if(rest, candidates.end(),
-                                       [&](int k) {
-                                           return entries[static_cast<std::size_t>(k)].body !=
-                                                  nullptr;
-                                       }),
-                        candidates.end());
-                    broadphase.QueryBodies(query, [&](int k) {
-                        if (k > j && static_cast<std::size_t>(k) != i) candidates.push_back(k);
-                    });
-                    std::sort(candidates.begin() + static_cast<std::ptrdiff_t>(n) + 1,
-                              candidates.end());
-                }
                 RefreshBody(entries, selfBody);
                 if (otherBody) RefreshBody(entries, otherBody);
+                broadphase.BodiesMoved();
             }
         }
         if (!moved) break;

@@ -33,7 +33,7 @@ struct WorldShape;
 // Contacts are found on uniform grids over the ground plane: one of the static
 // colliders, kept while none of them appears, goes or moves (each step checks,
 // so moved scenery needs no notification), and one of the colliders with a
-// body, built for a pass of the pushes once it first pushes.
+// body, built again whenever they may have moved.
 class PhysicsSystem final : public System {
 public:
     PhysicsSystem();
