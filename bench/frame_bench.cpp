@@ -620,6 +620,30 @@ BENCHMARK(BM_WeakReferenceChecksAmongMany)->Arg(3000)->Unit(benchmark::kMicrosec
 
 }  // namespace
 
+// ---- Application events ----
+namespace {
+
+// A manager of the kind that saves when the app loses focus.
+class FocusKeeper final : public Component {
+public:
+    void OnApplicationFocus(bool focused) override { focusChanges += focused ? 1 : 0; }
+    long long focusChanges = 0;
+};
+
+// The focus coming back after a full-screen ad, as it does twice per ad, among
+// many components of which only a few managers have a focus hook.
+void BM_FocusBroadcastAmongMany(benchmark::State& state) {
+    Engine engine;
+    std::vector<std::vector<char>> spacers;
+    const auto objects = ScatteredObjects(static_cast<int>(state.range(0)), spacers);
+    for (std::size_t i = 0; i < objects.size(); i += 500) objects[i]->AddComponent<FocusKeeper>();
+    engine.Step(kFrame);
+    for (auto _ : state) engine.SetApplicationFocus(true);
+}
+BENCHMARK(BM_FocusBroadcastAmongMany)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
 // ---- Frame timers ----
 namespace {
 

@@ -291,7 +291,7 @@ void Engine::ProcessDestroys() {
     in_->typesWithHoles.clear();
 }
 
-void Engine::Broadcast(const std::function<void(Component&)>& call) {
+void Engine::Broadcast(bool ComponentType::*hasHook, const std::function<void(Component&)>& call) {
     // The scratch is taken, not borrowed: a handler may broadcast in turn.
     std::vector<Ref<Component>> targets;
     targets.swap(in_->broadcastTargets);
@@ -299,7 +299,8 @@ void Engine::Broadcast(const std::function<void(Component&)>& call) {
     for (auto& go : in_->objects) {
         if (!go || !go->ActiveInHierarchy()) continue;
         for (auto& c : go->components_)
-            if (c->awoken_) targets.emplace_back(c.get());
+            // The base class's hooks do nothing: a class without its own is passed over.
+            if (c->awoken_ && c->type_->*hasHook) targets.emplace_back(c.get());
     }
     for (auto& ref : targets)
         if (Component* c = ref.Get()) call(*c);
@@ -309,13 +310,15 @@ void Engine::Broadcast(const std::function<void(Component&)>& call) {
 
 void Engine::SetApplicationFocus(bool focused) {
     focused_ = focused;
-    Broadcast([focused](Component& c) { c.OnApplicationFocus(focused); });
+    Broadcast(&ComponentType::hasFocusHook,
+              [focused](Component& c) { c.OnApplicationFocus(focused); });
     // The app may be killed in the background: what it saved goes to the disk now.
     if (!focused) storage::WriteAndFlush();
 }
 
 void Engine::SetApplicationPause(bool paused) {
-    Broadcast([paused](Component& c) { c.OnApplicationPause(paused); });
+    Broadcast(&ComponentType::hasPauseHook,
+              [paused](Component& c) { c.OnApplicationPause(paused); });
     // As on a device, preferences reach the disk when the app is paused or quits.
     if (paused) {
         Preferences::Save();
@@ -326,7 +329,7 @@ void Engine::SetApplicationPause(bool paused) {
 void Engine::Quit() {
     if (quitting_) return;
     quitting_ = true;
-    Broadcast([](Component& c) { c.OnApplicationQuit(); });
+    Broadcast(&ComponentType::hasQuitHook, [](Component& c) { c.OnApplicationQuit(); });
     Preferences::Save();
     storage::WriteAndFlush();
 }

@@ -303,4 +303,47 @@ TEST_F(LifecycleTest, ApplicationEventsRaisedFromAHandlerReachEveryoneOnce) {
     EXPECT_EQ(crowd.back()->seen, (std::vector<std::string>{"focus", "pause", "blur"}));
 }
 
+// Each application event reaches only the classes that override its hook,
+// an inherited override included, in object order and, within an object,
+// in the order the components were added.
+TEST_F(LifecycleTest, ApplicationEventsReachTheClassesWithTheirHookInOrder) {
+    struct Labelled : engine::Component {
+        std::string label;
+    };
+    struct FocusOnly : Labelled {
+        void OnApplicationFocus(bool f) override {
+            journal.push_back(label + (f ? ".focus" : ".blur"));
+        }
+    };
+    struct PauseOnly : Labelled {
+        void OnApplicationPause(bool p) override {
+            journal.push_back(label + (p ? ".pause" : ".resume"));
+        }
+    };
+    struct PauseHeir : PauseOnly {};
+    struct QuitOnly : Labelled {
+        void OnApplicationQuit() override { journal.push_back(label + ".quit"); }
+    };
+    auto name = [](auto* component, const char* label) { component->label = label; };
+    GameObject* first = GameObject::Create("first");
+    name(first->AddComponent<FocusOnly>(), "a");
+    first->AddComponent<Quiet>();
+    name(first->AddComponent<PauseHeir>(), "b");
+    GameObject::Create("plain")->AddComponent<Quiet>();
+    GameObject* last = GameObject::Create("last");
+    name(last->AddComponent<PauseOnly>(), "c");
+    name(last->AddComponent<FocusOnly>(), "d");
+    name(last->AddComponent<QuitOnly>(), "e");
+    name(last->AddComponent<PauseHeir>(), "f");
+    journal.clear();
+    engine.SetApplicationFocus(false);
+    engine.SetApplicationPause(true);
+    engine.SetApplicationPause(false);
+    engine.SetApplicationFocus(true);
+    engine.Quit();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.blur", "d.blur", "b.pause", "c.pause",
+                                                 "f.pause", "b.resume", "c.resume", "f.resume",
+                                                 "a.focus", "d.focus", "e.quit"}));
+}
+
 }  // namespace
