@@ -16,6 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/Time.h"
 #include "platform/ads/SimulatedMediationSdk.h"
+#include "platform/async/FrameTimers.h"
 #include "platform/async/PeriodicTimer.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -672,6 +673,30 @@ BENCHMARK(BM_WeakReferenceChecksAmongMany)->Arg(3000)->Unit(benchmark::kMicrosec
 
 }  // namespace
 
+// ---- Application events ----
+namespace {
+
+// A manager of the kind that saves when the app loses focus.
+class FocusKeeper final : public Component {
+public:
+    void OnApplicationFocus(bool focused) override { focusChanges += focused ? 1 : 0; }
+    long long focusChanges = 0;
+};
+
+// The focus coming back after a full-screen ad, as it does twice per ad, among
+// many components of which only a few managers have a focus hook.
+void BM_FocusBroadcastAmongMany(benchmark::State& state) {
+    Engine engine;
+    std::vector<std::vector<char>> spacers;
+    const auto objects = ScatteredObjects(static_cast<int>(state.range(0)), spacers);
+    for (std::size_t i = 0; i < objects.size(); i += 500) objects[i]->AddComponent<FocusKeeper>();
+    engine.Step(kFrame);
+    for (auto _ : state) engine.SetApplicationFocus(true);
+}
+BENCHMARK(BM_FocusBroadcastAmongMany)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
 // ---- Frame timers ----
 namespace {
 
@@ -696,5 +721,31 @@ void BM_FrameWithFrameTimersTicking(benchmark::State& state) {
     Clock::UseSystem();
 }
 BENCHMARK(BM_FrameWithFrameTimersTicking)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The same hand-over counted in the whole process's CPU time, the timer
+// threads' wake-ups included, as the grown run's `user + sys` counts it.
+BENCHMARK(BM_FrameWithFrameTimersTicking)
+    ->Name("BM_FrameTimerHandOverProcessCpu")
+    ->Arg(1)
+    ->Arg(2)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The frame loop's look at its timers when none is due, as in nearly every
+// frame of a run whose countdowns tick once a second.
+void BM_FrameTimersNoneDue(benchmark::State& state) {
+    Clock::FollowFrames();
+    {
+        std::vector<std::unique_ptr<PeriodicTimer>> timers;
+        for (int i = 0; i < state.range(0); ++i) {
+            timers.push_back(std::make_unique<PeriodicTimer>());
+            timers.back()->Start(1e6, [] {});
+        }
+        for (auto _ : state) CatchUpFrameTimers();
+        for (auto& timer : timers) timer->Stop();
+    }
+    Clock::UseSystem();
+}
+BENCHMARK(BM_FrameTimersNoneDue)->Arg(2)->Unit(benchmark::kNanosecond);
 
 }  // namespace

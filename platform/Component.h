@@ -102,7 +102,7 @@ private:
     int updateSlot_ = -1;
     int fixedSlot_ = -1;
     int lateSlot_ = -1;
-    int typeSlot_ = -1;        // place in the engine's list of its concrete type
+    int typeSlot_ = -1;         // place in the engine's list of its concrete type
     uint64_t attachOrder_ = 0;  // engine-wide; orders components within an object
 };
 
@@ -131,6 +131,11 @@ struct ComponentType {
     // Overrides a trigger or collision callback: the physics asks only these.
     bool hasTriggerHooks;
     bool hasCollisionHooks;
+    // Overrides the focus, pause or quit hook: the engine's broadcasts of
+    // each call only these.
+    bool hasFocusHook;
+    bool hasPauseHook;
+    bool hasQuitHook;
     // Dense, process-wide: indexes per-type tables.
     int index;
 
@@ -157,6 +162,9 @@ struct ComponentType {
                                 void (Component::*)(const Collision&)> ||
                 !std::is_same_v<decltype(&T::OnCollisionExit),
                                 void (Component::*)(const Collision&)>,
+            !std::is_same_v<decltype(&T::OnApplicationFocus), void (Component::*)(bool)>,
+            !std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>,
+            !std::is_same_v<decltype(&T::OnApplicationQuit), void (Component::*)()>,
             detail::NextComponentTypeIndex()};
         return type;
     }
@@ -189,7 +197,7 @@ public:
 
     // `c` must be a T.
     static T* Cast(Component* c) {
-        if constexpr (requires(Component* p) { static_cast<T*>(p); })
+        if constexpr (requires(Component * p) { static_cast<T*>(p); })
             return static_cast<T*>(c);
         else
             return dynamic_cast<T*>(c);

@@ -291,15 +291,39 @@ void Engine::ProcessDestroys() {
     in_->typesWithHoles.clear();
 }
 
-void Engine::Broadcast(const std::function<void(Component&)>& call) {
+void Engine::Internals::NoteHooked(Component* c) {
+    if (hookedStale) return;
+    const Component* last = hooked.empty() ? nullptr : hooked.back().Get();
+    if (!hooked.empty() && (!last || !InObjectOrder(last, c))) {
+        hookedStale = true;
+        return;
+    }
+    hooked.emplace_back(c);
+}
+
+void Engine::Broadcast(bool ComponentType::*hasHook, const std::function<void(Component&)>& call) {
+    auto& hooked = in_->hooked;
+    if (in_->hookedStale) {
+        hooked.clear();
+        for (auto& go : in_->objects) {
+            if (!go) continue;
+            for (auto& c : go->components_)
+                if (c->type_->hasFocusHook || c->type_->hasPauseHook || c->type_->hasQuitHook)
+                    hooked.emplace_back(c.get());
+        }
+        in_->hookedStale = false;
+    } else {
+        std::erase_if(hooked, [](const Ref<Component>& ref) { return !ref; });
+    }
     // The scratch is taken, not borrowed: a handler may broadcast in turn.
     std::vector<Ref<Component>> targets;
     targets.swap(in_->broadcastTargets);
     targets.clear();
-    for (auto& go : in_->objects) {
-        if (!go || !go->ActiveInHierarchy()) continue;
-        for (auto& c : go->components_)
-            if (c->awoken_) targets.emplace_back(c.get());
+    // The base class's hooks do nothing: a class without its own is passed over.
+    for (const auto& ref : hooked) {
+        Component* c = ref.Get();
+        if (c->awoken_ && c->type_->*hasHook && c->gameObject->ActiveInHierarchy())
+            targets.emplace_back(c);
     }
     for (auto& ref : targets)
         if (Component* c = ref.Get()) call(*c);
@@ -309,13 +333,15 @@ void Engine::Broadcast(const std::function<void(Component&)>& call) {
 
 void Engine::SetApplicationFocus(bool focused) {
     focused_ = focused;
-    Broadcast([focused](Component& c) { c.OnApplicationFocus(focused); });
+    Broadcast(&ComponentType::hasFocusHook,
+              [focused](Component& c) { c.OnApplicationFocus(focused); });
     // The app may be killed in the background: what it saved goes to the disk now.
     if (!focused) storage::WriteAndFlush();
 }
 
 void Engine::SetApplicationPause(bool paused) {
-    Broadcast([paused](Component& c) { c.OnApplicationPause(paused); });
+    Broadcast(&ComponentType::hasPauseHook,
+              [paused](Component& c) { c.OnApplicationPause(paused); });
     // As on a device, preferences reach the disk when the app is paused or quits.
     if (paused) {
         Preferences::Save();
@@ -326,7 +352,7 @@ void Engine::SetApplicationPause(bool paused) {
 void Engine::Quit() {
     if (quitting_) return;
     quitting_ = true;
-    Broadcast([](Component& c) { c.OnApplicationQuit(); });
+    Broadcast(&ComponentType::hasQuitHook, [](Component& c) { c.OnApplicationQuit(); });
     Preferences::Save();
     storage::WriteAndFlush();
 }

@@ -89,7 +89,9 @@ private:
     void RunUpdates(int which);
     void ProcessPendingStarts();
     void ProcessDestroys();
-    void Broadcast(const std::function<void(Component&)>& call);
+    // Calls `call` on every awoken component of an active object whose
+    // class overrides the hook `hasHook` names, in object order.
+    void Broadcast(bool ComponentType::*hasHook, const std::function<void(Component&)>& call);
 
     std::unique_ptr<Internals> in_;
     // A dense, process-wide number per system class, so that finding a

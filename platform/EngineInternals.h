@@ -81,6 +81,14 @@ struct Engine::Internals {
 
     // Broadcast's list of the components it calls, kept for its capacity.
     std::vector<Ref<Component>> broadcastTargets;
+    // Every component whose class overrides a focus, pause or quit hook, in
+    // object order (dead ones linger until the next broadcast), so that a
+    // broadcast reads these instead of every object. An attach out of that
+    // order marks it stale, and the next broadcast takes it again from a
+    // walk of every object.
+    std::vector<Ref<Component>> hooked;
+    bool hookedStale = false;
+    void NoteHooked(Component* c);
 
     int buildDepth = 0;
     // Open DispatchScopes: handlers, clicks and builders running now.

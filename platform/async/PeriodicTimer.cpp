@@ -1,8 +1,10 @@
 #include "platform/async/PeriodicTimer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -11,6 +13,11 @@
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/async/FrameTimers.h"
+
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#endif
 
 namespace engine {
 namespace {
@@ -30,12 +37,20 @@ struct TimerState {
     // sets `stopped` before it returns, so the frame loop waits on this too,
     // or it would read the tick's writes half done.
     bool ticking = false;
+    // On frames only: the timer's thread, once known, and the processor it
+    // is held to (-1: none yet).
+    std::thread::native_handle_type thread{};
+    bool threadKnown = false;
+    int heldTo = -1;
 };
 
 // The timers on frames, for the frame loop to wait on.
 struct FrameTimerList {
     std::mutex mutex;
     std::vector<std::weak_ptr<TimerState>> timers;
+    // No live timer is due before this (it may lie before the true earliest,
+    // never after it), so a frame before it has nothing to hand over.
+    double earliestDue = std::numeric_limits<double>::infinity();
 };
 
 FrameTimerList& TheFrameTimers() {
@@ -51,6 +66,30 @@ std::chrono::steady_clock::duration Seconds(double seconds) {
 
 double ToSeconds(std::chrono::steady_clock::duration span) {
     return std::chrono::duration<double>(span).count();
+}
+
+// A due tick is a hand-over to the timer's thread and back while the frame
+// loop waits. Woken on a processor of its own, a sleeping thread costs several
+// times the tick in wake-ups, however idle the machine; held to the frame
+// loop's processor, it runs there in the frame loop's stead, the loop just
+// gives way. Only where the tick runs changes, never when or what it sees.
+// The caller holds the state's mutex with the timer not stopped, so its
+// thread has not ended.
+void HoldToFrameLoopsProcessor(TimerState& state) {
+#if defined(__linux__)
+    if (!state.threadKnown) return;
+    const int cpu = sched_getcpu();
+    if (cpu < 0 || cpu >= CPU_SETSIZE || cpu == state.heldTo) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    // A refusal (a narrower set imposed from outside) leaves the thread
+    // where the system puts it, and is not asked again until the loop moves.
+    pthread_setaffinity_np(state.thread, sizeof set, &set);
+    state.heldTo = cpu;
+#else
+    (void)state;
+#endif
 }
 
 void RunTick(const std::function<void()>& tick) {
@@ -91,8 +130,9 @@ std::thread StartOnFrames(std::shared_ptr<TimerState> state, double period, doub
         std::lock_guard lock(list.mutex);
         std::erase_if(list.timers, [](const auto& weak) { return weak.expired(); });
         list.timers.push_back(state);
+        list.earliestDue = std::min(list.earliestDue, state->due);
     }
-    return std::thread([state, period, tick = std::move(tick)] {
+    std::thread thread([state, period, tick = std::move(tick)] {
         std::unique_lock lock(state->mutex);
         for (;;) {
             state->wake.wait(lock, [&] { return state->stopped || state->due <= state->reached; });
@@ -105,9 +145,16 @@ std::thread StartOnFrames(std::shared_ptr<TimerState> state, double period, doub
             state->due += period;
             // As on the host: a long jump gives one tick now, not a burst.
             if (state->due < state->reached) state->due = state->reached;
+            // Woken after the lock is let go, the frame loop need not wait for it.
+            lock.unlock();
             state->wake.notify_all();
+            lock.lock();
         }
     });
+    std::lock_guard lock(state->mutex);
+    state->thread = thread.native_handle();
+    state->threadKnown = true;
+    return thread;
 }
 
 }  // namespace
@@ -115,26 +162,42 @@ std::thread StartOnFrames(std::shared_ptr<TimerState> state, double period, doub
 struct PeriodicTimer::Shared : TimerState {};
 
 void CatchUpFrameTimers() {
+    auto& list = TheFrameTimers();
+    const double now = Clock::FrameSeconds();
     std::vector<std::shared_ptr<TimerState>> timers;
     {
-        auto& list = TheFrameTimers();
         std::lock_guard lock(list.mutex);
+        if (list.earliestDue > now) return;
         std::erase_if(list.timers, [](const auto& weak) { return weak.expired(); });
         for (const auto& weak : list.timers)
             if (auto state = weak.lock()) timers.push_back(std::move(state));
     }
     // A timer started by one of the ticks below is due a period on at the
-    // earliest, so the snapshot holds every timer with a tick due now.
-    const double now = Clock::FrameSeconds();
+    // earliest, so the snapshot holds every timer with a tick due now. A
+    // timer not due sleeps on with the last frame it was due in: only its
+    // next due frame reads `reached`, and sets it first.
     for (const auto& state : timers) {
         std::unique_lock lock(state->mutex);
-        if (state->stopped) continue;
+        if (state->stopped || state->due > now) continue;
         state->reached = now;
-        if (state->due > now) continue;  // nothing due: its thread sleeps on
+        HoldToFrameLoopsProcessor(*state);
+        lock.unlock();
         state->wake.notify_all();
+        lock.lock();
         state->wake.wait(lock,
                          [&] { return !state->ticking && (state->stopped || state->due > now); });
     }
+    // Taken again over the whole list under its lock, so that a timer
+    // started meanwhile on another thread counts too.
+    std::lock_guard lock(list.mutex);
+    double earliest = std::numeric_limits<double>::infinity();
+    for (const auto& weak : list.timers) {
+        const auto state = weak.lock();
+        if (!state) continue;
+        std::lock_guard stateLock(state->mutex);
+        if (!state->stopped) earliest = std::min(earliest, state->due);
+    }
+    list.earliestDue = earliest;
 }
 
 void PeriodicTimer::Start(double periodSeconds, std::function<void()> tick,

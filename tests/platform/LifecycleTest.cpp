@@ -303,4 +303,87 @@ TEST_F(LifecycleTest, ApplicationEventsRaisedFromAHandlerReachEveryoneOnce) {
     EXPECT_EQ(crowd.back()->seen, (std::vector<std::string>{"focus", "pause", "blur"}));
 }
 
+// Each writes the application event it overrides to the journal.
+struct Labelled : engine::Component {
+    std::string label;
+};
+struct FocusOnly : Labelled {
+    void OnApplicationFocus(bool f) override {
+        journal.push_back(label + (f ? ".focus" : ".blur"));
+    }
+};
+struct PauseOnly : Labelled {
+    void OnApplicationPause(bool p) override {
+        journal.push_back(label + (p ? ".pause" : ".resume"));
+    }
+};
+struct PauseHeir : PauseOnly {};
+struct QuitOnly : Labelled {
+    void OnApplicationQuit() override { journal.push_back(label + ".quit"); }
+};
+
+template <class T>
+T* AddLabelled(GameObject* go, const char* label) {
+    T* c = go->AddComponent<T>();
+    c->label = label;
+    return c;
+}
+
+// Each application event reaches only the classes that override its hook,
+// an inherited override included, in object order and, within an object,
+// in the order the components were added.
+TEST_F(LifecycleTest, ApplicationEventsReachTheClassesWithTheirHookInOrder) {
+    GameObject* first = GameObject::Create("first");
+    AddLabelled<FocusOnly>(first, "a");
+    first->AddComponent<Quiet>();
+    AddLabelled<PauseHeir>(first, "b");
+    GameObject::Create("plain")->AddComponent<Quiet>();
+    GameObject* last = GameObject::Create("last");
+    AddLabelled<PauseOnly>(last, "c");
+    AddLabelled<FocusOnly>(last, "d");
+    AddLabelled<QuitOnly>(last, "e");
+    AddLabelled<PauseHeir>(last, "f");
+    journal.clear();
+    engine.SetApplicationFocus(false);
+    engine.SetApplicationPause(true);
+    engine.SetApplicationPause(false);
+    engine.SetApplicationFocus(true);
+    engine.Quit();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.blur", "d.blur", "b.pause", "c.pause",
+                                                 "f.pause", "b.resume", "c.resume", "f.resume",
+                                                 "a.focus", "d.focus", "e.quit"}));
+}
+
+// The events keep object order whatever order the hooks were attached in,
+// and follow the objects and components made, copied, hidden and destroyed
+// between them.
+TEST_F(LifecycleTest, ApplicationEventsKeepObjectOrderAcrossAttachesAndDestroys) {
+    using Blurs = std::vector<std::string>;
+    auto blurs = [&] {
+        journal.clear();
+        engine.SetApplicationFocus(false);
+        return journal;
+    };
+    GameObject* older = GameObject::Create("older");
+    GameObject* newer = GameObject::Create("newer");
+    AddLabelled<FocusOnly>(newer, "b");
+    FocusOnly* a = AddLabelled<FocusOnly>(older, "a");
+    EXPECT_EQ(blurs(), (Blurs{"a.blur", "b.blur"}));
+    AddLabelled<FocusOnly>(older, "c");
+    EXPECT_EQ(blurs(), (Blurs{"a.blur", "c.blur", "b.blur"}));
+    engine::Destroy(a);
+    engine.Step(0.01f);
+    EXPECT_EQ(blurs(), (Blurs{"c.blur", "b.blur"}));
+    GameObject* tmpl = GameObject::CreateTemplate("tmpl");
+    AddLabelled<FocusOnly>(tmpl, "t");
+    EXPECT_EQ(blurs(), (Blurs{"c.blur", "b.blur"})) << "a template hears nothing";
+    engine::Instantiate(tmpl);
+    EXPECT_EQ(blurs(), (Blurs{"c.blur", "b.blur", "t.blur"}));
+    newer->SetActive(false);
+    EXPECT_EQ(blurs(), (Blurs{"c.blur", "t.blur"}));
+    newer->SetActive(true);
+    AddLabelled<FocusOnly>(GameObject::Create("newest"), "d");
+    EXPECT_EQ(blurs(), (Blurs{"c.blur", "b.blur", "t.blur", "d.blur"}));
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Engine.h"
+#include "platform/Time.h"
 
 namespace engine {
 namespace {
@@ -162,6 +163,125 @@ TEST(PeriodicTimerTest, FollowingFramesATickThatStopsItsOwnTimerEndsWithItsFrame
             engine.StepFrames(3);
             ASSERT_EQ(written.load(), kWrites) << "round " << round;
         }
+    }
+    Clock::UseSystem();
+}
+
+// What a frame timer's ticks did, read by the test between frames.
+struct FrameTicks {
+    std::atomic<int> count{0};
+    std::atomic<long long> lastFrame{-1};
+    void Tick() {
+        lastFrame = Time::frameCount;
+        count.fetch_add(1);
+    }
+};
+
+// Two frame timers and what their ticks do to each other; the frame loop
+// skips its timers until the earliest due time, so every start, stop and
+// restart below, from a tick or between frames, must keep that time true.
+struct FramePair {
+    PeriodicTimer a, b;
+    FrameTicks aTicks, bTicks;
+};
+
+struct FrameStep {
+    void (*before)(FramePair&);  // may be null
+    int frames;
+    int aTicks;
+    int bTicks;
+};
+
+struct FrameScenario {
+    const char* name;
+    std::vector<FrameStep> steps;
+};
+
+TEST(PeriodicTimerTest, FollowingFramesStartsStopsAndRestartsKeepTheirFrames) {
+    const FrameScenario scenarios[] = {
+        {"two timers due in one frame",
+         {{[](FramePair& p) {
+               p.a.Start(0.25, [&p] { p.aTicks.Tick(); });
+               p.b.Start(0.25, [&p] { p.bTicks.Tick(); });
+           },
+           10, 0, 0},
+          {nullptr, 10, 1, 1},
+          {nullptr, 15, 2, 2}}},
+        {"a later, sooner timer is not held back by a long wait",
+         {{[](FramePair& p) { p.a.Start(100.0, [&p] { p.aTicks.Tick(); }); }, 2, 0, 0},
+          {[](FramePair& p) { p.b.Start(0.25, [&p] { p.bTicks.Tick(); }); }, 20, 0, 1},
+          {nullptr, 15, 0, 2}}},
+        {"a timer due at once after every timer had stopped",
+         {{[](FramePair& p) {
+               p.a.Start(0.25, [&p] {
+                   p.a.Stop();
+                   p.aTicks.Tick();
+               });
+           },
+           20, 1, 0},
+          {nullptr, 30, 1, 0},
+          {[](FramePair& p) {
+               p.b.Start(
+                   10.0, [&p] { p.bTicks.Tick(); }, 0.0);
+           },
+           1, 1, 1}}},
+        {"a tick stops another timer",
+         {{[](FramePair& p) {
+               p.b.Start(0.1, [&p] { p.bTicks.Tick(); });
+               p.a.Start(0.25, [&p] {
+                   p.b.Stop();
+                   p.aTicks.Tick();
+               });
+           },
+           20, 1, 2},
+          {nullptr, 30, 3, 2}}},
+        {"a tick restarts its own timer on a shorter period",
+         {{[](FramePair& p) {
+               p.a.Start(0.25, [&p] {
+                   p.aTicks.Tick();
+                   p.a.Start(0.1, [&p] { p.aTicks.Tick(); });
+               });
+           },
+           20, 1, 0},
+          {nullptr, 16, 4, 0}}},
+    };
+    Clock::FollowFrames();
+    for (const auto& scenario : scenarios) {
+        SCOPED_TRACE(scenario.name);
+        Engine engine;
+        FramePair pair;
+        int frames = 0;
+        for (const auto& step : scenario.steps) {
+            if (step.before) step.before(pair);
+            engine.StepFrames(step.frames);
+            frames += step.frames;
+            EXPECT_EQ(pair.aTicks.count.load(), step.aTicks) << "after " << frames << " frames";
+            EXPECT_EQ(pair.bTicks.count.load(), step.bTicks) << "after " << frames << " frames";
+        }
+        pair.a.Stop();
+        pair.b.Stop();
+    }
+    Clock::UseSystem();
+}
+
+// A timer a tick starts, due at once, ticks in the next frame: the frame
+// loop's list is not the snapshot it was working through.
+TEST(PeriodicTimerTest, FollowingFramesATimerStartedFromATickDueAtOnceTicksTheNextFrame) {
+    Clock::FollowFrames();
+    {
+        Engine engine;
+        FramePair pair;
+        pair.a.Start(0.25, [&pair] {
+            pair.a.Stop();
+            pair.aTicks.Tick();
+            pair.b.Start(
+                10.0, [&pair] { pair.bTicks.Tick(); }, 0.0);
+        });
+        engine.StepFrames(40);
+        ASSERT_EQ(pair.aTicks.count.load(), 1);
+        ASSERT_EQ(pair.bTicks.count.load(), 1);
+        EXPECT_EQ(pair.bTicks.lastFrame.load(), pair.aTicks.lastFrame.load() + 1);
+        pair.b.Stop();
     }
     Clock::UseSystem();
 }
