@@ -143,7 +143,9 @@ std::thread StartOnFrames(std::shared_ptr<TimerState> state, double period, doub
             lock.lock();
             state->ticking = false;
             state->due += period;
-            // As on the host: a long jump gives one tick now, not a burst.
+            // As on the host, the ticks a long jump passed over are not made
+            // up in a burst: one more runs at once, and the period goes on
+            // from there.
             if (state->due < state->reached) state->due = state->reached;
             // Woken after the lock is let go, the frame loop need not wait for it.
             lock.unlock();
