@@ -291,8 +291,12 @@ void Engine::ProcessDestroys() {
     in_->typesWithHoles.clear();
 }
 
+bool Engine::Internals::HasBroadcastHook(const Component* c) {
+    return c->type_->hasFocusHook || c->type_->hasPauseHook || c->type_->hasQuitHook;
+}
+
 void Engine::Internals::NoteHooked(Component* c) {
-    if (hookedStale) return;
+    if (hookedStale || !HasBroadcastHook(c)) return;
     const Component* last = hooked.empty() ? nullptr : hooked.back().Get();
     if (!hooked.empty() && (!last || !InObjectOrder(last, c))) {
         hookedStale = true;
@@ -308,8 +312,7 @@ void Engine::Broadcast(bool ComponentType::*hasHook, const std::function<void(Co
         for (auto& go : in_->objects) {
             if (!go) continue;
             for (auto& c : go->components_)
-                if (c->type_->hasFocusHook || c->type_->hasPauseHook || c->type_->hasQuitHook)
-                    hooked.emplace_back(c.get());
+                if (Internals::HasBroadcastHook(c.get())) hooked.emplace_back(c.get());
         }
         in_->hookedStale = false;
     } else {

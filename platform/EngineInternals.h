@@ -88,6 +88,9 @@ struct Engine::Internals {
     // walk of every object.
     std::vector<Ref<Component>> hooked;
     bool hookedStale = false;
+    // Whether the component's class overrides any of those hooks.
+    static bool HasBroadcastHook(const Component* c);
+    // Lists `c` if it has such a hook: called for every attach.
     void NoteHooked(Component* c);
 
     int buildDepth = 0;

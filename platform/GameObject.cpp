@@ -95,7 +95,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, const ComponentTyp
     c->type_ = &type;
     components_.push_back(std::move(component));
     c->attachOrder_ = in.nextAttachOrder++;
-    if (type.hasFocusHook || type.hasPauseHook || type.hasQuitHook) in.NoteHooked(c);
+    in.NoteHooked(c);
     const auto typeIndex = static_cast<std::size_t>(type.index);
     if (typeIndex >= in.byType.size()) in.byType.resize(typeIndex + 1);
     Engine::Internals::ComponentList& ofType = in.byType[typeIndex];

@@ -172,12 +172,19 @@ ShapeContact RoundedBox(const WorldShape& rounded, const WorldShape& box) {
     return out;
 }
 
-// Inlined: the edge axes call it twice each, and the call costs as much as the sums.
-[[gnu::always_inline]] inline float ProjectedRadius(const WorldShape& box, Vector3 axis) {
+// How far a box reaches along an axis, from the dot products of its own axes
+// with it. Inlined, as every axis of a box pair asks it twice, and the call
+// costs as much as the sums.
+[[gnu::always_inline]] inline float ReachAlong(const WorldShape& box, const float (&dots)[3]) {
     float r = 0.0f;
-    for (int i = 0; i < 3; ++i)
-        r += Component(box.half, i) * std::fabs(Vector3::Dot(box.axes[i], axis));
+    for (int i = 0; i < 3; ++i) r += Component(box.half, i) * std::fabs(dots[i]);
     return r;
+}
+
+[[gnu::always_inline]] inline float ProjectedRadius(const WorldShape& box, Vector3 axis) {
+    const float dots[3] = {Vector3::Dot(box.axes[0], axis), Vector3::Dot(box.axes[1], axis),
+                           Vector3::Dot(box.axes[2], axis)};
+    return ReachAlong(box, dots);
 }
 
 // Separating axes: the faces of both boxes and the cross products of their
@@ -214,11 +221,6 @@ bool BoxBox(const WorldShape& A, const WorldShape& B, float limit, ShapeContact*
     // Across a face axis each box reaches by the dot products of its own axes
     // with it; those come from the boxes' axes taken two at a time, each pair
     // worked out once (a dot product gives the same bits either way round).
-    auto reach = [](const WorldShape& box, const float(&dots)[3]) {
-        float r = 0.0f;
-        for (int i = 0; i < 3; ++i) r += Component(box.half, i) * std::fabs(dots[i]);
-        return r;
-    };
     float aa[3][3]{}, bb[3][3]{}, ab[3][3]{};  // ab[i][j]: A's axis i with B's axis j
     for (int k = 0; k < 3; ++k) {
         float own[3], other[3];
@@ -227,7 +229,7 @@ bool BoxBox(const WorldShape& A, const WorldShape& B, float limit, ShapeContact*
             own[i] = aa[i][k];
             other[i] = ab[k][i] = Vector3::Dot(A.axes[k], B.axes[i]);
         }
-        if (!test(A.axes[k], reach(A, own), reach(B, other), true)) return false;
+        if (!test(A.axes[k], ReachAlong(A, own), ReachAlong(B, other), true)) return false;
     }
     for (int k = 0; k < 3; ++k) {
         float other[3], own[3];
@@ -236,7 +238,7 @@ bool BoxBox(const WorldShape& A, const WorldShape& B, float limit, ShapeContact*
             if (i >= k) bb[i][k] = bb[k][i] = Vector3::Dot(B.axes[i], B.axes[k]);
             own[i] = bb[i][k];
         }
-        if (!test(B.axes[k], reach(A, other), reach(B, own), true)) return false;
+        if (!test(B.axes[k], ReachAlong(A, other), ReachAlong(B, own), true)) return false;
     }
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
